@@ -1,0 +1,42 @@
+#pragma once
+// The run-time errors the program's handlers trap, with the number and text
+// the error box shows ("Error <number>: <description>").
+
+#include <QString>
+#include <stdexcept>
+
+namespace brumel {
+
+class ErrorPrograma : public std::runtime_error {
+public:
+    ErrorPrograma(int numero, const QString& descripcion)
+        : std::runtime_error(descripcion.toStdString()), m_numero(numero), m_descripcion(descripcion) {}
+    int numero() const { return m_numero; }
+    QString descripcion() const { return m_descripcion; }
+
+private:
+    int m_numero;
+    QString m_descripcion;
+};
+
+// Numbers of the conversion and argument errors the program raises itself.
+enum NumeroError : int {
+    ErrLlamadaNoValida = 5,
+    ErrDesbordamiento = 6,
+    ErrTiposNoCoinciden = 13,
+};
+
+struct InfoError {
+    int numero = 0;
+    QString descripcion;
+};
+
+// Number and description of the exception being handled; call inside a catch.
+InfoError errorActual();
+
+// The error box of the program's handlers: a beep, then "Error <number>:
+// <description>" with a critical icon and the program's title.
+void MostrarError(const InfoError& error);
+void MostrarErrorActual();
+
+} // namespace brumel

@@ -1,0 +1,114 @@
+#include "cIFunciones.h"
+#include "Errores.h"
+#include "Textos.h"
+
+#include "compression/Compression.h"
+#include "db/Database.h"
+#include "system/CaptionLoader.h"
+#include "system/Messages.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace brumel {
+
+namespace {
+// Table and column names reach these statements from the program's own
+// code only; refuse anything that is not a plain name all the same.
+QString nombreSeguro(const QString& nombre)
+{
+    static const QRegularExpression valido(QStringLiteral("^\\[?[A-Za-z_][A-Za-z0-9_]*\\]?$"));
+    if (!valido.match(nombre).hasMatch())
+        throw ErrorPrograma(ErrLlamadaNoValida, QStringLiteral("Nombre no válido: %1").arg(nombre));
+    return nombre;
+}
+} // namespace
+
+void cIFunciones::CargarTextos(QWidget* form)
+{
+    plat::sys::loadCaptions(form, TablaTextos());
+}
+
+bool cIFunciones::Comprimir(const QString& origen, const QString& destino, int modo)
+{
+    using namespace plat::compression;
+    try {
+        if (QFile::exists(destino) && !QFile::remove(destino))
+            throw ErrorPrograma(75, QStringLiteral("No se puede sustituir el archivo %1").arg(destino));
+        QCoreApplication::processEvents();
+        const Result r = modo == Comprimir_ ? compressFile(origen, destino) : decompressFile(origen, destino);
+        // A file that decompresses to nothing is no publication either.
+        const bool vacio = r.ok() && modo != Comprimir_ && QFileInfo(destino).size() == 0;
+        if (r.ok() && !vacio)
+            return true;
+        if (r.status == Status::WrongFormat || vacio) {
+            plat::sys::beep();
+            plat::sys::msgBox(Texto(900), plat::sys::Critical | plat::sys::OkOnly);
+            QFile::remove(destino);
+            return false;
+        }
+        throw ErrorPrograma(53, r.message);
+    } catch (...) {
+        MostrarErrorActual();
+        return false;
+    }
+}
+
+void cIFunciones::EstablecerRutaConexion(plat::db::Connection& conexion, const QString& ruta)
+{
+    for (const QString& nombre : conexion.propertyNames()) {
+        if (nombre == QLatin1String("Data Source Name") || nombre == QLatin1String("Data Source")) {
+            conexion.setConnectionProperty(nombre, ruta);
+            return;
+        }
+    }
+}
+
+int cIFunciones::IDMax(plat::db::Connection& conexion, const QString& tabla, const QString& campo)
+{
+    const bool abrir = !conexion.isOpen();
+    if (abrir)
+        conexion.open();
+    struct Cierre {
+        plat::db::Connection& c;
+        bool activo;
+        ~Cierre()
+        {
+            if (activo)
+                c.close();
+        }
+    } cierre{conexion, abrir};
+    const QString campoSql = nombreSeguro(campo);
+    plat::db::Recordset rs = conexion.execute(QStringLiteral("SELECT MAX(%1), COUNT(%1) FROM %2")
+                                                  .arg(campoSql, nombreSeguro(tabla)));
+    if (rs.value(1).toLongLong() == 0)
+        return 1;
+    return int(rs.value(0).toLongLong() + 1);
+}
+
+bool cIFunciones::NuevoId(plat::db::Connection& conexion, const QString& tabla, const QString& campo, int& id)
+{
+    try {
+        plat::db::Recordset rs = conexion.execute(QStringLiteral("SELECT MAX(%1) AS MaxIdCentro FROM %2")
+                                                      .arg(nombreSeguro(campo), nombreSeguro(tabla)));
+        const QVariant max = rs.value(QStringLiteral("MaxIdCentro"));
+        id = max.isNull() ? 1 : int(max.toLongLong() + 1);
+        return true;
+    } catch (...) {
+        MostrarErrorActual();
+        return false;
+    }
+}
+
+QString cIFunciones::NombreArchivoMDB(const QString& ruta)
+{
+    // Both separators count: stored paths may come from either kind of system.
+    const qsizetype barra = std::max(ruta.lastIndexOf(QLatin1Char('/')), ruta.lastIndexOf(QLatin1Char('\\')));
+    if (barra < 0)
+        throw ErrorPrograma(ErrLlamadaNoValida, QStringLiteral("Llamada a procedimiento o argumento no válido"));
+    return ruta.mid(barra + 1);
+}
+
+} // namespace brumel

@@ -1,0 +1,27 @@
+#pragma once
+// Creation of objects by programmatic id ("Cifralia.cCifralia").
+//
+// The class registry lives in the machine root of the registry: each class is
+// the key "Classes\<ProgId>" whose value "Library" is the absolute path of the
+// shared library that serves it. Ids compare without regard to case.
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+namespace plat::com {
+
+// "Classes\<progId>"
+QString classKeyPath(const QString& progId);
+
+// The library registered for progId, or nullopt when the id is not registered.
+std::optional<QString> registeredLibrary(const QString& progId);
+
+// Loads the class's library (it stays loaded for the rest of the run) and
+// asks it for a new object. The caller owns the object: delete it, or give it
+// a parent. Throws ComError 429 when the id is not registered, or its library
+// cannot be loaded or does not create the object.
+QObject* createObject(const QString& progId);
+
+} // namespace plat::com

@@ -1,0 +1,35 @@
+#pragma once
+// Errors of object creation and late-bound calls, numbered as the callers
+// expect to see them ("Error 429: ActiveX component can't create object").
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace plat::com {
+
+enum ErrorNumber : int {
+    ErrTypeMismatch = 13,       // an argument cannot be converted to the parameter's type
+    ErrObjectNotSet = 91,       // a call on a null object
+    ErrCantCreateObject = 429,  // unknown programmatic id, or its library fails
+    ErrMemberNotFound = 438,    // no such method or property
+    ErrWrongArguments = 450,    // the method exists, but not with that many arguments
+};
+
+class ComError : public std::runtime_error {
+public:
+    // detail says what failed (which id, which library); it is not part of
+    // the description that users see.
+    explicit ComError(int number, const QString& detail = {});
+
+    int number() const { return m_number; }
+    QString description() const { return m_description; }
+    QString detail() const { return m_detail; }
+
+private:
+    int m_number;
+    QString m_description;
+    QString m_detail;
+};
+
+} // namespace plat::com

@@ -1,0 +1,248 @@
+#include "RecordsetData.h"
+#include "StatementCache.h"
+#include "UnicodeText.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace plat::db {
+
+namespace {
+
+// Another connection (the report library's, a second program) may hold the
+// file for a moment; wait for it rather than fail at once.
+constexpr int BusyTimeoutMs = 5000;
+
+DbError sqliteError(sqlite3* db, int rc)
+{
+    return DbError(rc, db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)));
+}
+
+// Jet stores Yes as -1 and No as 0.
+int bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
+{
+    if (value.isNull())
+        return sqlite3_bind_null(statement, index);
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return sqlite3_bind_int(statement, index, value.toBool() ? -1 : 0);
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return sqlite3_bind_int64(statement, index, value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(statement, index, value.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return sqlite3_bind_blob64(statement, index, bytes.constData(), sqlite3_uint64(bytes.size()),
+                                   SQLITE_TRANSIENT);
+    }
+    default: {
+        const QByteArray text = value.toString().toUtf8();
+        return sqlite3_bind_text64(statement, index, text.constData(), sqlite3_uint64(text.size()),
+                                   SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+    }
+}
+
+} // namespace
+
+Connection::Connection(const QString& connectionString, QObject* parent)
+    : QObject(parent)
+    , m_fields(connectionString)
+{
+}
+
+Connection::~Connection() { close(); }
+
+QString Connection::connectionString() const { return m_fields.toString(); }
+
+void Connection::setConnectionString(const QString& text)
+{
+    requireClosed();
+    m_fields = ConnectionString(text);
+}
+
+void Connection::setConnectionProperty(const QString& name, const QString& value)
+{
+    requireClosed();
+    m_fields.setValue(name, value);
+}
+
+void Connection::setDataSource(const QString& path)
+{
+    setConnectionProperty(QStringLiteral("Data Source"), path);
+}
+
+void Connection::requireOpen() const
+{
+    if (!m_db)
+        throw DbError(ErrNotOpen, QStringLiteral("Operation is not allowed when the connection is closed."));
+}
+
+void Connection::requireClosed() const
+{
+    if (m_db)
+        throw DbError(ErrAlreadyOpen, QStringLiteral("Operation is not allowed when the connection is open."));
+}
+
+void Connection::fail(int rc) const { throw sqliteError(m_db, rc); }
+
+void Connection::open()
+{
+    requireClosed();
+    const QString source = dataSource();
+    const QFileInfo file(source);
+    if (source.isEmpty() || !file.isFile())
+        throw DbError(ErrFileNotFound, QStringLiteral("Could not find file '%1'.").arg(source));
+    // SQLite takes an empty file for an empty database; here it is a damaged one.
+    if (file.size() == 0)
+        throw DbError(SQLITE_NOTADB, QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB)));
+
+    // The absolute path never starts with "file:", so it is never read as a URI.
+    // Without SQLITE_OPEN_CREATE, a file removed meanwhile is not made anew.
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(file.absoluteFilePath()).constData(), &db,
+                             SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, BusyTimeoutMs);
+        rc = installUnicodeText(db);
+    }
+    // SQLite reads the file lazily; reading the schema now makes a file
+    // that is not a database fail here rather than at the first query.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        const DbError error = sqliteError(db, db ? sqlite3_extended_errcode(db) : rc);
+        sqlite3_close_v2(db);
+        throw error;
+    }
+    m_db = db;
+    m_statements = std::make_unique<StatementCache>(m_db);
+}
+
+void Connection::close()
+{
+    if (!m_db)
+        return;
+    m_statements.reset();   // finalized first, or the close would be deferred
+    sqlite3_close_v2(m_db);  // an open transaction is rolled back
+    m_db = nullptr;
+}
+
+Recordset Connection::execute(const QString& sql, const QVariantList& params)
+{
+    requireOpen();
+    StatementLease lease(*m_statements, sql);
+    sqlite3_stmt* statement = lease.get();
+
+    const int expected = sqlite3_bind_parameter_count(statement);
+    if (params.size() != expected)
+        throw DbError(SQLITE_RANGE, QStringLiteral("The statement takes %1 values; %2 were given.")
+                                        .arg(expected)
+                                        .arg(params.size()));
+    for (int i = 0; i < expected; ++i)
+        if (int rc = bindValue(statement, i + 1, params[i]); rc != SQLITE_OK)
+            fail(rc);
+
+    auto data = std::make_shared<Recordset::Data>();
+    int rc = sqlite3_step(statement);
+    // Column names are read after the first step: a cached statement is
+    // compiled again there if the schema changed since.
+    const bool returnsRows = sqlite3_column_count(statement) > 0;
+    if (returnsRows)
+        data->describeColumns(statement);
+    while (rc == SQLITE_ROW) {
+        data->appendRow(statement);
+        rc = sqlite3_step(statement);
+    }
+    if (rc != SQLITE_DONE)
+        fail(rc);
+
+    Recordset result;
+    if (returnsRows)
+        result.attach(std::move(data));
+    return result;
+}
+
+int Connection::rowsAffected() const
+{
+    requireOpen();
+    return sqlite3_changes(m_db);
+}
+
+qint64 Connection::lastInsertId() const
+{
+    requireOpen();
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+void Connection::begin() { execute(QStringLiteral("BEGIN")); }
+void Connection::commit() { execute(QStringLiteral("COMMIT")); }
+void Connection::rollback() { execute(QStringLiteral("ROLLBACK")); }
+
+bool Connection::inTransaction() const { return m_db && !sqlite3_get_autocommit(m_db); }
+
+QStringList Connection::tableNames()
+{
+    Recordset tables = execute(QStringLiteral(
+        "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+        "ORDER BY rowid"));
+    QStringList names;
+    for (; !tables.eof(); tables.moveNext())
+        names << tables.value(0).toString();
+    return names;
+}
+
+void Connection::vacuumInto(const QString& path)
+{
+    requireOpen();
+    const QString target = QFileInfo(path).absoluteFilePath();
+    if (QFileInfo::exists(target))
+        throw DbError(ErrFileExists, QStringLiteral("File '%1' already exists.").arg(path));
+    try {
+        execute(QStringLiteral("VACUUM INTO ?"), {target});
+    } catch (...) {
+        QFile::remove(target);   // no partial copy is left behind
+        throw;
+    }
+}
+
+void Connection::createDatabase(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (file.exists())
+            throw DbError(ErrFileExists, QStringLiteral("File '%1' already exists.").arg(path));
+        throw DbError(SQLITE_CANTOPEN, QStringLiteral("Cannot create '%1': %2").arg(path, file.errorString()));
+    }
+    file.close();
+
+    // Setting the user version writes the header, so the file is a real,
+    // empty database and not an empty file.
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(QFileInfo(path).absoluteFilePath()).constData(), &db,
+                             SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "PRAGMA user_version = 0", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        const DbError error = sqliteError(db, db ? sqlite3_extended_errcode(db) : rc);
+        sqlite3_close_v2(db);
+        QFile::remove(path);
+        throw error;
+    }
+    sqlite3_close_v2(db);
+}
+
+} // namespace plat::db

@@ -1,0 +1,201 @@
+#pragma once
+// A small ADO-like layer over SQLite: connections built from Jet-style
+// connection strings and client-side recordsets that hold every row at once.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+struct sqlite3;
+
+namespace plat::db {
+
+// A database error as the callers report it: "Error <number>: <description>".
+class DbError : public std::runtime_error {
+public:
+    DbError(int number, const QString& description);
+    int number() const { return m_number; }
+    QString description() const { return m_description; }
+
+private:
+    int m_number;
+    QString m_description;
+};
+
+// Error numbers raised by this layer itself (SQLite errors keep SQLite's codes).
+enum ErrorNumber : int {
+    ErrNotOpen = 3704,        // operation on a closed connection or recordset
+    ErrFileNotFound = 3024,   // data source does not exist
+    ErrNoCurrentRecord = 3021,
+    ErrItemNotFound = 3265,   // field name not in the recordset
+    ErrBadFilter = 3001,
+    ErrAlreadyOpen = 3705,    // open, or a change of data source, on an open connection
+    ErrFileExists = 3204,     // target of createDatabase or vacuumInto already exists
+};
+
+// "Key=Value;Key=Value;" parsed into ordered fields. Keys keep their spelling;
+// look-ups ignore case. Values are never edited as text of the whole string.
+class ConnectionString {
+public:
+    ConnectionString() = default;
+    explicit ConnectionString(const QString& text);
+
+    QString toString() const;
+    QStringList keys() const;
+    QString value(const QString& key) const;
+    bool contains(const QString& key) const;
+    void setValue(const QString& key, const QString& value); // appends when absent
+
+    QString provider() const { return value("Provider"); }
+    QString dataSource() const { return value("Data Source"); }
+    // "Jet OLEDB:Database Password" or, failing that, "Password".
+    QString password() const;
+
+private:
+    std::vector<std::pair<QString, QString>> m_fields;
+};
+
+class Recordset;
+class StatementCache;
+
+// A connection to one database file. Opening a path that does not exist
+// fails and creates nothing.
+class Connection : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString ConnectionString READ connectionString WRITE setConnectionString)
+    Q_PROPERTY(int State READ state)
+public:
+    enum State { StateClosed = 0, StateOpen = 1 };
+
+    explicit Connection(const QString& connectionString = {}, QObject* parent = nullptr);
+    ~Connection() override;
+
+    // The fields can change only while the connection is closed (ErrAlreadyOpen otherwise).
+    QString connectionString() const;
+    void setConnectionString(const QString& text);
+    const ConnectionString& fields() const { return m_fields; }
+    // The connection's properties in order, as the caller may walk them.
+    QStringList propertyNames() const { return m_fields.keys(); }
+    QString connectionProperty(const QString& name) const { return m_fields.value(name); }
+    void setConnectionProperty(const QString& name, const QString& value);
+
+    void setDataSource(const QString& path);
+    QString dataSource() const { return m_fields.dataSource(); }
+
+    // Throws DbError: ErrFileNotFound for a missing file, SQLite's code for a
+    // file that is not a database. The password is not used: files are plain SQLite.
+    void open();
+    void close();   // rolls back an open transaction
+    bool isOpen() const { return m_db != nullptr; }
+    int state() const { return isOpen() ? StateOpen : StateClosed; }
+
+    // Runs one statement. Values are bound to '?' placeholders in order: a null
+    // QVariant as Null, bool as -1/0. A statement that returns rows gives them
+    // all in an open recordset; any other gives a closed one. Errors throw
+    // DbError with SQLite's extended result code and message.
+    Recordset execute(const QString& sql, const QVariantList& params = {});
+    // Rows changed by the last INSERT, UPDATE or DELETE.
+    int rowsAffected() const;
+    qint64 lastInsertId() const;
+
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+    // User tables of the database, in the order the schema lists them.
+    QStringList tableNames();
+    // Writes a compacted copy of the open database to path (which must not exist).
+    void vacuumInto(const QString& path);
+
+    // Creates an empty database file at path; fails if it already exists.
+    static void createDatabase(const QString& path);
+
+private:
+    void requireOpen() const;
+    void requireClosed() const;
+    [[noreturn]] void fail(int rc) const;   // throws the connection's last SQLite error
+    ConnectionString m_fields;
+    sqlite3* m_db = nullptr;
+    std::unique_ptr<StatementCache> m_statements;
+};
+
+// A client-side recordset: every row is read when the statement runs, so the
+// row count is exact at once. Positions are 1-based; eof() and bof() are true
+// when the current position lies past the last or before the first row.
+class Recordset {
+public:
+    Recordset();
+    ~Recordset();
+    Recordset(const Recordset&);
+    Recordset& operator=(const Recordset&);
+    Recordset(Recordset&&) noexcept;
+    Recordset& operator=(Recordset&&) noexcept;
+
+    bool isOpen() const;
+    void close();
+
+    int recordCount() const;
+    bool eof() const;
+    bool bof() const;
+    void moveFirst();      // on no rows these two leave eof and bof true
+    void moveLast();
+    void moveNext();       // ErrNoCurrentRecord when already at eof
+    void movePrevious();   // ErrNoCurrentRecord when already at bof
+    int absolutePosition() const;          // 1-based; 0 when eof or bof
+    void setAbsolutePosition(int position);
+
+    int fieldCount() const;
+    QString fieldName(int index) const;     // the plain column name
+    int fieldIndex(const QString& name) const; // -1 when absent; "Table.Column" accepted
+    // Value of the current row; a Null field gives a null QVariant.
+    QVariant value(int index) const;
+    QVariant value(const QString& name) const; // throws ErrItemNotFound
+    QVariant operator[](const QString& name) const { return value(name); }
+    bool isNull(const QString& name) const { return value(name).isNull(); }
+
+    // "COL=v AND COL=v ..." (=, <>, <, >, <=, >=; numbers or 'text' with a
+    // quote doubled inside); text compares without regard to case and a Null
+    // field matches nothing. An empty filter shows every row again. The count
+    // follows the filter and the first row becomes current. A filter that
+    // cannot be read throws ErrBadFilter and leaves the previous one in place.
+    void setFilter(const QString& filter);
+    QString filter() const;
+
+private:
+    struct Data;
+    void attach(std::shared_ptr<const Data> data);
+    void requireOpen() const;
+    void requireCurrent() const;
+    void showAllRows();
+    std::shared_ptr<const Data> d;
+    std::vector<int> m_rows;     // rows of d that pass the filter
+    int m_pos = 0;               // 0-based into m_rows; -1 = bof, size = eof
+    QString m_filter;
+    bool m_open = false;
+    friend class Connection;
+};
+
+// Named connections of a program, created closed with their design-time strings.
+class DataEnvironment : public QObject {
+    Q_OBJECT
+public:
+    explicit DataEnvironment(QObject* parent = nullptr);
+    // Names compare without regard to case; adding a name twice throws std::invalid_argument.
+    Connection* addConnection(const QString& name, const QString& connectionString);
+    Connection* connection(const QString& name) const; // nullptr when unknown
+    QStringList connectionNames() const;
+    void closeAll();
+
+private:
+    // The connections are the environment's Connection children, in the
+    // order they were added; a deleted connection leaves the list by itself.
+    QList<Connection*> connections() const;
+};
+
+} // namespace plat::db

@@ -1,0 +1,271 @@
+#include "RecordFilter.h"
+#include "RecordsetData.h"
+
+#include <algorithm>
+#include <numeric>
+#include <sqlite3.h>
+
+namespace plat::db {
+
+namespace {
+
+QString utf8(const char* text) { return text ? QString::fromUtf8(text) : QString(); }
+
+// SQLite names a column that a subquery made unique "Name:1"; the field is
+// still called by the name of the column it comes from.
+QString plainName(const QString& name, const QString& origin)
+{
+    if (origin.isEmpty() || name.size() <= origin.size() + 1
+        || !name.startsWith(origin, Qt::CaseInsensitive) || name[origin.size()] != u':')
+        return name;
+    for (qsizetype i = origin.size() + 1; i < name.size(); ++i)
+        if (!name[i].isDigit())
+            return name;
+    return origin;
+}
+
+QVariant readCell(sqlite3_stmt* statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(statement, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(statement, column));
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(statement, column)));
+    }
+    case SQLITE_BLOB: {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(statement, column));
+        return QVariant(QByteArray(data, sqlite3_column_bytes(statement, column)));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+[[noreturn]] void itemNotFound(const QString& name)
+{
+    throw DbError(ErrItemNotFound, QStringLiteral("Field \"%1\" is not in the recordset.").arg(name));
+}
+
+} // namespace
+
+// ---- Data -------------------------------------------------------------------
+
+void Recordset::Data::describeColumns(sqlite3_stmt* statement)
+{
+    columnCount = sqlite3_column_count(statement);
+    QStringList tables;
+    QStringList origins;
+    for (int i = 0; i < columnCount; ++i) {
+        tables << utf8(sqlite3_column_table_name(statement, i));
+        origins << utf8(sqlite3_column_origin_name(statement, i));
+        names << plainName(utf8(sqlite3_column_name(statement, i)), origins.back());
+    }
+    for (int i = 0; i < columnCount; ++i)
+        lookup.emplace_back(names[i], i);
+    // Jet names each of several columns that share a name "Table.Column".
+    for (int i = 0; i < columnCount; ++i) {
+        if (tables[i].isEmpty() || origins[i].isEmpty())
+            continue;
+        const bool shared = std::any_of(names.cbegin(), names.cend(), [&](const QString& other) {
+            return &other != &names[i] && other.compare(names[i], Qt::CaseInsensitive) == 0;
+        });
+        if (shared)
+            lookup.emplace_back(tables[i] + u'.' + origins[i], i);
+    }
+}
+
+void Recordset::Data::appendRow(sqlite3_stmt* statement)
+{
+    for (int i = 0; i < columnCount; ++i)
+        cells.push_back(readCell(statement, i));
+    ++rowCount;
+}
+
+int Recordset::Data::find(QStringView name) const
+{
+    for (const auto& [key, index] : lookup)
+        if (name.compare(key, Qt::CaseInsensitive) == 0)
+            return index;
+    return -1;
+}
+
+// ---- Recordset --------------------------------------------------------------
+
+Recordset::Recordset() = default;
+Recordset::~Recordset() = default;
+Recordset::Recordset(const Recordset&) = default;
+Recordset& Recordset::operator=(const Recordset&) = default;
+Recordset::Recordset(Recordset&&) noexcept = default;
+Recordset& Recordset::operator=(Recordset&&) noexcept = default;
+
+void Recordset::attach(std::shared_ptr<const Data> data)
+{
+    d = std::move(data);
+    m_open = true;
+    m_filter.clear();
+    showAllRows();
+}
+
+void Recordset::showAllRows()
+{
+    m_rows.resize(size_t(d->rowCount));
+    std::iota(m_rows.begin(), m_rows.end(), 0);
+    m_pos = 0;
+}
+
+void Recordset::requireOpen() const
+{
+    if (!m_open)
+        throw DbError(ErrNotOpen, QStringLiteral("Operation is not allowed when the recordset is closed."));
+}
+
+void Recordset::requireCurrent() const
+{
+    requireOpen();
+    if (m_pos < 0 || m_pos >= int(m_rows.size()))
+        throw DbError(ErrNoCurrentRecord, QStringLiteral("There is no current record."));
+}
+
+bool Recordset::isOpen() const { return m_open; }
+
+void Recordset::close()
+{
+    d.reset();
+    m_rows.clear();
+    m_pos = 0;
+    m_filter.clear();
+    m_open = false;
+}
+
+int Recordset::recordCount() const
+{
+    requireOpen();
+    return int(m_rows.size());
+}
+
+bool Recordset::eof() const
+{
+    requireOpen();
+    return m_pos >= int(m_rows.size());
+}
+
+bool Recordset::bof() const
+{
+    requireOpen();
+    return m_rows.empty() || m_pos < 0;
+}
+
+void Recordset::moveFirst()
+{
+    requireOpen();
+    m_pos = 0;
+}
+
+void Recordset::moveLast()
+{
+    requireOpen();
+    m_pos = m_rows.empty() ? 0 : int(m_rows.size()) - 1;
+}
+
+void Recordset::moveNext()
+{
+    if (eof())
+        throw DbError(ErrNoCurrentRecord, QStringLiteral("Cannot move past the last record."));
+    ++m_pos;
+}
+
+void Recordset::movePrevious()
+{
+    if (bof())
+        throw DbError(ErrNoCurrentRecord, QStringLiteral("Cannot move before the first record."));
+    --m_pos;
+}
+
+int Recordset::absolutePosition() const
+{
+    return (eof() || bof()) ? 0 : m_pos + 1;
+}
+
+void Recordset::setAbsolutePosition(int position)
+{
+    requireOpen();
+    if (position < 1 || position > int(m_rows.size()))
+        throw DbError(ErrNoCurrentRecord, QStringLiteral("Record %1 does not exist.").arg(position));
+    m_pos = position - 1;
+}
+
+int Recordset::fieldCount() const
+{
+    requireOpen();
+    return d->columnCount;
+}
+
+QString Recordset::fieldName(int index) const
+{
+    requireOpen();
+    if (index < 0 || index >= d->columnCount)
+        itemNotFound(QString::number(index));
+    return d->names[index];
+}
+
+int Recordset::fieldIndex(const QString& name) const
+{
+    requireOpen();
+    return d->find(name);
+}
+
+QVariant Recordset::value(int index) const
+{
+    requireOpen();
+    if (index < 0 || index >= d->columnCount)
+        itemNotFound(QString::number(index));
+    requireCurrent();
+    return d->cell(m_rows[size_t(m_pos)], index);
+}
+
+QVariant Recordset::value(const QString& name) const
+{
+    const int index = fieldIndex(name);
+    if (index < 0)
+        itemNotFound(name);
+    return value(index);
+}
+
+void Recordset::setFilter(const QString& filter)
+{
+    requireOpen();
+    if (filter.trimmed().isEmpty()) {
+        m_filter.clear();
+        showAllRows();
+        return;
+    }
+    const RecordFilter parsed(filter);
+    std::vector<int> columns;
+    for (const auto& condition : parsed.conditions()) {
+        const int column = d->find(condition.column);
+        if (column < 0)
+            throw DbError(ErrBadFilter, QStringLiteral("Invalid filter \"%1\": no field \"%2\".")
+                                            .arg(filter, condition.column));
+        columns.push_back(column);
+    }
+    std::vector<int> rows;
+    for (int row = 0; row < d->rowCount; ++row) {
+        bool match = true;
+        for (size_t i = 0; match && i < columns.size(); ++i) {
+            const auto& condition = parsed.conditions()[i];
+            match = RecordFilter::test(d->cell(row, columns[i]), condition.op, condition.value);
+        }
+        if (match)
+            rows.push_back(row);
+    }
+    m_rows = std::move(rows);
+    m_pos = 0;
+    m_filter = filter;
+}
+
+QString Recordset::filter() const { return m_filter; }
+
+} // namespace plat::db

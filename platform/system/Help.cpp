@@ -1,0 +1,64 @@
+#include "system/Help.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTextBrowser>
+#include <QUrl>
+
+namespace plat::sys {
+
+namespace {
+QString& folder()
+{
+    static QString f;
+    return f;
+}
+Help::Viewer& viewer()
+{
+    static Help::Viewer v;
+    return v;
+}
+
+void display(int context, const QString& page)
+{
+    if (viewer()) {
+        viewer()(context, page);
+        return;
+    }
+    static QPointer<QTextBrowser> window;
+    if (!window) {
+        window = new QTextBrowser;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setOpenLinks(true);
+        window->resize(720, 560);
+    }
+    if (!page.isEmpty()) {
+        window->setSearchPaths({QFileInfo(page).absolutePath()});
+        window->setSource(QUrl::fromLocalFile(page));
+    }
+    window->setWindowTitle(window->documentTitle().isEmpty() ? QStringLiteral("Ayuda") : window->documentTitle());
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+} // namespace
+
+void Help::setHelpFolder(const QString& f) { folder() = f; }
+QString Help::helpFolder() { return folder(); }
+
+QString Help::pageFor(int context)
+{
+    const QDir dir(folder());
+    const QString page = dir.filePath(QStringLiteral("%1.html").arg(context));
+    if (context > 0 && QFileInfo::exists(page))
+        return page;
+    const QString index = dir.filePath(QStringLiteral("index.html"));
+    return QFileInfo::exists(index) ? index : QString();
+}
+
+void Help::show(int context) { display(context, pageFor(context)); }
+void Help::showContents() { display(-1, pageFor(0)); }
+void Help::setViewer(Viewer v) { viewer() = std::move(v); }
+
+} // namespace plat::sys

@@ -1,0 +1,215 @@
+#include "system/Messages.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace plat::sys {
+
+namespace {
+
+QString& defaultTitle()
+{
+    static QString title;
+    return title;
+}
+
+QWidget* activeParent()
+{
+    return QApplication::activeWindow();
+}
+
+// Shows real dialogs.
+class DialogResponder : public Responder {
+public:
+    int message(const MessageRecord& m) override
+    {
+        QMessageBox box(activeParent());
+        box.setWindowTitle(m.title);
+        box.setText(m.text);
+        switch (m.icon()) {
+        case Critical: box.setIcon(QMessageBox::Critical); break;
+        case Question: box.setIcon(QMessageBox::Question); break;
+        case Exclamation: box.setIcon(QMessageBox::Warning); break;
+        case Information: box.setIcon(QMessageBox::Information); break;
+        default: break;
+        }
+        struct B { QMessageBox::StandardButton button; int result; };
+        std::vector<B> buttons;
+        switch (m.buttons()) {
+        case OkCancel: buttons = {{QMessageBox::Ok, ResOk}, {QMessageBox::Cancel, ResCancel}}; break;
+        case AbortRetryIgnore:
+            buttons = {{QMessageBox::Abort, ResAbort}, {QMessageBox::Retry, ResRetry}, {QMessageBox::Ignore, ResIgnore}};
+            break;
+        case YesNoCancel:
+            buttons = {{QMessageBox::Yes, ResYes}, {QMessageBox::No, ResNo}, {QMessageBox::Cancel, ResCancel}};
+            break;
+        case YesNo: buttons = {{QMessageBox::Yes, ResYes}, {QMessageBox::No, ResNo}}; break;
+        case RetryCancel: buttons = {{QMessageBox::Retry, ResRetry}, {QMessageBox::Cancel, ResCancel}}; break;
+        default: buttons = {{QMessageBox::Ok, ResOk}}; break;
+        }
+        for (const B& b : buttons)
+            box.addButton(b.button);
+        size_t def = (m.style & DefaultButton3) ? 2 : (m.style & DefaultButton2) ? 1 : 0;
+        if (def < buttons.size())
+            box.setDefaultButton(buttons[def].button);
+        box.exec();
+        auto clicked = box.standardButton(box.clickedButton());
+        for (const B& b : buttons)
+            if (b.button == clicked)
+                return b.result;
+        // Closed with Escape or the close box: the cancelling answer.
+        return buttons.size() == 1 ? ResOk : (m.buttons() == YesNo ? ResNo : ResCancel);
+    }
+
+    std::optional<QString> input(const InputRecord& r) override
+    {
+        bool ok = false;
+        QString text = QInputDialog::getText(activeParent(), r.title, r.prompt,
+                                             r.masked ? QLineEdit::Password : QLineEdit::Normal,
+                                             r.defaultText, &ok);
+        if (!ok)
+            return std::nullopt;
+        return text;
+    }
+
+    std::optional<QString> file(const FileDialogRecord& r) override
+    {
+        QString path;
+        QString start = r.fileName.isEmpty() ? r.folder : r.folder + QLatin1Char('/') + r.fileName;
+        switch (r.kind) {
+        case FileDialogRecord::Open:
+            path = QFileDialog::getOpenFileName(activeParent(), r.title, start, toQtFilter(r.filter));
+            break;
+        case FileDialogRecord::Save:
+            path = QFileDialog::getSaveFileName(activeParent(), r.title, start, toQtFilter(r.filter));
+            break;
+        case FileDialogRecord::Folder:
+            path = QFileDialog::getExistingDirectory(activeParent(), r.title, r.folder);
+            break;
+        }
+        if (path.isEmpty())
+            return std::nullopt;
+        return path;
+    }
+
+    void beep() override { QApplication::beep(); }
+};
+
+Responder*& current()
+{
+    static DialogResponder dialogs;
+    static Responder* responder = &dialogs;
+    return responder;
+}
+
+QString titleOr(const QString& title)
+{
+    if (!title.isEmpty())
+        return title;
+    if (!defaultTitle().isEmpty())
+        return defaultTitle();
+    return QCoreApplication::applicationName();
+}
+
+} // namespace
+
+int ScriptedResponder::message(const MessageRecord& m)
+{
+    messages.push_back(m);
+    if (onMessage)
+        onMessage(m);
+    if (!messageAnswers.empty()) {
+        int r = messageAnswers.front();
+        messageAnswers.pop_front();
+        return r;
+    }
+    int b = m.buttons();
+    if (b == YesNo || b == YesNoCancel)
+        return ResYes;
+    if (b == AbortRetryIgnore)
+        return ResAbort;
+    if (b == RetryCancel)
+        return ResRetry;
+    return ResOk;
+}
+
+std::optional<QString> ScriptedResponder::input(const InputRecord& r)
+{
+    inputs.push_back(r);
+    if (inputAnswers.empty())
+        return std::nullopt;
+    auto a = inputAnswers.front();
+    inputAnswers.pop_front();
+    return a;
+}
+
+std::optional<QString> ScriptedResponder::file(const FileDialogRecord& r)
+{
+    files.push_back(r);
+    if (fileAnswers.empty())
+        return std::nullopt;
+    auto a = fileAnswers.front();
+    fileAnswers.pop_front();
+    return a;
+}
+
+QStringList ScriptedResponder::texts() const
+{
+    QStringList out;
+    for (const auto& m : messages)
+        out << m.text;
+    return out;
+}
+
+ResponderGuard::ResponderGuard(Responder* r) : m_previous(current()) { current() = r; }
+ResponderGuard::~ResponderGuard() { current() = m_previous; }
+
+int msgBox(const QString& text, int style, const QString& title)
+{
+    return current()->message(MessageRecord{text, style, titleOr(title)});
+}
+
+std::optional<QString> inputBox(const QString& prompt, const QString& title,
+                                const QString& defaultText, bool masked)
+{
+    return current()->input(InputRecord{prompt, titleOr(title), defaultText, masked});
+}
+
+std::optional<QString> openFileDialog(const QString& title, const QString& folder,
+                                      const QString& filter, const QString& fileName)
+{
+    return current()->file({FileDialogRecord::Open, title, folder, fileName, filter});
+}
+
+std::optional<QString> saveFileDialog(const QString& title, const QString& folder,
+                                      const QString& filter, const QString& fileName)
+{
+    return current()->file({FileDialogRecord::Save, title, folder, fileName, filter});
+}
+
+std::optional<QString> folderDialog(const QString& title, const QString& folder)
+{
+    return current()->file({FileDialogRecord::Folder, title, folder, {}, {}});
+}
+
+void beep() { current()->beep(); }
+
+void setDefaultTitle(const QString& title) { defaultTitle() = title; }
+
+QString toQtFilter(const QString& pipeFilter)
+{
+    const QStringList parts = pipeFilter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        filters << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+} // namespace plat::sys

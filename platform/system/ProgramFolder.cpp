@@ -1,0 +1,45 @@
+#include "system/ProgramFolder.h"
+#include "system/Settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace plat::sys {
+
+namespace {
+QString& overrideFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+QString folderSetting(const char* key, const char* fallback)
+{
+    QString value = Settings::value(QStringLiteral("Carpetas"), QString::fromLatin1(key));
+    if (value.isEmpty())
+        value = QString::fromLatin1(fallback);
+    return QDir(programFolder()).absoluteFilePath(value);
+}
+} // namespace
+
+QString programFolder()
+{
+    if (!overrideFolder().isEmpty())
+        return overrideFolder();
+    return QCoreApplication::applicationDirPath();
+}
+
+void setProgramFolder(const QString& folder)
+{
+    overrideFolder() = folder.isEmpty() ? QString() : QDir(folder).absolutePath();
+}
+
+QString inProgramFolder(const QString& relative)
+{
+    return QDir(programFolder()).filePath(relative);
+}
+
+QString systemFolder() { return folderSetting("Sistema", "system"); }
+QString windowsFolder() { return folderSetting("Windows", "windows"); }
+
+} // namespace plat::sys

@@ -1,0 +1,250 @@
+#include "DbTestSupport.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace plat::db::test {
+namespace {
+
+class ConnectionTest : public TempFolderTest {};
+
+TEST_F(ConnectionTest, OpeningAMissingFileFailsAndCreatesNothing)
+{
+    for (const QString& name : {QString("Falta.mdb"), QString("NoFolder/Falta.mdb")}) {
+        Connection connection(JetString);
+        connection.setDataSource(path(name));
+        EXPECT_EQ(errorNumberOf([&] { connection.open(); }), ErrFileNotFound) << name.toStdString();
+        EXPECT_EQ(connection.state(), Connection::StateClosed);
+        EXPECT_FALSE(QFileInfo::exists(path(name)));
+    }
+    Connection folder(JetString);
+    folder.setDataSource(path(""));
+    EXPECT_EQ(errorNumberOf([&] { folder.open(); }), ErrFileNotFound);
+}
+
+TEST_F(ConnectionTest, AFileThatIsNotADatabaseFailsAtOpen)
+{
+    const struct {
+        const char* name;
+        QByteArray content;
+    } files[] = {
+        {"text.mdb", "Provider=Microsoft.Jet.OLEDB.4.0\nnot a database at all\n"},
+        {"empty.mdb", ""},
+        {"noise.mdb", QByteArray(8192, '\x5a')},
+    };
+    for (const auto& f : files) {
+        QFile file(path(f.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(f.content);
+        file.close();
+
+        Connection connection(JetString);
+        connection.setDataSource(path(f.name));
+        EXPECT_EQ(errorNumberOf([&] { connection.open(); }) & 0xff, SQLITE_NOTADB) << f.name;
+        EXPECT_FALSE(connection.isOpen()) << f.name;
+        EXPECT_EQ(QFileInfo(path(f.name)).size(), f.content.size()) << f.name;
+    }
+}
+
+TEST_F(ConnectionTest, OpenCloseAndStateFollowTheConnection)
+{
+    makeDatabase("Brumel.mdb")->close();
+    Connection connection(JetString);
+    EXPECT_EQ(errorNumberOf([&] { connection.execute("SELECT 1"); }), ErrNotOpen);
+
+    connection.setDataSource(path("Brumel.mdb"));
+    connection.open();
+    EXPECT_EQ(connection.state(), Connection::StateOpen);
+    EXPECT_EQ(connection.property("State").toInt(), Connection::StateOpen);
+    EXPECT_EQ(errorNumberOf([&] { connection.open(); }), ErrAlreadyOpen);
+    EXPECT_EQ(errorNumberOf([&] { connection.setDataSource(path("Otra.mdb")); }), ErrAlreadyOpen);
+    EXPECT_EQ(connection.dataSource(), path("Brumel.mdb"));
+    // The password is carried in the string though the file has none.
+    EXPECT_EQ(connection.fields().password(), "zq7315kep");
+    EXPECT_EQ(connection.property("ConnectionString").toString(),
+              QString(JetString).replace("C:\\x.mdb", path("Brumel.mdb")));
+
+    connection.close();
+    EXPECT_EQ(connection.state(), Connection::StateClosed);
+    EXPECT_EQ(errorNumberOf([&] { connection.execute("SELECT 1"); }), ErrNotOpen);
+    connection.open();   // and again, after a close
+    EXPECT_EQ(connection.execute("SELECT 1").value(0).toInt(), 1);
+}
+
+TEST_F(ConnectionTest, BoundValuesRoundTripWithTheirTypes)
+{
+    auto db = makeDatabase("Brumel.mdb", {"CREATE TABLE T (N INTEGER PRIMARY KEY, V)"});
+    const struct {
+        QVariant bound;
+        QVariant read;
+        const char* storedAs;
+    } cases[] = {
+        {QVariant(), QVariant(), "null"},
+        {QVariant::fromValue(nullptr), QVariant(), "null"},
+        {true, qint64(-1), "integer"},
+        {false, qint64(0), "integer"},
+        {42, qint64(42), "integer"},
+        {qint64(1) << 40, qint64(1) << 40, "integer"},
+        {2.5, 2.5, "real"},
+        {QString("O'Brien"), QString("O'Brien"), "text"},
+        {QString("Ángel Muñoz; 'x' \"y\""), QString("Ángel Muñoz; 'x' \"y\""), "text"},
+        {QString(""), QString(""), "text"},
+        {QByteArray("a\0b", 3), QByteArray("a\0b", 3), "blob"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        db->execute("INSERT INTO T (N, V) VALUES (?, ?)", {qint64(i), cases[i].bound});
+        Recordset rs = db->execute("SELECT V, typeof(V) FROM T WHERE N = ?", {qint64(i)});
+        ASSERT_EQ(rs.recordCount(), 1);
+        const QVariant read = rs.value(0);
+        EXPECT_EQ(rs.value(1).toString(), cases[i].storedAs) << i;
+        EXPECT_EQ(read.isNull(), cases[i].read.isNull()) << i;
+        EXPECT_EQ(read.typeId(), cases[i].read.typeId()) << i;
+        EXPECT_EQ(read, cases[i].read) << i;
+    }
+    // A value with a quote finds its row as a bound value.
+    EXPECT_EQ(db->execute("SELECT N FROM T WHERE V = ?", {QString("O'Brien")}).value(0).toInt(), 7);
+}
+
+TEST_F(ConnectionTest, ErrorsKeepSqliteCodesAndMessages)
+{
+    auto db = makeDatabase("Brumel.mdb", {"CREATE TABLE Usuario (Id INTEGER PRIMARY KEY, Nombre TEXT UNIQUE)",
+                                          "INSERT INTO Usuario VALUES (1, 'Ana')"});
+    const struct {
+        const char* sql;
+        QVariantList params;
+        int number;
+        const char* inMessage;
+    } cases[] = {
+        {"SELECT * FROM Falta", {}, SQLITE_ERROR, "no such table: Falta"},
+        {"INSERT INTO Usuario VALUES (2, 'Ana')", {}, SQLITE_CONSTRAINT_UNIQUE, "UNIQUE constraint failed"},
+        {"INSERT INTO Usuario VALUES (1, 'Eva')", {}, SQLITE_CONSTRAINT_PRIMARYKEY, "UNIQUE constraint failed"},
+        {"SELECT * FROM Usuario WHERE Id = ?", {}, SQLITE_RANGE, "1 values; 0"},
+        {"SELECT * FROM Usuario WHERE Id = ?", {1, 2}, SQLITE_RANGE, "1 values; 2"},
+        {"INSERT INTO Usuario VALUES (3, 'Eva'); INSERT INTO Usuario VALUES (4, 'Luz')", {}, SQLITE_MISUSE,
+         "more than one statement"},
+        {"  -- nothing\n", {}, SQLITE_MISUSE, "no statement"},
+    };
+    for (const auto& c : cases) {
+        try {
+            db->execute(c.sql, c.params);
+            ADD_FAILURE() << "no error from " << c.sql;
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.number(), c.number) << c.sql;
+            EXPECT_TRUE(e.description().contains(c.inMessage)) << e.what();
+        }
+    }
+    EXPECT_EQ(count(*db, "Usuario"), 1);
+    // The connection stays usable after every failure.
+    db->execute("INSERT INTO Usuario VALUES (2, 'Eva')");
+    EXPECT_EQ(count(*db, "Usuario"), 2);
+}
+
+TEST_F(ConnectionTest, ReportsRowsAffectedAndLastInsertId)
+{
+    auto db = makeDatabase("Brumel.mdb", {"CREATE TABLE Centro (IdCentro INTEGER PRIMARY KEY, Nombre TEXT)"});
+    db->execute("INSERT INTO Centro (IdCentro, Nombre) VALUES (41, 'A')");
+    db->execute("INSERT INTO Centro (Nombre) VALUES ('B')");
+    EXPECT_EQ(db->lastInsertId(), 42);
+    db->execute("INSERT INTO Centro (Nombre) VALUES ('C')");
+    db->execute("UPDATE Centro SET Nombre = 'x' WHERE IdCentro > ?", {41});
+    EXPECT_EQ(db->rowsAffected(), 2);
+    db->execute("DELETE FROM Centro WHERE IdCentro = 99");
+    EXPECT_EQ(db->rowsAffected(), 0);
+}
+
+TEST_F(ConnectionTest, RollbackLeavesNothingAndCommitKeeps)
+{
+    auto db = makeDatabase("Brumel.mdb", {"CREATE TABLE Nota (Id INTEGER, Valor INTEGER)"});
+    EXPECT_FALSE(db->inTransaction());
+    db->begin();
+    EXPECT_TRUE(db->inTransaction());
+    db->execute("INSERT INTO Nota VALUES (1, 5)");
+    db->execute("INSERT INTO Nota VALUES (2, 6)");
+    db->rollback();
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(count(*db, "Nota"), 0);
+
+    db->begin();
+    db->execute("INSERT INTO Nota VALUES (1, 5)");
+    db->commit();
+    EXPECT_FALSE(db->inTransaction());
+    db->close();
+    EXPECT_EQ(count(*openExisting("Brumel.mdb"), "Nota"), 1);
+
+    // Closing in the middle of a transaction loses its changes.
+    db->open();
+    db->begin();
+    db->execute("INSERT INTO Nota VALUES (2, 6)");
+    db->close();
+    EXPECT_EQ(count(*openExisting("Brumel.mdb"), "Nota"), 1);
+}
+
+TEST_F(ConnectionTest, VacuumIntoWritesAnOpenableCopyAndNeverOverwrites)
+{
+    auto db = makeDatabase("Brumel.mdb", {"CREATE TABLE Centro (Id INTEGER, Nombre TEXT COLLATE NOCASE)"});
+    for (int i = 1; i <= 50; ++i)
+        db->execute("INSERT INTO Centro VALUES (?, ?)", {i, QString("Centro %1").arg(i)});
+    db->execute("DELETE FROM Centro WHERE Id > 10");
+
+    db->vacuumInto(path("Copia.mdb"));
+    auto copy = openExisting("Copia.mdb");
+    EXPECT_EQ(copy->tableNames(), QStringList{"Centro"});
+    EXPECT_EQ(copy->execute("SELECT SUM(Id) FROM Centro").value(0).toInt(), 55);
+    EXPECT_EQ(copy->execute("SELECT Id FROM Centro WHERE Nombre = 'CENTRO 7'").value(0).toInt(), 7);
+
+    QFile other(path("Otra.mdb"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("keep me");
+    other.close();
+    for (const QString& target : {path("Copia.mdb"), path("Otra.mdb")}) {
+        const qint64 size = QFileInfo(target).size();
+        EXPECT_EQ(errorNumberOf([&] { db->vacuumInto(target); }), ErrFileExists);
+        EXPECT_EQ(QFileInfo(target).size(), size);
+    }
+    // A failing copy leaves no file behind.
+    EXPECT_NE(errorNumberOf([&] { db->vacuumInto(path("NoFolder/Copia.mdb")); }), 0);
+    EXPECT_FALSE(QFileInfo::exists(path("NoFolder/Copia.mdb")));
+}
+
+TEST_F(ConnectionTest, CreateDatabaseMakesAnEmptyDatabaseOnlyWhereNoneIs)
+{
+    Connection::createDatabase(path("Nueva.mdb"));
+    EXPECT_GT(QFileInfo(path("Nueva.mdb")).size(), 0);
+    EXPECT_TRUE(openExisting("Nueva.mdb")->tableNames().isEmpty());
+
+    makeDatabase("Brumel.mdb", {"CREATE TABLE Centro (Id INTEGER)"})->close();
+    EXPECT_EQ(errorNumberOf([&] { Connection::createDatabase(path("Brumel.mdb")); }), ErrFileExists);
+    EXPECT_EQ(openExisting("Brumel.mdb")->tableNames(), QStringList{"Centro"});
+}
+
+TEST_F(ConnectionTest, TableNamesListsUserTablesInSchemaOrder)
+{
+    auto db = makeDatabase("Brumel.mdb", {"CREATE TABLE Configuracion (Version TEXT)",
+                                          "CREATE TABLE Usuario (Id INTEGER PRIMARY KEY AUTOINCREMENT)",
+                                          "CREATE INDEX IxUsuario ON Usuario (Id)",
+                                          "CREATE VIEW Vista AS SELECT * FROM Usuario",
+                                          "CREATE TABLE [Aux] (codPublicacionUsuario INTEGER, Final BIT)",
+                                          "INSERT INTO Usuario DEFAULT VALUES"});
+    EXPECT_EQ(db->tableNames(), (QStringList{"Configuracion", "Usuario", "Aux"}));
+}
+
+TEST_F(ConnectionTest, ReusedStatementsSeeNewValuesAndSchemaChanges)
+{
+    auto db = makeDatabase("Brumel.mdb", {"CREATE TABLE P (Id INTEGER, Nombre TEXT)",
+                                          "INSERT INTO P VALUES (1, 'Ana')", "INSERT INTO P VALUES (2, 'Eva')"});
+    const QString byId = "SELECT Nombre FROM P WHERE Id = ?";
+    EXPECT_EQ(db->execute(byId, {1}).value(0).toString(), "Ana");
+    EXPECT_EQ(db->execute(byId, {2}).value(0).toString(), "Eva");
+    EXPECT_EQ(db->execute(byId, {3}).recordCount(), 0);
+
+    EXPECT_EQ(db->execute("SELECT * FROM P").fieldCount(), 2);
+    db->execute("ALTER TABLE P ADD COLUMN Curso INTEGER");
+    Recordset wider = db->execute("SELECT * FROM P");
+    EXPECT_EQ(wider.fieldCount(), 3);
+    EXPECT_EQ(wider.fieldName(2), "Curso");
+    EXPECT_TRUE(wider.value("Curso").isNull());
+}
+
+} // namespace
+} // namespace plat::db::test

@@ -1,0 +1,290 @@
+#include "DbTestSupport.h"
+
+#include <QElapsedTimer>
+
+namespace plat::db::test {
+namespace {
+
+std::vector<int> ids(Recordset& rs, const QString& field = "Id")
+{
+    std::vector<int> list;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        list.push_back(rs.value(field).toInt());
+    return list;
+}
+
+class RecordsetTest : public TempFolderTest {
+protected:
+    void SetUp() override
+    {
+        db = makeDatabase("Brumel.mdb", {
+            "CREATE TABLE Alumno (Id INTEGER PRIMARY KEY, Nombre TEXT COLLATE NOCASE, Nota REAL, Foto BLOB)",
+            "INSERT INTO Alumno VALUES (1, 'Ana', 7.5, NULL)",
+            "INSERT INTO Alumno VALUES (2, 'ana', 5, NULL)",
+            "INSERT INTO Alumno VALUES (3, 'O''Brien', 9, x'00ff')",
+            "INSERT INTO Alumno VALUES (4, 'Ángel', NULL, NULL)",
+            "INSERT INTO Alumno VALUES (5, 'Zoe', 3, NULL)",
+            "INSERT INTO Alumno VALUES (6, '12', 6, NULL)",
+        });
+    }
+    std::unique_ptr<Connection> db;
+};
+
+TEST_F(RecordsetTest, CountsAndNavigatesZeroOneAndManyRows)
+{
+    for (int n : {0, 1, 4}) {
+        SCOPED_TRACE(n);
+        Recordset rs = db->execute("SELECT Id FROM Alumno WHERE Id <= ? ORDER BY Id", {n});
+        ASSERT_TRUE(rs.isOpen());
+        EXPECT_EQ(rs.recordCount(), n);   // exact before any row is read
+        EXPECT_EQ(rs.bof(), n == 0);
+        EXPECT_EQ(rs.eof(), n == 0);
+
+        for (int i = 1; i <= n; ++i) {
+            EXPECT_EQ(rs.absolutePosition(), i);
+            EXPECT_EQ(rs.value(0).toInt(), i);
+            rs.moveNext();
+        }
+        EXPECT_TRUE(rs.eof());
+        EXPECT_EQ(rs.absolutePosition(), 0);
+        EXPECT_EQ(errorNumberOf([&] { rs.value(0); }), ErrNoCurrentRecord);
+        EXPECT_EQ(errorNumberOf([&] { rs.moveNext(); }), ErrNoCurrentRecord);
+
+        // Backwards from the end to before the first row.
+        for (int i = n; i >= 1; --i) {
+            rs.movePrevious();
+            EXPECT_EQ(rs.value("id").toInt(), i);
+        }
+        if (n > 0)
+            rs.movePrevious();
+        EXPECT_TRUE(rs.bof());
+        EXPECT_EQ(rs.absolutePosition(), 0);
+        EXPECT_EQ(errorNumberOf([&] { rs.movePrevious(); }), ErrNoCurrentRecord);
+        EXPECT_EQ(errorNumberOf([&] { rs.value(0); }), ErrNoCurrentRecord);
+
+        rs.moveLast();
+        EXPECT_EQ(rs.eof(), n == 0);
+        if (n > 0) {
+            EXPECT_EQ(rs.value(0).toInt(), n);
+        }
+        rs.moveFirst();
+        EXPECT_EQ(rs.eof(), n == 0);
+        if (n > 0) {
+            EXPECT_EQ(rs.value(0).toInt(), 1);
+        }
+        if (n > 1) {
+            rs.setAbsolutePosition(n - 1);
+            EXPECT_EQ(rs.value(0).toInt(), n - 1);
+        }
+        EXPECT_EQ(errorNumberOf([&] { rs.setAbsolutePosition(n + 1); }), ErrNoCurrentRecord);
+        EXPECT_EQ(errorNumberOf([&] { rs.setAbsolutePosition(0); }), ErrNoCurrentRecord);
+    }
+}
+
+TEST_F(RecordsetTest, StatementsWithoutRowsAndClosedRecordsetsRefuseToBeRead)
+{
+    Recordset none = db->execute("UPDATE Alumno SET Nota = Nota WHERE Id = 1");
+    EXPECT_FALSE(none.isOpen());
+    EXPECT_EQ(errorNumberOf([&] { none.recordCount(); }), ErrNotOpen);
+    EXPECT_EQ(errorNumberOf([&] { none.eof(); }), ErrNotOpen);
+
+    Recordset rs = db->execute("SELECT * FROM Alumno");
+    Recordset copy = rs;
+    rs.close();
+    EXPECT_EQ(errorNumberOf([&] { rs.value("Id"); }), ErrNotOpen);
+    EXPECT_EQ(errorNumberOf([&] { rs.setFilter("Id=1"); }), ErrNotOpen);
+    EXPECT_EQ(copy.recordCount(), 6);   // a copy keeps its rows
+}
+
+struct FilterCase {
+    const char* filter;
+    std::vector<int> ids;
+};
+
+TEST_F(RecordsetTest, FilterSelectsRowsAndRecounts)
+{
+    const FilterCase cases[] = {
+        {"Id=3", {3}},
+        {"Id>=2 AND Id<4", {2, 3}},
+        {"Id <> 1  and  Id < 4", {2, 3}},
+        {"Id>4", {5, 6}},
+        {"Id<=1", {1}},
+        {"Id=-1", {}},
+        {"Nota>5", {1, 3, 6}},
+        {"Nota<=5", {2, 5}},   // a Null Nota matches nothing
+        {"Nota<>7.5", {2, 3, 5, 6}},
+        {"Nota=7.50", {1}},
+        {"Nombre='ANA'", {1, 2}},
+        {"nombre = 'o''brien'", {3}},
+        {"Nombre='ángel'", {4}},
+        {"Nombre='Angel'", {}},   // accents matter, case does not
+        {"Nombre='Ana' AND Id=2", {2}},
+        {"Nombre='Ana AND Id=2'", {}},   // AND inside quotes is text
+        {"Nombre='12'", {6}},
+        {"Nombre=12.0", {6}},    // a number against text that reads as one
+        {"Id='3'", {3}},         // quoted digits against an integer column
+        {"[Nota]>=9", {3}},
+        {"Alumno.Id=5", {}},     // only shared names take a table prefix
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter);
+        Recordset rs = db->execute("SELECT * FROM Alumno ORDER BY Id");
+        if (QString(c.filter).startsWith("Alumno.")) {
+            EXPECT_EQ(errorNumberOf([&] { rs.setFilter(c.filter); }), ErrBadFilter);
+            continue;
+        }
+        rs.moveLast();
+        rs.setFilter(c.filter);
+        EXPECT_EQ(rs.filter(), c.filter);
+        EXPECT_EQ(rs.recordCount(), int(c.ids.size()));
+        EXPECT_EQ(rs.eof(), c.ids.empty());
+        if (!c.ids.empty()) {
+            EXPECT_EQ(rs.absolutePosition(), 1);
+        }
+        EXPECT_EQ(ids(rs), c.ids);
+
+        rs.setFilter("");
+        EXPECT_EQ(rs.recordCount(), 6);
+        EXPECT_EQ(rs.absolutePosition(), 1);
+    }
+}
+
+TEST_F(RecordsetTest, BadFilterFailsAndKeepsThePreviousOne)
+{
+    Recordset rs = db->execute("SELECT * FROM Alumno ORDER BY Id");
+    rs.setFilter("Id>4");
+    for (const char* bad : {"Id=", "Id 3", "Id=abc", "Id=1.2.3", "Nombre='Ana", "Id=1 OR Id=2",
+                            "Nada=1", "Id=1 AND", "Id=1 ANDId=2", "=3", "Id==3", "[Id=3"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(errorNumberOf([&] { rs.setFilter(bad); }), ErrBadFilter);
+        EXPECT_EQ(rs.filter(), "Id>4");
+        EXPECT_EQ(ids(rs), (std::vector<int>{5, 6}));
+    }
+}
+
+TEST_F(RecordsetTest, NullsReadAsNullValuesOfEveryKind)
+{
+    Recordset rs = db->execute("SELECT Nota, Foto, NULL AS Nada, MAX(Nota) AS Mayor FROM Alumno WHERE Id = 4");
+    EXPECT_TRUE(rs.value("Nota").isNull());
+    EXPECT_TRUE(rs.isNull("FOTO"));
+    EXPECT_TRUE(rs["nada"].isNull());
+    EXPECT_FALSE(rs.value("Mayor").isValid());
+    rs = db->execute("SELECT Id, Nombre, Nota, Foto FROM Alumno WHERE Id = 3");
+    EXPECT_EQ(rs.value("Id").typeId(), QMetaType::LongLong);
+    EXPECT_EQ(rs.value("Nombre").toString(), "O'Brien");
+    EXPECT_EQ(rs.value("Nota").typeId(), QMetaType::Double);
+    EXPECT_EQ(rs.value("Foto").toByteArray(), QByteArray("\x00\xff", 2));
+}
+
+TEST_F(RecordsetTest, ComputedColumnsAnswerToTheirNames)
+{
+    Recordset rs = db->execute("SELECT MAX(Id), COUNT(*) AS Total, Nombre || '!' FROM Alumno");
+    EXPECT_EQ(rs.value("max(id)").toInt(), 6);
+    EXPECT_EQ(rs.value("TOTAL").toInt(), 6);
+    EXPECT_EQ(rs.fieldName(1), "Total");
+    EXPECT_EQ(rs.fieldIndex("Nombre || '!'"), 2);
+    EXPECT_EQ(rs.fieldIndex("Nombre"), -1);
+    EXPECT_EQ(errorNumberOf([&] { rs.value("Nombre"); }), ErrItemNotFound);
+    EXPECT_EQ(errorNumberOf([&] { rs.value(3); }), ErrItemNotFound);
+    EXPECT_EQ(errorNumberOf([&] { rs.fieldName(-1); }), ErrItemNotFound);
+}
+
+// Two tables or more with a column of the same name, joined as Jet queries join them.
+class SharedNamesTest : public TempFolderTest {
+protected:
+    void SetUp() override
+    {
+        db = makeDatabase("Publicacion.mdb", {
+            "CREATE TABLE TipoEnsenanza (IdTipoEnsenanza INTEGER, Descripcion TEXT, Orden INTEGER)",
+            "CREATE TABLE Curso (IdCurso INTEGER, IdTipoEnsenanza INTEGER, Descripcion TEXT, Orden INTEGER)",
+            "CREATE TABLE Seccion (IdSeccion INTEGER, IdCurso INTEGER, Descripcion TEXT)",
+            "CREATE TABLE NumEvaluacion (IdNumEvaluacion INTEGER, Descripcion TEXT, Orden INTEGER, Final BIT)",
+            "CREATE TABLE Seccion_NumEvaluacion (IdSeccion INTEGER, IdNumEvaluacion INTEGER)",
+            "INSERT INTO TipoEnsenanza VALUES (1, 'ESO', 4)",
+            "INSERT INTO Curso VALUES (7, 1, '1º ESO', 1)",
+            "INSERT INTO Seccion VALUES (10, 7, 'A')",
+            "INSERT INTO NumEvaluacion VALUES (3, 'Primera', 2, 0)",
+            "INSERT INTO Seccion_NumEvaluacion VALUES (10, 3)",
+        });
+    }
+    std::unique_ptr<Connection> db;
+};
+
+TEST_F(SharedNamesTest, EachSharedColumnIsReachableAsTableDotColumn)
+{
+    const char* queries[] = {
+        // Comma join, as the index of sections and evaluations reads them.
+        "SELECT TipoEnsenanza.IdTipoEnsenanza, Curso.IdCurso, Seccion.IdSeccion, "
+        "NumEvaluacion.IdNumEvaluacion, Curso.Descripcion, Seccion.Descripcion, "
+        "NumEvaluacion.Descripcion, NumEvaluacion.Final, TipoEnsenanza.Orden, Curso.Orden, "
+        "NumEvaluacion.Orden FROM Seccion, Curso, TipoEnsenanza, NumEvaluacion, Seccion_NumEvaluacion "
+        "WHERE Seccion.IdCurso = Curso.IdCurso AND Curso.IdTipoEnsenanza = TipoEnsenanza.IdTipoEnsenanza "
+        "AND Seccion_NumEvaluacion.IdSeccion = Seccion.IdSeccion "
+        "AND Seccion_NumEvaluacion.IdNumEvaluacion = NumEvaluacion.IdNumEvaluacion",
+        // Parenthesised joins, every column.
+        "SELECT * FROM ((((TipoEnsenanza INNER JOIN Curso ON TipoEnsenanza.IdTipoEnsenanza = Curso.IdTipoEnsenanza) "
+        "INNER JOIN Seccion ON Curso.IdCurso = Seccion.IdCurso) "
+        "INNER JOIN Seccion_NumEvaluacion ON Seccion.IdSeccion = Seccion_NumEvaluacion.IdSeccion) "
+        "INNER JOIN NumEvaluacion ON Seccion_NumEvaluacion.IdNumEvaluacion = NumEvaluacion.IdNumEvaluacion)",
+        // A subquery, where SQLite renames the repeated columns "Descripcion:1" and so on.
+        "SELECT * FROM (SELECT TipoEnsenanza.Descripcion, Curso.Descripcion, Seccion.Descripcion, "
+        "NumEvaluacion.Descripcion, Seccion.IdSeccion, TipoEnsenanza.Orden, Curso.Orden, NumEvaluacion.Orden "
+        "FROM (TipoEnsenanza INNER JOIN Curso ON TipoEnsenanza.IdTipoEnsenanza = Curso.IdTipoEnsenanza) "
+        "INNER JOIN (Seccion INNER JOIN (Seccion_NumEvaluacion INNER JOIN NumEvaluacion "
+        "ON Seccion_NumEvaluacion.IdNumEvaluacion = NumEvaluacion.IdNumEvaluacion) "
+        "ON Seccion.IdSeccion = Seccion_NumEvaluacion.IdSeccion) ON Curso.IdCurso = Seccion.IdCurso)",
+    };
+    const struct {
+        const char* name;
+        QVariant value;
+    } fields[] = {
+        {"CURSO.DESCRIPCION", "1º ESO"},
+        {"seccion.descripcion", "A"},
+        {"NumEvaluacion.Descripcion", "Primera"},
+        {"CURSO.ORDEN", 1},
+        {"TIPOENSENANZA.ORDEN", 4},
+        {"NUMEVALUACION.ORDEN", 2},
+        {"IDSECCION", 10},
+    };
+    for (const char* sql : queries) {
+        SCOPED_TRACE(sql);
+        Recordset rs = db->execute(sql);
+        ASSERT_EQ(rs.recordCount(), 1);
+        for (const auto& f : fields)
+            EXPECT_EQ(rs.value(f.name).toString(), f.value.toString()) << f.name;
+        // The plain name is the first column of that name.
+        EXPECT_EQ(rs.value("Descripcion"), rs.value(rs.fieldIndex("Descripcion")));
+        EXPECT_EQ(rs.fieldName(rs.fieldIndex("Seccion.Descripcion")), "Descripcion");
+        EXPECT_LT(rs.fieldIndex("Descripcion"), rs.fieldIndex("Seccion.Descripcion"));
+        EXPECT_EQ(errorNumberOf([&] { rs.value("Alumno.Descripcion"); }), ErrItemNotFound);
+        // A filter may name a shared column by its table.
+        rs.setFilter("Seccion.Descripcion='a' AND NumEvaluacion.Orden=2");
+        EXPECT_EQ(rs.recordCount(), 1);
+        rs.setFilter("Curso.Descripcion='A'");
+        EXPECT_EQ(rs.recordCount(), 0);
+    }
+}
+
+TEST_F(RecordsetTest, LoadsTenThousandRowsAtOnce)
+{
+    db->begin();
+    for (int i = 0; i < 10000; ++i)
+        db->execute("INSERT INTO Alumno (Id, Nombre, Nota) VALUES (?, ?, ?)",
+                    {100 + i, QString("Alumno %1").arg(i), i % 10});
+    db->commit();
+
+    QElapsedTimer timer;
+    timer.start();
+    Recordset rs = db->execute("SELECT * FROM Alumno WHERE Id >= 100");
+    const qint64 loadMs = timer.elapsed();
+    EXPECT_EQ(rs.recordCount(), 10000);
+    rs.moveLast();
+    EXPECT_EQ(rs.value("Nombre").toString(), "Alumno 9999");
+    rs.setFilter("Nota=3");
+    EXPECT_EQ(rs.recordCount(), 1000);
+    // Generous: a load takes a few milliseconds; seconds mean rows are read one query at a time.
+    EXPECT_LT(loadMs, 2000);
+}
+
+} // namespace
+} // namespace plat::db::test

@@ -1,0 +1,73 @@
+#include "DbTestSupport.h"
+
+#include <sqlite3.h>
+
+namespace plat::db::test {
+namespace {
+
+class UnicodeTextTest : public TempFolderTest {
+protected:
+    void SetUp() override
+    {
+        db = makeDatabase("Brumel.mdb", {"CREATE TABLE Usuario (Id INTEGER, Nombre TEXT COLLATE NOCASE)",
+                                         "CREATE UNIQUE INDEX IxNombre ON Usuario (Nombre)"});
+        int id = 0;
+        for (const char* name : {"Ana", "Ángel", "Zoe", "ñandú", "Núñez"})
+            db->execute("INSERT INTO Usuario VALUES (?, ?)", {++id, QString(name)});
+    }
+    std::unique_ptr<Connection> db;
+};
+
+TEST_F(UnicodeTextTest, NoCaseColumnsMatchEveryLetterWithoutRegardToCase)
+{
+    const struct {
+        const char* typed;
+        int id;   // 0: no match
+    } cases[] = {
+        {"ana", 1}, {"ANA", 1}, {"ángel", 2}, {"ÁNGEL", 2}, {"Angel", 0},
+        {"ZOE", 3}, {"ÑANDÚ", 4}, {"NÚÑEZ", 5}, {"núñe", 0}, {"An", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        // Through the column's collation, which the unique index uses too.
+        Recordset rs = db->execute("SELECT Id FROM Usuario WHERE Nombre = ?", {QString(c.typed)});
+        EXPECT_EQ(rs.recordCount(), c.id ? 1 : 0);
+        if (c.id) {
+            EXPECT_EQ(rs.value(0).toInt(), c.id);
+        }
+        // And the same with the table scanned instead of the index.
+        rs = db->execute("SELECT Id FROM Usuario NOT INDEXED WHERE Nombre = ?", {QString(c.typed)});
+        EXPECT_EQ(rs.recordCount(), c.id ? 1 : 0);
+    }
+    // The unique index sees 'ÁNGEL' as the name already there.
+    EXPECT_EQ(errorNumberOf([&] { db->execute("INSERT INTO Usuario VALUES (9, 'ÁNGEL')"); }),
+              SQLITE_CONSTRAINT_UNIQUE);
+}
+
+TEST_F(UnicodeTextTest, OrderAgreesWithQtCaseInsensitiveCompare)
+{
+    const char* names[] = {"abc", "ABD", "Ábc", "ábd", "ab", "AB", "a", "", "zeta", "Ñu", "ñuX", "éa", "Éb"};
+    for (const char* a : names)
+        for (const char* b : names) {
+            const int expected = QString::compare(QString(a), QString(b), Qt::CaseInsensitive);
+            Recordset rs = db->execute("SELECT ? < ? COLLATE NOCASE, ? = ? COLLATE NOCASE",
+                                       {QString(a), QString(b), QString(a), QString(b)});
+            EXPECT_EQ(rs.value(0).toInt(), expected < 0 ? 1 : 0) << a << " < " << b;
+            EXPECT_EQ(rs.value(1).toInt(), expected == 0 ? 1 : 0) << a << " = " << b;
+        }
+}
+
+TEST_F(UnicodeTextTest, UpperAndLowerChangeEveryLetter)
+{
+    Recordset rs = db->execute("SELECT UPPER('ñandú ángel O''Brien'), LOWER('ÁNGEL NÚÑEZ'), upper(NULL), "
+                               "UPPER(12), LOWER(Nombre) FROM Usuario WHERE Id = 2");
+    EXPECT_EQ(rs.value(0).toString(), "ÑANDÚ ÁNGEL O'BRIEN");
+    EXPECT_EQ(rs.value(1).toString(), "ángel núñez");
+    EXPECT_TRUE(rs.value(2).isNull());
+    EXPECT_EQ(rs.value(3), QVariant(QString("12")));
+    EXPECT_EQ(rs.value(4).toString(), "ángel");
+    EXPECT_EQ(db->execute("SELECT Id FROM Usuario WHERE UPPER(Nombre) = 'NÚÑEZ'").value(0).toInt(), 5);
+}
+
+} // namespace
+} // namespace plat::db::test

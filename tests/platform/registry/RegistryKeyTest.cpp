@@ -1,0 +1,138 @@
+#include "RegistryFixture.h"
+
+#include "registry/RegistryKey.h"
+
+#include <QFile>
+
+using namespace plat::registry;
+
+namespace {
+
+using RegistryKeyTest = RegistryFixture;
+
+const QString kMsInfo = "Software\\Microsoft\\Shared Tools\\MSInfo";
+
+TEST_F(RegistryKeyTest, NamesCompareWithoutCaseAndKeepFirstSpelling)
+{
+    RegistryKey::create(Root::LocalMachine, kMsInfo).setValue("PATH", "/usr/bin/sysinfo");
+
+    const auto key = RegistryKey::open(Root::LocalMachine, "SOFTWARE\\microsoft\\shared tools\\msinfo");
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->path(), kMsInfo);
+    EXPECT_EQ(key->value("path"), "/usr/bin/sysinfo");
+
+    // Writing through other spellings changes the existing key and value.
+    RegistryKey::create(Root::LocalMachine, "software\\MICROSOFT\\Shared Tools\\msinfo").setValue("Path", "/opt/x");
+    EXPECT_EQ(key->value("PATH"), "/opt/x");
+    EXPECT_EQ(key->valueNames(), QStringList{"PATH"});
+    EXPECT_EQ(RegistryKey::open(Root::LocalMachine, "")->subKeys(), QStringList{"Software"});
+    EXPECT_EQ(RegistryKey::open(Root::LocalMachine, "Software\\Microsoft")->subKeys(), QStringList{"Shared Tools"});
+}
+
+TEST_F(RegistryKeyTest, MissingKeysAndValues)
+{
+    RegistryKey::create(Root::LocalMachine, kMsInfo).setValue("PATH", "x");
+    const struct {
+        const char* path;
+    } missing[] = {{"Software\\Microsoft\\Shared Tools Location"}, {"Software\\Microsoft\\Shared Tools\\MSInfo\\Sub"},
+                   {"Hardware"}};
+    for (const auto& m : missing) {
+        SCOPED_TRACE(m.path);
+        EXPECT_FALSE(RegistryKey::open(Root::LocalMachine, m.path));
+    }
+    const auto key = RegistryKey::open(Root::LocalMachine, kMsInfo);
+    EXPECT_EQ(key->value("MSINFO"), std::nullopt);
+    // The key's name is not one of its values.
+    EXPECT_EQ(key->value("MSInfo"), std::nullopt);
+}
+
+TEST_F(RegistryKeyTest, CreatedKeyWithoutValuesExists)
+{
+    const RegistryKey key = RegistryKey::create(Root::CurrentUser, "Software\\Norvex\\Empty");
+    const auto opened = RegistryKey::open(Root::CurrentUser, "software\\norvex\\empty");
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(opened->valueNames().isEmpty());
+    EXPECT_TRUE(opened->subKeys().isEmpty());
+    EXPECT_EQ(RegistryKey::open(Root::CurrentUser, "Software\\Norvex")->subKeys(), QStringList{"Empty"});
+}
+
+TEST_F(RegistryKeyTest, SubKeysAndValueNamesListDirectChildrenOnly)
+{
+    RegistryKey::create(Root::LocalMachine, "Classes\\Prueba.cEco").setValue("Library", "/a.so");
+    RegistryKey::create(Root::LocalMachine, "Classes\\Cifralia.cCifralia\\Deep\\Deeper");
+    RegistryKey classes = RegistryKey::create(Root::LocalMachine, "Classes");
+    classes.setValue("Version", "1");
+
+    EXPECT_EQ(classes.subKeys(), (QStringList{"Cifralia.cCifralia", "Prueba.cEco"}));
+    EXPECT_EQ(classes.valueNames(), QStringList{"Version"});
+}
+
+TEST_F(RegistryKeyTest, DeleteValueAndDeleteKey)
+{
+    RegistryKey key = RegistryKey::create(Root::LocalMachine, "Classes\\Prueba.cEco");
+    key.setValue("Library", "/a.so");
+    key.setValue("Other", "1");
+    RegistryKey::create(Root::LocalMachine, "Classes\\Prueba.cEco\\Sub").setValue("x", "y");
+    RegistryKey::create(Root::LocalMachine, "Classes\\Prueba.cEcoTwo").setValue("Library", "/b.so");
+
+    key.deleteValue("LIBRARY");
+    EXPECT_EQ(key.value("Library"), std::nullopt);
+    EXPECT_EQ(key.valueNames(), QStringList{"Other"});
+
+    EXPECT_TRUE(RegistryKey::deleteKey(Root::LocalMachine, "classes\\prueba.ceco"));
+    EXPECT_FALSE(RegistryKey::open(Root::LocalMachine, "Classes\\Prueba.cEco"));
+    EXPECT_FALSE(RegistryKey::open(Root::LocalMachine, "Classes\\Prueba.cEco\\Sub"));
+    EXPECT_EQ(key.value("Other"), std::nullopt);
+    EXPECT_THROW(key.setValue("Other", "2"), RegistryError);
+    // A sibling whose name starts the same is untouched; the parent stays.
+    EXPECT_EQ(RegistryKey::open(Root::LocalMachine, "Classes")->subKeys(), QStringList{"Prueba.cEcoTwo"});
+
+    EXPECT_FALSE(RegistryKey::deleteKey(Root::LocalMachine, "Classes\\Prueba.cEco"));
+    EXPECT_FALSE(RegistryKey::deleteKey(Root::LocalMachine, ""));
+}
+
+TEST_F(RegistryKeyTest, OddNamesRoundTrip)
+{
+    // Names holding characters the file format would otherwise take as structure.
+    const QString names[] = {"a/b", "a\\b", "50%", "%2F", ".", "", "General", "x=y;z", " lead"};
+    RegistryKey key = RegistryKey::create(Root::CurrentUser, "Software\\Odd/Key%");
+    for (const QString& name : names)
+        key.setValue(name, "value of [" + name + "]");
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(key.value(name), "value of [" + name + "]");
+    }
+    QStringList expected(std::begin(names), std::end(names));
+    QStringList stored = key.valueNames();
+    expected.sort();
+    stored.sort();
+    EXPECT_EQ(stored, expected);
+    EXPECT_TRUE(key.subKeys().isEmpty());
+    EXPECT_EQ(RegistryKey::open(Root::CurrentUser, "software")->subKeys(), QStringList{"Odd/Key%"});
+}
+
+TEST_F(RegistryKeyTest, RootsAreIndependent)
+{
+    RegistryKey::create(Root::CurrentUser, "Software\\Norvex").setValue("Who", "user");
+    RegistryKey::create(Root::LocalMachine, "Software\\Norvex").setValue("Who", "machine");
+    RegistryKey::deleteKey(Root::LocalMachine, "Software\\Norvex");
+
+    EXPECT_EQ(RegistryKey::open(Root::CurrentUser, "Software\\Norvex")->value("Who"), "user");
+    EXPECT_FALSE(RegistryKey::open(Root::LocalMachine, "Software\\Norvex"));
+    EXPECT_TRUE(QFile::exists(dir.filePath("user/registry.ini")));
+    EXPECT_TRUE(QFile::exists(dir.filePath("machine/registry.ini")));
+}
+
+TEST_F(RegistryKeyTest, UnwritableFileThrows)
+{
+    // The root file's folder is a plain file, so nothing can be written.
+    QFile blocker(dir.filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Registry::setRootFile(Root::LocalMachine, dir.filePath("blocker/registry.ini"));
+
+    EXPECT_THROW(RegistryKey::create(Root::LocalMachine, "Classes"), RegistryError);
+    EXPECT_FALSE(RegistryKey::open(Root::LocalMachine, "Classes"));
+}
+
+} // namespace

@@ -1,0 +1,238 @@
+#include "ProgramaPrueba.h"
+
+#include "Textos.h"
+#include "denBrumel.h"
+#include "frmPrincipal.h"
+#include "ui_frmPrincipal.h"
+
+#include "db/Database.h"
+#include "fixtures/BrumelDb.h"
+#include "system/SingleInstance.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStatusBar>
+
+using brumel::frmPrincipal;
+using brumel::Texto;
+using plat::db::Connection;
+
+namespace {
+QString versionMessage(const QString& version)
+{
+    return Texto(1911) + " " + Texto(1914) + " " + version + " " + Texto(1915) + "\r\n" + Texto(1913);
+}
+
+void ejecutar(const QString& bd, const QStringList& sentencias)
+{
+    Connection c("Data Source=" + bd + ";");
+    c.open();
+    for (const QString& s : sentencias)
+        c.execute(s);
+}
+
+int contar(const QString& bd, const QString& tabla)
+{
+    Connection c("Data Source=" + bd + ";");
+    c.open();
+    return c.execute("SELECT COUNT(*) FROM " + tabla).value(0).toInt();
+}
+} // namespace
+
+class frmPrincipalTest : public ProgramaPrueba {
+protected:
+    QString bd() const { return ruta("Brumel.mdb"); }
+};
+
+TEST_F(frmPrincipalTest, StartsOnAMatchingDatabase)
+{
+    fixtures::createBrumelDb(bd(), "6.0.9");
+    frmPrincipal w;
+    ASSERT_TRUE(w.Cargar());
+    EXPECT_TRUE(script.messages.empty());
+    EXPECT_EQ(w.windowTitle(), QString("Aplicación Brumel para la Introducción de Notas"));
+    EXPECT_EQ(w.Estado(), QString("Preparado"));
+    EXPECT_EQ(w.ui()->mnuArchivo->title(), QString("&Archivo"));
+    EXPECT_EQ(w.ui()->mnuArchivoImportar->text(), QString("Abrir calificaciones de Vorel Central"));
+    EXPECT_EQ(w.ui()->mnuAyudaAcercaDe->text(), QString("Acerca de"));
+    EXPECT_TRUE(brumel::denBrumel::instancia().conPublicacion().isOpen());
+}
+
+TEST_F(frmPrincipalTest, StartUpChecksEndTheProgramWithTheirMessage)
+{
+    struct Case {
+        const char* nombre;
+        std::function<void(const QString& bd)> preparar;
+        QString mensaje;   // empty: the error box is expected
+    } cases[] = {
+        {"no database", [](const QString&) {}, Texto(1906) + " 'Brumel.mdb'"},
+        {"no Configuracion",
+         [](const QString& bd) {
+             fixtures::createBrumelDb(bd, "6.0.9");
+             ejecutar(bd, {"DROP TABLE Configuracion"});
+         },
+         Texto(1911) + " " + Texto(1912) + "\r\n" + Texto(1913)},
+        {"database newer by revision", [](const QString& bd) { fixtures::createBrumelDb(bd, "6.0.10"); },
+         versionMessage("6.0.10")},
+        {"database newer by minor", [](const QString& bd) { fixtures::createBrumelDb(bd, "6.1.0"); },
+         versionMessage("6.1.0")},
+        {"database older", [](const QString& bd) { fixtures::createBrumelDb(bd, "6.0.8"); },
+         versionMessage("6.0.9")},
+        {"malformed version", [](const QString& bd) { fixtures::createBrumelDb(bd, "6.0"); }, QString()},
+        {"not a database",
+         [](const QString& bd) {
+             QFile f(bd);
+             f.open(QIODevice::WriteOnly);
+             f.write("this is not a database file at all, just text");
+         },
+         QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nombre);
+        QFile::remove(bd());
+        script.messages.clear();
+        c.preparar(bd());
+        {
+            frmPrincipal w;
+            EXPECT_FALSE(w.Cargar());
+            ASSERT_EQ(script.messages.size(), 1u);
+            const auto& m = script.messages[0];
+            if (c.mensaje.isEmpty())
+                EXPECT_TRUE(m.text.startsWith(Texto(500) + " ")) << m.text.toStdString();
+            else
+                EXPECT_EQ(m.text, c.mensaje);
+            EXPECT_EQ(m.icon(), int(plat::sys::Critical));
+            EXPECT_EQ(m.title, Texto(100));
+        }
+        brumel::denBrumel::liberar();
+    }
+    EXPECT_FALSE(QFile::exists(ruta("Brumel.mdb")) && QFileInfo(ruta("Brumel.mdb")).size() == 0)
+        << "a missing database is never created";
+}
+
+TEST_F(frmPrincipalTest, ASecondCopyIsRefused)
+{
+    fixtures::createBrumelDb(bd(), "6.0.9");
+    plat::sys::SingleInstance primera(carpeta.path(), "Brumel");
+    ASSERT_TRUE(primera.acquire());
+    frmPrincipal w;
+    EXPECT_FALSE(w.Cargar());
+    ASSERT_EQ(script.messages.size(), 1u);
+    EXPECT_EQ(script.messages[0].text, QString("Solo se puede ejecutar una instancia de la aplicación"));
+}
+
+class EliminarTodoTest : public frmPrincipalTest {
+protected:
+    void SetUp() override
+    {
+        frmPrincipalTest::SetUp();
+        fixtures::createBrumelDb(bd(), "6.0.9");
+        QDir(carpeta.path()).mkpath("BdImport");
+        const QString pub = QDir::toNativeSeparators(ruta("BdImport/PUB1.mdb"));
+        ejecutar(bd(), {"INSERT INTO Centro (IdCentro, NombreCentro, CodCentroOriginal) VALUES (1, 'IES Río Ebro', 4501)",
+                        "INSERT INTO Usuario VALUES (1, 77, 1, 'tutora', 'x')",
+                        "INSERT INTO Publicacion_Usuario VALUES (1, 1, 1, 900, '2026/12/01', 0, '" + pub + "', '1ª')",
+                        "CREATE TABLE [Aux] (codPublicacionUsuario INTEGER, IDSeccion SHORT)",
+                        "INSERT INTO Aux VALUES (1, 1)"});
+        for (const char* archivo : {"BdImport/PUB1.mdb", "BdImport/PUB2C.MDB"}) {
+            QFile f(ruta(archivo));
+            f.open(QIODevice::WriteOnly);
+            f.write("x");
+        }
+        ASSERT_TRUE(principal.Cargar());
+    }
+
+    bool intacto()
+    {
+        return contar(bd(), "Usuario") == 1 && contar(bd(), "Publicacion_Usuario") == 1 && contar(bd(), "Aux") == 1
+            && QFile::exists(ruta("BdImport/PUB1.mdb")) && QFile::exists(ruta("BdImport/PUB2C.MDB"));
+    }
+
+    frmPrincipal principal;
+};
+
+TEST_F(EliminarTodoTest, TheRightPasswordEmptiesTheRegisterAndDeletesTheFiles)
+{
+    principal.mnuArchivoElimTodo_Click();   // unscripted question: Yes; password: cancelled
+    EXPECT_TRUE(intacto());
+
+    script.messages.clear();
+    script.inputs.clear();
+    script.answerMessage(plat::sys::ResYes);
+    script.answerInput(QString("tornillo"));
+    principal.mnuArchivoElimTodo_Click();
+
+    ASSERT_EQ(script.inputs.size(), 1u);
+    EXPECT_TRUE(script.inputs[0].masked);
+    EXPECT_EQ(script.inputs[0].prompt, QString("Introduzca la contraseña de seguridad"));
+    ASSERT_EQ(script.messages.size(), 1u) << "only the question; success is not reported";
+    EXPECT_EQ(script.messages[0].icon(), int(plat::sys::Question));
+    EXPECT_EQ(contar(bd(), "Usuario"), 0);
+    EXPECT_EQ(contar(bd(), "Publicacion_Usuario"), 0);
+    EXPECT_EQ(contar(bd(), "Aux"), 0);
+    EXPECT_EQ(contar(bd(), "Centro"), 1) << "centres stay";
+    EXPECT_FALSE(QDir(ruta("BdImport")).exists()) << "the emptied folder is removed";
+}
+
+TEST_F(EliminarTodoTest, AWrongAnswerChangesNothing)
+{
+    struct Case {
+        const char* nombre;
+        int respuesta;
+        std::optional<QString> contrasena;
+    } cases[] = {
+        {"answered No", plat::sys::ResNo, QString("tornillo")},
+        {"wrong password", plat::sys::ResYes, QString("clavo")},
+        {"other case", plat::sys::ResYes, QString("Tornillo")},
+        {"empty password", plat::sys::ResYes, QString("")},
+        {"cancelled", plat::sys::ResYes, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nombre);
+        script.messages.clear();
+        script.inputs.clear();
+        script.inputAnswers.clear();
+        script.answerMessage(c.respuesta);
+        script.answerInput(c.contrasena);
+        principal.mnuArchivoElimTodo_Click();
+        EXPECT_TRUE(intacto());
+        EXPECT_EQ(script.messages.size(), 1u);
+        EXPECT_EQ(script.inputs.size(), c.respuesta == plat::sys::ResYes ? 1u : 0u);
+    }
+}
+
+TEST_F(EliminarTodoTest, AMissingIndexCountsAsEmptyAndOtherFilesKeepTheFolder)
+{
+    ejecutar(bd(), {"DROP TABLE Aux"});
+    QFile otro(ruta("BdImport/leeme.txt"));
+    otro.open(QIODevice::WriteOnly);
+    otro.close();
+    script.answerMessage(plat::sys::ResYes);
+    script.answerInput(QString("tornillo"));
+    principal.mnuArchivoElimTodo_Click();
+    EXPECT_EQ(contar(bd(), "Usuario"), 0);
+    EXPECT_EQ(contar(bd(), "Publicacion_Usuario"), 0);
+    EXPECT_FALSE(QFile::exists(ruta("BdImport/PUB1.mdb")));
+    EXPECT_TRUE(QFile::exists(ruta("BdImport/leeme.txt")));
+    EXPECT_EQ(script.messages.size(), 1u);
+}
+
+TEST_F(EliminarTodoTest, AFailureIsReportedAndUndoesTheWholeDelete)
+{
+    // The register's second statement fails: the first must be undone and no file deleted.
+    ejecutar(bd(), {"CREATE TRIGGER bloquear BEFORE DELETE ON Publicacion_Usuario "
+                    "BEGIN SELECT RAISE(ABORT, 'registro bloqueado'); END"});
+    script.answerMessage(plat::sys::ResYes);
+    script.answerInput(QString("tornillo"));
+    principal.mnuArchivoElimTodo_Click();
+    ASSERT_EQ(script.messages.size(), 2u);
+    EXPECT_TRUE(script.messages[1].text.startsWith(Texto(500) + " "));
+    EXPECT_TRUE(script.messages[1].text.contains("registro bloqueado"));
+    EXPECT_TRUE(intacto());
+}
+
+TEST_F(EliminarTodoTest, ClosingTheWindowClosesTheProgramDatabase)
+{
+    principal.close();
+    EXPECT_FALSE(QFile::exists(ruta("Brumel.lock")));
+}
