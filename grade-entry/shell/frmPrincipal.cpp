@@ -147,7 +147,7 @@ void frmPrincipal::setEstado(const QString& texto) { m_estado->setText(texto); }
 
 void frmPrincipal::actualizarReloj()
 {
-    m_fecha->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    m_fecha->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     m_hora->setText(QTime::currentTime().toString(QStringLiteral("HH:mm")));
 }
 
@@ -159,6 +159,11 @@ void frmPrincipal::mnuArchivoImportar_Click()
 void frmPrincipal::mnuArvivoVerNotas_Click()
 {
     // The login and the publications window open here once they exist.
+}
+
+void frmPrincipal::AbrirPublicaciones()
+{
+    // The publications window opens here once it exists.
 }
 
 void frmPrincipal::mnuArchivoElimTodo_Click()

@@ -55,6 +55,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
+    // Opens the publications window for the logged-in user (after a login).
+    void AbrirPublicaciones();
+
 private:
     void descargar();
     void actualizarReloj();
