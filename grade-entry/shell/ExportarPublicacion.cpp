@@ -1,0 +1,182 @@
+#include "ExportarPublicacion.h"
+#include "Errores.h"
+#include "Textos.h"
+#include "cIFunciones.h"
+
+#include "db/Database.h"
+#include "system/FileOps.h"
+#include "system/Hourglass.h"
+#include "system/Messages.h"
+#include "system/ProgramFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace brumel {
+
+namespace {
+using namespace plat::sys;
+
+int preguntar(const QString& texto, int estilo)
+{
+    beep();
+    return msgBox(texto, estilo, Texto(100));
+}
+
+void fallar(const QString& descripcion)
+{
+    throw ErrorPrograma(75, descripcion);
+}
+
+// Intermediate files live in a private folder of the program folder: the
+// same file system as the publications, so the final rename is atomic, and
+// never beside them, so no intermediate can take a publication's name.
+QString carpetaTemporal()
+{
+    const QString base = inProgramFolder(QStringLiteral("Temporal"));
+    QDir().mkpath(base);
+    return base;
+}
+} // namespace
+
+ExportarPublicacion::ExportarPublicacion(plat::db::Connection& programa, Ventana ventana)
+    : m_programa(programa), m_ventana(std::move(ventana))
+{
+}
+
+bool ExportarPublicacion::ObtenerCadenasConexion(const plat::db::Connection& conexion, const QString& origen,
+                                                 const QString& destino, QString& cadenaOrigen,
+                                                 QString& cadenaDestino)
+{
+    try {
+        plat::db::ConnectionString campos = conexion.fields();
+        campos.setValue(QStringLiteral("Data Source"), origen);
+        cadenaOrigen = campos.toString();
+        campos.setValue(QStringLiteral("Data Source"), destino);
+        cadenaDestino = campos.toString();
+        return true;
+    } catch (...) {
+        MostrarErrorActual();
+        return false;
+    }
+}
+
+bool ExportarPublicacion::MarcarExportar(const QString& cadena, bool valor)
+{
+    try {
+        plat::db::Connection conexion(cadena);
+        conexion.open();
+        conexion.execute(QStringLiteral("UPDATE Centro_Usuario SET Exportar=?"), {valor ? -1 : 0});
+        QCoreApplication::processEvents();
+        conexion.close();
+        return true;
+    } catch (...) {
+        MostrarErrorActual();
+        return false;
+    }
+}
+
+bool ExportarPublicacion::CompactarPublicacion(const QString& cadenaOrigen, const QString& cadenaDestino)
+{
+    try {
+        plat::db::Connection origen(cadenaOrigen);
+        origen.open();
+        origen.vacuumInto(plat::db::ConnectionString(cadenaDestino).dataSource());
+        origen.close();
+        return plat::sys::syncFile(plat::db::ConnectionString(cadenaDestino).dataSource());
+    } catch (...) {
+        MostrarErrorActual();
+        return false;
+    }
+}
+
+void ExportarPublicacion::Ejecutar(int idPublicacion, const QString& rutaLocal)
+{
+    const bool eliminarDespues =
+        preguntar(Texto(4902), YesNo | Question | DefaultButton2) == ResYes;
+    Hourglass reloj;
+
+    cIFunciones funciones;
+    const QString nombreLocal = funciones.NombreArchivoMDB(rutaLocal);
+
+    const auto elegido = saveFileDialog(Texto(4903), QStandardPaths::writableLocation(QStandardPaths::HomeLocation),
+                                        Texto(4904), nombreLocal);
+    if (!elegido)
+        return;
+
+    // Only the folder counts: the file always keeps its local name.
+    if (QFileInfo(*elegido).fileName() != nombreLocal)
+        preguntar(Texto(4905), OkOnly | Information);
+    const QString destino = QDir(QFileInfo(*elegido).absolutePath()).filePath(nombreLocal);
+    if (QFileInfo(destino).absoluteFilePath() == QFileInfo(rutaLocal).absoluteFilePath()
+        || QFileInfo(destino).canonicalFilePath() == QFileInfo(rutaLocal).canonicalFilePath()) {
+        preguntar(QStringLiteral("No se puede guardar la publicación sobre su propia copia local. Elija otra carpeta."),
+                  OkOnly | Exclamation);
+        return;
+    }
+
+    QTemporaryDir temporal(QDir(carpetaTemporal()).filePath(QStringLiteral("exportar-XXXXXX")));
+    const QString compactada = temporal.filePath(QStringLiteral("compactada.mdb"));
+    const QString comprimida = temporal.filePath(QStringLiteral("comprimida.mdb"));
+    const QString comprobacion = temporal.filePath(QStringLiteral("comprobacion.mdb"));
+
+    QString cadenaOrigen;
+    QString cadenaDestino;
+    bool marcada = false;
+    try {
+        if (!temporal.isValid())
+            fallar(QStringLiteral("No se puede crear la carpeta temporal %1").arg(carpetaTemporal()));
+        if (!ObtenerCadenasConexion(m_programa, rutaLocal, compactada, cadenaOrigen, cadenaDestino))
+            return;
+        // Without the mark the central system would not take the file back.
+        if (!MarcarExportar(cadenaOrigen, true))
+            return;
+        marcada = true;
+        if (!CompactarPublicacion(cadenaOrigen, cadenaDestino))
+            return;
+        if (!funciones.Comprimir(compactada, comprimida, cIFunciones::Comprimir_))
+            return;
+        // The file handed over must give back the compacted database.
+        if (!funciones.Comprimir(comprimida, comprobacion, cIFunciones::Descomprimir))
+            return;
+        if (!sameContents(comprobacion, compactada))
+            fallar(QStringLiteral("El archivo comprimido no reproduce la publicación"));
+
+        if (QFileInfo::exists(destino)) {
+            const int respuesta = preguntar(Texto(4906) + nombreLocal + Texto(4907), YesNo | Question);
+            if (respuesta != ResYes) {
+                preguntar(Texto(4908), OkOnly | Critical);
+                return;
+            }
+        }
+        QString error;
+        if (!copyFileDurably(comprimida, destino, &error))
+            fallar(error);
+        if (!sameContents(comprimida, destino))
+            fallar(QStringLiteral("La copia de %1 no coincide con la publicación").arg(destino));
+        m_ventana.setModificado(false);
+
+        if (eliminarDespues) {
+            m_ventana.eliminarPublicacion();
+        } else {
+            m_programa.execute(QStringLiteral("UPDATE Publicacion_Usuario SET Exportada=-1 WHERE IdPublicacion_Usuario=?"),
+                               {idPublicacion});
+            m_ventana.marcarExportada();
+            // The kept local copy becomes the compacted database with the mark.
+            if (!replaceFile(compactada, rutaLocal, &error))
+                fallar(error);
+        }
+        preguntar(Texto(4914), OkOnly | Information);
+    } catch (...) {
+        const InfoError error = errorActual();
+        MostrarError(error);
+        // An export that failed leaves the local publication unmarked.
+        if (marcada)
+            MarcarExportar(cadenaOrigen, false);
+    }
+}
+
+} // namespace brumel

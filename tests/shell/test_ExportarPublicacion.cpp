@@ -1,0 +1,202 @@
+#include "ProgramaPrueba.h"
+
+#include "ExportarPublicacion.h"
+#include "Textos.h"
+#include "cIFunciones.h"
+#include "denBrumel.h"
+
+#include "db/Database.h"
+#include "fixtures/BrumelDb.h"
+#include "fixtures/Publication.h"
+
+#include <QDir>
+#include <QFile>
+#include <sys/stat.h>
+
+using brumel::ExportarPublicacion;
+using brumel::Texto;
+using plat::db::Connection;
+
+namespace {
+QVariant consultar(const QString& bd, const QString& sql)
+{
+    Connection c("Data Source=" + bd + ";");
+    c.open();
+    plat::db::Recordset rs = c.execute(sql);
+    return rs.eof() ? QVariant() : rs.value(0);
+}
+} // namespace
+
+class ExportarPublicacionTest : public ProgramaPrueba {
+protected:
+    void SetUp() override
+    {
+        ProgramaPrueba::SetUp();
+        fixtures::createBrumelDb(ruta("Brumel.mdb"));
+        QDir(carpeta.path()).mkpath("BdImport");
+        QDir(carpeta.path()).mkpath("destino");
+        local = ruta("BdImport/Pub1.mdb");
+        fixtures::createPublication(local);
+        fixtures::addCentro(ruta("Brumel.mdb"), {1, "IES Río Ebro", 4501, "2026/2027"});
+        fixtures::addUsuario(ruta("Brumel.mdb"), {1, 301, 1, "tutora", "x"});
+        fixtures::addPublicacion(ruta("Brumel.mdb"), {1, 1, 1, 9001, "2026/12/01", false, local, "1ª Evaluación"});
+        Connection& con = brumel::denBrumel::instancia().conPublicacion();
+        brumel::cIFunciones().EstablecerRutaConexion(con, ruta("Brumel.mdb"));
+        con.open();
+        // A few grades to find again after the round trip.
+        Connection pub("Data Source=" + local + ";");
+        pub.open();
+        pub.execute("UPDATE Evaluacion SET CodNota=CodNota+0");
+        pub.execute("UPDATE Centro_Usuario SET Exportar=0");
+    }
+
+    ExportarPublicacion exportacion()
+    {
+        return ExportarPublicacion(brumel::denBrumel::instancia().conPublicacion(),
+                                   {[this] { ++eliminadas; QFile::remove(local); },
+                                    [this] { ++marcadas; },
+                                    [this](bool m) { modificado = m; }});
+    }
+
+    // Answers the first question (delete afterwards?) and the save dialog.
+    void responder(int eliminar, std::optional<QString> ruta)
+    {
+        script.answerMessage(eliminar);
+        script.answerFile(std::move(ruta));
+    }
+
+    bool sinTemporales() const
+    {
+        return QDir(carpeta.path() + "/Temporal").entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty();
+    }
+
+    int exportada() { return consultar(ruta("Brumel.mdb"), "SELECT Exportada FROM Publicacion_Usuario").toInt(); }
+    int marca() { return consultar(local, "SELECT MIN(Exportar) FROM Centro_Usuario").toInt(); }
+
+    QString local;
+    int eliminadas = 0;
+    int marcadas = 0;
+    bool modificado = true;
+};
+
+TEST_F(ExportarPublicacionTest, KeptExportMarksAndCompactsTheLocalCopy)
+{
+    responder(plat::sys::ResNo, ruta("destino/Pub1.mdb"));
+    exportacion().Ejecutar(1, local);
+
+    ASSERT_TRUE(QFile::exists(ruta("destino/Pub1.mdb")));
+    EXPECT_EQ(script.texts().last(), Texto(4914));
+    EXPECT_EQ(exportada(), -1);
+    EXPECT_EQ(marcadas, 1);
+    EXPECT_EQ(eliminadas, 0);
+    EXPECT_FALSE(modificado);
+    EXPECT_EQ(marca(), -1) << "the kept local copy carries the mark";
+    EXPECT_TRUE(sinTemporales());
+
+    // The publication file gives back the kept local copy, byte for byte.
+    ASSERT_TRUE(brumel::cIFunciones().Comprimir(ruta("destino/Pub1.mdb"), ruta("vuelta.mdb"), 0));
+    QFile a(local), b(ruta("vuelta.mdb"));
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
+    EXPECT_EQ(consultar(ruta("vuelta.mdb"), "SELECT COUNT(*) FROM Centro_Usuario WHERE Exportar<>-1").toInt(), 0);
+}
+
+TEST_F(ExportarPublicacionTest, ExportThenDeleteRemovesThePublication)
+{
+    responder(plat::sys::ResYes, ruta("destino/Pub1.mdb"));
+    exportacion().Ejecutar(1, local);
+    EXPECT_TRUE(QFile::exists(ruta("destino/Pub1.mdb")));
+    EXPECT_EQ(eliminadas, 1);
+    EXPECT_EQ(marcadas, 0);
+    EXPECT_EQ(script.texts().last(), Texto(4914));
+    EXPECT_TRUE(sinTemporales());
+}
+
+TEST_F(ExportarPublicacionTest, AnExistingFileIsReplacedOnlyWhenTheTeacherSaysSo)
+{
+    QFile viejo(ruta("destino/Pub1.mdb"));
+    ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+    viejo.write("antiguo");
+    viejo.close();
+
+    responder(plat::sys::ResNo, ruta("destino/Pub1.mdb"));
+    script.answerMessage(plat::sys::ResNo);   // do not replace
+    exportacion().Ejecutar(1, local);
+    QFile f(ruta("destino/Pub1.mdb"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("antiguo"));
+    f.close();
+    EXPECT_EQ(script.texts().last(), Texto(4908));
+    EXPECT_EQ(exportada(), 0);
+    EXPECT_TRUE(sinTemporales());
+
+    responder(plat::sys::ResNo, ruta("destino/Pub1.mdb"));
+    script.answerMessage(plat::sys::ResYes);   // replace
+    exportacion().Ejecutar(1, local);
+    EXPECT_EQ(script.texts().last(), Texto(4914));
+    EXPECT_GT(QFileInfo(ruta("destino/Pub1.mdb")).size(), 7);
+    EXPECT_EQ(exportada(), -1);
+}
+
+TEST_F(ExportarPublicacionTest, AnUnwritableDestinationChangesNothing)
+{
+    // A path below a plain file can never be created, whoever runs the test.
+    QFile bloqueo(ruta("destino/no-es-carpeta"));
+    ASSERT_TRUE(bloqueo.open(QIODevice::WriteOnly));
+    bloqueo.close();
+
+    responder(plat::sys::ResNo, ruta("destino/no-es-carpeta/Pub1.mdb"));
+    exportacion().Ejecutar(1, local);
+
+    EXPECT_TRUE(script.texts().last().startsWith(Texto(500) + " ")) << script.texts().last().toStdString();
+    EXPECT_EQ(marca(), 0) << "the mark is taken off again";
+    EXPECT_EQ(exportada(), 0);
+    EXPECT_TRUE(modificado);
+    EXPECT_EQ(marcadas + eliminadas, 0);
+    EXPECT_TRUE(sinTemporales());
+    EXPECT_EQ(QDir(ruta("destino")).entryList(QDir::Files), QStringList{"no-es-carpeta"});
+}
+
+TEST_F(ExportarPublicacionTest, CancelAndOddChoicesOfName)
+{
+    struct Case {
+        const char* nombre;
+        std::optional<QString> elegido;
+        QString escrito;   // where the file must be written, empty for nowhere
+        QString aviso;   // a message expected before the end
+    } cases[] = {
+        {"cancelled", std::nullopt, QString(), QString()},
+        {"another name", ruta("destino/OTRO.MDB"), ruta("destino/Pub1.mdb"), Texto(4905)},
+        {"folder named like the file", ruta("destino/Pub1.mdb copias/pub1.MDB"), ruta("destino/Pub1.mdb copias/Pub1.mdb"),
+         Texto(4905)},
+        {"the local copy itself", local, QString(), QString("propia copia local")},
+    };
+    QDir(ruta("destino")).mkpath("Pub1.mdb copias");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nombre);
+        script.messages.clear();
+        for (const char* f : {"destino/Pub1.mdb", "destino/Pub1.mdb copias/Pub1.mdb"})
+            QFile::remove(ruta(f));
+        responder(plat::sys::ResNo, c.elegido);
+        exportacion().Ejecutar(1, local);
+        if (c.escrito.isEmpty())
+            EXPECT_TRUE(QDir(ruta("destino")).entryList(QDir::Files).isEmpty());
+        else
+            EXPECT_TRUE(QFileInfo(c.escrito).isFile());
+        if (!c.aviso.isEmpty())
+            EXPECT_TRUE(script.texts().join("|").contains(c.aviso));
+        EXPECT_TRUE(QFile::exists(local));
+        EXPECT_TRUE(sinTemporales());
+    }
+}
+
+TEST_F(ExportarPublicacionTest, ALocalNameWithoutExtensionKeepsItsName)
+{
+    const QString sinExtension = ruta("BdImport/PUBLICA");
+    ASSERT_TRUE(QFile::rename(local, sinExtension));
+    local = sinExtension;
+    responder(plat::sys::ResNo, ruta("destino/PUBLICA"));
+    exportacion().Ejecutar(1, local);
+    EXPECT_TRUE(QFile::exists(ruta("destino/PUBLICA")));
+    EXPECT_EQ(marca(), -1);
+}
