@@ -1,6 +1,7 @@
 #include "Errores.h"
 #include "Textos.h"
 
+#include "com/ComError.h"
 #include "db/Database.h"
 #include "system/Messages.h"
 
@@ -13,6 +14,8 @@ InfoError errorActual()
     } catch (const ErrorPrograma& e) {
         return {e.numero(), e.descripcion()};
     } catch (const plat::db::DbError& e) {
+        return {e.number(), e.description()};
+    } catch (const plat::com::ComError& e) {
         return {e.number(), e.description()};
     } catch (const std::exception& e) {
         return {-1, QString::fromLocal8Bit(e.what())};

@@ -1,0 +1,55 @@
+#include "EntregaInformes.h"
+#include "Errores.h"
+#include "Textos.h"
+#include "cDatosSesion.h"
+#include "denBrumel.h"
+
+#include "com/ClassRegistry.h"
+#include "com/LateBinding.h"
+#include "system/Hourglass.h"
+#include "system/Messages.h"
+#include "system/ProgramFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <memory>
+
+namespace brumel {
+
+QString RutaLibreriaInformes()
+{
+    return QDir(plat::sys::systemFolder()).filePath(QStringLiteral("libQInformeBrumel.so"));
+}
+
+void ImprimirInformes(int idPersonal, int idUsuarioOriginal, int idUsuario)
+{
+    const QString libreria = RutaLibreriaInformes();
+    if (!QFileInfo(libreria).isFile()) {
+        plat::sys::beep();
+        plat::sys::msgBox(Texto(4950), plat::sys::Critical, Texto(100));
+        return;
+    }
+    plat::sys::Hourglass reloj;
+    try {
+        // Only the library of the system folder is trusted with the session.
+        const auto registrada = plat::com::registeredLibrary(QString::fromLatin1(kClaseInformes));
+        if (!registrada || QFileInfo(*registrada).canonicalFilePath() != QFileInfo(libreria).canonicalFilePath())
+            throw ErrorPrograma(429, QStringLiteral("El componente ActiveX no puede crear el objeto"));
+
+        auto sesion = std::make_unique<cDatosSesion>();
+        sesion->setIDPersonal(idPersonal);
+        sesion->setIDUsuario(idUsuarioOriginal);
+        sesion->setIDUsuarioBrumel(idUsuario);
+        sesion->setRutaAplicacion(QDir::toNativeSeparators(QDir::cleanPath(plat::sys::programFolder())));
+        sesion->setConBrumel(&denBrumel::instancia().conPublicacion());
+
+        std::unique_ptr<QObject> informes(plat::com::createObject(QString::fromLatin1(kClaseInformes)));
+        plat::com::callByName(informes.get(), QStringLiteral("ObtenerDatos"),
+                              {QVariant::fromValue<QObject*>(sesion.get())});
+        plat::com::callByName(informes.get(), QStringLiteral("ActivarFormulario"));
+    } catch (...) {
+        MostrarErrorActual();
+    }
+}
+
+} // namespace brumel

@@ -1,0 +1,96 @@
+#include "ProgramaPrueba.h"
+
+#include "EntregaInformes.h"
+#include "Textos.h"
+#include "cIFunciones.h"
+#include "denBrumel.h"
+
+#include "com/ClassRegistry.h"
+#include "com/Registration.h"
+#include "fixtures/BrumelDb.h"
+#include "registry/Registry.h"
+
+#include <QDir>
+#include <QFile>
+
+using brumel::Texto;
+
+class EntregaInformesTest : public ProgramaPrueba {
+protected:
+    void SetUp() override
+    {
+        ProgramaPrueba::SetUp();
+        plat::registry::Registry::setRootFile(plat::registry::Root::LocalMachine, ruta("system/registry.ini"));
+        fixtures::createBrumelDb(ruta("Brumel.mdb"));
+        plat::db::Connection& con = brumel::denBrumel::instancia().conPublicacion();
+        brumel::cIFunciones().EstablecerRutaConexion(con, ruta("Brumel.mdb"));
+        con.open();
+        QDir(carpeta.path()).mkpath("system");
+    }
+    void TearDown() override
+    {
+        plat::registry::Registry::setRootFile(plat::registry::Root::LocalMachine, {});
+        ProgramaPrueba::TearDown();
+    }
+
+    // Puts a test library in the system folder under the report library's name and registers it.
+    void instalar(const char* origen)
+    {
+        ASSERT_TRUE(QFile::copy(origen, brumel::RutaLibreriaInformes()));
+        ASSERT_TRUE(plat::com::registerLibrary(brumel::RutaLibreriaInformes()).ok());
+    }
+
+    QStringList entregado() const
+    {
+        QFile f(ruta("entrega.txt"));
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+            return {};
+        return QString::fromUtf8(f.readAll()).split('\n');
+    }
+};
+
+TEST_F(EntregaInformesTest, WithoutTheLibraryNothingIsCreated)
+{
+    brumel::ImprimirInformes(11, 301, 1);
+    ASSERT_EQ(script.messages.size(), 1u);
+    EXPECT_EQ(script.messages[0].text, Texto(4950));
+    EXPECT_EQ(script.messages[0].icon(), int(plat::sys::Critical));
+    EXPECT_TRUE(entregado().isEmpty());
+}
+
+TEST_F(EntregaInformesTest, TheLibraryGetsTheSessionAndTheOpenConnection)
+{
+    instalar(INFORME_PRUEBA);
+    brumel::ImprimirInformes(40011, 40301, 7);
+    EXPECT_TRUE(script.messages.empty()) << script.texts().join('|').toStdString();
+    const QStringList datos = entregado();
+    ASSERT_EQ(datos.size(), 5);
+    EXPECT_EQ(QDir(datos[0]), QDir(carpeta.path()));
+    EXPECT_EQ(datos[1], "40301") << "central user code, whole";
+    EXPECT_EQ(datos[2], "7");
+    EXPECT_EQ(datos[3], "40011");
+    EXPECT_EQ(datos[4], "6.0.9") << "the library used the program's connection";
+    EXPECT_TRUE(brumel::denBrumel::instancia().conPublicacion().isOpen());
+}
+
+TEST_F(EntregaInformesTest, AFailingLibraryShowsTheErrorBoxAndTheProgramGoesOn)
+{
+    instalar(INFORME_PRUEBA_ROTO);
+    brumel::ImprimirInformes(11, 301, 1);
+    ASSERT_EQ(script.messages.size(), 1u);
+    EXPECT_TRUE(script.messages[0].text.startsWith(Texto(500) + " 438: "));
+    EXPECT_TRUE(brumel::denBrumel::instancia().conPublicacion().isOpen());
+}
+
+TEST_F(EntregaInformesTest, OnlyTheLibraryOfTheSystemFolderIsUsed)
+{
+    instalar(INFORME_PRUEBA);
+    // The class now points at a copy elsewhere: it is not trusted with the session.
+    QDir(carpeta.path()).mkpath("otro");
+    QFile::copy(INFORME_PRUEBA, ruta("otro/libQInformeBrumel.so"));
+    ASSERT_TRUE(plat::com::registerLibrary(ruta("otro/libQInformeBrumel.so")).ok());
+    brumel::ImprimirInformes(11, 301, 1);
+    ASSERT_EQ(script.messages.size(), 1u);
+    EXPECT_TRUE(script.messages[0].text.startsWith(Texto(500) + " 429: "));
+    EXPECT_TRUE(entregado().isEmpty());
+}
