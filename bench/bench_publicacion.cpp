@@ -1,0 +1,130 @@
+// Export of a large publication against what it is made of: compacting the
+// database and compressing the result, done directly. Run with
+//   build/bin/bench_publicacion [--benchmark_filter=...]
+// and compare the times; peak_rss_mb is the peak memory of one run.
+#include "ExportarPublicacion.h"
+#include "cIFunciones.h"
+#include "denBrumel.h"
+
+#include "compression/Compression.h"
+#include "db/Database.h"
+#include "fixtures/BrumelDb.h"
+#include "fixtures/Publication.h"
+#include "system/Messages.h"
+#include "system/ProgramFolder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// Peak resident memory since the last reset, in MiB.
+void resetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+double peakMb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+struct Carpeta {
+    QTemporaryDir dir;
+    QString publicacion;
+    int filas = 0;
+
+    explicit Carpeta(int filasEvaluacion) : filas(filasEvaluacion)
+    {
+        plat::sys::setProgramFolder(dir.path());
+        QFile::copy(QStringLiteral(BRUMEL_RESOURCES_DIR "/config/brumel.ini"), dir.filePath("brumel.ini"));
+        fixtures::createBrumelDb(dir.filePath("Brumel.mdb"));
+        QDir(dir.path()).mkpath("BdImport");
+        QDir(dir.path()).mkpath("destino");
+        publicacion = dir.filePath("BdImport/Grande.mdb");
+        fixtures::createPublication(publicacion);
+        plat::db::Connection pub("Data Source=" + publicacion + ";");
+        pub.open();
+        pub.begin();
+        for (int i = 0; i < filas; ++i)
+            pub.execute("INSERT INTO Evaluacion VALUES(?, ?, 1, -1, ?, 0, ?, 0, 0, 0, 0, 0, 0, 0, 0, -1)",
+                        {1000000 + i, i / 8, 1 + i % 5, i % 3});
+        pub.commit();
+        plat::db::Connection& con = brumel::denBrumel::instancia().conPublicacion();
+        brumel::cIFunciones().EstablecerRutaConexion(con, dir.filePath("Brumel.mdb"));
+        con.open();
+    }
+    ~Carpeta()
+    {
+        brumel::denBrumel::liberar();
+        plat::sys::setProgramFolder({});
+    }
+};
+
+void BM_CompactarYComprimir(benchmark::State& state)
+{
+    Carpeta carpeta(int(state.range(0)));
+    double peak = 0;
+    for (auto _ : state) {
+        resetPeak();
+        const QString compactada = carpeta.dir.filePath("c.mdb");
+        const QString comprimida = carpeta.dir.filePath("z.mdb");
+        plat::db::Connection pub("Data Source=" + carpeta.publicacion + ";");
+        pub.open();
+        pub.vacuumInto(compactada);
+        pub.close();
+        plat::compression::compressFile(compactada, comprimida);
+        QFile::remove(compactada);
+        QFile::remove(comprimida);
+        peak = peakMb();
+    }
+    state.counters["file_mb"] = QFileInfo(carpeta.publicacion).size() / 1048576.0;
+    state.counters["peak_rss_mb"] = peak;
+}
+
+void BM_ExportarPublicacion(benchmark::State& state)
+{
+    Carpeta carpeta(int(state.range(0)));
+    plat::sys::ScriptedResponder script;
+    plat::sys::ResponderGuard guard(&script);
+    brumel::ExportarPublicacion exportar(brumel::denBrumel::instancia().conPublicacion(),
+                                         {[] {}, [] {}, [](bool) {}});
+    const QString destino = carpeta.dir.filePath("destino/Grande.mdb");
+    double peak = 0;
+    for (auto _ : state) {
+        resetPeak();
+        script.answerMessage(plat::sys::ResNo);
+        script.answerFile(destino);
+        exportar.Ejecutar(1, carpeta.publicacion);
+        peak = peakMb();
+        state.PauseTiming();
+        QFile::remove(destino);
+        state.ResumeTiming();
+    }
+    state.counters["file_mb"] = QFileInfo(carpeta.publicacion).size() / 1048576.0;
+    state.counters["peak_rss_mb"] = peak;
+}
+
+} // namespace
+
+BENCHMARK(BM_CompactarYComprimir)->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExportarPublicacion)->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
