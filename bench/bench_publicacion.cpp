@@ -1,8 +1,10 @@
-// Export of a large publication against what it is made of: compacting the
-// database and compressing the result, done directly. Run with
+// Export and import of a large publication against what they are made of:
+// compacting the database and compressing the result, or decompressing the
+// file, done directly. Run with
 //   build/bin/bench_publicacion [--benchmark_filter=...]
 // and compare the times; peak_rss_mb is the peak memory of one run.
 #include "ExportarPublicacion.h"
+#include "ImportacionPublicacion.h"
 #include "cIFunciones.h"
 #include "denBrumel.h"
 
@@ -114,8 +116,58 @@ void BM_ExportarPublicacion(benchmark::State& state)
     state.counters["peak_rss_mb"] = peak;
 }
 
+// The publication file of a large publication, made once per size.
+QString archivoPublicacion(Carpeta& carpeta)
+{
+    const QString archivo = carpeta.dir.filePath("Importar/Grande.mdb");
+    QDir(carpeta.dir.path()).mkpath("Importar");
+    plat::compression::compressFile(carpeta.publicacion, archivo);
+    brumel::denBrumel::instancia().conPublicacion().execute(
+        "INSERT INTO Centro (IdCentro, NombreCentro, CodCentroOriginal) VALUES(1, 'IES', 4501)");
+    return archivo;
+}
+
+void BM_Descomprimir(benchmark::State& state)
+{
+    Carpeta carpeta(int(state.range(0)));
+    const QString archivo = archivoPublicacion(carpeta);
+    double peak = 0;
+    for (auto _ : state) {
+        resetPeak();
+        plat::compression::decompressFile(archivo, carpeta.dir.filePath("d.mdb"));
+        peak = peakMb();
+        QFile::remove(carpeta.dir.filePath("d.mdb"));
+    }
+    state.counters["peak_rss_mb"] = peak;
+}
+
+void BM_ImportarPublicacion(benchmark::State& state)
+{
+    Carpeta carpeta(int(state.range(0)));
+    const QString archivo = archivoPublicacion(carpeta);
+    plat::sys::ScriptedResponder script;
+    plat::sys::ResponderGuard guard(&script);
+    plat::db::Connection& programa = brumel::denBrumel::instancia().conPublicacion();
+    double peak = 0;
+    for (auto _ : state) {
+        resetPeak();
+        const auto informe = brumel::ImportacionPublicacion(programa).ImportarEnCentro(archivo, 1, "IES");
+        peak = peakMb();
+        state.PauseTiming();
+        if (informe.resultado != brumel::ImportacionPublicacion::Resultado::Importada)
+            state.SkipWithError("the import failed");
+        programa.execute("DELETE FROM Publicacion_Usuario");
+        programa.execute("DELETE FROM Aux");
+        QFile::remove(informe.rutaDestino);
+        state.ResumeTiming();
+    }
+    state.counters["peak_rss_mb"] = peak;
+}
+
 } // namespace
 
+BENCHMARK(BM_Descomprimir)->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportarPublicacion)->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CompactarYComprimir)->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExportarPublicacion)->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -1,6 +1,7 @@
 #include "cIFunciones.h"
 #include "Errores.h"
 #include "Textos.h"
+#include "ValoresLeidos.h"
 
 #include "compression/Compression.h"
 #include "db/Database.h"
@@ -109,6 +110,93 @@ QString cIFunciones::NombreArchivoMDB(const QString& ruta)
     if (barra < 0)
         throw ErrorPrograma(ErrLlamadaNoValida, QStringLiteral("Llamada a procedimiento o argumento no válido"));
     return ruta.mid(barra + 1);
+}
+
+bool cIFunciones::ProcesarAuxiliar(plat::db::Connection& conBrumel, plat::db::Connection& conPublicacion,
+                                   int idPublicacion)
+{
+    switch (ExisteTablaAux(conBrumel)) {
+    case 0:
+        if (!CrearTablaAux(conBrumel))
+            return false;
+        break;
+    case 1:
+        break;
+    default:
+        return false;
+    }
+    return RellenarTablaAux(conBrumel, conPublicacion, idPublicacion);
+}
+
+uint8_t cIFunciones::ExisteTablaAux(plat::db::Connection& conBrumel)
+{
+    try {
+        const QStringList tablas = conBrumel.tableNames();
+        QCoreApplication::processEvents();
+        for (const QString& tabla : tablas)
+            if (tabla.toUpper() == QLatin1String("AUX"))
+                return 1;
+        return 0;
+    } catch (...) {
+        MostrarErrorActual();
+        return 2;
+    }
+}
+
+bool cIFunciones::CrearTablaAux(plat::db::Connection& conBrumel)
+{
+    try {
+        // The report library reads the index by these names and types.
+        conBrumel.execute(QStringLiteral(
+            "CREATE TABLE [Aux] (codPublicacionUsuario INTEGER, IDTipoEnsenanza BYTE, IDCurso BYTE, "
+            "IDSeccion SHORT, IDNumEvaluacion SHORT, TipoEnsenanza NVARCHAR(50), Curso NVARCHAR(50), "
+            "Seccion NVARCHAR(30), Evaluacion NVARCHAR(50),Final BIT,OrdenTipoEnsenanza BYTE,OrdenCurso BYTE,"
+            "OrdenEvaluacion BYTE)"));
+        QCoreApplication::processEvents();
+        return true;
+    } catch (...) {
+        MostrarErrorActual();
+        return false;
+    }
+}
+
+bool cIFunciones::RellenarTablaAux(plat::db::Connection& conBrumel, plat::db::Connection& conPublicacion,
+                                   int idPublicacion)
+{
+    try {
+        plat::db::Recordset rs = conPublicacion.execute(QStringLiteral(
+            "SELECT Seccion.IDSeccion, Curso.IDCurso, TipoEnsenanza.IDTipoEnsenanza, NumEvaluacion.IDNumEvaluacion, "
+            "NumEvaluacion.Final, Seccion.Descripcion, Curso.Descripcion, TipoEnsenanza.Nombre, "
+            "NumEvaluacion.Descripcion, TipoEnsenanza.Orden, Curso.Orden, NumEvaluacion.Orden "
+            "FROM Seccion, Curso, TipoEnsenanza, NumEvaluacion, Seccion_NumEvaluacion "
+            "WHERE Seccion.codCurso=Curso.IDCurso AND Curso.codTipoEnsenanza=TipoEnsenanza.IDTipoEnsenanza "
+            "AND Seccion.IDSeccion=Seccion_NumEvaluacion.codSeccion "
+            "AND Seccion_NumEvaluacion.codNumEvaluacion=NumEvaluacion.IDNumEvaluacion"));
+        QCoreApplication::processEvents();
+        // The publication comes from outside: its ids and orders reach the
+        // program database as whole numbers, its names as bound text.
+        while (!rs.eof()) {
+            conBrumel.execute(QStringLiteral("INSERT INTO AUX VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                              {idPublicacion, EnteroLeido(rs.value(QStringLiteral("IDTIPOENSENANZA"))),
+                               EnteroLeido(rs.value(QStringLiteral("IDCURSO"))),
+                               EnteroLeido(rs.value(QStringLiteral("IDSECCION"))),
+                               EnteroLeido(rs.value(QStringLiteral("IDNUMEVALUACION"))),
+                               TextoLeido(rs.value(QStringLiteral("NOMBRE"))),
+                               TextoLeido(rs.value(QStringLiteral("CURSO.DESCRIPCION"))),
+                               TextoLeido(rs.value(QStringLiteral("SECCION.DESCRIPCION"))),
+                               TextoLeido(rs.value(QStringLiteral("NUMEVALUACION.DESCRIPCION"))),
+                               SiNoLeido(rs.value(QStringLiteral("FINAL"))) ? -1 : 0,
+                               EnteroLeido(rs.value(QStringLiteral("TIPOENSENANZA.ORDEN"))),
+                               EnteroLeido(rs.value(QStringLiteral("CURSO.ORDEN"))),
+                               EnteroLeido(rs.value(QStringLiteral("NUMEVALUACION.ORDEN")))});
+            QCoreApplication::processEvents();
+            rs.moveNext();
+        }
+        return true;
+    } catch (...) {
+        MostrarErrorActual();
+        return false;
+    }
 }
 
 } // namespace brumel

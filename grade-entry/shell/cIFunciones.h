@@ -3,6 +3,7 @@
 // create an instance, call a member or two and drop it.
 
 #include <QString>
+#include <cstdint>
 
 class QWidget;
 
@@ -40,6 +41,18 @@ public:
     // The file name of a full path ("" when the path ends in a separator).
     // A text without any separator raises an invalid-argument error.
     QString NombreArchivoMDB(const QString& ruta);
+
+    // Makes sure the program database has its index of sections and
+    // evaluations (table Aux) and adds one row for every section and
+    // evaluation of the publication, under the publication's register id.
+    // Shows its own error box and returns false on failure.
+    bool ProcesarAuxiliar(plat::db::Connection& conBrumel, plat::db::Connection& conPublicacion, int idPublicacion);
+
+private:
+    // 0 the index is absent, 1 it exists, 2 the look-up failed (error box shown).
+    uint8_t ExisteTablaAux(plat::db::Connection& conBrumel);
+    bool CrearTablaAux(plat::db::Connection& conBrumel);
+    bool RellenarTablaAux(plat::db::Connection& conBrumel, plat::db::Connection& conPublicacion, int idPublicacion);
 };
 
 } // namespace brumel

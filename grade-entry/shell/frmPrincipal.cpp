@@ -6,11 +6,16 @@
 #include "Textos.h"
 #include "cIFunciones.h"
 #include "denBrumel.h"
+#include "frmAcerca.h"
+#include "frmCentro.h"
+#include "frmPublicaciones.h"
+#include "frmSeguridad.h"
 #include "modPrincipal.h"
 
 #include "system/Help.h"
 #include "system/Hourglass.h"
 #include "system/Messages.h"
+#include "system/Modal.h"
 #include "system/ProgramFolder.h"
 #include "system/Settings.h"
 #include "system/SingleInstance.h"
@@ -153,17 +158,54 @@ void frmPrincipal::actualizarReloj()
 
 void frmPrincipal::mnuArchivoImportar_Click()
 {
-    // The import dialog opens here once it exists.
+    setEstado(Texto(1904));
+    frmCentro dialogo(this);
+    bool cargado = false;
+    {
+        plat::sys::Hourglass reloj;
+        cargado = dialogo.Cargar();
+    }
+    // A failed load keeps "loading" in the status bar, as its message says why.
+    if (cargado) {
+        setEstado(Texto(1905));
+        plat::sys::showModal(&dialogo);
+    }
 }
 
 void frmPrincipal::mnuArvivoVerNotas_Click()
 {
-    // The login and the publications window open here once they exist.
+    plat::sys::setBusy(true);
+    setEstado(Texto(1904));
+    // A new login for every command, so each opening allows three attempts.
+    auto seguridad = std::make_unique<frmSeguridad>(this);
+    const bool cargado = seguridad->Cargar();
+    // The login waits for typing under the normal pointer.
+    plat::sys::setBusy(false);
+    if (cargado) {
+        setEstado(Texto(1905));
+        plat::sys::showModal(seguridad.get());
+    }
+    if (cargado && seguridad->Aceptado()) {
+        plat::sys::setBusy(true);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        seguridad.reset();
+        AbrirPublicaciones();
+    }
+    plat::sys::setBusy(false);
 }
 
 void frmPrincipal::AbrirPublicaciones()
 {
-    // The publications window opens here once it exists.
+    frmPublicaciones publicaciones(this);
+    publicaciones.setIdCentro(m_idCentro);
+    publicaciones.setIdCentroOriginal(m_idCentroOriginal);
+    publicaciones.setIdUsuarioOriginal(m_idUsuarioOriginal);
+    publicaciones.setIDUsuario(m_idUsuario);
+    if (publicaciones.Cargar()) {
+        // The list waits for the teacher under the normal pointer.
+        plat::sys::setBusy(false);
+        plat::sys::showModal(&publicaciones);
+    }
 }
 
 void frmPrincipal::mnuArchivoElimTodo_Click()
@@ -209,7 +251,9 @@ void frmPrincipal::mnuAyudaContenido_Click()
 
 void frmPrincipal::mnuAyudaAcercaDe_Click()
 {
-    // The About box opens here once it exists.
+    // The box shows its own busy pointer while it loads.
+    frmAcerca acerca(this);
+    plat::sys::showModal(&acerca);
 }
 
 void frmPrincipal::keyPressEvent(QKeyEvent* event)

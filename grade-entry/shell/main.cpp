@@ -1,4 +1,5 @@
 #include "frmPrincipal.h"
+#include "frmSeleccion.h"
 
 #include "system/Messages.h"
 
@@ -22,6 +23,8 @@ int main(int argc, char* argv[])
     if (qtTextos.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTextos);
+
+    brumel::InstalarIntroduccionNotas(brumel::MostrarSeleccion);
 
     brumel::frmPrincipal principal;
     if (!principal.Cargar())

@@ -20,7 +20,22 @@ bool isCallable(const QMetaMethod& m)
            (m.methodType() == QMetaMethod::Method || m.methodType() == QMetaMethod::Slot);
 }
 
-QVariant call(QObject* object, const QMetaMethod& method, const QVariantList& args)
+// The type an argument is passed as. A parameter taken by reference
+// ("QString&") has no meta type of its own: it gets its referred type.
+QMetaType parameterType(const QMetaMethod& method, int index)
+{
+    const QMetaType type = method.parameterMetaType(index);
+    if (type.isValid())
+        return type;
+    QByteArray name = method.parameterTypes().value(index);
+    if (name.endsWith('&'))
+        name.chop(1);
+    return QMetaType::fromName(name);
+}
+
+// Calls the method; when back is given, it receives the arguments as the
+// method left them.
+QVariant call(QObject* object, const QMetaMethod& method, const QVariantList& args, QVariantList* back)
 {
     // argv[0] points at the result, argv[i + 1] at argument i, each of its
     // exact parameter type; a QVariant parameter gets the QVariant itself.
@@ -28,7 +43,7 @@ QVariant call(QObject* object, const QMetaMethod& method, const QVariantList& ar
     values.reserve(args.size());
     std::vector<void*> argv(args.size() + 1, nullptr);
     for (qsizetype i = 0; i < args.size(); ++i) {
-        const QMetaType type = method.parameterMetaType(int(i));
+        const QMetaType type = parameterType(method, int(i));
         QVariant value = args[i];
         if (type.id() != QMetaType::QVariant) {
             if (!value.isValid())
@@ -52,12 +67,12 @@ QVariant call(QObject* object, const QMetaMethod& method, const QVariantList& ar
         argv[0] = result.data();
     }
     QMetaObject::metacall(object, QMetaObject::InvokeMetaMethod, method.methodIndex(), argv.data());
+    if (back)
+        *back = QVariantList(values.begin(), values.end());
     return result;
 }
 
-} // namespace
-
-QVariant callByName(QObject* object, const QString& method, const QVariantList& args)
+QVariant callMatching(QObject* object, const QString& method, const QVariantList& args, QVariantList* back)
 {
     if (!object)
         throw ComError(ErrObjectNotSet, method);
@@ -69,10 +84,22 @@ QVariant callByName(QObject* object, const QString& method, const QVariantList& 
             continue;
         nameFound = true;
         if (m.parameterCount() == args.size())
-            return call(object, m, args);
+            return call(object, m, args, back);
     }
     const QString detail = QStringLiteral("%1.%2").arg(QString::fromLatin1(meta->className()), method);
     throw ComError(nameFound ? ErrWrongArguments : ErrMemberNotFound, detail);
+}
+
+} // namespace
+
+QVariant callByName(QObject* object, const QString& method, const QVariantList& args)
+{
+    return callMatching(object, method, args, nullptr);
+}
+
+QVariant callByRef(QObject* object, const QString& method, QVariantList& args)
+{
+    return callMatching(object, method, args, &args);
 }
 
 QVariant getProperty(const QObject* object, const QString& name)

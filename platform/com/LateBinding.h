@@ -24,6 +24,11 @@ namespace plat::com {
 // number of arguments, 13 for an argument that does not convert.
 QVariant callByName(QObject* object, const QString& method, const QVariantList& args = {});
 
+// As callByName; afterwards args holds each argument as the method left it,
+// so a parameter taken by reference (QString&) hands its new value back, as
+// a by-reference argument does.
+QVariant callByRef(QObject* object, const QString& method, QVariantList& args);
+
 // The value of a readable property. Throws ComError 91 or 438.
 QVariant getProperty(const QObject* object, const QString& name);
 

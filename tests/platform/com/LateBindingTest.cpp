@@ -19,6 +19,11 @@ public:
     Q_INVOKABLE QVariant Devuelve(const QVariant& v) const { return v; }
     Q_INVOKABLE void Acumula(int n = 1) { m_total += n; }
     Q_INVOKABLE QString NombreDe(QObject* o) const { return o ? o->objectName() : "nadie"; }
+    Q_INVOKABLE bool Duplica(QString& texto, int veces) const
+    {
+        texto = texto.repeated(veces);
+        return veces > 1;
+    }
 
     int total() const { return m_total; }
     QString nombre() const { return m_nombre; }
@@ -91,6 +96,24 @@ TEST(LateBindingTest, DefaultAndObjectArguments)
     EXPECT_EQ(invoke(&calc, "NombreDe", &other), "otra");
     EXPECT_EQ(callByName(&calc, "NombreDe", {QVariant::fromValue<QObject*>(&other)}), "otra");
     EXPECT_EQ(callByName(&calc, "NombreDe", {QVariant()}), "nadie");
+}
+
+// A parameter taken by reference gives its new value back through callByRef;
+// callByName calls the same method and keeps the caller's list as it was.
+TEST(LateBindingTest, ByReferenceArguments)
+{
+    Calculadora calc;
+    QVariantList args{"ab", "3"};
+    EXPECT_EQ(callByRef(&calc, "duplica", args), true);
+    EXPECT_EQ(args, QVariantList({"ababab", 3}));
+
+    const QVariantList fixed{"ab", 2};
+    EXPECT_EQ(callByName(&calc, "Duplica", fixed), true);
+    EXPECT_EQ(fixed.first(), "ab");
+
+    QVariantList wrong{"ab", "tres"};
+    EXPECT_THROW(callByRef(&calc, "Duplica", wrong), ComError);
+    EXPECT_EQ(wrong.first(), "ab");
 }
 
 TEST(LateBindingTest, GetProperty)

@@ -1,0 +1,38 @@
+#include "BdPublicacion.h"
+
+#include "cIFunciones.h"
+#include "denBrumel.h"
+
+#include "db/Database.h"
+
+namespace brumel {
+
+bool SiNo(const QVariant& valor)
+{
+    return !valor.isNull() && valor.toInt() != 0;
+}
+
+void AbrirPublicacion(plat::db::Connection& conexion, const QString& ruta)
+{
+    conexion.setConnectionString(denBrumel::instancia().conPublicacion().connectionString());
+    cIFunciones().EstablecerRutaConexion(conexion, ruta);
+    conexion.open();
+}
+
+int IDPersonalDeUsuario(plat::db::Connection& conexion, int idUsuarioOriginal)
+{
+    plat::db::Recordset rs =
+        conexion.execute(QStringLiteral("SELECT IDPersonal FROM Personal WHERE CodUsuario=?"), {idUsuarioOriginal});
+    return rs.recordCount() > 0 ? rs.value(QStringLiteral("IDPersonal")).toInt() : 0;
+}
+
+bool EsTutor(plat::db::Connection& conexion, int idUsuarioOriginal, int idSeccion)
+{
+    plat::db::Recordset rs = conexion.execute(
+        QStringLiteral("SELECT IDPersonal FROM Personal WHERE CodUsuario=? AND IDPersonal IN "
+                       "(SELECT CodTutor FROM Seccion WHERE IDSeccion=?)"),
+        {idUsuarioOriginal, idSeccion});
+    return rs.recordCount() > 0;
+}
+
+} // namespace brumel

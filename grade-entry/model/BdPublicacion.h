@@ -1,0 +1,28 @@
+#pragma once
+// What grade entry shares about a publication database: opening it, reading
+// its yes/no columns, and finding the logged-in teacher in it.
+
+#include <QString>
+#include <QVariant>
+
+namespace plat::db {
+class Connection;
+}
+
+namespace brumel {
+
+// A yes/no column holds -1 or 0; Null counts as no.
+bool SiNo(const QVariant& valor);
+
+// Points the connection at the publication file and opens it, with the
+// provider and the password of the program database's connection.
+void AbrirPublicacion(plat::db::Connection& conexion, const QString& ruta);
+
+// The staff id (Personal.IDPersonal) of the teacher with that central user
+// code, 0 when the publication has none.
+int IDPersonalDeUsuario(plat::db::Connection& conexion, int idUsuarioOriginal);
+
+// Whether the teacher with that central user code tutors the section.
+bool EsTutor(plat::db::Connection& conexion, int idUsuarioOriginal, int idSeccion);
+
+} // namespace brumel

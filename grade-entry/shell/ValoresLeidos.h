@@ -1,0 +1,20 @@
+#pragma once
+// Values read from a database, converted before they reach another
+// statement or a window: ids, codes and orders as whole numbers, names as text.
+
+#include <QString>
+#include <QVariant>
+
+namespace brumel {
+
+// A whole number stored as a number or as the text of one. Anything else
+// (Null included) raises error 13, a number beyond 32 bits error 6.
+int EnteroLeido(const QVariant& valor);
+
+// The text of a value; Null gives "".
+QString TextoLeido(const QVariant& valor);
+
+// A yes/no value: true for any number other than 0.
+bool SiNoLeido(const QVariant& valor);
+
+} // namespace brumel

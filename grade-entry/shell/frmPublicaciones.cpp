@@ -1,0 +1,520 @@
+#include "frmPublicaciones.h"
+#include "ui_frmPublicaciones.h"
+
+#include "EliminarTodo.h"
+#include "EntregaInformes.h"
+#include "Errores.h"
+#include "ExportarPublicacion.h"
+#include "ImportacionPublicacion.h"
+#include "Ocupado.h"
+#include "RegistroPublicaciones.h"
+#include "Textos.h"
+#include "ValoresLeidos.h"
+#include "cIFunciones.h"
+#include "denBrumel.h"
+#include "modPrincipal.h"
+
+#include "db/Database.h"
+#include "registry/Settings.h"
+#include "system/Help.h"
+#include "system/Hourglass.h"
+#include "system/Messages.h"
+#include "system/ProgramFolder.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+#include <QScreen>
+
+namespace brumel {
+
+namespace {
+
+frmPublicaciones*& instancia()
+{
+    static frmPublicaciones* ventana = nullptr;
+    return ventana;
+}
+
+constexpr int Columnas = 9;
+// Visible columns: heading text id and default width in twips. Columns 6
+// to 8 hold the course, publication and section ids, hidden.
+constexpr struct {
+    int texto;
+    int ancho;
+} ColumnasVisibles[] = {{4173, 3915}, {4174, 1425}, {4175, 840}, {4170, 3915}, {4171, 1425}, {4172, 840}};
+
+// Where the widths persist: per user, per version of the program.
+const QString AplicacionAnchos = QStringLiteral("Norvex");
+QString seccionAnchos() { return QStringLiteral("Brumel\\CurrentVersion\\") + VersionPrograma(); }
+
+void procesarEventos() { QCoreApplication::processEvents(); }
+
+int pregunta(int texto)
+{
+    plat::sys::beep();
+    return plat::sys::msgBox(Texto(texto), plat::sys::YesNo | plat::sys::Question | plat::sys::DefaultButton2,
+                             Texto(100));
+}
+
+void aviso(int texto, int icono)
+{
+    plat::sys::beep();
+    plat::sys::msgBox(Texto(texto), icono | plat::sys::OkOnly, Texto(100));
+}
+
+// The register keeps dates as yyyy/mm/dd; the list shows dd/mm/yyyy.
+QString fechaMostrada(const QString& fecha)
+{
+    const QDate d = QDate::fromString(fecha.left(10), QStringLiteral("yyyy/MM/dd"));
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : fecha;
+}
+
+TipoFilaPublicacion tipoDe(const plat::db::Recordset& rs)
+{
+    return TipoDeFila(TextoLeido(rs.value(QStringLiteral("Tipo"))));
+}
+
+QString claveDe(const plat::db::Recordset& rs, int idPublicacion)
+{
+    return ClavePublicacion(tipoDe(rs), idPublicacion, EnteroLeido(rs.value(QStringLiteral("IDSeccion"))),
+                            EnteroLeido(rs.value(QStringLiteral("IDNumEvaluacion"))));
+}
+
+} // namespace
+
+frmPublicaciones::frmPublicaciones(QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::frmPublicaciones>())
+{
+    m_ui->setupUi(this);
+    layout()->setMenuBar(m_ui->menuBar);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                   | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(size());
+    instancia() = this;
+
+    connect(m_ui->cmdModificar, &QPushButton::clicked, this, &frmPublicaciones::cmdModificar_Click);
+    connect(m_ui->mnuEmergenteModificar, &QAction::triggered, this, &frmPublicaciones::cmdModificar_Click);
+    connect(m_ui->cmdEliminar, &QPushButton::clicked, this, &frmPublicaciones::cmdEliminar_Click);
+    connect(m_ui->mnuEmergenteEliminar, &QAction::triggered, this, &frmPublicaciones::cmdEliminar_Click);
+    connect(m_ui->cmdSalir, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_ui->mnuArchivoSalir, &QAction::triggered, this, &QWidget::close);
+    connect(m_ui->mnuArchivoImportar, &QAction::triggered, this, &frmPublicaciones::mnuArchivoImportar_Click);
+    connect(m_ui->mnuArchivoExportar, &QAction::triggered, this, &frmPublicaciones::mnuArchivoExportar_Click);
+    connect(m_ui->mnuImprimir, &QAction::triggered, this, &frmPublicaciones::mnuImprimir_Click);
+    connect(m_ui->msgPublicaciones, &plat::grid::ListGrid::rowColChange, this,
+            &frmPublicaciones::msgPublicaciones_RowColChange);
+    connect(m_ui->msgPublicaciones, &plat::grid::ListGrid::mouseUp, this,
+            &frmPublicaciones::msgPublicaciones_MouseUp);
+}
+
+frmPublicaciones::~frmPublicaciones()
+{
+    descargar();
+}
+
+frmPublicaciones* frmPublicaciones::Instancia()
+{
+    return instancia();
+}
+
+bool frmPublicaciones::Cargar()
+{
+    plat::sys::Hourglass reloj;
+    setEnabled(false);
+    try {
+        m_carpeta = CarpetaImportacion();
+        plat::sys::Help::setHelpFolder(plat::sys::inProgramFolder(QStringLiteral("ayuda")));
+        cIFunciones().CargarTextos(this);
+        if (const QScreen* pantalla = screen())
+            move(pantalla->availableGeometry().center() - rect().center());
+
+        plat::db::Recordset registro = PublicacionesDelUsuario(denBrumel::instancia().conPublicacion(), m_idCentro,
+                                                               m_idUsuario, m_idUsuarioOriginal, m_idCentroOriginal);
+        procesarEventos();
+        PrepararRejilla();
+        for (; !registro.eof(); registro.moveNext())
+            CargarPublicacion(registro);
+        m_ui->mnuImprimir->setEnabled(m_publicaciones.Count() > 0);
+        m_cargado = true;
+    } catch (...) {
+        MostrarErrorActual();
+    }
+    setEnabled(true);
+    return m_cargado;
+}
+
+bool frmPublicaciones::CargarPublicacion(plat::db::Recordset& registro)
+{
+    const QString bd = TextoLeido(registro.value(QStringLiteral("Bd")));
+    int id = 0;
+    try {
+        id = EnteroLeido(registro.value(QStringLiteral("IdPublicacion_Usuario")));
+        const bool exportada = SiNoLeido(registro.value(QStringLiteral("Exportada")));
+        cIFunciones funciones;
+        // The database is read where this program folder keeps it.
+        plat::db::Connection publicacion(denBrumel::instancia().conPublicacion().connectionString());
+        funciones.EstablecerRutaConexion(publicacion,
+                                         m_carpeta + QLatin1Char('/') + funciones.NombreArchivoMDB(bd));
+        publicacion.open();
+        plat::db::Recordset filas = FilasDePublicacion(publicacion, m_idUsuarioOriginal);
+        procesarEventos();
+        // The logged-in teacher's staff id, handed to the reports.
+        const int idPersonal = EnteroLeido(filas.value(QStringLiteral("IDPersonal")));
+        CargarColeccion(filas, id, bd, exportada);
+        CargarRejilla(filas, id, exportada, TextoLeido(registro.value(QStringLiteral("Evaluacion"))),
+                      TextoLeido(registro.value(QStringLiteral("Fecha"))));
+        m_idPersonal = idPersonal;
+        return true;
+    } catch (...) {
+        // One damaged publication must not hide the others: it is left out.
+        const InfoError error = errorActual();
+        if (id != 0)
+            QuitarDeLista(id);
+        plat::sys::beep();
+        plat::sys::msgBox(QStringLiteral("No se puede mostrar la publicación %1\n").arg(QDir::toNativeSeparators(bd))
+                              + Texto(500) + QLatin1Char(' ') + QString::number(error.numero) + QStringLiteral(": ")
+                              + error.descripcion,
+                          plat::sys::Critical | plat::sys::OkOnly, Texto(100));
+        return false;
+    }
+}
+
+void frmPublicaciones::PrepararRejilla()
+{
+    plat::grid::ListGrid* rejilla = m_ui->msgPublicaciones;
+    rejilla->setRows(2);
+    rejilla->setCols(Columnas);
+    rejilla->setRows(1);
+    rejilla->setHighlight(plat::grid::ListGrid::Highlight::Never);
+    for (int c = 0; c < int(std::size(ColumnasVisibles)); ++c) {
+        rejilla->setTextMatrix(0, c, Texto(ColumnasVisibles[c].texto));
+        const QString ancho = plat::registry::getSetting(AplicacionAnchos, seccionAnchos(), QString::number(c),
+                                                         QString::number(ColumnasVisibles[c].ancho));
+        rejilla->setColWidth(c, EnteroLeido(ancho));
+    }
+    for (int c = int(std::size(ColumnasVisibles)); c < Columnas; ++c)
+        rejilla->setColWidth(c, 0);
+    m_rejillaPreparada = true;
+}
+
+void frmPublicaciones::GuardarAnchosColumnas()
+{
+    const plat::grid::ListGrid* rejilla = m_ui->msgPublicaciones;
+    for (int c = 0; c <= rejilla->cols() - 3; ++c)
+        plat::registry::saveSetting(AplicacionAnchos, seccionAnchos(), QString::number(c),
+                                    QString::number(rejilla->colWidth(c)));
+}
+
+void frmPublicaciones::CargarRejilla(plat::db::Recordset& rs, int idPublicacion, bool exportada,
+                                     const QString& evaluacion, const QString& fecha)
+{
+    if (!rs.isOpen() || rs.recordCount() == 0)
+        return;
+    plat::grid::ListGrid* rejilla = m_ui->msgPublicaciones;
+    rejilla->setRedraw(false);
+    struct Redibujo {
+        plat::grid::ListGrid* r;
+        ~Redibujo() { r->setRedraw(true); }
+    } redibujo{rejilla};
+    const QChar tab = QLatin1Char('\t');
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        rejilla->addItem(TextoLeido(rs.value(QStringLiteral("Tipo"))) + QLatin1Char(' ')
+                         + TextoLeido(rs.value(QStringLiteral("Nombre"))) + tab
+                         + TextoLeido(rs.value(QStringLiteral("Curso.Descripcion"))) + tab
+                         + TextoLeido(rs.value(QStringLiteral("Seccion.Descripcion"))) + tab + evaluacion + tab
+                         + fechaMostrada(fecha) + tab + Texto(exportada ? 4912 : 4913) + tab
+                         + QString::number(EnteroLeido(rs.value(QStringLiteral("IDCurso")))) + tab
+                         + QString::number(idPublicacion) + tab
+                         + QString::number(EnteroLeido(rs.value(QStringLiteral("IDSeccion")))));
+        // The row keeps the key of its own item.
+        rejilla->setRowData(rejilla->rows() - 1, claveDe(rs, idPublicacion));
+        procesarEventos();
+    }
+    rejilla->setRow(0);
+}
+
+void frmPublicaciones::CargarColeccion(plat::db::Recordset& rs, int idPublicacion, const QString& rutaBd,
+                                       bool exportada)
+{
+    if (!rs.isOpen() || rs.recordCount() == 0)
+        return;
+    std::vector<cPublicacion> nuevos;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        cPublicacion p;
+        p.setIdPublicacion(idPublicacion);
+        p.setIDSeccion(EnteroLeido(rs.value(QStringLiteral("IDSeccion"))));
+        p.setIDEvaluacion(EnteroLeido(rs.value(QStringLiteral("IDNumEvaluacion"))));
+        p.setRutaBd(rutaBd);
+        p.setExportada(exportada);
+        p.setTipo(tipoDe(rs));
+        nuevos.push_back(p);
+    }
+    // All rows or none: a taken key leaves the collection as it was.
+    ColeccionPublicaciones prueba = m_publicaciones;
+    for (const cPublicacion& p : nuevos)
+        prueba.Add(p);
+    m_publicaciones = std::move(prueba);
+}
+
+QString frmPublicaciones::QuitarDeLista(int idPublicacion)
+{
+    QString ruta;
+    QStringList claves;
+    for (const cPublicacion& p : m_publicaciones) {
+        if (p.IdPublicacion() == idPublicacion) {
+            ruta = p.RutaBd();
+            claves << p.Clave();
+        }
+    }
+    for (const QString& clave : claves)
+        m_publicaciones.Remove(clave);
+    if (m_publicaciones.Count() == 0)
+        m_ui->mnuImprimir->setEnabled(false);
+
+    plat::grid::ListGrid* rejilla = m_ui->msgPublicaciones;
+    const QString id = QString::number(idPublicacion);
+    for (int fila = rejilla->rows() - 1; fila >= 1; --fila)
+        if (rejilla->textMatrix(fila, rejilla->cols() - 2) == id)
+            rejilla->removeItem(fila);
+    if (rejilla->rows() == 1)
+        rejilla->setRow(0);
+    return ruta;
+}
+
+void frmPublicaciones::HabilitarBotones(bool habilitar)
+{
+    m_ui->mnuArchivoExportar->setEnabled(habilitar);
+    m_ui->cmdModificar->setEnabled(habilitar);
+    m_ui->cmdEliminar->setEnabled(habilitar);
+}
+
+void frmPublicaciones::msgPublicaciones_RowColChange()
+{
+    const bool fila = m_ui->msgPublicaciones->row() != 0;
+    m_ui->msgPublicaciones->setHighlight(fila ? plat::grid::ListGrid::Highlight::Always
+                                              : plat::grid::ListGrid::Highlight::Never);
+    HabilitarBotones(fila);
+}
+
+void frmPublicaciones::msgPublicaciones_MouseUp(Qt::MouseButton boton, const QPoint& posicion)
+{
+    if (boton != Qt::RightButton)
+        return;
+    const plat::grid::ListGrid* rejilla = m_ui->msgPublicaciones;
+    if (rejilla->rowData(rejilla->row()).isValid())
+        m_ui->mnuEmergente->popup(posicion);
+    else
+        m_ui->mnuArchivo->popup(posicion);
+}
+
+void frmPublicaciones::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        m_ui->mnuArchivo->popup(event->globalPosition().toPoint());
+        return;
+    }
+    QDialog::mouseReleaseEvent(event);
+}
+
+void frmPublicaciones::cmdModificar_Click()
+{
+    Ocupado ocupado(m_ocupado);
+    if (!ocupado.libre())
+        return;
+    try {
+        denBrumel& den = denBrumel::instancia();
+        plat::db::Connection& notas = den.conNotas();
+        TipoFilaPublicacion tipo = TipoFilaPublicacion::Normal;
+        int idSeccion = 0;
+        int idCurso = 0;
+        int idEvaluacion = 0;
+        {
+            plat::sys::Hourglass reloj;
+            // A connection left open by an earlier failure would have the
+            // grade windows edit the wrong publication.
+            notas.close();
+            const plat::grid::ListGrid* rejilla = m_ui->msgPublicaciones;
+            const int fila = rejilla->row();
+            const cPublicacion& item = m_publicaciones.Item(rejilla->rowData(fila).toString());
+            idCurso = EnteroLeido(rejilla->textMatrix(fila, rejilla->cols() - 3));
+            idSeccion = EnteroLeido(rejilla->textMatrix(fila, rejilla->cols() - 1));
+            idEvaluacion = item.IDEvaluacion();
+            tipo = item.Tipo();
+            notas.setConnectionString(den.conPublicacion().connectionString());
+            cIFunciones().EstablecerRutaConexion(notas, item.RutaBd());
+            notas.open();
+        }
+        AbrirSelector(tipo, idSeccion, idCurso, idEvaluacion, m_idUsuarioOriginal);
+        if (notas.isOpen())
+            notas.close();
+    } catch (...) {
+        MostrarErrorActual();
+    }
+}
+
+void frmPublicaciones::mnuArchivoExportar_Click()
+{
+    Ocupado ocupado(m_ocupado);
+    if (!ocupado.libre())
+        return;
+    try {
+        const plat::grid::ListGrid* rejilla = m_ui->msgPublicaciones;
+        if (rejilla->row() < 1)
+            return;
+        // The row's own item names the publication and its file.
+        const cPublicacion item = m_publicaciones.Item(rejilla->rowData(rejilla->row()).toString());
+        ExportarPublicacion exportar(denBrumel::instancia().conPublicacion(),
+                                     {[this] { EliminarPublicacion(); },
+                                      [this, id = item.IdPublicacion()] { MarcarExportada(id); },
+                                      [this](bool modificado) { setModificado(modificado); }});
+        exportar.Ejecutar(item.IdPublicacion(), item.RutaBd());
+    } catch (...) {
+        MostrarErrorActual();
+    }
+}
+
+void frmPublicaciones::MarcarExportada(int idPublicacion)
+{
+    plat::grid::ListGrid* rejilla = m_ui->msgPublicaciones;
+    for (int fila = 1; fila < rejilla->rows(); ++fila)
+        if (rejilla->textMatrix(fila, rejilla->cols() - 2).toInt() == idPublicacion)
+            rejilla->setTextMatrix(fila, rejilla->cols() - 4, Texto(4912));
+    for (cPublicacion& item : m_publicaciones)
+        if (item.IdPublicacion() == idPublicacion)
+            item.setExportada(true);
+}
+
+void frmPublicaciones::mnuImprimir_Click()
+{
+    Ocupado ocupado(m_ocupado);
+    if (!ocupado.libre())
+        return;
+    ImprimirInformes(m_idPersonal, m_idUsuarioOriginal, m_idUsuario);
+}
+
+void frmPublicaciones::AbrirSelector(TipoFilaPublicacion tipo, int idSeccion, int idCurso, int idEvaluacion,
+                                     int idUsuarioOriginal)
+{
+    FilaNotas fila;
+    fila.tipo = tipo;
+    fila.IDSeccion = idSeccion;
+    fila.IDCurso = idCurso;
+    fila.IDEvaluacion = idEvaluacion;
+    fila.IdUsuarioOriginal = idUsuarioOriginal;
+    IntroducirNotas(fila);
+}
+
+void frmPublicaciones::cmdEliminar_Click()
+{
+    Ocupado ocupado(m_ocupado);
+    if (!ocupado.libre())
+        return;
+    if (pregunta(4911) != plat::sys::ResNo)
+        EliminarPublicacion();
+}
+
+void frmPublicaciones::EliminarPublicacion()
+{
+    try {
+        plat::sys::Hourglass reloj;
+        const plat::grid::ListGrid* rejilla = m_ui->msgPublicaciones;
+        const int id = EnteroLeido(rejilla->textMatrix(rejilla->row(), rejilla->cols() - 2));
+        // Register and index rows go together, so the index never holds rows
+        // under an id that the next import may draw again.
+        EliminarRegistroPublicacion(denBrumel::instancia().conPublicacion(), id);
+        procesarEventos();
+        const QString ruta = QuitarDeLista(id);
+        if (!ruta.isEmpty() && QFile::exists(ruta) && !QFile::remove(ruta))
+            throw ErrorPrograma(75, QStringLiteral("Error de acceso a la ruta o el archivo: %1")
+                                        .arg(QDir::toNativeSeparators(ruta)));
+    } catch (...) {
+        const InfoError error = errorActual();
+        MostrarError(error);
+    }
+}
+
+void frmPublicaciones::mnuArchivoImportar_Click()
+{
+    Ocupado ocupado(m_ocupado);
+    if (!ocupado.libre())
+        return;
+    const std::optional<QString> ruta = plat::sys::openFileDialog(Texto(4909), QString(), Texto(4904), QString());
+    if (!ruta || ruta->isEmpty())
+        return;
+
+    ImportacionPublicacion::Informe informe;
+    {
+        plat::sys::Hourglass reloj;
+        ImportacionPublicacion importacion(denBrumel::instancia().conPublicacion());
+        informe = importacion.ImportarParaUsuario(
+            *ruta, {m_idUsuario, m_idCentro, m_idUsuarioOriginal, m_idCentroOriginal});
+    }
+    switch (informe.resultado) {
+    case ImportacionPublicacion::Resultado::YaRegistrada:
+        aviso(4910, plat::sys::Critical);
+        return;
+    case ImportacionPublicacion::Resultado::Rechazada:
+        aviso(4916, plat::sys::Critical);
+        return;
+    case ImportacionPublicacion::Resultado::Fallida:
+        return;
+    case ImportacionPublicacion::Resultado::Importada:
+        break;
+    }
+
+    // The new publication is registered; its ordinary rows join the list
+    // (its pending rows show from the next load on).
+    try {
+        plat::db::Recordset& filas = informe.filas;
+        filas.moveFirst();
+        const QString evaluacion = TextoLeido(filas.value(QStringLiteral("NumEvaluacion.Descripcion")));
+        const QString hoy = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
+        CargarColeccion(filas, informe.idPublicacion, informe.rutaDestino, false);
+        CargarRejilla(filas, informe.idPublicacion, false, evaluacion, hoy);
+        aviso(4915, plat::sys::Information);
+        m_ui->mnuImprimir->setEnabled(true);
+    } catch (...) {
+        const InfoError error = errorActual();
+        QuitarDeLista(informe.idPublicacion);
+        MostrarError(error);
+    }
+}
+
+void frmPublicaciones::reject()
+{
+    // Escape closes like "Salir", reminder included.
+    close();
+}
+
+void frmPublicaciones::closeEvent(QCloseEvent* event)
+{
+    if (m_modificado && pregunta(4919) == plat::sys::ResNo) {
+        event->ignore();
+        return;
+    }
+    descargar();
+    event->accept();
+}
+
+void frmPublicaciones::descargar()
+{
+    if (m_descargado)
+        return;
+    m_descargado = true;
+    if (m_rejillaPreparada) {
+        try {
+            GuardarAnchosColumnas();
+        } catch (...) {
+            MostrarErrorActual();
+        }
+    }
+    m_modificado = false;
+    if (instancia() == this)
+        instancia() = nullptr;
+}
+
+} // namespace brumel

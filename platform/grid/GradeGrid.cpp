@@ -1,0 +1,523 @@
+#include "grid/GradeGrid.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+namespace plat::grid {
+
+namespace {
+constexpr int TwipsPerInch = 1440;
+constexpr int RowHeightTwips = 330;
+} // namespace
+
+// The cells behind the grid. Row 0 of the grid is the view's heading, so
+// model row r is grid row r + 1.
+class GradeGridModel : public QAbstractTableModel {
+public:
+    struct Cell {
+        QString text;
+        bool readOnly = false;
+    };
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_cells.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_headings.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return {};
+        return cell(index.row(), index.column()).text;
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
+            return {};
+        if (role == Qt::DisplayRole)
+            return m_headings[std::size_t(section)];
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignLeft | Qt::AlignVCenter);
+        return {};
+    }
+
+    // Fixed cells are neither current nor edited; read-only cells are
+    // current but not edited.
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        if (!index.isValid() || index.column() < m_fixedCols)
+            return Qt::NoItemFlags;
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (!cell(index.row(), index.column()).readOnly)
+            f |= Qt::ItemIsEditable;
+        return f;
+    }
+
+    const Cell& cell(int row, int col) const { return m_cells[std::size_t(row)][std::size_t(col)]; }
+    int fixedCols() const { return m_fixedCols; }
+
+    // Row and column changes go through inserts and removals, never a reset,
+    // so the view keeps its column widths and hidden columns.
+    void clear()
+    {
+        setDataRows(0);
+        for (QString& h : m_headings)
+            h.clear();
+        if (!m_headings.empty())
+            emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    }
+
+    void setDataRows(int count)
+    {
+        const int now = rowCount();
+        if (count > now) {
+            beginInsertRows({}, now, count - 1);
+            m_cells.resize(std::size_t(count), std::vector<Cell>(m_headings.size()));
+            endInsertRows();
+        } else if (count < now) {
+            beginRemoveRows({}, count, now - 1);
+            m_cells.resize(std::size_t(count));
+            endRemoveRows();
+        }
+    }
+
+    void setColumns(int count)
+    {
+        const int now = columnCount();
+        if (count > now)
+            beginInsertColumns({}, now, count - 1);
+        else if (count < now)
+            beginRemoveColumns({}, count, now - 1);
+        else
+            return;
+        m_headings.resize(std::size_t(count));
+        for (auto& row : m_cells)
+            row.resize(std::size_t(count));
+        if (count > now)
+            endInsertColumns();
+        else
+            endRemoveColumns();
+    }
+
+    void appendRow(const QString& text)
+    {
+        const int r = rowCount();
+        beginInsertRows({}, r, r);
+        m_cells.emplace_back(m_headings.size());
+        if (!m_cells.back().empty())
+            m_cells.back()[0].text = text;
+        endInsertRows();
+    }
+
+    void setText(int row, int col, const QString& text)
+    {
+        m_cells[std::size_t(row)][std::size_t(col)].text = text;
+        emit dataChanged(index(row, col), index(row, col));
+    }
+
+    void setHeading(int col, const QString& text)
+    {
+        m_headings[std::size_t(col)] = text;
+        emit headerDataChanged(Qt::Horizontal, col, col);
+    }
+
+    void setReadOnly(int row, int col, bool readOnly)
+    {
+        m_cells[std::size_t(row)][std::size_t(col)].readOnly = readOnly;
+        emit dataChanged(index(row, col), index(row, col));
+    }
+
+    void setFixedCols(int fixedCols)
+    {
+        m_fixedCols = fixedCols;
+        if (rowCount() > 0 && columnCount() > 0)
+            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    }
+
+private:
+    std::vector<QString> m_headings;
+    std::vector<std::vector<Cell>> m_cells;
+    int m_fixedCols = 1;
+};
+
+namespace {
+
+// The drop-down editor of a cell. A choice counts as made when it comes from
+// the open list; arrows and letters on the closed box only move the entry
+// shown, and Enter commits it.
+class ListEditor : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    void showPopup() override
+    {
+        m_fromList = true;
+        QComboBox::showPopup();
+    }
+    void hidePopup() override
+    {
+        QComboBox::hidePopup();
+        // The choice, if any, is reported right after the list closes.
+        QTimer::singleShot(0, this, [this] { m_fromList = false; });
+    }
+    bool fromList() const { return m_fromList; }
+
+private:
+    bool m_fromList = false;
+};
+
+} // namespace
+
+class GradeGridDelegate : public QStyledItemDelegate {
+public:
+    GradeGridDelegate(GradeGrid* grid, GradeGridModel* model) : QStyledItemDelegate(grid), m_grid(grid), m_model(model) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        const auto& entries = m_grid->list(index.column());
+        if (entries.empty())
+            return nullptr;
+        auto* editor = new ListEditor(parent);
+        for (const auto& e : entries)
+            editor->addItem(e.text);
+        connect(editor, &QComboBox::activated, this, [this, editor] {
+            if (!editor->fromList())
+                return;
+            auto* self = const_cast<GradeGridDelegate*>(this);
+            emit self->commitData(editor);
+            emit self->closeEditor(editor);
+        });
+        return editor;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        auto* combo = static_cast<QComboBox*>(editor);
+        combo->setCurrentIndex(combo->findText(index.data().toString()));
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    {
+        m_grid->commitChoice(index.row() + 1, index.column(), static_cast<QComboBox*>(editor)->currentIndex());
+    }
+
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        editor->setGeometry(option.rect);
+    }
+
+    // Fixed cells look like the headings.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (index.column() >= m_model->fixedCols()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        painter->save();
+        // Fixed cells are never enabled: draw them with the active colours.
+        painter->fillRect(option.rect, option.palette.brush(QPalette::Active, QPalette::Button));
+        painter->setPen(option.palette.color(QPalette::Active, QPalette::ButtonText));
+        painter->drawText(option.rect.adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                          index.data().toString());
+        painter->restore();
+    }
+
+private:
+    GradeGrid* m_grid;
+    GradeGridModel* m_model;
+};
+
+class GradeGridTable : public QTableView {
+public:
+    GradeGridTable(GradeGrid* grid) : QTableView(grid), m_grid(grid) {}
+    bool editing() const { return state() == QAbstractItemView::EditingState; }
+    void layOut() { updateGeometries(); }
+
+protected:
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        m_grid->editorClosing();
+        QTableView::closeEditor(editor, hint);
+    }
+
+private:
+    GradeGrid* m_grid;
+};
+
+GradeGrid::GradeGrid(QWidget* parent)
+    : QWidget(parent), m_model(new GradeGridModel), m_table(new GradeGridTable(this))
+{
+    m_model->setParent(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_table);
+    setFocusProxy(m_table);
+
+    m_table->setModel(m_model);
+    m_table->setItemDelegate(new GradeGridDelegate(this, m_model));
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(toPixels(RowHeightTwips));
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_table->horizontalHeader()->setHighlightSections(false);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_table->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    m_table->setWordWrap(false);
+    m_table->viewport()->installEventFilter(this);
+
+    connect(m_table->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int pixels) {
+        if (!m_settingWidth && col >= 0 && col < cols())
+            m_widths[std::size_t(col)] = toTwips(pixels);
+    });
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentChanged, this, &GradeGrid::onCurrentChanged);
+    connect(qApp, &QApplication::focusChanged, this, &GradeGrid::onFocusChanged);
+
+    setCols(2);
+}
+
+GradeGrid::~GradeGrid() = default;
+
+QTableView* GradeGrid::view() const { return m_table; }
+
+void GradeGrid::clear()
+{
+    m_model->clear();
+    for (auto& l : m_lists)
+        l.clear();
+    m_editRow = m_editCol = -1;
+}
+
+void GradeGrid::addItem(const QString& text) { m_model->appendRow(text); }
+
+int GradeGrid::rows() const { return m_model->rowCount() + 1; }
+
+void GradeGrid::setRows(int rows) { m_model->setDataRows(std::max(rows, 1) - 1); }
+
+int GradeGrid::cols() const { return m_model->columnCount(); }
+
+void GradeGrid::setCols(int cols)
+{
+    if (cols < 1)
+        throw std::out_of_range("GradeGrid: a grid has at least one column");
+    const int before = this->cols();
+    m_model->setColumns(cols);
+    m_widths.resize(std::size_t(cols));
+    m_lists.resize(std::size_t(cols));
+    for (int c = before; c < cols; ++c)
+        m_widths[std::size_t(c)] = toTwips(m_table->horizontalHeader()->defaultSectionSize());
+}
+
+void GradeGrid::setFixedCols(int fixedCols)
+{
+    if (fixedCols < 0 || fixedCols > cols())
+        throw std::out_of_range("GradeGrid: fixed columns out of range");
+    m_model->setFixedCols(fixedCols);
+}
+
+int GradeGrid::fixedCols() const { return m_model->fixedCols(); }
+
+QString GradeGrid::textMatrix(int row, int col) const
+{
+    checkRow(row, true);
+    checkCol(col);
+    if (row == 0)
+        return m_model->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString();
+    return m_model->cell(row - 1, col).text;
+}
+
+void GradeGrid::setTextMatrix(int row, int col, const QString& text)
+{
+    checkRow(row, true);
+    checkCol(col);
+    if (row == 0)
+        m_model->setHeading(col, text);
+    else
+        m_model->setText(row - 1, col, text);
+}
+
+int GradeGrid::colWidth(int col) const
+{
+    checkCol(col);
+    return m_widths[std::size_t(col)];
+}
+
+void GradeGrid::setColWidth(int col, int twips)
+{
+    checkCol(col);
+    m_widths[std::size_t(col)] = std::max(twips, 0);
+    applyWidth(col);
+}
+
+int GradeGrid::row() const
+{
+    const QModelIndex current = m_table->currentIndex();
+    return current.isValid() ? current.row() + 1 : 0;
+}
+
+int GradeGrid::col() const
+{
+    const QModelIndex current = m_table->currentIndex();
+    return current.isValid() ? current.column() : 0;
+}
+
+int GradeGrid::topRow() const { return m_table->verticalScrollBar()->value() + 1; }
+
+void GradeGrid::setTopRow(int row)
+{
+    checkRow(row, false);
+    // Rows just added reach the scroll bar only when the view lays itself out.
+    m_table->layOut();
+    m_table->verticalScrollBar()->setValue(row - 1);
+}
+
+void GradeGrid::setRedraw(bool redraw)
+{
+    m_table->setUpdatesEnabled(redraw);
+    if (redraw)
+        m_table->viewport()->update();
+}
+
+bool GradeGrid::cellReadOnly(int row, int col) const
+{
+    checkRow(row, false);
+    checkCol(col);
+    return m_model->cell(row - 1, col).readOnly;
+}
+
+void GradeGrid::setCellReadOnly(int row, int col, bool readOnly)
+{
+    checkRow(row, false);
+    checkCol(col);
+    m_model->setReadOnly(row - 1, col, readOnly);
+}
+
+void GradeGrid::comboClear(int col)
+{
+    checkCol(col);
+    m_lists[std::size_t(col)].clear();
+}
+
+void GradeGrid::comboAddItem(int col, const QString& text, int32_t itemData)
+{
+    checkCol(col);
+    m_lists[std::size_t(col)].push_back({text, itemData});
+}
+
+int GradeGrid::comboListIndex() const
+{
+    return row() == m_editRow && col() == m_editCol ? m_listIndex : -1;
+}
+
+int32_t GradeGrid::comboItemData(int index) const
+{
+    const QModelIndex current = m_table->currentIndex();
+    if (!current.isValid())
+        return 0;
+    const auto& entries = list(current.column());
+    return index >= 0 && std::size_t(index) < entries.size() ? entries[std::size_t(index)].itemData : 0;
+}
+
+void GradeGrid::commitChoice(int row, int col, int listIndex)
+{
+    const auto& entries = list(col);
+    const bool chosen = listIndex >= 0 && std::size_t(listIndex) < entries.size();
+    m_model->setText(row - 1, col, chosen ? entries[std::size_t(listIndex)].text : QString());
+    m_editRow = row;
+    m_editCol = col;
+    m_listIndex = chosen ? listIndex : -1;
+    m_afterEditPending = true;
+}
+
+void GradeGrid::editorClosing()
+{
+    if (!m_afterEditPending)
+        return;
+    m_afterEditPending = false;
+    emit afterEdit();
+}
+
+void GradeGrid::onCurrentChanged()
+{
+    m_editRow = m_editCol = -1;
+    if (m_table->currentIndex().isValid())
+        emit enterCell();
+}
+
+// A click on the current cell opens its list, so one click on a cell makes
+// it current (its list is built then) and drops the list down.
+bool GradeGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_table->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QModelIndex index = m_table->indexAt(mouse->position().toPoint());
+        if (mouse->button() == Qt::LeftButton && index.isValid() && index == m_table->currentIndex()
+            && (m_model->flags(index) & Qt::ItemIsEditable) && !m_table->editing()) {
+            m_table->edit(index);
+            if (auto* editor = qobject_cast<QComboBox*>(m_table->indexWidget(index)))
+                editor->showPopup();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool GradeGrid::contains(QWidget* widget) const
+{
+    // The list of an open editor is a window of its own: walk past windows.
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (w == this)
+            return true;
+    return false;
+}
+
+void GradeGrid::onFocusChanged(QWidget* old, QWidget* now)
+{
+    const bool before = contains(old);
+    const bool after = contains(now);
+    if (!before && after)
+        emit gotFocus();
+    else if (before && !after)
+        emit lostFocus();
+}
+
+void GradeGrid::checkRow(int row, bool headingAllowed) const
+{
+    if (row < (headingAllowed ? 0 : 1) || row >= rows())
+        throw std::out_of_range("GradeGrid: row out of range");
+}
+
+void GradeGrid::checkCol(int col) const
+{
+    if (col < 0 || col >= cols())
+        throw std::out_of_range("GradeGrid: column out of range");
+}
+
+int GradeGrid::toPixels(int twips) const { return (twips * logicalDpiX() + TwipsPerInch / 2) / TwipsPerInch; }
+
+int GradeGrid::toTwips(int pixels) const { return pixels * TwipsPerInch / logicalDpiX(); }
+
+void GradeGrid::applyWidth(int col)
+{
+    const int twips = m_widths[std::size_t(col)];
+    m_settingWidth = true;
+    m_table->setColumnHidden(col, twips == 0);
+    if (twips > 0)
+        m_table->setColumnWidth(col, toPixels(twips));
+    m_settingWidth = false;
+}
+
+} // namespace plat::grid

@@ -1,0 +1,127 @@
+#pragma once
+// The editable grid of the grade sheets: rows and columns of text whose
+// cells are edited through their column's drop-down list.
+//
+// Row 0 is the heading row and stays in view; data rows are 1 to rows() - 1.
+// Columns 0 to fixedCols() - 1 are fixed: drawn like headings, never the
+// current cell, never edited. Column widths are in twips (15 twips are one
+// pixel at 96 dpi); a width of 0 hides a column, and the user may drag the
+// widths. Each column has one drop-down list of entries (text, item data),
+// kept in the order they were added, which is the editor of every cell of
+// that column until the list is rebuilt; a cell marked read-only is never
+// edited, whatever its column's list holds. A click on the current cell, F2
+// or typing opens the list; choosing an entry (or Enter) commits it, Esc
+// leaves the cell as it was.
+
+#include <QWidget>
+#include <cstdint>
+#include <vector>
+
+class QTableView;
+
+namespace plat::grid {
+
+class GradeGridModel;
+class GradeGridTable;
+
+class GradeGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit GradeGrid(QWidget* parent = nullptr);
+    ~GradeGrid() override;
+
+    // Empties the grid: the heading row alone stays, with empty headings,
+    // and every column's list is emptied. Columns and widths are kept.
+    void clear();
+    // Appends a data row with text in column 0.
+    void addItem(const QString& text);
+
+    // Counts, the heading row included (at least 1). Rows and columns
+    // added are empty; those dropped go from the end.
+    int rows() const;
+    void setRows(int rows);
+    int cols() const;
+    void setCols(int cols);
+    int fixedCols() const;
+    void setFixedCols(int fixedCols);
+
+    // Text of a cell; row 0 holds the headings.
+    QString textMatrix(int row, int col) const;
+    void setTextMatrix(int row, int col, const QString& text);
+
+    int colWidth(int col) const; // twips; 0 = hidden
+    void setColWidth(int col, int twips);
+
+    // The current cell: already the new one while enterCell and afterEdit
+    // are raised. 0, 0 while there is none.
+    int row() const;
+    int col() const;
+    // The row of the current cell (one cell at a time is selected).
+    int rowSel() const { return row(); }
+    // The first data row in view.
+    int topRow() const;
+    void setTopRow(int row);
+    // Switches drawing off while the grid is refilled, and on again.
+    void setRedraw(bool redraw);
+
+    // A read-only cell refuses every edit.
+    bool cellReadOnly(int row, int col) const;
+    void setCellReadOnly(int row, int col, bool readOnly);
+
+    // The drop-down list of a column.
+    void comboClear(int col);
+    void comboAddItem(int col, const QString& text, int32_t itemData);
+    // The entry chosen in the last edit of the current cell; -1 when none was
+    // chosen or the current cell has not been edited since it became current.
+    int comboListIndex() const;
+    // Item data of an entry of the current column's list; 0 for an index
+    // outside the list.
+    int32_t comboItemData(int index) const;
+
+    // The table that draws the grid, for events sent to it.
+    QTableView* view() const;
+
+signals:
+    // A cell became the current cell.
+    void enterCell();
+    // The user committed a choice in a cell, which already shows its text.
+    void afterEdit();
+    // The focus came into the grid (or its cell editor), or left it.
+    void gotFocus();
+    void lostFocus();
+
+private:
+    friend class GradeGridDelegate;
+    friend class GradeGridTable;
+    struct Entry {
+        QString text;
+        int32_t itemData;
+    };
+    const std::vector<Entry>& list(int col) const { return m_lists[std::size_t(col)]; }
+    // Called by the editor when the user commits an entry (-1 for none).
+    void commitChoice(int row, int col, int listIndex);
+    void checkRow(int row, bool headingAllowed) const;
+    void checkCol(int col) const;
+    int toPixels(int twips) const;
+    int toTwips(int pixels) const;
+    void applyWidth(int col);
+    // Raises afterEdit when the editor being closed committed a choice.
+    void editorClosing();
+    void onCurrentChanged();
+    void onFocusChanged(QWidget* old, QWidget* now);
+    bool contains(QWidget* widget) const;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    GradeGridModel* m_model;
+    GradeGridTable* m_table;
+    std::vector<int> m_widths; // twips, as set or as the user dragged them
+    std::vector<std::vector<Entry>> m_lists;
+    bool m_settingWidth = false;
+    // The cell of the last committed edit and the entry chosen there.
+    int m_editRow = -1;
+    int m_editCol = -1;
+    int m_listIndex = -1;
+    bool m_afterEditPending = false;
+};
+
+} // namespace plat::grid

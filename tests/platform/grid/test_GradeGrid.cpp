@@ -1,0 +1,333 @@
+#include "grid/GradeGrid.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using plat::grid::GradeGrid;
+
+namespace {
+
+// A grade grid as the sheets set it up: a fixed subject column, three grade
+// columns, a hidden key column, and three subjects.
+class GradeGridTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(&other);
+        layout->addWidget(grid);
+        grid->setCols(5);
+        grid->setRows(1);
+        const char* headings[] = {"Materia", "Nota", "Concepto", "Actitud", ""};
+        for (int c = 0; c < 5; ++c) {
+            grid->setTextMatrix(0, c, headings[c]);
+            grid->setColWidth(c, c == 4 ? 0 : 1500);
+        }
+        for (const char* subject : {"Matemáticas", "Lengua", "Música"})
+            grid->addItem(subject);
+        window.resize(700, 320);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    QTableView* view() const { return grid->view(); }
+    QPoint centre(int row, int col) const
+    {
+        return view()->visualRect(view()->model()->index(row - 1, col)).center();
+    }
+    void click(int row, int col) { QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, centre(row, col)); }
+    void key(Qt::Key k, QWidget* to = nullptr) { QTest::keyClick(to ? to : view(), k); }
+    // The open drop-down editor, if any.
+    QComboBox* editor() const
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (auto* c : view()->viewport()->findChildren<QComboBox*>())
+            if (c->isVisible())
+                return c;
+        return nullptr;
+    }
+    QStringList entries(QComboBox* c) const
+    {
+        QStringList l;
+        for (int i = 0; i < c->count(); ++i)
+            l << c->itemText(i);
+        return l;
+    }
+    void fillGrades(int col)
+    {
+        grid->comboClear(col);
+        grid->comboAddItem(col, " ", 0);
+        grid->comboAddItem(col, "SU", 2);
+        grid->comboAddItem(col, "BI", 3);
+        grid->comboAddItem(col, "SB", 5);
+    }
+    void goTo(int row, int col)
+    {
+        view()->setFocus();
+        view()->setCurrentIndex(view()->model()->index(row - 1, col));
+    }
+
+    QWidget window;
+    QLineEdit other;
+    GradeGrid* grid = new GradeGrid;
+};
+
+TEST_F(GradeGridTest, CountsRowsAndColumnsWithTheHeadingRow)
+{
+    EXPECT_EQ(grid->rows(), 4);
+    EXPECT_EQ(grid->cols(), 5);
+    EXPECT_EQ(grid->textMatrix(0, 1), "Nota");
+    EXPECT_EQ(view()->model()->headerData(1, Qt::Horizontal).toString(), "Nota");
+    EXPECT_EQ(grid->textMatrix(2, 0), "Lengua");
+    EXPECT_EQ(grid->textMatrix(2, 1), "");
+
+    grid->setTextMatrix(3, 4, "14");
+    EXPECT_EQ(grid->textMatrix(3, 4), "14");
+    EXPECT_THROW(grid->textMatrix(4, 0), std::out_of_range);
+    EXPECT_THROW(grid->setTextMatrix(1, 5, "x"), std::out_of_range);
+
+    grid->setRows(2);
+    EXPECT_EQ(grid->rows(), 2);
+    EXPECT_EQ(grid->textMatrix(1, 0), "Matemáticas");
+
+    // Cleared, the grid keeps its heading row only, empty, and its columns.
+    grid->clear();
+    EXPECT_EQ(grid->rows(), 1);
+    EXPECT_EQ(grid->cols(), 5);
+    EXPECT_EQ(grid->textMatrix(0, 1), "");
+    grid->addItem("Inglés");
+    EXPECT_EQ(grid->rows(), 2);
+    EXPECT_EQ(grid->textMatrix(1, 0), "Inglés");
+}
+
+TEST_F(GradeGridTest, WidthsAreTwipsAndZeroHidesAColumn)
+{
+    const int dpi = grid->logicalDpiX();
+    grid->setColWidth(1, 2000);
+    EXPECT_EQ(grid->colWidth(1), 2000);
+    EXPECT_EQ(view()->columnWidth(1), (2000 * dpi + 720) / 1440);
+    if (dpi == 96)
+        EXPECT_EQ(view()->columnWidth(2), 100); // 1500 twips
+
+    EXPECT_TRUE(view()->isColumnHidden(4));
+    EXPECT_EQ(grid->colWidth(4), 0);
+    grid->setColWidth(4, 960);
+    EXPECT_FALSE(view()->isColumnHidden(4));
+    EXPECT_EQ(grid->colWidth(4), 960);
+
+    // A width the user drags is read back in twips; a refill keeps widths.
+    view()->horizontalHeader()->resizeSection(2, 60);
+    EXPECT_EQ(grid->colWidth(2), 60 * 1440 / dpi);
+    grid->clear();
+    grid->addItem("Inglés");
+    EXPECT_EQ(grid->colWidth(1), 2000);
+    EXPECT_EQ(view()->columnWidth(1), (2000 * dpi + 720) / 1440);
+}
+
+TEST_F(GradeGridTest, EnterCellNamesTheNewCellAndSkipsFixedColumns)
+{
+    std::vector<std::pair<int, int>> entered;
+    QObject::connect(grid, &GradeGrid::enterCell, [&] { entered.emplace_back(grid->row(), grid->col()); });
+
+    click(2, 3);
+    EXPECT_EQ(entered, (std::vector<std::pair<int, int>>{{2, 3}}));
+    EXPECT_EQ(grid->rowSel(), 2);
+    key(Qt::Key_Left);
+    key(Qt::Key_Left);
+    key(Qt::Key_Left); // column 0 is fixed: the current cell stays in column 1
+    key(Qt::Key_Down);
+    EXPECT_EQ(entered, (std::vector<std::pair<int, int>>{{2, 3}, {2, 2}, {2, 1}, {3, 1}}));
+
+    click(1, 0);
+    EXPECT_EQ(grid->row(), 3);
+    EXPECT_EQ(grid->col(), 1);
+    EXPECT_EQ(entered.size(), 4u);
+
+    // Without fixed columns the first column is a cell like the others.
+    grid->setFixedCols(0);
+    click(1, 0);
+    EXPECT_EQ(entered.back(), std::make_pair(1, 0));
+}
+
+TEST_F(GradeGridTest, AChoiceInTheColumnsListIsCommittedAndReported)
+{
+    fillGrades(1);
+    grid->comboAddItem(2, "Adecuado", 11);
+    grid->comboAddItem(2, "Poco adecuado", 12);
+
+    struct Edit {
+        int row, col, index;
+        int32_t data;
+        QString text;
+    };
+    std::vector<Edit> edits;
+    QObject::connect(grid, &GradeGrid::afterEdit, [&] {
+        const int i = grid->comboListIndex();
+        edits.push_back({grid->row(), grid->col(), i, grid->comboItemData(i), grid->textMatrix(grid->row(), grid->col())});
+    });
+
+    goTo(2, 1);
+    key(Qt::Key_F2);
+    QComboBox* list = editor();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(entries(list), QStringList({" ", "SU", "BI", "SB"}));
+    key(Qt::Key_Down, list);
+    key(Qt::Key_Down, list);
+    key(Qt::Key_Return, list);
+    QTest::qWait(20);
+    ASSERT_EQ(edits.size(), 1u);
+    EXPECT_EQ(edits[0].row, 2);
+    EXPECT_EQ(edits[0].col, 1);
+    EXPECT_EQ(edits[0].index, 1);
+    EXPECT_EQ(edits[0].data, 2);
+    EXPECT_EQ(edits[0].text, "SU");
+    EXPECT_EQ(editor(), nullptr);
+
+    // Each column has its own list.
+    key(Qt::Key_Right);
+    key(Qt::Key_F2);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(entries(editor()), QStringList({"Adecuado", "Poco adecuado"}));
+    key(Qt::Key_Escape, editor()); // Esc leaves the cell as it was
+    QTest::qWait(20);
+    EXPECT_EQ(edits.size(), 1u);
+    EXPECT_EQ(grid->textMatrix(2, 2), "");
+
+    // A cell whose list was not rebuilt offers the list last built for its
+    // column, and opens on the entry it shows.
+    grid->setTextMatrix(3, 1, "SB");
+    goTo(3, 1);
+    key(Qt::Key_F2);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->currentText(), "SB");
+    EXPECT_EQ(grid->comboListIndex(), -1); // nothing chosen in this cell yet
+    key(Qt::Key_Return, editor());
+    QTest::qWait(20);
+    ASSERT_EQ(edits.size(), 2u);
+    EXPECT_EQ(edits[1].index, 3);
+    EXPECT_EQ(edits[1].data, 5);
+}
+
+TEST_F(GradeGridTest, CommittingNoEntryReportsMinusOne)
+{
+    fillGrades(1);
+    grid->setTextMatrix(1, 1, "NT"); // a grade the list does not offer
+    int index = 99;
+    QObject::connect(grid, &GradeGrid::afterEdit, [&] { index = grid->comboListIndex(); });
+    goTo(1, 1);
+    key(Qt::Key_F2);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->currentIndex(), -1);
+    key(Qt::Key_Return, editor());
+    QTest::qWait(20);
+    EXPECT_EQ(index, -1);
+    EXPECT_EQ(grid->textMatrix(1, 1), "");
+    EXPECT_EQ(grid->comboItemData(-1), 0);
+}
+
+TEST_F(GradeGridTest, AReadOnlyCellRefusesEveryEdit)
+{
+    fillGrades(1);
+    grid->setTextMatrix(2, 1, "SB");
+    grid->setCellReadOnly(2, 1, true);
+    EXPECT_TRUE(grid->cellReadOnly(2, 1));
+    EXPECT_FALSE(grid->cellReadOnly(1, 1));
+    QSignalSpy edits(grid, &GradeGrid::afterEdit);
+    QSignalSpy entered(grid, &GradeGrid::enterCell);
+
+    goTo(2, 1);
+    EXPECT_EQ(grid->row(), 2); // it still becomes the current cell
+    key(Qt::Key_F2);
+    EXPECT_EQ(editor(), nullptr);
+    QTest::keyClicks(view(), "s");
+    EXPECT_EQ(editor(), nullptr);
+    click(2, 1);
+    click(2, 1);
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(grid->textMatrix(2, 1), "SB");
+    EXPECT_EQ(edits.count(), 0);
+    EXPECT_GT(entered.count(), 0);
+
+    // The cell next to it, in the same column, is edited as usual.
+    key(Qt::Key_Up);
+    key(Qt::Key_F2);
+    EXPECT_NE(editor(), nullptr);
+}
+
+TEST_F(GradeGridTest, AClickOnTheCurrentCellDropsTheListDown)
+{
+    fillGrades(1);
+    // The list is built when the cell is entered, as the sheets do.
+    QObject::connect(grid, &GradeGrid::enterCell, [&] {
+        if (grid->col() == 3) {
+            grid->comboClear(3);
+            grid->comboAddItem(3, "Buena", 7);
+            grid->comboAddItem(3, "Mejorable", 8);
+        }
+    });
+    int32_t chosen = 0;
+    QObject::connect(grid, &GradeGrid::afterEdit, [&] { chosen = grid->comboItemData(grid->comboListIndex()); });
+
+    click(1, 3);
+    QComboBox* list = editor();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->view()->isVisible());
+    EXPECT_EQ(entries(list), QStringList({"Buena", "Mejorable"}));
+    QTest::keyClick(list->view(), Qt::Key_Down);
+    QTest::keyClick(list->view(), Qt::Key_Return);
+    QTest::qWait(20);
+    EXPECT_EQ(chosen, 8);
+    EXPECT_EQ(grid->textMatrix(1, 3), "Mejorable");
+    EXPECT_EQ(editor(), nullptr);
+}
+
+TEST_F(GradeGridTest, FocusEventsIgnoreTheCellEditor)
+{
+    fillGrades(1);
+    QSignalSpy got(grid, &GradeGrid::gotFocus);
+    QSignalSpy lost(grid, &GradeGrid::lostFocus);
+    other.setFocus();
+    QTest::qWait(10);
+    const int gotBefore = got.count();
+    const int lostBefore = lost.count();
+
+    view()->setFocus();
+    QTest::qWait(10);
+    EXPECT_EQ(got.count(), gotBefore + 1);
+    goTo(1, 1);
+    key(Qt::Key_F2);
+    ASSERT_NE(editor(), nullptr);
+    key(Qt::Key_Return, editor());
+    QTest::qWait(20);
+    EXPECT_EQ(lost.count(), lostBefore);
+
+    EXPECT_TRUE(view()->hasFocus());
+
+    other.setFocus();
+    QTest::qWait(10);
+    EXPECT_EQ(lost.count(), lostBefore + 1);
+    EXPECT_EQ(got.count(), gotBefore + 1);
+}
+
+TEST_F(GradeGridTest, TopRowScrollsTheDataRows)
+{
+    for (int i = 0; i < 40; ++i)
+        grid->addItem(QString("Materia %1").arg(i));
+    grid->setTopRow(20);
+    EXPECT_EQ(grid->topRow(), 20);
+    EXPECT_EQ(view()->rowAt(0), 19);
+    grid->setTopRow(1);
+    EXPECT_EQ(view()->rowAt(0), 0);
+    EXPECT_THROW(grid->setTopRow(0), std::out_of_range);
+}
+
+} // namespace

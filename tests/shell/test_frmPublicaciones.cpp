@@ -1,0 +1,597 @@
+// The publications window: the list of a teacher's publications by section,
+// evaluation and kind, modify, delete, import, column widths and closing.
+
+#include "ProgramaPrueba.h"
+
+#include "ImportacionPublicacion.h"
+#include "IntroduccionNotas.h"
+#include "Textos.h"
+#include "cIFunciones.h"
+#include "denBrumel.h"
+#include "frmPublicaciones.h"
+#include "ui_frmPublicaciones.h"
+
+#include "db/Database.h"
+#include "fixtures/BrumelDb.h"
+#include "fixtures/Ids.h"
+#include "fixtures/TransportFiles.h"
+#include "grid/ListGrid.h"
+#include "registry/Registry.h"
+#include "registry/Settings.h"
+
+#include <QDate>
+#include <QDir>
+#include <QHeaderView>
+#include <QMenu>
+#include <QTableWidget>
+#include <QTest>
+#include <set>
+
+using brumel::denBrumel;
+using brumel::frmPublicaciones;
+using brumel::ImportacionPublicacion;
+using brumel::Texto;
+using brumel::TipoFilaPublicacion;
+using plat::db::Connection;
+using plat::registry::Registry;
+using plat::registry::Root;
+using namespace fixtures::ids;
+
+namespace {
+const QString Seccion = QStringLiteral("Brumel\\CurrentVersion\\6.0.9");
+}
+
+class frmPublicacionesTest : public ProgramaPrueba {
+public:
+    void SetUp() override
+    {
+        ProgramaPrueba::SetUp();
+        Registry::setRootFile(Root::CurrentUser, ruta("usuario/registry.ini"));
+        fixtures::createBrumelDb(ruta("Brumel.mdb"));
+        Connection& con = programa();
+        brumel::cIFunciones().EstablecerRutaConexion(con, ruta("Brumel.mdb"));
+        con.open();
+        con.execute("INSERT INTO Centro (IdCentro, NombreCentro, CodCentroOriginal) VALUES(1, 'IES Río Ebro', ?)",
+                    {centro});
+    }
+
+    void TearDown() override
+    {
+        brumel::InstalarIntroduccionNotas({});
+        Registry::setRootFile(Root::CurrentUser, {});
+        ProgramaPrueba::TearDown();
+    }
+
+    Connection& programa() { return denBrumel::instancia().conPublicacion(); }
+    int contar(const QString& sql, const QVariantList& valores = {})
+    {
+        return programa().execute(sql, valores).value(0).toInt();
+    }
+    QString importada(const QString& nombre) const { return ruta("BdImport/" + nombre); }
+
+    QString archivo(const QString& nombre, fixtures::Teacher profesor = fixtures::Teacher::Tutora,
+                    const QStringList& cambios = {}, bool pendientes = true)
+    {
+        fixtures::PublicationOptions opciones;
+        opciones.teacher = profesor;
+        opciones.pendingTables = pendientes;
+        return fixtures::createChangedPublicationFile(ruta("Importar"), nombre, opciones, cambios);
+    }
+
+    // A publication imported for its teacher at centre 1; gives its register id.
+    int registrar(const QString& nombre, const QStringList& cambios = {}, bool pendientes = true)
+    {
+        const auto informe = ImportacionPublicacion(programa()).ImportarEnCentro(
+            archivo(nombre, fixtures::Teacher::Tutora, cambios, pendientes), 1, "IES Río Ebro");
+        EXPECT_EQ(informe.resultado, ImportacionPublicacion::Resultado::Importada);
+        script.messages.clear();
+        return informe.idPublicacion;
+    }
+
+    // The window as the main window opens it after the tutora's login.
+    std::unique_ptr<frmPublicaciones> abrir(bool cargado = true)
+    {
+        auto v = std::make_unique<frmPublicaciones>();
+        v->setIdCentro(1);
+        v->setIdCentroOriginal(centro);
+        v->setIdUsuarioOriginal(usuarioTutora);
+        plat::db::Recordset usuario =
+            programa().execute("SELECT IdUsuario FROM Usuario WHERE CodUsuarioOriginal=?", {usuarioTutora});
+        v->setIDUsuario(usuario.recordCount() > 0 ? usuario.value(0).toInt() : 1);
+        EXPECT_EQ(v->Cargar(), cargado);
+        if (cargado)
+            v->show();
+        return v;
+    }
+
+    static plat::grid::ListGrid* rejilla(const frmPublicaciones& v) { return v.ui()->msgPublicaciones; }
+
+    // Rows by their item keys.
+    static std::set<QString> claves(const frmPublicaciones& v)
+    {
+        std::set<QString> c;
+        for (int f = 1; f < rejilla(v)->rows(); ++f)
+            c.insert(rejilla(v)->rowData(f).toString());
+        return c;
+    }
+
+    static int filaDe(const frmPublicaciones& v, const QString& clave)
+    {
+        for (int f = 1; f < rejilla(v)->rows(); ++f)
+            if (rejilla(v)->rowData(f).toString() == clave)
+                return f;
+        return 0;
+    }
+
+    static void pulsarFila(frmPublicaciones& v, int fila)
+    {
+        QTableWidget* tabla = rejilla(v)->view();
+        tabla->scrollTo(tabla->model()->index(fila - 1, 0));
+        const QPoint punto = tabla->visualRect(tabla->model()->index(fila - 1, 0)).center();
+        QTest::mouseClick(tabla->viewport(), Qt::LeftButton, {}, punto);
+    }
+
+    static bool ordenesActivas(const frmPublicaciones& v)
+    {
+        const bool modificar = v.ui()->cmdModificar->isEnabled();
+        EXPECT_EQ(v.ui()->cmdEliminar->isEnabled(), modificar);
+        EXPECT_EQ(v.ui()->mnuArchivoExportar->isEnabled(), modificar);
+        return modificar;
+    }
+
+    QStringList mensajes() const { return script.texts(); }
+};
+
+// The demo publication: 2º ESO A in four evaluations, 2º ESO B in three, and
+// Sean of 2º ESO A with a pending subject graded in evaluations 1, 2 and the
+// final one.
+std::set<QString> filasDemo(int id)
+{
+    std::set<QString> c;
+    for (int e : {evaluacion1, evaluacion2, evaluacionFinal, evaluacionExtraordinaria})
+        c.insert(QString("C%1-%2-%3N").arg(id).arg(seccion2EsoA).arg(e));
+    for (int e : {evaluacion1, evaluacion2, evaluacionFinal})
+        c.insert(QString("C%1-%2-%3N").arg(id).arg(seccion2EsoB).arg(e));
+    for (int e : {evaluacion1, evaluacion2, evaluacionFinal})
+        c.insert(QString("C%1-%2-%3P").arg(id).arg(seccion2EsoA).arg(e));
+    return c;
+}
+
+TEST_F(frmPublicacionesTest, ListsEveryOrdinaryAndPendingRowOfEachSectionAndEvaluation)
+{
+    const int id = registrar("PUB1.mdb");
+    auto v = abrir();
+    EXPECT_TRUE(script.messages.empty());
+    EXPECT_EQ(v->windowTitle(), "Publicaciones");
+    EXPECT_EQ(v->ui()->cmdModificar->text(), "&Modificar");
+    EXPECT_EQ(v->ui()->mnuArchivo->title(), "&Archivo");
+    EXPECT_EQ(v->ui()->mnuArchivoImportar->text(), "Abrir calificaciones de Vorel Central");
+    EXPECT_EQ(v->ui()->mnuEmergenteEliminar->text(), "&Eliminar");
+
+    const plat::grid::ListGrid* g = rejilla(*v);
+    ASSERT_EQ(g->cols(), 9);
+    const QStringList encabezados{"Tipo de enseñanza", "Curso", "Sección", "Evaluación", "Fecha publicación",
+                                  "Exportada"};
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(g->textMatrix(0, c), encabezados[c]);
+    for (int c = 6; c < 9; ++c)
+        EXPECT_EQ(g->colWidth(c), 0) << "the ids are hidden";
+
+    EXPECT_EQ(claves(*v), filasDemo(id)) << "an ordinary and a pending row of one section, and one section in "
+                                            "several evaluations, each have their row";
+    EXPECT_EQ(g->rows(), 11);
+    ASSERT_EQ(v->ColPublicaciones().Count(), 10);
+    const QString hoy = QDate::currentDate().toString("dd/MM/yyyy");
+    for (int f = 1; f < g->rows(); ++f) {
+        SCOPED_TRACE(f);
+        const brumel::cPublicacion& item = v->ColPublicaciones().Item(g->rowData(f).toString());
+        const bool pendiente = item.Tipo() == TipoFilaPublicacion::Pendiente;
+        EXPECT_EQ(g->textMatrix(f, 0), QString(pendiente ? "Pendiente" : "Normal") + " Educación Secundaria Obligatoria");
+        EXPECT_EQ(g->textMatrix(f, 1), "2º ESO");
+        EXPECT_EQ(g->textMatrix(f, 2), item.IDSeccion() == seccion2EsoA ? "2º ESO A" : "2º ESO B");
+        EXPECT_EQ(g->textMatrix(f, 3), "1ª Evaluación") << "the register's evaluation on every row";
+        EXPECT_EQ(g->textMatrix(f, 4), hoy);
+        EXPECT_EQ(g->textMatrix(f, 5), "No");
+        EXPECT_EQ(g->textMatrix(f, 6), QString::number(curso2Eso));
+        EXPECT_EQ(g->textMatrix(f, 7), QString::number(id));
+        EXPECT_EQ(g->textMatrix(f, 8), QString::number(item.IDSeccion()));
+        EXPECT_EQ(item.RutaBd(), importada("PUB1.mdb"));
+        EXPECT_FALSE(item.Exportada());
+    }
+    EXPECT_EQ(g->row(), 0);
+    EXPECT_FALSE(ordenesActivas(*v));
+    EXPECT_TRUE(v->ui()->mnuImprimir->isEnabled());
+    EXPECT_EQ(frmPublicaciones::Instancia(), v.get());
+}
+
+TEST_F(frmPublicacionesTest, WhatIsListedDependsOnThePublicationAndTheUser)
+{
+    struct Caso {
+        const char* nombre;
+        bool pendientes;
+        bool registrada;
+        int filas;
+        bool imprimir;
+    } casos[] = {
+        {"without pending tables", false, true, 7, true},
+        {"no publication", true, false, 0, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        programa().execute("DELETE FROM Publicacion_Usuario");
+        QDir(ruta("BdImport")).removeRecursively();
+        if (c.registrada)
+            registrar("PUB1.mdb", {}, c.pendientes);
+        auto v = abrir();
+        EXPECT_EQ(rejilla(*v)->rows(), c.filas + 1);
+        for (int f = 1; f < rejilla(*v)->rows(); ++f)
+            EXPECT_TRUE(rejilla(*v)->textMatrix(f, 0).startsWith("Normal "));
+        EXPECT_EQ(v->ui()->mnuImprimir->isEnabled(), c.imprimir);
+        EXPECT_FALSE(ordenesActivas(*v));
+        EXPECT_TRUE(script.messages.empty());
+    }
+}
+
+TEST_F(frmPublicacionesTest, ADamagedPublicationIsLeftOutAndTheOthersAreListed)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<void(const QString& bd)> danar;
+    } casos[] = {
+        {"its file is missing", [](const QString& bd) { QFile::remove(bd); }},
+        {"its file is no database",
+         [](const QString& bd) {
+             QFile f(bd);
+             f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+             f.write(QByteArray(4096, 'x'));
+         }},
+        {"it yields no list row",
+         [](const QString& bd) {
+             Connection c("Data Source=" + bd + ";");
+             c.open();
+             c.execute("DELETE FROM Seccion_NumEvaluacion");
+             c.execute("DELETE FROM AlumnoPte_MatDet");
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        programa().execute("DELETE FROM Publicacion_Usuario");
+        QDir(ruta("BdImport")).removeRecursively();
+        const int buena = registrar("PUB1.mdb");
+        registrar("PUB2.mdb", {"UPDATE Personal SET codPublicacion=9003"});
+        c.danar(importada("PUB2.mdb"));
+
+        auto v = abrir();
+        ASSERT_EQ(script.messages.size(), 1u);
+        EXPECT_TRUE(script.messages[0].text.contains(QDir::toNativeSeparators(importada("PUB2.mdb"))))
+            << script.messages[0].text.toStdString();
+        EXPECT_EQ(script.messages[0].icon(), int(plat::sys::Critical));
+        EXPECT_EQ(claves(*v), filasDemo(buena));
+        EXPECT_EQ(v->ColPublicaciones().Count(), 10);
+    }
+}
+
+TEST_F(frmPublicacionesTest, ChoosingADataRowEnablesTheRowCommands)
+{
+    registrar("PUB1.mdb");
+    auto v = abrir();
+    pulsarFila(*v, 3);
+    EXPECT_EQ(rejilla(*v)->row(), 3);
+    EXPECT_TRUE(ordenesActivas(*v));
+    EXPECT_EQ(rejilla(*v)->highlight(), plat::grid::ListGrid::Highlight::Always);
+    rejilla(*v)->setRow(0);
+    EXPECT_FALSE(ordenesActivas(*v));
+    EXPECT_EQ(rejilla(*v)->highlight(), plat::grid::ListGrid::Highlight::Never);
+}
+
+TEST_F(frmPublicacionesTest, TheRightButtonPopsUpTheRowMenuOverARowAndTheFileMenuElsewhere)
+{
+    registrar("PUB1.mdb");
+    auto v = abrir();
+    QTableWidget* tabla = rejilla(*v)->view();
+    const QPoint fila = tabla->visualRect(tabla->model()->index(1, 0)).center();
+    QTest::mouseClick(tabla->viewport(), Qt::RightButton, {}, fila);
+    EXPECT_TRUE(v->ui()->mnuEmergente->isVisible());
+    EXPECT_FALSE(v->ui()->mnuArchivo->isVisible());
+    v->ui()->mnuEmergente->hide();
+
+    QTest::mouseClick(v.get(), Qt::RightButton, {}, QPoint(2, v->height() - 2));
+    EXPECT_TRUE(v->ui()->mnuArchivo->isVisible());
+    v->ui()->mnuArchivo->hide();
+}
+
+TEST_F(frmPublicacionesTest, ModifyOpensTheChosenRowsOwnPublicationAndClosesItAfter)
+{
+    registrar("PUB1.mdb");
+    const int otra = registrar("PUB2.mdb", {"UPDATE Personal SET codPublicacion=9003"});
+    // A connection left open by an earlier failure, on another publication.
+    Connection& notas = denBrumel::instancia().conNotas();
+    brumel::cIFunciones().EstablecerRutaConexion(notas, importada("PUB1.mdb"));
+    notas.open();
+
+    std::vector<brumel::FilaNotas> abiertas;
+    QString abiertaEn;
+    brumel::InstalarIntroduccionNotas([&](const brumel::FilaNotas& f) {
+        abiertas.push_back(f);
+        abiertaEn = notas.isOpen() ? notas.dataSource() : QString();
+    });
+    auto v = abrir();
+
+    struct Caso {
+        const char* nombre;
+        QString clave;
+        TipoFilaPublicacion tipo;
+        int seccion;
+        int evaluacion;
+        bool menu;   // through the pop-up item instead of the button
+    } casos[] = {
+        {"pending row", QString("C%1-1-2P").arg(otra), TipoFilaPublicacion::Pendiente, seccion2EsoA, evaluacion2, false},
+        {"ordinary row of the same section", QString("C%1-1-2N").arg(otra), TipoFilaPublicacion::Normal,
+         seccion2EsoA, evaluacion2, true},
+        {"another evaluation", QString("C%1-2-6N").arg(otra), TipoFilaPublicacion::Normal, seccion2EsoB,
+         evaluacionFinal, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        abiertas.clear();
+        const int fila = filaDe(*v, c.clave);
+        ASSERT_NE(fila, 0);
+        pulsarFila(*v, fila);
+        if (c.menu)
+            v->ui()->mnuEmergenteModificar->trigger();
+        else
+            QTest::mouseClick(v->ui()->cmdModificar, Qt::LeftButton);
+        ASSERT_EQ(abiertas.size(), 1u);
+        EXPECT_EQ(abiertas[0].tipo, c.tipo);
+        EXPECT_EQ(abiertas[0].IDSeccion, c.seccion);
+        EXPECT_EQ(abiertas[0].IDCurso, curso2Eso);
+        EXPECT_EQ(abiertas[0].IDEvaluacion, c.evaluacion);
+        EXPECT_EQ(abiertas[0].IdUsuarioOriginal, usuarioTutora);
+        EXPECT_EQ(abiertaEn, importada("PUB2.mdb")) << "the row's own publication, never one left open";
+        EXPECT_FALSE(notas.isOpen()) << "closed when the chooser returns";
+    }
+    EXPECT_TRUE(script.messages.empty());
+}
+
+TEST_F(frmPublicacionesTest, DeleteRemovesOnePublicationWholeAndLeavesTheOthers)
+{
+    const int primera = registrar("PUB1.mdb");
+    const int segunda = registrar("PUB2.mdb", {"UPDATE Personal SET codPublicacion=9003"});
+    auto v = abrir();
+    ASSERT_EQ(rejilla(*v)->rows(), 21);
+
+    // Answered No, nothing happens.
+    pulsarFila(*v, filaDe(*v, QString("C%1-1-1P").arg(segunda)));
+    script.answerMessage(plat::sys::ResNo);
+    QTest::mouseClick(v->ui()->cmdEliminar, Qt::LeftButton);
+    ASSERT_EQ(script.messages.size(), 1u);
+    EXPECT_EQ(script.messages[0].text, Texto(4911));
+    EXPECT_EQ(script.messages[0].style,
+              plat::sys::YesNo | plat::sys::Question | plat::sys::DefaultButton2);
+    EXPECT_EQ(rejilla(*v)->rows(), 21);
+
+    script.answerMessage(plat::sys::ResYes);
+    QTest::mouseClick(v->ui()->cmdEliminar, Qt::LeftButton);
+    EXPECT_EQ(claves(*v), filasDemo(primera));
+    EXPECT_EQ(v->ColPublicaciones().Count(), 10);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Publicacion_Usuario WHERE IDPublicacion_Usuario=?", {segunda}), 0);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Aux WHERE codPublicacionUsuario=?", {segunda}), 0);
+    EXPECT_FALSE(QFile::exists(importada("PUB2.mdb")));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Publicacion_Usuario WHERE IDPublicacion_Usuario=?", {primera}), 1);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Aux WHERE codPublicacionUsuario=?", {primera}), 7);
+    EXPECT_TRUE(QFile::exists(importada("PUB1.mdb")));
+    EXPECT_TRUE(v->ui()->mnuImprimir->isEnabled());
+
+    // Through the pop-up item, the last publication: the heading row is left.
+    pulsarFila(*v, 1);
+    v->ui()->mnuEmergenteEliminar->trigger();
+    EXPECT_EQ(rejilla(*v)->rows(), 1);
+    EXPECT_EQ(v->ColPublicaciones().Count(), 0);
+    EXPECT_FALSE(v->ui()->mnuImprimir->isEnabled());
+    EXPECT_FALSE(ordenesActivas(*v));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Aux"), 0);
+    EXPECT_EQ(script.messages.size(), 3u) << "only the questions";
+}
+
+TEST_F(frmPublicacionesTest, AFailedDeleteKeepsTheRegisterAndTheIndexTogether)
+{
+    const int id = registrar("PUB1.mdb");
+    programa().execute("CREATE TRIGGER bloquear BEFORE DELETE ON Aux BEGIN SELECT RAISE(ABORT, 'indice bloqueado'); END");
+    auto v = abrir();
+    pulsarFila(*v, 1);
+    script.answerMessage(plat::sys::ResYes);
+    QTest::mouseClick(v->ui()->cmdEliminar, Qt::LeftButton);
+    ASSERT_EQ(script.messages.size(), 2u);
+    EXPECT_TRUE(script.messages[1].text.contains("indice bloqueado"));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Publicacion_Usuario WHERE IDPublicacion_Usuario=?", {id}), 1);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Aux WHERE codPublicacionUsuario=?", {id}), 7);
+    EXPECT_TRUE(QFile::exists(importada("PUB1.mdb")));
+    EXPECT_EQ(rejilla(*v)->rows(), 11);
+}
+
+TEST_F(frmPublicacionesTest, ColumnWidthsPersistPerUserAndVersion)
+{
+    registrar("PUB1.mdb");
+    // Widths of another version are not read.
+    plat::registry::saveSetting("Norvex", "Brumel\\CurrentVersion\\6.0.8", "0", "111");
+    {
+        auto v = abrir();
+        const int porDefecto[] = {3915, 1425, 840, 3915, 1425, 840};
+        for (int c = 0; c < 6; ++c)
+            EXPECT_EQ(rejilla(*v)->colWidth(c), porDefecto[c]);
+        rejilla(*v)->setColWidth(0, 3000);
+        rejilla(*v)->setColWidth(2, 0);
+        rejilla(*v)->view()->horizontalHeader()->resizeSection(1, rejilla(*v)->logicalDpiX());
+        v->close();
+        EXPECT_FALSE(v->isVisible());
+    }
+    const QString esperados[] = {"3000", "1440", "0", "3915", "1425", "840", "0"};
+    for (int c = 0; c < 7; ++c)
+        EXPECT_EQ(plat::registry::getSetting("Norvex", Seccion, QString::number(c)), esperados[c]) << c;
+    EXPECT_EQ(plat::registry::getSetting("Norvex", Seccion, "7", "ninguno"), "ninguno");
+
+    auto v = abrir();
+    EXPECT_EQ(rejilla(*v)->colWidth(0), 3000);
+    EXPECT_EQ(rejilla(*v)->colWidth(1), 1440);
+    EXPECT_TRUE(rejilla(*v)->view()->isColumnHidden(2)) << "a width stored as 0 keeps the column hidden";
+}
+
+TEST_F(frmPublicacionesTest, ClosingRemindsOfSavedGradesNotExported)
+{
+    struct Caso {
+        const char* nombre;
+        bool modificado;
+        int respuesta;
+        bool pregunta;
+        bool cierra;
+    } casos[] = {
+        {"nothing saved", false, plat::sys::ResYes, false, true},
+        {"saved, leave anyway", true, plat::sys::ResYes, true, true},
+        {"saved, stay", true, plat::sys::ResNo, true, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        script.messages.clear();
+        auto v = abrir();
+        v->setModificado(c.modificado);
+        script.answerMessage(c.respuesta);
+        QTest::mouseClick(v->ui()->cmdSalir, Qt::LeftButton);
+        ASSERT_EQ(script.messages.size(), c.pregunta ? 1u : 0u);
+        if (c.pregunta) {
+            EXPECT_EQ(script.messages[0].text, Texto(4919));
+            EXPECT_EQ(script.messages[0].style, plat::sys::YesNo | plat::sys::Question | plat::sys::DefaultButton2);
+            EXPECT_EQ(script.messages[0].title, Texto(100));
+        }
+        EXPECT_EQ(v->isVisible(), !c.cierra);
+        EXPECT_EQ(v->Modificado(), c.modificado && !c.cierra);
+        EXPECT_EQ(frmPublicaciones::Instancia(), c.cierra ? nullptr : v.get());
+        script.messageAnswers.clear();
+    }
+}
+
+TEST_F(frmPublicacionesTest, TheWindowsImportAddsOnlyTheTeachersOwnPublications)
+{
+    const int primera = registrar("PUB1.mdb");
+    auto v = abrir();
+    struct Caso {
+        const char* nombre;
+        std::function<QString(frmPublicacionesTest&)> archivo;
+        int mensaje;
+        int filasNuevas;
+    } casos[] = {
+        {"a second publication of the teacher",
+         [](frmPublicacionesTest& t) {
+             return t.archivo("PUB2.mdb", fixtures::Teacher::Tutora, {"UPDATE Personal SET codPublicacion=9003"});
+         },
+         4915, 7},
+        {"a file name already registered",
+         [](frmPublicacionesTest& t) { return t.archivo("PUB1.mdb", fixtures::Teacher::Tutora); }, 4910, 0},
+        {"another teacher's publication",
+         [](frmPublicacionesTest& t) { return t.archivo("PROF.mdb", fixtures::Teacher::Profesor); }, 4916, 0},
+        {"another centre's publication",
+         [](frmPublicacionesTest& t) {
+             return t.archivo("OTRO.mdb", fixtures::Teacher::Tutora, {"UPDATE Centro_Usuario SET CodCentro=99"});
+         },
+         4916, 0},
+    };
+    int filas = rejilla(*v)->rows();
+    int registradas = 1;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        script.messages.clear();
+        script.files.clear();
+        const QString elegido = c.archivo(*this);
+        script.answerFile(elegido);
+        v->ui()->mnuArchivoImportar->trigger();
+        ASSERT_EQ(script.files.size(), 1u);
+        EXPECT_EQ(script.files[0].title, Texto(4909));
+        EXPECT_EQ(script.files[0].filter, Texto(4904));
+        ASSERT_EQ(script.messages.size(), 1u);
+        EXPECT_EQ(script.messages[0].text, Texto(c.mensaje));
+        filas += c.filasNuevas;
+        EXPECT_EQ(rejilla(*v)->rows(), filas);
+        if (c.filasNuevas > 0)
+            ++registradas;
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM Publicacion_Usuario"), registradas);
+        EXPECT_EQ(contar("SELECT COUNT(DISTINCT codPublicacionUsuario) FROM Aux"), registradas);
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM Usuario"), 1) << "the window creates no user";
+        if (c.mensaje == 4916) {
+            EXPECT_FALSE(QFile::exists(importada(QFileInfo(elegido).fileName()))) << "the refused file is deleted";
+        }
+    }
+    // The new publication's ordinary rows, not exported, with the import's date.
+    const int nueva = primera + 1;
+    int nuevas = 0;
+    for (int f = 1; f < rejilla(*v)->rows(); ++f) {
+        if (rejilla(*v)->textMatrix(f, 7) != QString::number(nueva))
+            continue;
+        ++nuevas;
+        EXPECT_TRUE(rejilla(*v)->textMatrix(f, 0).startsWith("Normal "));
+        EXPECT_EQ(rejilla(*v)->textMatrix(f, 5), "No");
+        EXPECT_EQ(rejilla(*v)->textMatrix(f, 4), QDate::currentDate().toString("dd/MM/yyyy"));
+        EXPECT_EQ(v->ColPublicaciones().Item(rejilla(*v)->rowData(f).toString()).RutaBd(), importada("PUB2.mdb"));
+    }
+    EXPECT_EQ(nuevas, 7);
+    EXPECT_EQ(v->ColPublicaciones().Count(), 17);
+    EXPECT_TRUE(v->ui()->mnuImprimir->isEnabled());
+}
+
+TEST_F(frmPublicacionesTest, AKeptExportShowsEveryRowOfThePublicationAsExported)
+{
+    const int primera = registrar("PUB1.mdb");
+    const int segunda = registrar("PUB2.mdb", {"UPDATE Personal SET codPublicacion=9003"});
+    auto v = abrir();
+    v->setModificado(true);
+    QDir(carpeta.path()).mkpath("destino");
+    pulsarFila(*v, filaDe(*v, QString("C%1-1-1P").arg(primera)));
+
+    script.answerMessage(plat::sys::ResNo);   // keep it
+    script.answerFile(ruta("destino/PUB1.mdb"));
+    v->ui()->mnuArchivoExportar->trigger();
+
+    EXPECT_EQ(script.texts().last(), Texto(4914));
+    EXPECT_FALSE(v->Modificado());
+    EXPECT_TRUE(QFile::exists(ruta("destino/PUB1.mdb")));
+    const plat::grid::ListGrid* r = rejilla(*v);
+    for (int f = 1; f < r->rows(); ++f) {
+        const bool deLaPrimera = r->textMatrix(f, r->cols() - 2).toInt() == primera;
+        EXPECT_EQ(r->textMatrix(f, r->cols() - 4), Texto(deLaPrimera ? 4912 : 4913)) << f;
+    }
+    for (const brumel::cPublicacion& item : v->ColPublicaciones())
+        EXPECT_EQ(item.Exportada(), item.IdPublicacion() == primera);
+    EXPECT_EQ(contar("SELECT Exportada FROM Publicacion_Usuario WHERE IDPublicacion_Usuario=?", {primera}), -1);
+    EXPECT_EQ(contar("SELECT Exportada FROM Publicacion_Usuario WHERE IDPublicacion_Usuario=?", {segunda}), 0);
+}
+
+TEST_F(frmPublicacionesTest, AnExportedFileImportsBackWithTheSameGrades)
+{
+    const int id = registrar("PUB1.mdb");
+    {
+        Connection pub("Data Source=" + importada("PUB1.mdb") + ";");
+        pub.open();
+        pub.execute("UPDATE Evaluacion SET CodNota=? WHERE IDEvaluacion=(SELECT MIN(IDEvaluacion) FROM Evaluacion)",
+                    {sobresaliente});
+    }
+    auto v = abrir();
+    QDir(carpeta.path()).mkpath("destino");
+    pulsarFila(*v, 1);
+    script.answerMessage(plat::sys::ResYes);   // delete after saving
+    script.answerFile(ruta("destino/PUB1.mdb"));
+    v->ui()->mnuArchivoExportar->trigger();
+    EXPECT_EQ(script.texts().last(), Texto(4914));
+    EXPECT_EQ(rejilla(*v)->rows(), 1);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Publicacion_Usuario WHERE IDPublicacion_Usuario=?", {id}), 0);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Aux WHERE codPublicacionUsuario=?", {id}), 0);
+    EXPECT_FALSE(QFile::exists(importada("PUB1.mdb")));
+
+    const auto informe = ImportacionPublicacion(programa()).ImportarEnCentro(ruta("destino/PUB1.mdb"), 1, "IES Río Ebro");
+    ASSERT_EQ(informe.resultado, ImportacionPublicacion::Resultado::Importada);
+    Connection vuelta("Data Source=" + importada("PUB1.mdb") + ";");
+    vuelta.open();
+    EXPECT_EQ(vuelta.execute("SELECT CodNota FROM Evaluacion WHERE IDEvaluacion=(SELECT MIN(IDEvaluacion) FROM Evaluacion)")
+                  .value(0)
+                  .toInt(),
+              sobresaliente);
+    EXPECT_EQ(vuelta.execute("SELECT COUNT(*) FROM Centro_Usuario WHERE Exportar<>-1").value(0).toInt(), 0);
+    EXPECT_GT(vuelta.execute("SELECT COUNT(*) FROM Centro_Usuario").value(0).toInt(), 0);
+}
