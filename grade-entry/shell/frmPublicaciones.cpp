@@ -26,8 +26,11 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTableWidget>
 
 namespace brumel {
 
@@ -129,13 +132,11 @@ bool frmPublicaciones::Cargar()
         m_carpeta = CarpetaImportacion();
         plat::sys::Help::setHelpFolder(plat::sys::inProgramFolder(QStringLiteral("ayuda")));
         cIFunciones().CargarTextos(this);
-        if (const QScreen* pantalla = screen())
-            move(pantalla->availableGeometry().center() - rect().center());
-
         plat::db::Recordset registro = PublicacionesDelUsuario(denBrumel::instancia().conPublicacion(), m_idCentro,
                                                                m_idUsuario, m_idUsuarioOriginal, m_idCentroOriginal);
         procesarEventos();
         PrepararRejilla();
+        AjustarTamano();
         for (; !registro.eof(); registro.moveNext())
             CargarPublicacion(registro);
         m_ui->mnuImprimir->setEnabled(m_publicaciones.Count() > 0);
@@ -183,6 +184,28 @@ bool frmPublicaciones::CargarPublicacion(plat::db::Recordset& registro)
     }
 }
 
+void frmPublicaciones::AjustarTamano()
+{
+    // Wide enough for every visible column and tall enough for a good part
+    // of the list, within the screen, and centred on it.
+    const plat::grid::ListGrid* rejilla = m_ui->msgPublicaciones;
+    const QTableWidget* tabla = rejilla->view();
+    int twips = 0;
+    for (int c = 0; c < rejilla->cols(); ++c)
+        twips += rejilla->colWidth(c);
+    const int columnas = twips / 15 + tabla->verticalScrollBar()->sizeHint().width() + 2 * tabla->frameWidth() + 4;
+    const QMargins margenes = layout() ? layout()->contentsMargins() : QMargins();
+    int ancho = std::max(minimumSizeHint().width(), columnas + margenes.left() + margenes.right());
+    int alto = std::max(height(), 420);
+    if (const QScreen* pantalla = screen()) {
+        const QRect area = pantalla->availableGeometry();
+        ancho = std::min(ancho, area.width() * 9 / 10);
+        alto = std::min(alto, area.height() * 9 / 10);
+        setFixedSize(ancho, alto);
+        move(area.center() - rect().center());
+    }
+}
+
 void frmPublicaciones::PrepararRejilla()
 {
     plat::grid::ListGrid* rejilla = m_ui->msgPublicaciones;
@@ -209,6 +232,16 @@ void frmPublicaciones::GuardarAnchosColumnas()
                                     QString::number(rejilla->colWidth(c)));
 }
 
+namespace {
+// A publication lists a row per evaluation of each section: each row names
+// its own evaluation, or the register's when the row has none.
+QString evaluacionDeFila(plat::db::Recordset& rs, const QString& delRegistro)
+{
+    const QString propia = TextoLeido(rs.value(QStringLiteral("NumEvaluacion.Descripcion")));
+    return propia.isEmpty() ? delRegistro : propia;
+}
+} // namespace
+
 void frmPublicaciones::CargarRejilla(plat::db::Recordset& rs, int idPublicacion, bool exportada,
                                      const QString& evaluacion, const QString& fecha)
 {
@@ -225,7 +258,8 @@ void frmPublicaciones::CargarRejilla(plat::db::Recordset& rs, int idPublicacion,
         rejilla->addItem(TextoLeido(rs.value(QStringLiteral("Tipo"))) + QLatin1Char(' ')
                          + TextoLeido(rs.value(QStringLiteral("Nombre"))) + tab
                          + TextoLeido(rs.value(QStringLiteral("Curso.Descripcion"))) + tab
-                         + TextoLeido(rs.value(QStringLiteral("Seccion.Descripcion"))) + tab + evaluacion + tab
+                         + TextoLeido(rs.value(QStringLiteral("Seccion.Descripcion"))) + tab
+                         + evaluacionDeFila(rs, evaluacion) + tab
                          + fechaMostrada(fecha) + tab + Texto(exportada ? 4912 : 4913) + tab
                          + QString::number(EnteroLeido(rs.value(QStringLiteral("IDCurso")))) + tab
                          + QString::number(idPublicacion) + tab

@@ -78,6 +78,7 @@ private:
     void MarcarExportada(int idPublicacion);
     void HabilitarBotones(bool habilitar);
     void PrepararRejilla();
+    void AjustarTamano();
     void GuardarAnchosColumnas();
 
     // Lists the publication of the current register row; false when it is

@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QTableWidget>
 #include <QTest>
+#include <map>
 #include <set>
 
 using brumel::denBrumel;
@@ -189,7 +190,9 @@ TEST_F(frmPublicacionesTest, ListsEveryOrdinaryAndPendingRowOfEachSectionAndEval
         EXPECT_EQ(g->textMatrix(f, 0), QString(pendiente ? "Pendiente" : "Normal") + " Educación Secundaria Obligatoria");
         EXPECT_EQ(g->textMatrix(f, 1), "2º ESO");
         EXPECT_EQ(g->textMatrix(f, 2), item.IDSeccion() == seccion2EsoA ? "2º ESO A" : "2º ESO B");
-        EXPECT_EQ(g->textMatrix(f, 3), "1ª Evaluación") << "the register's evaluation on every row";
+        const std::map<int, QString> evaluaciones{
+            {1, "1ª Evaluación"}, {2, "2ª Evaluación"}, {6, "Final"}, {7, "Extraordinaria"}};
+        EXPECT_EQ(g->textMatrix(f, 3), evaluaciones.at(item.IDEvaluacion())) << "each row names its own evaluation";
         EXPECT_EQ(g->textMatrix(f, 4), hoy);
         EXPECT_EQ(g->textMatrix(f, 5), "No");
         EXPECT_EQ(g->textMatrix(f, 6), QString::number(curso2Eso));
