@@ -68,6 +68,22 @@ public:
     }
     T& elemento(int clave) const { return elemento(QString::number(clave)); }
 
+    // Removes the item under the key; the others keep their order. A key
+    // not held is error 5.
+    void quitar(const QString& clave)
+    {
+        const auto it = m_indices.constFind(clave);
+        if (it == m_indices.constEnd())
+            throw ErrorPrograma(ErrLlamadaNoValida, QStringLiteral("Llamada a procedimiento o argumento no válidos"));
+        const int indice = *it;
+        m_items.erase(m_items.begin() + indice);
+        m_indices.erase(it);
+        for (auto& i : m_indices)
+            if (i > indice)
+                --i;
+    }
+    void quitar(int clave) { quitar(QString::number(clave)); }
+
     int cantidad() const { return int(m_items.size()); }
     void vaciar()
     {

@@ -1,5 +1,8 @@
 #include "frmNotaManual1.h"
 
+#include "frmNotaManual.h"
+#include "frmNotaManualFinal.h"
+
 namespace brumel {
 
 frmNotaManual1::frmNotaManual1(frmSeleccion& seleccion, QWidget* parent) : VentanaSeleccion(seleccion, parent)
@@ -7,11 +10,22 @@ frmNotaManual1::frmNotaManual1(frmSeleccion& seleccion, QWidget* parent) : Venta
     setObjectName(QStringLiteral("frmNotaManual1"));
 }
 
-// The grade sheets by pupil, ordinary and final, open from here; until a
-// sheet is there "Siguiente >" keeps the window as it is.
-std::unique_ptr<QWidget> frmNotaManual1::CrearHoja(TipoHoja, const EleccionNotas&)
+// The grade sheets by pupil, ordinary and final, open from here. A sheet
+// with nothing to grade has said so and is not shown: the window stays.
+std::unique_ptr<QWidget> frmNotaManual1::CrearHoja(TipoHoja tipo, const EleccionNotas& eleccion)
 {
-    return nullptr;
+    if (tipo == TipoHoja::Final) {
+        auto hoja = std::make_unique<frmNotaManualFinal>(eleccion);
+        hoja->setTitulo(eleccion.Titulo());
+        if (!hoja->Cargar())
+            return nullptr;
+        return hoja;
+    }
+    auto hoja = std::make_unique<frmNotaManual>(eleccion);
+    hoja->setTitulo(eleccion.Titulo());
+    if (!hoja->Cargar())
+        return nullptr;
+    return hoja;
 }
 
 } // namespace brumel

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -159,10 +160,19 @@ namespace {
 
 // The drop-down editor of a cell. A choice counts as made when it comes from
 // the open list; arrows and letters on the closed box only move the entry
-// shown, and Enter commits it.
+// shown, and Enter commits it. An editor closed otherwise (the focus or the
+// current cell moved on) has had no choice.
 class ListEditor : public QComboBox {
 public:
     using QComboBox::QComboBox;
+    bool chosen() const { return m_chosen; }
+    void choose() { m_chosen = true; }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            m_chosen = true;
+        QComboBox::keyPressEvent(event);
+    }
     void showPopup() override
     {
         m_fromList = true;
@@ -178,6 +188,7 @@ public:
 
 private:
     bool m_fromList = false;
+    bool m_chosen = false;
 };
 
 } // namespace
@@ -197,6 +208,7 @@ public:
         connect(editor, &QComboBox::activated, this, [this, editor] {
             if (!editor->fromList())
                 return;
+            editor->choose();
             auto* self = const_cast<GradeGridDelegate*>(this);
             emit self->commitData(editor);
             emit self->closeEditor(editor);
@@ -212,7 +224,9 @@ public:
 
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
     {
-        m_grid->commitChoice(index.row() + 1, index.column(), static_cast<QComboBox*>(editor)->currentIndex());
+        const auto* list = static_cast<ListEditor*>(editor);
+        if (list->chosen())
+            m_grid->commitChoice(index.row() + 1, index.column(), list->currentIndex());
     }
 
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override
@@ -290,7 +304,9 @@ GradeGrid::GradeGrid(QWidget* parent)
     setCols(2);
 }
 
-GradeGrid::~GradeGrid() = default;
+// The table and its editor go after this object is gone: the focus they
+// give up must not reach it.
+GradeGrid::~GradeGrid() { disconnect(qApp, nullptr, this, nullptr); }
 
 QTableView* GradeGrid::view() const { return m_table; }
 
@@ -434,6 +450,11 @@ int32_t GradeGrid::comboItemData(int index) const
 
 void GradeGrid::commitChoice(int row, int col, int listIndex)
 {
+    // An editor the view closes because another cell became current has
+    // had no choice: the cell keeps its text and no edit is reported, as
+    // afterEdit would name the new cell.
+    if (row != this->row() || col != this->col())
+        return;
     const auto& entries = list(col);
     const bool chosen = listIndex >= 0 && std::size_t(listIndex) < entries.size();
     m_model->setText(row - 1, col, chosen ? entries[std::size_t(listIndex)].text : QString());

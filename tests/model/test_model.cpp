@@ -62,6 +62,25 @@ TEST(Coleccion, RefusesADuplicateKeyAndAnUnknownOne)
     materias.agregar(12, materia(12, "Lengua")); // the key is free again
 }
 
+TEST(Coleccion, RemovesAnItemAndKeepsFindingTheOthers)
+{
+    Coleccion<cMateria> materias;
+    materias.agregar(12, materia(12, "Lengua"));
+    materias.agregar(3, materia(3, "Matemáticas"));
+    materias.agregar(7, materia(7, "Música"));
+
+    materias.quitar(12);
+    EXPECT_EQ(nombres(materias), QStringList({"Matemáticas", "Música"}));
+    EXPECT_FALSE(materias.contiene(12));
+    EXPECT_EQ(materias.elemento(7).Nombre, "Música");
+    EXPECT_EQ(materias.elemento(3).Nombre, "Matemáticas");
+    EXPECT_THROW(materias.quitar(12), ErrorPrograma);
+
+    materias.agregar(12, materia(12, "Lengua")); // back, now last
+    EXPECT_EQ(nombres(materias), QStringList({"Matemáticas", "Música", "Lengua"}));
+    EXPECT_EQ(materias.elemento(12).Nombre, "Lengua");
+}
+
 TEST(Registros, StartEmptyAndUnmodified)
 {
     cMateria m;

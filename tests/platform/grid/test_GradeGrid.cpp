@@ -318,6 +318,44 @@ TEST_F(GradeGridTest, FocusEventsIgnoreTheCellEditor)
     EXPECT_EQ(got.count(), gotBefore + 1);
 }
 
+// Leaving a cell whose list is open for another cell is no choice: the
+// cell keeps its text and no edit is reported for either cell.
+TEST_F(GradeGridTest, LeavingAnOpenCellForAnotherChoosesNothing)
+{
+    fillGrades(1);
+    grid->setTextMatrix(1, 1, "BI");
+    grid->setTextMatrix(2, 2, "Adecuado");
+    QSignalSpy edits(grid, &GradeGrid::afterEdit);
+    goTo(1, 1);
+    key(Qt::Key_F2);
+    ASSERT_NE(editor(), nullptr);
+    key(Qt::Key_Down, editor()); // the entry shown moves, nothing is chosen
+    click(2, 2);
+    QTest::qWait(20);
+    EXPECT_EQ(grid->row(), 2);
+    EXPECT_EQ(grid->col(), 2);
+    EXPECT_EQ(edits.count(), 0);
+    EXPECT_EQ(grid->textMatrix(1, 1), "BI");
+    EXPECT_EQ(grid->textMatrix(2, 2), "Adecuado");
+}
+
+// A grid destroyed while it, or its cell editor, has the focus goes quietly.
+TEST_F(GradeGridTest, AGridWithTheFocusCanBeDestroyed)
+{
+    fillGrades(1);
+    int perdidas = 0;
+    QObject::connect(grid, &GradeGrid::lostFocus, [&] { ++perdidas; });
+    goTo(1, 1);
+    QTest::qWait(10);
+    key(Qt::Key_F2);
+    ASSERT_NE(editor(), nullptr);
+    delete grid;
+    grid = nullptr;
+    other.setFocus();
+    QTest::qWait(10);
+    EXPECT_EQ(perdidas, 0);
+}
+
 TEST_F(GradeGridTest, TopRowScrollsTheDataRows)
 {
     for (int i = 0; i < 40; ++i)

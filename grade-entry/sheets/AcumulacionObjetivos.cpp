@@ -1,0 +1,121 @@
+#include "AcumulacionObjetivos.h"
+
+#include "Textos.h"
+#include "cIFunciones.h"
+
+#include "db/Database.h"
+#include "system/Messages.h"
+
+namespace brumel {
+
+namespace {
+
+// The database layer reports SQLite's extended result codes: this one is a
+// primary key that is already taken.
+constexpr int ErrClaveRepetida = 1555;
+
+void AvisarErrorInsercion()
+{
+    plat::sys::beep();
+    plat::sys::msgBox(Texto(7900), plat::sys::Critical | plat::sys::OkOnly, Texto(100));
+}
+
+} // namespace
+
+template <class Valores>
+std::optional<int> AcumulacionObjetivos::Insertar(const char* tabla, const char* campo, const char* sql,
+                                                   Valores valores)
+{
+    for (int intento = 1;; ++intento) {
+        const int id = cIFunciones().IDMax(m_conexion, QLatin1String(tabla), QLatin1String(campo));
+        try {
+            m_conexion.execute(QLatin1String(sql), valores(id));
+            return id;
+        } catch (const plat::db::DbError& e) {
+            // A failed statement leaves the save's transaction in place; one
+            // that ended it ends the save.
+            if (!m_conexion.inTransaction())
+                throw;
+            if (e.number() == ErrClaveRepetida && intento < MaxIntentos)
+                continue;
+            AvisarErrorInsercion();
+            return std::nullopt;
+        }
+    }
+}
+
+std::optional<int> AcumulacionObjetivos::SiguienteEvaluacion()
+{
+    if (!m_siguiente) {
+        plat::db::Recordset rs = m_conexion.execute(
+            QStringLiteral("SELECT IDNumEvaluacion, Orden FROM NumEvaluacion WHERE Orden > (SELECT Orden FROM "
+                           "NumEvaluacion WHERE IDNumEvaluacion=?) AND FINAL=0 AND IDNumEvaluacion IN (SELECT "
+                           "CodNumEvaluacion FROM Seccion_NumEvaluacion WHERE CodSeccion=?) ORDER BY Orden"),
+            {m_idEvaluacion, m_idSeccion});
+        m_siguiente = rs.recordCount() > 0 ? std::optional<int>(rs.value(QStringLiteral("IDNumEvaluacion")).toInt())
+                                           : std::nullopt;
+    }
+    return *m_siguiente;
+}
+
+std::optional<int> AcumulacionObjetivos::DetalleEnSeccion(int idMateria)
+{
+    plat::db::Recordset rs = m_conexion.execute(
+        QStringLiteral("SELECT IDMateriaDetalles FROM MateriaDetalles WHERE CodMateria=? AND CodSeccion=?"),
+        {idMateria, m_idSeccion});
+    if (rs.recordCount() == 0)
+        return std::nullopt;
+    return rs.value(QStringLiteral("IDMateriaDetalles")).toInt();
+}
+
+void AcumulacionObjetivos::Acumular(int idAlumno, int idMateria, int idObjetivo)
+{
+    const std::optional<int> siguiente = SiguienteEvaluacion();
+    if (!siguiente)
+        return; // the last ordinary evaluation: nothing follows
+    const int proxima = *siguiente;
+
+    plat::db::Recordset alumno = m_conexion.execute(
+        QStringLiteral("SELECT CodAlumno FROM Alumno_NumEvaluacion WHERE CodAlumno=? AND CodNumEvaluacion=?"),
+        {idAlumno, proxima});
+    if (alumno.recordCount() == 0)
+        Insertar("Alumno_NumEvaluacion", "IDAlumno_NumEvaluacion",
+                 "INSERT INTO Alumno_NumEvaluacion VALUES (?,?,?,0,0,0,0,-1)",
+                 [&](int id) { return QVariantList{id, idAlumno, proxima}; });
+
+    const std::optional<int> detalleMateria = DetalleEnSeccion(idMateria);
+    const std::optional<int> detalleObjetivo = DetalleEnSeccion(idObjetivo);
+    std::optional<int> orden;
+    if (detalleObjetivo) {
+        plat::db::Recordset rs = m_conexion.execute(
+            QStringLiteral("SELECT Orden FROM Alumno_MateriaDetalles WHERE CodAlumno=? AND CodNumEvaluacion=? AND "
+                           "CodMateriaDetalles=?"),
+            {idAlumno, m_idEvaluacion, *detalleObjetivo});
+        if (rs.recordCount() > 0)
+            orden = rs.value(QStringLiteral("Orden")).toInt();
+    }
+    if (!detalleMateria || !detalleObjetivo || !orden) {
+        // The section lacks the subject or the objective: there is no row to copy.
+        AvisarErrorInsercion();
+        return;
+    }
+
+    plat::db::Recordset yaEsta = m_conexion.execute(
+        QStringLiteral("SELECT Orden FROM Alumno_MateriaDetalles WHERE CodAlumno=? AND CodNumEvaluacion=? AND "
+                       "CodMateriaDetalles=?"),
+        {idAlumno, proxima, *detalleObjetivo});
+    if (yaEsta.recordCount() > 0)
+        return;
+
+    const std::optional<int> fila =
+        Insertar("Alumno_MateriaDetalles", "IDAlumno_MateriaDetalles",
+                 "INSERT INTO Alumno_MateriaDetalles VALUES (?,?,?,?,?,?,-1,-1,0)", [&](int id) {
+                     return QVariantList{id, idAlumno, *detalleObjetivo, *detalleMateria, proxima, *orden};
+                 });
+    if (!fila)
+        return; // a grade row would point to nothing
+    Insertar("Evaluacion", "IDEvaluacion", "INSERT INTO Evaluacion VALUES (?,?,?,0,0,0,0,0,0,0,0,0,0,0,0,-1)",
+             [&](int id) { return QVariantList{id, *fila, proxima}; });
+}
+
+} // namespace brumel

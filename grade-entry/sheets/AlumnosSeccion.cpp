@@ -1,0 +1,65 @@
+#include "AlumnosSeccion.h"
+
+#include "db/Database.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
+
+namespace brumel {
+
+namespace {
+// Surnames joined and trimmed, then the name. A missing part makes the
+// whole text Null, as the central system's queries do.
+const QString NombreAlumno =
+    QStringLiteral("Ltrim(Rtrim(Apellido_1 || ' ' || Apellido_2)) || ', ' || Nombre AS Nombre");
+} // namespace
+
+void LeerAlumnosSeccion(plat::db::Connection& conexion, const EleccionNotas& eleccion, bool esTutor,
+                        Coleccion<cAlumno>& alumnos)
+{
+    plat::db::Recordset rs;
+    if (esTutor) {
+        rs = conexion.execute(QStringLiteral("SELECT IDAlumno, ") + NombreAlumno
+                                  + QStringLiteral(" FROM Alumno WHERE codSeccion=? ORDER BY OrdenSeccion"),
+                              {eleccion.IDSeccion});
+    } else if (eleccion.IDPersonalUsuario > 0) {
+        rs = conexion.execute(
+            QStringLiteral("SELECT IDAlumno, ") + NombreAlumno
+                + QStringLiteral(" FROM Alumno WHERE codSeccion=? AND IDAlumno IN (SELECT CodAlumno FROM "
+                                 "Alumno_MateriaDetalles WHERE (CodNumEvaluacion=0 OR codNumEvaluacion=?) AND "
+                                 "CodMateriaDetalles IN (SELECT IDMateriaDetalles FROM MateriaDetalles WHERE "
+                                 "CodPersonal=? OR CodPersonalAsociado=?)) ORDER BY OrdenSeccion"),
+            {eleccion.IDSeccion, eleccion.IDEvaluacion, eleccion.IDPersonalUsuario, eleccion.IDPersonalUsuario});
+    } else {
+        return;
+    }
+    for (; !rs.eof(); rs.moveNext()) {
+        auto alumno = std::make_unique<cAlumno>();
+        alumno->IDAlumno = rs.value(QStringLiteral("IDAlumno")).toInt();
+        alumno->Estado = cConstCol::NoModificado;
+        const int id = alumno->IDAlumno;
+        alumnos.agregar(id, std::move(alumno));
+    }
+}
+
+QString TextoAlumno(const QString& ordenSeccion, const QString& nombre)
+{
+    return ordenSeccion + (ordenSeccion.size() == 1 ? QStringLiteral("   ") : QStringLiteral(" ")) + nombre;
+}
+
+void LlenarListaAlumnos(plat::db::Connection& conexion, QComboBox& lista, const Coleccion<cAlumno>& alumnos)
+{
+    const QSignalBlocker bloqueo(&lista);
+    lista.clear();
+    for (const cAlumno& alumno : alumnos) {
+        plat::db::Recordset rs = conexion.execute(QStringLiteral("SELECT IDAlumno, ") + NombreAlumno
+                                                      + QStringLiteral(", OrdenSeccion FROM Alumno WHERE IDAlumno=?"),
+                                                  {alumno.IDAlumno});
+        const QString orden = rs.recordCount() > 0 ? rs.value(QStringLiteral("OrdenSeccion")).toString() : QString();
+        const QString nombre = rs.recordCount() > 0 ? rs.value(QStringLiteral("Nombre")).toString() : QString();
+        lista.addItem(TextoAlumno(orden, nombre), alumno.IDAlumno);
+    }
+    lista.setCurrentIndex(-1);
+}
+
+} // namespace brumel

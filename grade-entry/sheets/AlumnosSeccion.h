@@ -1,0 +1,32 @@
+#pragma once
+// The pupils a grade sheet of a section offers, and the list the teacher
+// moves through them with. The section's tutor gets every pupil of the
+// section; another teacher those who take, in the chosen evaluation or in
+// all, a subject he teaches or co-teaches; a teacher without a staff record
+// none.
+
+#include "Coleccion.h"
+#include "EleccionNotas.h"
+#include "cAlumno.h"
+
+class QComboBox;
+
+namespace plat::db {
+class Connection;
+}
+
+namespace brumel {
+
+// Adds the pupils, in roll order, each with his id alone.
+void LeerAlumnosSeccion(plat::db::Connection& conexion, const EleccionNotas& eleccion, bool esTutor,
+                        Coleccion<cAlumno>& alumnos);
+
+// How the list shows a pupil: his roll number, three blanks after a
+// one-character number and one otherwise, then "surnames, name".
+QString TextoAlumno(const QString& ordenSeccion, const QString& nombre);
+
+// Empties the list and gives it one entry per pupil, in the collection's
+// order, with the pupil's id as entry data. Chooses no entry.
+void LlenarListaAlumnos(plat::db::Connection& conexion, QComboBox& lista, const Coleccion<cAlumno>& alumnos);
+
+} // namespace brumel

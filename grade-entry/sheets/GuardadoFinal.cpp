@@ -1,0 +1,29 @@
+#include "GuardadoFinal.h"
+
+#include "GuardaTransaccion.h"
+
+#include "db/Database.h"
+
+namespace brumel {
+
+void GuardarNotasFinales(plat::db::Connection& conexion, const Coleccion<cAlumno>& alumnos, int idEvaluacion,
+                         bool escribirAlumnos, const ActaFinal& acta)
+{
+    const QString actualizarActa =
+        QStringLiteral("UPDATE %1 SET CodNota=?, CodNotaObservacion=?, RE_AC_DIV=? WHERE CodNumEvaluacion=? AND %2=?")
+            .arg(QLatin1String(acta.tabla), QLatin1String(acta.clave));
+
+    GuardaTransaccion transaccion(conexion);
+    for (const cAlumno& alumno : alumnos) {
+        if (escribirAlumnos)
+            conexion.execute(QStringLiteral("UPDATE Alumno_NumEvaluacion SET Promocion=? ,CodNotaObservacion=? WHERE "
+                                            "CodAlumno=? AND CodNumEvaluacion=?"),
+                             {int(alumno.Promocion), alumno.Observacion, alumno.IDAlumno, idEvaluacion});
+        for (const cMateria& materia : alumno.Materias())
+            conexion.execute(actualizarActa, {materia.Nota, materia.Observacion, int(materia.REACDIV), idEvaluacion,
+                                              materia.Alumno_MateriaDetalles});
+    }
+    transaccion.Confirmar();
+}
+
+} // namespace brumel

@@ -1,0 +1,77 @@
+#pragma once
+// Writes an ordinary-evaluation sheet back into the publication: for every
+// loaded pupil his absences, lateness and tutor observation, and the grades
+// of each of his values, subjects and objectives, changed or not, moving
+// each grade row's recovery state as it goes, and carrying into the next
+// evaluation the objectives that stay failed in a section that accumulates
+// them.
+//
+// Recovery state of a grade row (Evaluacion.Recuperacion), 0 to 3:
+//   recovery entry, recovery grade given          -> 3
+//   recovery entry, no recovery grade             -> unchanged
+//   ordinary entry, passing grade, state 0        -> 0
+//   ordinary entry, passing grade, other state    -> 1
+//   ordinary entry, failing grade, state 1        -> 2
+//   ordinary entry, failing grade, other state    -> unchanged
+//   ordinary entry, no grade                      -> unchanged
+// A grade passes when its Nota row says Aprobado; an objective passes or
+// fails with its subject's grade (a subject without grade fails). An empty
+// stored state counts as not 0 for a passing grade and as 1 for a failing
+// one. In ordinary entry a subject's or objective's recovery grades are
+// kept and a value's cleared; in recovery entry only recovery grades are
+// written.
+//
+// Everything runs in one transaction: a statement that fails rolls back the
+// whole save and the error reaches the caller, so the publication keeps
+// what it held. A subject whose grades the sheet never loads (Fct) keeps
+// its grade row as stored; its objectives are written.
+
+#include "Coleccion.h"
+#include "EleccionNotas.h"
+#include "cAlumno.h"
+
+#include <optional>
+
+namespace plat::db {
+class Connection;
+}
+
+namespace brumel {
+
+class AcumulacionObjetivos;
+
+class GuardadoNotas {
+public:
+    GuardadoNotas(plat::db::Connection& conexion, const EleccionNotas& eleccion)
+        : m_conexion(conexion), m_eleccion(eleccion)
+    {
+    }
+
+    void Guardar(const Coleccion<cAlumno>& alumnos);
+
+private:
+    enum class Aprobacion { Aprueba, Suspende, Desconocida };
+
+    void EscribirAlumno(const cAlumno& alumno);
+    void EscribirValor(const cValor& valor);
+    void EscribirMateria(const cMateria& materia);
+    void EscribirObjetivo(const cAlumno& alumno, const cMateria& materia, const cObjetivo& objetivo,
+                          AcumulacionObjetivos& acumulacion);
+    // The ordinary-entry statement of a subject or objective whose state
+    // follows a grade that passes or not.
+    void EscribirNotas(const CodigosNota& notas, int clave, bool aprueba, std::optional<int> estado);
+    void EscribirRecuperacion(const CodigosNota& notas, int clave);
+
+    // Aprobado of a grade; Desconocida when empty or the grade is missing.
+    Aprobacion Calificacion(int32_t idNota);
+    // The stored recovery state; none when empty.
+    std::optional<int> EstadoGuardado(int clave);
+    int NotaRGuardada(int clave);
+    bool Acumula();
+
+    plat::db::Connection& m_conexion;
+    EleccionNotas m_eleccion;
+    std::optional<bool> m_acumula;
+};
+
+} // namespace brumel

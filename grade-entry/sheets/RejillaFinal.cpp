@@ -1,0 +1,150 @@
+#include "RejillaFinal.h"
+
+#include "EdicionFinal.h"
+#include "NotasPermitidas.h"
+#include "Textos.h"
+
+#include "db/Database.h"
+#include "grid/GradeGrid.h"
+
+namespace brumel {
+
+namespace {
+constexpr int AnchoColumna = 2000;
+constexpr int PrimeraNota = ColNota;
+constexpr int UltimaNota = ColObservacion;
+} // namespace
+
+RejillaFinal::RejillaFinal(plat::grid::GradeGrid& rejilla, plat::db::Connection& conexion, EstadoHoja& estado,
+                           int idTipoEnsenanza, bool medidas, Forma forma)
+    : m_rejilla(rejilla)
+    , m_conexion(conexion)
+    , m_estado(estado)
+    , m_idTipoEnsenanza(idTipoEnsenanza)
+    , m_medidas(medidas)
+    , m_forma(forma)
+    , m_anchoTitulo(forma.anchoTitulo)
+    , m_anchos(rejilla, estado)
+{
+    const int textos[6] = {7177, 7171, 7172, 7173, 7174, 7175};
+    for (int c = 0; c < 6; ++c)
+        m_cabeceras[c] = Texto(textos[c]);
+}
+
+void RejillaFinal::Configurar()
+{
+    m_rejilla.setCols(m_forma.columnas);
+    m_rejilla.setRows(1);
+    const int anchos[7] = {AnchoColumna, 1000, AnchoColumna, AnchoColumna, AnchoColumna, AnchoColumna, AnchoColumna};
+    for (int c = 0; c <= ColMedidas; ++c) {
+        m_rejilla.setColWidth(c, anchos[c]);
+        m_rejilla.setTextMatrix(0, c, Texto(6170 + c));
+    }
+    for (int c = ColMedidas + 1; c < m_forma.columnas; ++c)
+        m_rejilla.setColWidth(c, 0);
+}
+
+QString RejillaFinal::NombreTipoMateria() const
+{
+    plat::db::Recordset rs = m_conexion.execute(
+        QStringLiteral("SELECT Nombre FROM TipoMateria WHERE CodEspecificarTipoMateria=1 AND CodSistemaCalificacion IN "
+                       "(SELECT IDSistemaCalificacion FROM SistemaCalificacion WHERE CodTipoEnsenanza=?)"),
+        {m_idTipoEnsenanza});
+    return rs.recordCount() > 0 ? rs.value(QStringLiteral("Nombre")).toString() : QString();
+}
+
+int RejillaFinal::ColumnaClave() const { return m_forma.columnas - 1; }
+
+void RejillaFinal::Llenar(const QString& cabeceraTitulo, const std::vector<Fila>& filas)
+{
+    m_estado.RejillaLista = false;
+    m_cabeceras[0] = cabeceraTitulo;
+
+    m_rejilla.clear();
+    m_rejilla.setCols(m_forma.columnas);
+    m_rejilla.setRows(1);
+    m_rejilla.setColWidth(ColMateria, m_anchoTitulo);
+    m_rejilla.setTextMatrix(0, ColMateria, m_cabeceras[0]);
+    for (int c = PrimeraNota; c <= UltimaNota; ++c) {
+        m_rejilla.setColWidth(c, 0);
+        m_rejilla.setTextMatrix(0, c, m_cabeceras[c]);
+    }
+    m_rejilla.setColWidth(ColMedidas, m_medidas ? AnchoMedidas() : 0);
+    m_rejilla.setTextMatrix(0, ColMedidas, Texto(6176));
+    for (int c = ColMedidas + 1; c < m_forma.columnas; ++c)
+        m_rejilla.setColWidth(c, 0);
+
+    if (m_estado.Cargando) {
+        LeerTiposNota();
+        OcultarColumnasSinGuardar();
+        // Kept once the columns that are never edited are hidden, so that
+        // putting the widths back never shows them.
+        m_anchos.Guardar(true);
+    } else {
+        RestaurarAnchos();
+        OcultarColumnasSinGuardar();
+    }
+
+    for (const Fila& f : filas)
+        m_rejilla.addItem(f.titulo);
+    int fila = 1;
+    for (const Fila& f : filas) {
+        const cMateria& m = *f.materia;
+        m_rejilla.setTextMatrix(fila, ColNota, TextoNota(m_conexion, m.Nota));
+        m_rejilla.setTextMatrix(fila, ColConcepto, TextoNota(m_conexion, m.Concepto));
+        m_rejilla.setTextMatrix(fila, ColObservacion, TextoNota(m_conexion, m.Observacion));
+        m_rejilla.setTextMatrix(fila, ColMedidas, TextoMedida(m.REACDIV));
+        m_rejilla.setTextMatrix(fila, ColumnaClave(), f.clave);
+        if (m_forma.columnaMarca)
+            m_rejilla.setTextMatrix(fila, ColumnaClave() - 1, QStringLiteral("0"));
+        MarcarBloqueos(fila, m);
+        ++fila;
+    }
+    m_estado.RejillaLista = true;
+}
+
+int RejillaFinal::AnchoMedidas() const
+{
+    int ancho = AnchoColumna;
+    for (int medida : {RefuerzoEducativo, AdaptacionCurricular})
+        ancho = std::max(ancho, AnchoTexto(m_rejilla, TextoMedida(medida) + QStringLiteral("    ")));
+    return ancho;
+}
+
+// Each grade kind of the teaching type shows its column under its name.
+void RejillaFinal::LeerTiposNota()
+{
+    plat::db::Recordset rs = m_conexion.execute(
+        QStringLiteral("SELECT DISTINCT Nombre, Orden FROM TipoNota WHERE Abreviatura=-1 AND CodTipoMateria IN (SELECT "
+                       "IDTipoMateria FROM TipoMateria WHERE CodSistemaCalificacion IN (SELECT IDSistemaCalificacion "
+                       "FROM Sistemacalificacion WHERE CodTipoEnsenanza=?)) ORDER BY Orden"),
+        {m_idTipoEnsenanza});
+    for (; !rs.eof(); rs.moveNext()) {
+        const int orden = rs.value(QStringLiteral("Orden")).toInt();
+        if (orden < PrimeraNota || orden > UltimaNota)
+            continue;
+        if (m_anchos.Columnas() < orden + 1)
+            m_anchos.Dimensionar(orden);
+        m_rejilla.setColWidth(orden, AnchoColumna);
+        m_cabeceras[orden] = rs.value(QStringLiteral("Nombre")).toString();
+        m_rejilla.setTextMatrix(0, orden, m_cabeceras[orden]);
+    }
+}
+
+// The procedure and attitude columns are never shown, nor the concept
+// column while the final grade's is.
+void RejillaFinal::OcultarColumnasSinGuardar()
+{
+    m_rejilla.setColWidth(ColActitud, 0);
+    m_rejilla.setColWidth(ColProcedimiento, 0);
+    if (m_rejilla.colWidth(ColConcepto) > 0 && m_rejilla.colWidth(ColNota) > 0)
+        m_rejilla.setColWidth(ColConcepto, 0);
+}
+
+void RejillaFinal::MarcarBloqueos(int fila, const cMateria& materia)
+{
+    for (int c = 1; c < m_forma.columnas; ++c)
+        m_rejilla.setCellReadOnly(fila, c, !CeldaEditable(materia, c));
+}
+
+} // namespace brumel

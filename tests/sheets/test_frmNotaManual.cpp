@@ -1,0 +1,547 @@
+#include "PruebaHoja.h"
+
+#include "frmNotaManual.h"
+#include "frmNotaManual1.h"
+#include "frmPublicaciones.h"
+#include "frmSeleccion.h"
+#include "modPrincipal.h"
+#include "ui_VentanaSeleccion.h"
+#include "ui_frmNotaManual.h"
+
+#include "grid/GradeGrid.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+using namespace brumel;
+using plat::grid::GradeGrid;
+
+namespace {
+
+QStringList entradas(const QComboBox* c)
+{
+    QStringList l;
+    for (int i = 0; i < c->count(); ++i)
+        l << c->itemText(i);
+    return l;
+}
+
+// A column of the grid as the teacher sees it: the texts of the data rows.
+QStringList columna(const GradeGrid* g, int col)
+{
+    QStringList l;
+    for (int r = 1; r < g->rows(); ++r)
+        l << g->textMatrix(r, col);
+    return l;
+}
+
+// Headings of the columns shown.
+QStringList cabeceras(const GradeGrid* g)
+{
+    QStringList l;
+    for (int c = 0; c < g->cols(); ++c)
+        if (!g->view()->isColumnHidden(c))
+            l << g->textMatrix(0, c);
+    return l;
+}
+
+} // namespace
+
+class frmNotaManualTest : public PruebaHoja {
+protected:
+    void TearDown() override
+    {
+        hoja.reset();
+        publicaciones.reset();
+        MostrarAnchoCompleto = false;
+        PruebaHoja::TearDown();
+    }
+
+    // Loads the sheet as the selection window does and shows it.
+    bool abrir(const EleccionNotas& e)
+    {
+        hoja = std::make_unique<frmNotaManual>(e);
+        hoja->setTitulo(e.Titulo());
+        if (!hoja->Cargar())
+            return false;
+        hoja->show();
+        hoja->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(hoja.get()));
+        return true;
+    }
+    Ui::frmNotaManual& ui() { return *hoja->ui(); }
+    GradeGrid* notas() { return ui().qfgNotasAlumno; }
+    GradeGrid* valores() { return ui().qfgNotasTutor; }
+    const cAlumno& alumno(int id) { return hoja->ColAlumnos().elemento(id); }
+    const cMateria& materia(int alumnoId, int id) { return alumno(alumnoId).Materias().elemento(id); }
+
+    QPoint centro(GradeGrid* g, int fila, int col)
+    {
+        return g->view()->visualRect(g->view()->model()->index(fila - 1, col)).center();
+    }
+    void clic(GradeGrid* g, int fila, int col)
+    {
+        QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, {}, centro(g, fila, col));
+    }
+    // The drop-down list open in a grid, if any.
+    QComboBox* lista(GradeGrid* g)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (auto* c : g->view()->viewport()->findChildren<QComboBox*>())
+            if (c->isVisible())
+                return c;
+        return nullptr;
+    }
+    // Clicks a cell, which drops its list down, and returns the entries.
+    QStringList ofrecidas(GradeGrid* g, int fila, int col)
+    {
+        clic(g, fila, col);
+        QComboBox* l = lista(g);
+        if (!l)
+            return {};
+        const QStringList e = entradas(l);
+        QTest::keyClick(l->view(), Qt::Key_Escape);
+        QTest::qWait(20);
+        return e;
+    }
+    // Clicks a cell and chooses an entry of its list with the keyboard.
+    void elegir(GradeGrid* g, int fila, int col, const QString& texto)
+    {
+        clic(g, fila, col);
+        QComboBox* l = lista(g);
+        ASSERT_NE(l, nullptr) << "no list at " << fila << "," << col;
+        const int i = l->findText(texto);
+        ASSERT_GE(i, 0) << texto.toStdString();
+        l->view()->setCurrentIndex(l->model()->index(i, 0));
+        QTest::keyClick(l->view(), Qt::Key_Return);
+        QTest::qWait(20);
+    }
+    void tecla(QWidget* w, Qt::Key k) { QTest::keyClick(w, k); }
+
+    std::unique_ptr<frmNotaManual> hoja;
+    std::unique_ptr<frmPublicaciones> publicaciones;
+};
+
+// The load: caption, pupils in roll order, the tutor's page for the tutor only.
+TEST_F(frmNotaManualTest, ShowsThePupilsOfTheSectionAndTheTutorsPageToTheTutor)
+{
+    ASSERT_TRUE(abrir(eleccion(ids::usuarioTutora)));
+    EXPECT_EQ(hoja->windowTitle(),
+              "Introducción de Notas Educación Secundaria Obligatoria 2º ESO 2º ESO A - Evaluación 1ª Evaluación");
+    EXPECT_EQ(entradas(ui().cboAlumnos), QStringList({"1   Fernández Gil, Lucía", "2   O'Donnell Ruiz, Sean",
+                                                      "3   Navarro Pérez, Pablo", "4   Sánchez Ortega, Marta"}));
+    EXPECT_EQ(ui().cboAlumnos->currentIndex(), 0);
+    EXPECT_EQ(ui().tabNotaManual->count(), 2);
+    EXPECT_EQ(ui().tabNotaManual->tabText(0), "Notas");
+    EXPECT_EQ(ui().tabNotaManual->tabText(1), "Tutor");
+    EXPECT_EQ(ui().lblNotaManual_0->text(), "Alumno:");
+    EXPECT_EQ(ui().fraNota_0->title(), "Notas del alumno:");
+    EXPECT_EQ(ui().cmdAceptar->text(), "&Aceptar");
+    EXPECT_EQ(ui().cmdCancelar->text(), "&Cancelar");
+    EXPECT_EQ(ui().txtAusencias->text(), "0");
+    EXPECT_TRUE(script.messages.empty());
+
+    ASSERT_TRUE(abrir(eleccion(ids::usuarioProfesor)));
+    EXPECT_EQ(ui().tabNotaManual->count(), 1);
+    EXPECT_EQ(ui().cboAlumnos->count(), 4);
+}
+
+// The grade grid: each subject followed by its objectives, the grade kinds
+// of the teaching type as columns, locked subjects read-only.
+TEST_F(frmNotaManualTest, TheGradeGridShowsSubjectsWithTheirObjectives)
+{
+    ASSERT_TRUE(abrir(eleccion(ids::usuarioTutora)));
+    EXPECT_EQ(cabeceras(notas()), QStringList({"Materia", "Nota", "Actitud"}));
+    EXPECT_EQ(columna(notas(), 0), QStringList({"Matemáticas", "     Resuelve ecuaciones de primer grado",
+                                                "     Opera con fracciones", "Lengua",
+                                                "     Comprende textos escritos",
+                                                "     Se expresa por escrito con corrección"}));
+    EXPECT_EQ(columna(notas(), 1), QStringList({"BI", "Conseguido", "Conseguido", "NT", "Conseguido", "Conseguido"}));
+    EXPECT_EQ(columna(notas(), 4), QStringList({"Buena", "", "", "", "", ""}));
+    EXPECT_EQ(columna(notas(), 6), QStringList({"0", "111", "112", "0", "121", "122"}));
+    EXPECT_EQ(columna(notas(), 7), QStringList({"11", "11", "11", "12", "12", "12"}));
+    // Names fit their column.
+    const QFontMetrics medidas(notas()->view()->font());
+    EXPECT_GE(notas()->view()->columnWidth(0),
+              medidas.horizontalAdvance("     Se expresa por escrito con corrección"));
+
+    // Marta's Matemáticas has an exceptional grade: it and its objectives are locked.
+    ui().cboAlumnos->setCurrentIndex(3);
+    EXPECT_TRUE(notas()->cellReadOnly(1, 1));
+    EXPECT_TRUE(notas()->cellReadOnly(2, 1));
+    EXPECT_FALSE(notas()->cellReadOnly(4, 1));
+}
+
+// Each cell offers the grades of its row and column: the subject's kind or
+// the objective's, of the teaching type, never an exceptional grade, with a
+// blank first.
+TEST_F(frmNotaManualTest, EachCellOffersTheGradesOfItsRowAndColumn)
+{
+    // Bachillerato grades share the subjects' flags and order: never offered here.
+    ASSERT_TRUE(abrir(eleccion(ids::usuarioTutora)));
+    EXPECT_EQ(ofrecidas(notas(), 1, 1), QStringList({" ", "BI", "IN", "NT", "SB", "SU"}));
+    EXPECT_EQ(ofrecidas(notas(), 2, 1), QStringList({" ", "Conseguido", "No conseguido"}));
+    EXPECT_EQ(ofrecidas(notas(), 1, 4), QStringList({" ", "Buena", "Mejorable"}));
+    EXPECT_EQ(ofrecidas(notas(), 2, 4), QStringList({" "}));
+
+    // Grades kept to a subject or to a teacher.
+    sql("UPDATE Nota SET CodMateria=? WHERE IDNota=?", {ids::lengua, ids::notable});
+    sql("UPDATE Nota SET CodPersonal=? WHERE IDNota=?", {ids::personalTutora, ids::sobresaliente});
+    sql("UPDATE Nota SET CodMateria=? WHERE IDNota=?", {ids::objetivoFracciones, ids::noConseguido});
+    EXPECT_EQ(ofrecidas(notas(), 1, 1), QStringList({" ", "BI", "IN", "SU"})); // Matemáticas: profesor's
+    EXPECT_EQ(ofrecidas(notas(), 4, 1), QStringList({" ", "BI", "IN", "NT", "SB", "SU"})); // Lengua: tutora's
+    EXPECT_EQ(ofrecidas(notas(), 2, 1), QStringList({" ", "Conseguido"}));
+    EXPECT_EQ(ofrecidas(notas(), 3, 1), QStringList({" ", "Conseguido", "No conseguido"}));
+}
+
+// Choosing a grade stores it in the subject or objective shown; the blank
+// stores 0; a locked subject keeps its grade whatever list its cell finds.
+TEST_F(frmNotaManualTest, AChoiceStoresTheGradeAndLockedSubjectsRefuseIt)
+{
+    ASSERT_TRUE(abrir(eleccion(ids::usuarioTutora)));
+    elegir(notas(), 1, 1, "SB");
+    elegir(notas(), 3, 1, "No conseguido");
+    elegir(notas(), 1, 4, " ");
+    EXPECT_EQ(materia(ids::alumnaLucia, ids::matematicas).Nota, ids::sobresaliente);
+    EXPECT_EQ(materia(ids::alumnaLucia, ids::matematicas).Objetivos().elemento(ids::objetivoFracciones).Nota,
+              ids::noConseguido);
+    EXPECT_EQ(materia(ids::alumnaLucia, ids::matematicas).Actitud, 0);
+    EXPECT_EQ(notas()->textMatrix(1, 1), "SB");
+
+    // Marta: after a list is built for Lengua, Matemáticas still refuses.
+    ui().cboAlumnos->setCurrentIndex(3);
+    clic(notas(), 4, 1);
+    if (QComboBox* l = lista(notas()))
+        QTest::keyClick(l->view(), Qt::Key_Escape);
+    QTest::qWait(20);
+    clic(notas(), 1, 1);
+    EXPECT_EQ(lista(notas()), nullptr);
+    QTest::keyClick(notas()->view(), Qt::Key_F2);
+    EXPECT_EQ(lista(notas()), nullptr);
+    EXPECT_EQ(materia(ids::alumnaMarta, ids::matematicas).Nota, ids::sobresaliente);
+}
+
+// In recovery entry the same columns show and store the recovery grades,
+// and the observation and absences are not offered.
+TEST_F(frmNotaManualTest, RecoveryEntryShowsAndStoresRecoveryGrades)
+{
+    sql("UPDATE Evaluacion SET CodNotaR=? WHERE CodAlumno_MateriaDetalles=? AND CodNumEvaluacion=1",
+        {ids::suficiente, ids::alumnoMateria(ids::alumnoSean, ids::slotMatematicas)});
+    sql("UPDATE Evaluacion SET Recuperacion=1 WHERE CodAlumno_MateriaDetalles=? AND CodNumEvaluacion=1",
+        {ids::alumnoMateria(ids::alumnoSean, ids::slotPuntualidad)});
+    ASSERT_TRUE(abrir(eleccion(ids::usuarioTutora, ids::seccion2EsoA, ids::evaluacion1, true)));
+    // The tutor keeps every pupil; only Sean has something to recover.
+    EXPECT_EQ(ui().cboAlumnos->count(), 4);
+    EXPECT_EQ(notas()->rows(), 1);
+    EXPECT_TRUE(ui().fraObservacion_0->isHidden());
+    EXPECT_TRUE(ui().fraAusencia_0->isHidden());
+    tecla(ui().cboAlumnos, Qt::Key_Down);
+    EXPECT_EQ(columna(notas(), 0), QStringList({"Matemáticas"}));
+    EXPECT_EQ(columna(notas(), 1), QStringList({"SU"}));
+    EXPECT_EQ(columna(notas(), 4), QStringList({""}));
+    // The next pupil's tutor page decides the observation again; the
+    // absences stay hidden.
+    EXPECT_FALSE(ui().fraObservacion_0->isHidden());
+    EXPECT_TRUE(ui().fraAusencia_0->isHidden());
+
+    elegir(notas(), 1, 1, "BI");
+    EXPECT_EQ(materia(ids::alumnoSean, ids::matematicas).NotaR, ids::bien);
+    EXPECT_EQ(materia(ids::alumnoSean, ids::matematicas).Nota, ids::insuficiente);
+
+    ui().tabNotaManual->setCurrentIndex(1);
+    EXPECT_EQ(columna(valores(), 0), QStringList({"Puntualidad"}));
+    elegir(valores(), 1, 1, "Adecuado");
+    EXPECT_EQ(alumno(ids::alumnoSean).Valores().elemento(ids::valorPuntualidad).NotaR, ids::adecuado);
+    EXPECT_EQ(alumno(ids::alumnoSean).Valores().elemento(ids::valorPuntualidad).Nota, ids::pocoAdecuado);
+}
+
+// The tutor's page: values with their grades, the observation list with
+// the pupil's chosen, absences and lateness.
+TEST_F(frmNotaManualTest, TheTutorsPageGradesValuesAndTheObservation)
+{
+    ASSERT_TRUE(abrir(eleccion(ids::usuarioTutora)));
+    ui().tabNotaManual->setCurrentIndex(1);
+    EXPECT_EQ(cabeceras(valores()), QStringList({"Valores/Actitudes", "Valoración"}));
+    EXPECT_EQ(columna(valores(), 0), QStringList({"Puntualidad", "Participación en clase"}));
+    EXPECT_EQ(columna(valores(), 1), QStringList({"Adecuado", "Adecuado"}));
+    EXPECT_EQ(ofrecidas(valores(), 1, 1), QStringList({" ", "Adecuado", "Poco adecuado"}));
+    elegir(valores(), 2, 1, "Poco adecuado");
+    EXPECT_EQ(alumno(ids::alumnaLucia).Valores().elemento(ids::valorParticipacion).Nota, ids::pocoAdecuado);
+
+    EXPECT_FALSE(ui().fraObservacion_0->isHidden());
+    EXPECT_EQ(ui().lblNotaManual_1->text(), "Observación del tutor");
+    EXPECT_EQ(entradas(ui().cboObservacion),
+              QStringList({" ", "Debe mejorar su hábito de estudio", "Progresa adecuadamente"}));
+    EXPECT_EQ(ui().cboObservacion->currentText(), "Progresa adecuadamente");
+    ui().cboObservacion->setFocus();
+    QTest::keyClick(ui().cboObservacion, Qt::Key_Space);
+    QAbstractItemView* desplegada = ui().cboObservacion->view();
+    desplegada->setCurrentIndex(ui().cboObservacion->model()->index(1, 0));
+    QTest::keyClick(desplegada, Qt::Key_Return);
+    EXPECT_EQ(alumno(ids::alumnaLucia).Observacion, ids::obsHabitoEstudio);
+
+    // Sean: nothing observed yet, the blank entry.
+    QTest::keyClick(ui().cboObservacion, Qt::Key_Down);
+    EXPECT_EQ(ui().cboAlumnos->currentIndex(), 1);
+    EXPECT_EQ(ui().cboObservacion->currentText(), " ");
+    EXPECT_EQ(ui().txtAusencias->text(), "3");
+    EXPECT_EQ(ui().txtRetrasos->text(), "1");
+}
+
+// "<", ">" and the Up and Down keys move between pupils wherever the focus
+// is, without wrapping; the control with the focus never gets those keys.
+TEST_F(frmNotaManualTest, ArrowKeysAndButtonsMoveBetweenPupils)
+{
+    ASSERT_TRUE(abrir(eleccion(ids::usuarioTutora)));
+    QTest::mouseClick(ui().cmdSiguiente, Qt::LeftButton);
+    EXPECT_EQ(ui().cboAlumnos->currentIndex(), 1);
+    EXPECT_EQ(columna(notas(), 1).first(), "IN"); // Sean's Matemáticas
+
+    clic(notas(), 1, 4);
+    if (QComboBox* l = lista(notas()))
+        QTest::keyClick(l->view(), Qt::Key_Escape);
+    QTest::qWait(20);
+    tecla(notas()->view(), Qt::Key_Down);
+    EXPECT_EQ(ui().cboAlumnos->currentIndex(), 2);
+    tecla(ui().cboAlumnos, Qt::Key_Down);
+    EXPECT_EQ(ui().cboAlumnos->currentIndex(), 3);
+    tecla(ui().cboAlumnos, Qt::Key_Down); // the last: nothing
+    EXPECT_EQ(ui().cboAlumnos->currentIndex(), 3);
+    tecla(ui().txtAusencias, Qt::Key_Up);
+    EXPECT_EQ(ui().cboAlumnos->currentIndex(), 2);
+    QTest::mouseClick(ui().cmdAnterior, Qt::LeftButton);
+    QTest::mouseClick(ui().cmdAnterior, Qt::LeftButton);
+    QTest::mouseClick(ui().cmdAnterior, Qt::LeftButton); // the first: nothing
+    EXPECT_EQ(ui().cboAlumnos->currentIndex(), 0);
+    EXPECT_EQ(script.beeps, 0);
+    EXPECT_TRUE(hoja->isEnabled());
+}
+
+// The boxes take digits only; what is typed belongs to the pupil shown,
+// also when Up or Down changes the pupil before the box loses the focus.
+TEST_F(frmNotaManualTest, AbsencesAndLatenessAreKeptForThePupilTheyWereTypedFor)
+{
+    ASSERT_TRUE(abrir(eleccion(ids::usuarioTutora)));
+    ui().tabNotaManual->setCurrentIndex(1);
+    QLineEdit* ausencias = ui().txtAusencias;
+    ausencias->setFocus();
+    ausencias->selectAll();
+    QTest::keyClicks(ausencias, "1a2");
+    EXPECT_EQ(ausencias->text(), "12");
+    EXPECT_EQ(script.beeps, 1);
+    tecla(ausencias, Qt::Key_Down);
+    EXPECT_EQ(ui().cboAlumnos->currentIndex(), 1);
+    EXPECT_EQ(alumno(ids::alumnaLucia).Ausencias, 12);
+    EXPECT_EQ(alumno(ids::alumnoSean).Ausencias, 3);
+    EXPECT_EQ(ausencias->text(), "3");
+
+    // Leaving the box stores it too.
+    ui().txtRetrasos->setFocus();
+    ui().txtRetrasos->selectAll();
+    QTest::keyClicks(ui().txtRetrasos, "5");
+    ausencias->setFocus();
+    EXPECT_EQ(alumno(ids::alumnoSean).Retrasos, 5);
+}
+
+// "&Aceptar" writes every pupil's grades into the publication, marks it
+// modified and closes; reopened, the sheet shows them.
+TEST_F(frmNotaManualTest, AceptarSavesEveryPupilAndTheSheetShowsThemAgain)
+{
+    publicaciones = std::make_unique<frmPublicaciones>();
+    ASSERT_FALSE(publicaciones->Modificado());
+    ASSERT_TRUE(abrir(eleccion(ids::usuarioTutora)));
+    elegir(notas(), 1, 1, "NT");                  // Lucía, Matemáticas
+    ui().tabNotaManual->setCurrentIndex(1);
+    elegir(valores(), 1, 1, "Poco adecuado");    // Lucía, Puntualidad
+    tecla(ui().cboAlumnos, Qt::Key_Down);
+    ui().tabNotaManual->setCurrentIndex(0);
+    elegir(notas(), 4, 1, "SB");                  // Sean, Lengua
+    ui().txtAusencias->setFocus();
+    ui().txtAusencias->selectAll();
+    QTest::keyClicks(ui().txtAusencias, "4");
+    QTest::keyClick(ui().txtAusencias, Qt::Key_Return); // the default button
+
+    EXPECT_FALSE(hoja->isVisible());
+    EXPECT_EQ(hoja->result(), QDialog::Accepted);
+    EXPECT_TRUE(publicaciones->Modificado());
+    EXPECT_EQ(evaluacion(ids::alumnoMateria(ids::alumnaLucia, ids::slotMatematicas), "CodNota").toInt(), ids::notable);
+    EXPECT_EQ(evaluacion(ids::alumnoMateria(ids::alumnaLucia, ids::slotPuntualidad), "CodNota").toInt(),
+              ids::pocoAdecuado);
+    EXPECT_EQ(evaluacion(ids::alumnoMateria(ids::alumnoSean, ids::slotLengua), "CodNota").toInt(), ids::sobresaliente);
+    EXPECT_EQ(leer("SELECT Ausencias FROM Alumno_NumEvaluacion WHERE CodAlumno=? AND CodNumEvaluacion=1",
+                   {ids::alumnoSean}).toInt(), 4);
+
+    ASSERT_TRUE(abrir(eleccion(ids::usuarioTutora)));
+    EXPECT_EQ(notas()->textMatrix(1, 1), "NT");
+    tecla(ui().cboAlumnos, Qt::Key_Down);
+    EXPECT_EQ(notas()->textMatrix(4, 1), "SB");
+    EXPECT_EQ(ui().txtAusencias->text(), "4");
+}
+
+// Values edited for one pupil are written though the pupil on screen when
+// saving has none.
+TEST_F(frmNotaManualTest, ValuesAreSavedWhicheverPupilIsOnScreen)
+{
+    sql("DELETE FROM Alumno_MateriaDetalles WHERE CodAlumno=? AND CodMateriaDetalles IN (?,?)",
+        {ids::alumnoPablo, ids::mdPuntualidadA, ids::mdParticipacionA});
+    ASSERT_TRUE(abrir(eleccion(ids::usuarioTutora)));
+    ui().tabNotaManual->setCurrentIndex(1);
+    elegir(valores(), 1, 1, "Poco adecuado");
+    ui().cboAlumnos->setCurrentIndex(2); // Pablo, no values
+    EXPECT_EQ(valores()->rows(), 1);
+    QTest::mouseClick(ui().cmdAceptar, Qt::LeftButton);
+    EXPECT_EQ(evaluacion(ids::alumnoMateria(ids::alumnaLucia, ids::slotPuntualidad), "CodNota").toInt(),
+              ids::pocoAdecuado);
+}
+
+// A save that fails is rolled back and reported; the sheet stays open with
+// the teacher's edits and the publication is not marked modified.
+TEST_F(frmNotaManualTest, AFailedSaveKeepsTheSheetOpenWithItsEdits)
+{
+    publicaciones = std::make_unique<frmPublicaciones>();
+    ASSERT_TRUE(abrir(eleccion(ids::usuarioTutora)));
+    elegir(notas(), 1, 1, "NT");
+    sql(QString("CREATE TRIGGER bloqueo BEFORE UPDATE ON Evaluacion WHEN OLD.CodAlumno_MateriaDetalles=%1 BEGIN "
+                "SELECT RAISE(ABORT, 'bloqueada'); END")
+            .arg(ids::alumnoMateria(ids::alumnaMarta, ids::slotLengua)));
+
+    QTest::mouseClick(ui().cmdAceptar, Qt::LeftButton);
+    ASSERT_EQ(script.messages.size(), 1u);
+    EXPECT_TRUE(script.messages[0].text.startsWith("Error ")) << script.messages[0].text.toStdString();
+    EXPECT_EQ(script.messages[0].icon(), plat::sys::Critical);
+    EXPECT_TRUE(hoja->isVisible());
+    EXPECT_TRUE(hoja->isEnabled());
+    EXPECT_FALSE(publicaciones->Modificado());
+    EXPECT_EQ(evaluacion(ids::alumnoMateria(ids::alumnaLucia, ids::slotMatematicas), "CodNota").toInt(), ids::bien);
+    EXPECT_EQ(materia(ids::alumnaLucia, ids::matematicas).Nota, ids::notable);
+    EXPECT_EQ(notas()->textMatrix(1, 1), "NT");
+
+    // Once the cause is gone the same edits are saved.
+    sql("DROP TRIGGER bloqueo");
+    QTest::mouseClick(ui().cmdAceptar, Qt::LeftButton);
+    EXPECT_EQ(evaluacion(ids::alumnoMateria(ids::alumnaLucia, ids::slotMatematicas), "CodNota").toInt(), ids::notable);
+    EXPECT_TRUE(publicaciones->Modificado());
+}
+
+// "&Cancelar" and Esc close without writing anything.
+TEST_F(frmNotaManualTest, CancelarWritesNothing)
+{
+    ASSERT_TRUE(abrir(eleccion(ids::usuarioTutora)));
+    elegir(notas(), 1, 1, "NT");
+    QTest::keyClick(ui().cboAlumnos, Qt::Key_Escape);
+    EXPECT_FALSE(hoja->isVisible());
+    EXPECT_EQ(hoja->result(), QDialog::Rejected);
+    EXPECT_EQ(evaluacion(ids::alumnoMateria(ids::alumnaLucia, ids::slotMatematicas), "CodNota").toInt(), ids::bien);
+}
+
+// Nothing to grade: the message, and no sheet.
+TEST_F(frmNotaManualTest, ASectionWithNothingToGradeSaysSo)
+{
+    struct Caso {
+        const char* nombre;
+        EleccionNotas eleccion;
+    } casos[] = {
+        {"a teacher the publication does not know", eleccion(999)},
+        {"a section without pupils", eleccion(ids::usuarioProfesor, ids::seccion1EsoA)},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        script.messages.clear();
+        EXPECT_FALSE(abrir(c.eleccion));
+        ASSERT_EQ(script.messages.size(), 1u);
+        EXPECT_EQ(script.messages[0].text,
+                  "La sección seleccionada no tiene alumnos o materias en los que introducir notas");
+        EXPECT_EQ(script.messages[0].icon(), plat::sys::Information);
+        EXPECT_EQ(script.messages[0].title, "Aplicación Brumel");
+    }
+}
+
+// A damaged publication is reported once; what can be read is shown.
+TEST_F(frmNotaManualTest, ADamagedPublicationIsReportedOnce)
+{
+    sql("DELETE FROM Alumno_NumEvaluacion WHERE CodAlumno=? AND CodNumEvaluacion=1", {ids::alumnoPablo});
+    sql("DELETE FROM Alumno_Materia WHERE CodMateriaDetalles=?", {ids::mdFraccionesA});
+    ASSERT_TRUE(abrir(eleccion(ids::usuarioTutora)));
+    ASSERT_EQ(script.messages.size(), 1u);
+    EXPECT_EQ(script.messages[0].icon(), plat::sys::Exclamation);
+    EXPECT_EQ(ui().cboAlumnos->count(), 3);
+    EXPECT_EQ(columna(notas(), 6), QStringList({"0", "111", "0", "121", "122"}));
+}
+
+// The model is read once per opening: activating the sheet again keeps the
+// teacher's edits.
+TEST_F(frmNotaManualTest, ActivatingTheSheetAgainKeepsItsModel)
+{
+    ASSERT_TRUE(abrir(eleccion(ids::usuarioTutora)));
+    elegir(notas(), 1, 1, "NT");
+    QWidget otra;
+    otra.show();
+    otra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&otra));
+    hoja->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(hoja.get()));
+    EXPECT_EQ(hoja->ColAlumnos().cantidad(), 4);
+    EXPECT_EQ(alumno(ids::alumnaLucia).Materias().cantidad(), 2);
+    EXPECT_EQ(materia(ids::alumnaLucia, ids::matematicas).Nota, ids::notable);
+    EXPECT_EQ(notas()->textMatrix(1, 1), "NT");
+}
+
+// With the full-width option a column widens to its widest grade when a
+// cell is entered, and falls back when the teacher moves on without choosing.
+TEST_F(frmNotaManualTest, TheFullWidthOptionWidensTheColumnWhileACellIsEdited)
+{
+    MostrarAnchoCompleto = true;
+    ASSERT_TRUE(abrir(eleccion(ids::usuarioTutora)));
+    const int antes = notas()->colWidth(1);
+    clic(notas(), 2, 1);
+    const QFontMetricsF m(hoja->font());
+    const int esperado =
+        int(std::lround(m.horizontalAdvance("No conseguido" + QString(12, ' ')) * 1440 / hoja->logicalDpiX()));
+    EXPECT_EQ(notas()->colWidth(1), esperado);
+    if (QComboBox* l = lista(notas()))
+        QTest::keyClick(l->view(), Qt::Key_Escape);
+    QTest::qWait(20);
+    clic(notas(), 1, 4);
+    EXPECT_EQ(notas()->colWidth(1), antes);
+}
+
+// The way in and out: "Siguiente >" opens the sheet of an ordinary
+// evaluation; closing it brings the selection window back.
+TEST_F(frmNotaManualTest, OpensFromTheSelectionWindowAndGoesBackToIt)
+{
+    frmSeleccion seleccion(TipoFilaPublicacion::Normal);
+    seleccion.setIdUsuarioOriginal(ids::usuarioTutora);
+    frmNotaManual1 ventana(seleccion, &seleccion);
+    ventana.setIDCurso(ids::curso2Eso);
+    ventana.setIDSeccion(ids::seccion2EsoA);
+    ventana.setIDEvaluacion(ids::evaluacion1);
+    ventana.Cargar();
+    QStringList mostradas;
+    GuionModal guion({
+        [&](QWidget* w) {
+            mostradas << w->objectName();
+            ventana.ui()->cmdNotaManual1_0->click();
+            return 0;
+        },
+        [&](QWidget* w) {
+            mostradas << w->objectName();
+            auto* sheet = como<frmNotaManual>(w);
+            if (sheet) {
+                EXPECT_EQ(sheet->ui()->cboAlumnos->count(), 4);
+                sheet->ui()->cmdCancelar->click();
+            }
+            return 0;
+        },
+        [&](QWidget* w) {
+            mostradas << w->objectName();
+            ventana.ui()->cmdNotaManual1_1->click();
+            return 0;
+        },
+    });
+    ventana.Mostrar();
+    EXPECT_EQ(mostradas, QStringList({"frmNotaManual1", "frmNotaManual", "frmNotaManual1"}));
+}
