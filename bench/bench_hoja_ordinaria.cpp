@@ -4,17 +4,16 @@
 // transaction, on the same file. Run with
 //   build/bin/bench_hoja_ordinaria
 // and compare each operation with its baseline.
+#include "BenchComun.h"
+
 #include "AlumnosSeccion.h"
 #include "CargaNotas.h"
 #include "GuardadoNotas.h"
 
-#include "db/Database.h"
 #include "fixtures/Ids.h"
 #include "fixtures/Publication.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <array>
 #include <stdexcept>
@@ -46,40 +45,39 @@ struct Publicacion {
     {
         ruta = dir.filePath("Grande.mdb");
         fixtures::createPublication(ruta);
-        plat::db::Connection db("Data Source=" + ruta + ";");
-        db.open();
-        db.begin();
-        db.execute("INSERT INTO Seccion VALUES (?, '2º ESO C', ?, ?, ?, 0, 0, '')",
-                   {Seccion, ids::curso2Eso, ids::personalTutora, ids::modeloSecciones});
+        const auto db = bench::abrirBase(ruta);
+        db->begin();
+        db->execute("INSERT INTO Seccion VALUES (?, '2º ESO C', ?, ?, ?, 0, 0, '')",
+                    {Seccion, ids::curso2Eso, ids::personalTutora, ids::modeloSecciones});
         for (int e : {ids::evaluacion1, ids::evaluacion2})
-            db.execute("INSERT INTO Seccion_NumEvaluacion VALUES (?, ?, '2026/12/18')", {Seccion, e});
+            db->execute("INSERT INTO Seccion_NumEvaluacion VALUES (?, ?, '2026/12/18')", {Seccion, e});
         for (int s = 1; s <= Materias; ++s) {
-            db.execute("INSERT INTO MateriaDetalles VALUES (?, ?, ?, ?, 0, ?)",
-                       {mdMateria(s), 2000 + s, Seccion, ids::personalProfesor, ids::tipoMateriaEso});
+            db->execute("INSERT INTO MateriaDetalles VALUES (?, ?, ?, ?, 0, ?)",
+                        {mdMateria(s), 2000 + s, Seccion, ids::personalProfesor, ids::tipoMateriaEso});
             for (int k = 1; k <= ObjetivosPorMateria; ++k)
-                db.execute("INSERT INTO MateriaDetalles VALUES (?, ?, ?, ?, 0, ?)",
-                           {mdObjetivo(s, k), 3000 + s * 10 + k, Seccion, ids::personalProfesor,
-                            ids::tipoObjetivosEso});
+                db->execute("INSERT INTO MateriaDetalles VALUES (?, ?, ?, ?, 0, ?)",
+                            {mdObjetivo(s, k), 3000 + s * 10 + k, Seccion, ids::personalProfesor,
+                             ids::tipoObjetivosEso});
         }
         for (int v = 1; v <= Valores; ++v)
-            db.execute("INSERT INTO MateriaDetalles VALUES (?, ?, ?, ?, 0, ?)",
-                       {mdValor(v), 4000 + v, Seccion, ids::personalTutora, ids::tipoValoresEso});
+            db->execute("INSERT INTO MateriaDetalles VALUES (?, ?, ?, ?, 0, ?)",
+                        {mdValor(v), 4000 + v, Seccion, ids::personalTutora, ids::tipoValoresEso});
 
         for (int a = 1; a <= Alumnos; ++a) {
             const int alumno = 1000 + a;
-            db.execute("INSERT INTO Alumno VALUES (?, ?, 'Apellido', 'Segundo', ?, ?, ?)",
-                       {alumno, QString("Alumno %1").arg(a), Seccion, ids::curso2Eso, a});
+            db->execute("INSERT INTO Alumno VALUES (?, ?, 'Apellido', 'Segundo', ?, ?, ?)",
+                        {alumno, QString("Alumno %1").arg(a), Seccion, ids::curso2Eso, a});
             for (int e : {ids::evaluacion1, ids::evaluacion2})
-                db.execute("INSERT INTO Alumno_NumEvaluacion VALUES (?, ?, ?, 0, 0, 0, 0, -1)",
-                           {alumno * 10 + e, alumno, e});
+                db->execute("INSERT INTO Alumno_NumEvaluacion VALUES (?, ?, ?, 0, 0, 0, 0, -1)",
+                            {alumno * 10 + e, alumno, e});
             const auto fila = [&](int slot, int md, int asociada, int evaluacion, int orden, int nota) {
                 const int id = filaDe(alumno, slot);
-                db.execute("INSERT INTO Alumno_MateriaDetalles VALUES (?, ?, ?, ?, ?, ?, -1, -1, 0)",
-                           {id, alumno, md, asociada, evaluacion, orden});
-                db.execute("INSERT INTO Alumno_Materia VALUES (?, ?, ?, ?, ?, 1)",
-                           {alumno, md, asociada, QString("Materia %1").arg(md), evaluacion});
-                db.execute("INSERT INTO Evaluacion VALUES (?, ?, ?, -1, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1)",
-                           {id * 10 + Evaluacion1, id, Evaluacion1, nota});
+                db->execute("INSERT INTO Alumno_MateriaDetalles VALUES (?, ?, ?, ?, ?, ?, -1, -1, 0)",
+                            {id, alumno, md, asociada, evaluacion, orden});
+                db->execute("INSERT INTO Alumno_Materia VALUES (?, ?, ?, ?, ?, 1)",
+                            {alumno, md, asociada, QString("Materia %1").arg(md), evaluacion});
+                db->execute("INSERT INTO Evaluacion VALUES (?, ?, ?, -1, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1)",
+                            {id * 10 + Evaluacion1, id, Evaluacion1, nota});
             };
             for (int s = 1; s <= Materias; ++s) {
                 fila(s, mdMateria(s), 0, 0, s, ids::bien);
@@ -89,7 +87,7 @@ struct Publicacion {
             for (int v = 1; v <= Valores; ++v)
                 fila(900 + v, mdValor(v), 0, 0, 50 + v, ids::adecuado);
         }
-        db.commit();
+        db->commit();
     }
 };
 
@@ -116,11 +114,10 @@ brumel::Coleccion<brumel::cAlumno> cargar(plat::db::Connection& db)
 void BM_CargarHoja(benchmark::State& state)
 {
     Publicacion pub;
-    plat::db::Connection db("Data Source=" + pub.ruta + ";");
-    db.open();
+    const auto db = bench::abrirBase(pub.ruta);
     int filas = 0;
     for (auto _ : state) {
-        const auto alumnos = cargar(db);
+        const auto alumnos = cargar(*db);
         filas = alumnos.cantidad();
     }
     if (filas != Alumnos)
@@ -130,11 +127,10 @@ void BM_CargarHoja(benchmark::State& state)
 void BM_GuardarHoja(benchmark::State& state)
 {
     Publicacion pub;
-    plat::db::Connection db("Data Source=" + pub.ruta + ";");
-    db.open();
-    const auto alumnos = cargar(db);
+    const auto db = bench::abrirBase(pub.ruta);
+    const auto alumnos = cargar(*db);
     for (auto _ : state)
-        brumel::GuardadoNotas(db, eleccion()).Guardar(alumnos);
+        brumel::GuardadoNotas(*db, eleccion()).Guardar(alumnos);
 }
 
 // --- The baseline: the same statements, prepared once, in one transaction.
@@ -169,10 +165,25 @@ private:
     sqlite3_stmt* m_st = nullptr;
 };
 
+// The large section's publication, opened straight through SQLite.
 struct Base {
+    Publicacion pub;
     sqlite3* db = nullptr;
-    explicit Base(const QString& ruta) { sqlite3_open(ruta.toUtf8().constData(), &db); }
+    Base() { sqlite3_open(pub.ruta.toUtf8().constData(), &db); }
     ~Base() { sqlite3_close(db); }
+};
+
+// One pass of a baseline: its statements in one transaction, committed as
+// the pass ends.
+class Transaccion {
+public:
+    explicit Transaccion(sqlite3* db) : m_db(db) { sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr); }
+    ~Transaccion() { sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr); }
+    Transaccion(const Transaccion&) = delete;
+    Transaccion& operator=(const Transaccion&) = delete;
+
+private:
+    sqlite3* m_db;
 };
 
 const char* const SqlEvaluacion =
@@ -182,8 +193,7 @@ const char* const SqlEvaluacion =
 
 void BM_CargarBase(benchmark::State& state)
 {
-    Publicacion pub;
-    Base base(pub.ruta);
+    Base base;
     Sentencia alumnos(base.db, "SELECT IDAlumno, Ltrim(Rtrim(Apellido_1 || ' ' || Apellido_2)) || ', ' || Nombre AS "
                                "Nombre FROM Alumno WHERE codSeccion=? ORDER BY OrdenSeccion");
     Sentencia numEval(base.db, "SELECT Ausencias,Retrasos,CodNotaObservacion FROM Alumno_NumEvaluacion WHERE "
@@ -212,7 +222,7 @@ void BM_CargarBase(benchmark::State& state)
     Sentencia nombreObjetivo(base.db, "SELECT NombreMateria FROM Alumno_Materia WHERE codMateriaDetalles=?");
 
     for (auto _ : state) {
-        sqlite3_exec(base.db, "BEGIN", nullptr, nullptr, nullptr);
+        const Transaccion pasada(base.db);
         for (const auto& a : alumnos({Seccion})) {
             const int alumno = a[0];
             numEval({alumno, Evaluacion1});
@@ -235,14 +245,12 @@ void BM_CargarBase(benchmark::State& state)
                 }
             }
         }
-        sqlite3_exec(base.db, "COMMIT", nullptr, nullptr, nullptr);
     }
 }
 
 void BM_GuardarBase(benchmark::State& state)
 {
-    Publicacion pub;
-    Base base(pub.ruta);
+    Base base;
     Sentencia alumno(base.db, "UPDATE Alumno_NumEvaluacion SET Ausencias=? ,Retrasos=? ,CodNotaObservacion=? WHERE "
                               "CodAlumno=? AND CodNumEvaluacion=?");
     Sentencia aprobado(base.db, "SELECT Aprobado FROM Nota WHERE IDNota=?");
@@ -255,7 +263,7 @@ void BM_GuardarBase(benchmark::State& state)
                              "CodAlumno_MateriaDetalles=?");
 
     for (auto _ : state) {
-        sqlite3_exec(base.db, "BEGIN", nullptr, nullptr, nullptr);
+        const Transaccion pasada(base.db);
         for (int a = 1; a <= Alumnos; ++a) {
             const int id = 1000 + a;
             alumno({0, 0, 0, id, Evaluacion1});
@@ -276,7 +284,6 @@ void BM_GuardarBase(benchmark::State& state)
                 }
             }
         }
-        sqlite3_exec(base.db, "COMMIT", nullptr, nullptr, nullptr);
     }
 }
 
@@ -287,12 +294,4 @@ BENCHMARK(BM_CargarHoja)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_GuardarBase)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_GuardarHoja)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::ejecutar(argc, argv); }

@@ -3,23 +3,22 @@
 // file, done directly. Run with
 //   build/bin/bench_publicacion [--benchmark_filter=...]
 // and compare the times; peak_rss_mb is the peak memory of one run.
+#include "BenchComun.h"
+
 #include "ExportarPublicacion.h"
 #include "ImportacionPublicacion.h"
 #include "cIFunciones.h"
 #include "denBrumel.h"
 
 #include "compression/Compression.h"
-#include "db/Database.h"
 #include "fixtures/BrumelDb.h"
 #include "fixtures/Publication.h"
 #include "system/Messages.h"
 #include "system/ProgramFolder.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <fstream>
 #include <string>
 
@@ -54,13 +53,12 @@ struct Carpeta {
         QDir(dir.path()).mkpath("destino");
         publicacion = dir.filePath("BdImport/Grande.mdb");
         fixtures::createPublication(publicacion);
-        plat::db::Connection pub("Data Source=" + publicacion + ";");
-        pub.open();
-        pub.begin();
+        const auto pub = bench::abrirBase(publicacion);
+        pub->begin();
         for (int i = 0; i < filas; ++i)
-            pub.execute("INSERT INTO Evaluacion VALUES(?, ?, 1, -1, ?, 0, ?, 0, 0, 0, 0, 0, 0, 0, 0, -1)",
-                        {1000000 + i, i / 8, 1 + i % 5, i % 3});
-        pub.commit();
+            pub->execute("INSERT INTO Evaluacion VALUES(?, ?, 1, -1, ?, 0, ?, 0, 0, 0, 0, 0, 0, 0, 0, -1)",
+                         {1000000 + i, i / 8, 1 + i % 5, i % 3});
+        pub->commit();
         plat::db::Connection& con = brumel::denBrumel::instancia().conPublicacion();
         brumel::cIFunciones().EstablecerRutaConexion(con, dir.filePath("Brumel.mdb"));
         con.open();
@@ -80,10 +78,9 @@ void BM_CompactarYComprimir(benchmark::State& state)
         resetPeak();
         const QString compactada = carpeta.dir.filePath("c.mdb");
         const QString comprimida = carpeta.dir.filePath("z.mdb");
-        plat::db::Connection pub("Data Source=" + carpeta.publicacion + ";");
-        pub.open();
-        pub.vacuumInto(compactada);
-        pub.close();
+        const auto pub = bench::abrirBase(carpeta.publicacion);
+        pub->vacuumInto(compactada);
+        pub->close();
         plat::compression::compressFile(compactada, comprimida);
         QFile::remove(compactada);
         QFile::remove(comprimida);
@@ -171,12 +168,4 @@ BENCHMARK(BM_ImportarPublicacion)->Arg(200000)->Arg(1000000)->Unit(benchmark::kM
 BENCHMARK(BM_CompactarYComprimir)->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExportarPublicacion)->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::ejecutar(argc, argv); }

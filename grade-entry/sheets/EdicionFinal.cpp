@@ -46,13 +46,4 @@ QString TextoMedida(int medida)
     }
 }
 
-FiltroNotas FiltroNotaFinal(int columna, const cMateria& materia)
-{
-    FiltroNotas f = FiltroMateria(columna, materia.IDMateria, materia.IDProfesor, materia.IDProfesorAsociado);
-    f.banderas = BanderasTipoNota::Final;
-    f.especie = materia.Fct ? EspecieMateria::NotaFinal : EspecieMateria::Materia;
-    f.blancoSiempre = false;
-    return f;
-}
-
 } // namespace brumel

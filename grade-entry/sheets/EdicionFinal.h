@@ -44,9 +44,4 @@ std::vector<OpcionNota> ListaMedidas();
 // How a cell shows a measure: a blank for none, nothing for an unknown one.
 QString TextoMedida(int medida);
 
-// The grades a grade column offers the subject: those of the ordinary
-// subject kind, or of the final kind for a subject of another kind, after
-// a blank entry when there are any.
-FiltroNotas FiltroNotaFinal(int columna, const cMateria& materia);
-
 } // namespace brumel

@@ -87,6 +87,15 @@ FiltroNotas FiltroValor(int columna, int idValor)
     return f;
 }
 
+FiltroNotas FiltroFinal(int columna, int idMateria, int idProfesor, int idProfesorAsociado, bool otraEspecie)
+{
+    FiltroNotas f = FiltroMateria(columna, idMateria, idProfesor, idProfesorAsociado);
+    f.banderas = BanderasTipoNota::Final;
+    f.especie = otraEspecie ? EspecieMateria::NotaFinal : EspecieMateria::Materia;
+    f.blancoSiempre = false;
+    return f;
+}
+
 QString TextoNota(plat::db::Connection& conexion, int32_t idNota)
 {
     plat::db::Recordset rs =

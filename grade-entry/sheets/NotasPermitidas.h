@@ -73,6 +73,10 @@ std::vector<OpcionNota> LeerNotasPermitidas(plat::db::Connection& conexion, cons
 FiltroNotas FiltroMateria(int columna, int idMateria, int idProfesor, int idProfesorAsociado);
 FiltroNotas FiltroObjetivo(int columna, int idObjetivo, int idProfesor, int idProfesorAsociado);
 FiltroNotas FiltroValor(int columna, int idValor);
+// The list of a final-evaluation grade cell: the grades of the ordinary
+// subject kind, or of the final kind for a subject of another kind, after
+// a blank entry when there are any.
+FiltroNotas FiltroFinal(int columna, int idMateria, int idProfesor, int idProfesorAsociado, bool otraEspecie);
 
 // The short text of a grade; empty for 0 or a code the publication lacks.
 QString TextoNota(plat::db::Connection& conexion, int32_t idNota);

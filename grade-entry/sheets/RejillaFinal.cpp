@@ -1,8 +1,10 @@
 #include "RejillaFinal.h"
 
+#include "ColumnasNota.h"
 #include "EdicionFinal.h"
 #include "NotasPermitidas.h"
 #include "Textos.h"
+#include "TiposNota.h"
 
 #include "db/Database.h"
 #include "grid/GradeGrid.h"
@@ -13,6 +15,8 @@ namespace {
 constexpr int AnchoColumna = 2000;
 constexpr int PrimeraNota = ColNota;
 constexpr int UltimaNota = ColObservacion;
+static_assert(PrimeraNota == PrimeraColumnaNota && UltimaNota == UltimaColumnaNota,
+              "the grade kinds head the same columns as in the ordinary grids");
 } // namespace
 
 RejillaFinal::RejillaFinal(plat::grid::GradeGrid& rejilla, plat::db::Connection& conexion, EstadoHoja& estado,
@@ -46,11 +50,7 @@ void RejillaFinal::Configurar()
 
 QString RejillaFinal::NombreTipoMateria() const
 {
-    plat::db::Recordset rs = m_conexion.execute(
-        QStringLiteral("SELECT Nombre FROM TipoMateria WHERE CodEspecificarTipoMateria=1 AND CodSistemaCalificacion IN "
-                       "(SELECT IDSistemaCalificacion FROM SistemaCalificacion WHERE CodTipoEnsenanza=?)"),
-        {m_idTipoEnsenanza});
-    return rs.recordCount() > 0 ? rs.value(QStringLiteral("Nombre")).toString() : QString();
+    return LeerNombreTipoMateria(m_conexion, m_idTipoEnsenanza).value_or(QString());
 }
 
 int RejillaFinal::ColumnaClave() const { return m_forma.columnas - 1; }
@@ -114,20 +114,12 @@ int RejillaFinal::AnchoMedidas() const
 // Each grade kind of the teaching type shows its column under its name.
 void RejillaFinal::LeerTiposNota()
 {
-    plat::db::Recordset rs = m_conexion.execute(
-        QStringLiteral("SELECT DISTINCT Nombre, Orden FROM TipoNota WHERE Abreviatura=-1 AND CodTipoMateria IN (SELECT "
-                       "IDTipoMateria FROM TipoMateria WHERE CodSistemaCalificacion IN (SELECT IDSistemaCalificacion "
-                       "FROM Sistemacalificacion WHERE CodTipoEnsenanza=?)) ORDER BY Orden"),
-        {m_idTipoEnsenanza});
-    for (; !rs.eof(); rs.moveNext()) {
-        const int orden = rs.value(QStringLiteral("Orden")).toInt();
-        if (orden < PrimeraNota || orden > UltimaNota)
-            continue;
-        if (m_anchos.Columnas() < orden + 1)
-            m_anchos.Dimensionar(orden);
-        m_rejilla.setColWidth(orden, AnchoColumna);
-        m_cabeceras[orden] = rs.value(QStringLiteral("Nombre")).toString();
-        m_rejilla.setTextMatrix(0, orden, m_cabeceras[orden]);
+    for (const TipoNotaColumna& tipo : LeerTiposNotaColumnas(m_conexion, m_idTipoEnsenanza)) {
+        if (m_anchos.Columnas() < tipo.columna + 1)
+            m_anchos.Dimensionar(tipo.columna);
+        m_rejilla.setColWidth(tipo.columna, AnchoColumna);
+        m_cabeceras[tipo.columna] = tipo.nombre;
+        m_rejilla.setTextMatrix(0, tipo.columna, m_cabeceras[tipo.columna]);
     }
 }
 

@@ -1,8 +1,10 @@
 #include "RejillaNotasAlumno.h"
 
 #include "ColumnasNota.h"
+#include "ListaCelda.h"
 #include "NotasPermitidas.h"
 #include "Textos.h"
+#include "TiposNota.h"
 #include "modPrincipal.h"
 
 #include "db/Database.h"
@@ -16,50 +18,20 @@ const QString Sangria = QStringLiteral("     ");
 
 RejillaNotasAlumno::RejillaNotasAlumno(plat::grid::GradeGrid& rejilla, plat::db::Connection& conexion,
                                        const EleccionNotas& eleccion, const EstadoHoja& estado, const QWidget& ventana)
-    : m_rejilla(rejilla)
-    , m_conexion(conexion)
-    , m_eleccion(eleccion)
-    , m_estado(estado)
-    , m_ventana(ventana)
-    , m_anchos(rejilla, estado)
+    : RejillaOrdinaria(rejilla, conexion, eleccion, estado, ventana,
+                       {Texto(7177), Texto(7171), Texto(7172), Texto(7173), Texto(7174), Texto(7175)})
 {
-    const int textos[] = {7177, 7171, 7172, 7173, 7174, 7175};
-    for (int c = 0; c < 6; ++c)
-        m_cabeceras[c] = Texto(textos[c]);
 }
 
-void RejillaNotasAlumno::Configurar()
-{
-    m_rejilla.setCols(6);
-    m_rejilla.setRows(1);
-    const int anchos[] = {AnchoDiseno, 1000, 2000, 2000, 2000, 2000};
-    for (int c = 0; c < 6; ++c) {
-        m_rejilla.setColWidth(c, anchos[c]);
-        m_rejilla.setTextMatrix(0, c, m_cabeceras[c]);
-    }
-}
+void RejillaNotasAlumno::Configurar() { Disponer({AnchoDiseno, 1000, 2000, 2000, 2000, 2000}); }
 
 void RejillaNotasAlumno::Llenar(const cAlumno& alumno)
 {
-    plat::db::Recordset tipoMateria = m_conexion.execute(
-        QStringLiteral("SELECT Nombre FROM TipoMateria WHERE CodEspecificarTipoMateria=1 AND CodSistemaCalificacion IN "
-                       "(SELECT IDSistemaCalificacion FROM SistemaCalificacion WHERE CodTipoEnsenanza=?)"),
-        {m_eleccion.IDTipoEnsenanza});
     // Without a subject kind the column keeps the heading it had.
-    if (tipoMateria.recordCount() > 0)
-        m_cabeceras[0] = tipoMateria.value(QStringLiteral("Nombre")).toString();
+    if (const std::optional<QString> nombre = LeerNombreTipoMateria(m_conexion, m_eleccion.IDTipoEnsenanza))
+        m_cabeceras[0] = *nombre;
 
-    m_rejilla.clear();
-    m_rejilla.setCols(Columnas);
-    m_rejilla.setRows(1);
-    m_rejilla.setColWidth(0, m_anchoNombres);
-    m_rejilla.setTextMatrix(0, 0, m_cabeceras[0]);
-    for (int c = PrimeraColumnaNota; c <= UltimaColumnaNota; ++c) {
-        m_rejilla.setColWidth(c, 0);
-        m_rejilla.setTextMatrix(0, c, m_cabeceras[c]);
-    }
-    m_rejilla.setColWidth(ColumnaObjetivo, 0);
-    m_rejilla.setColWidth(ColumnaMateria, 0);
+    Vaciar(Columnas);
     if (m_estado.Cargando)
         LeerTiposNota();
     else
@@ -86,26 +58,14 @@ void RejillaNotasAlumno::Llenar(const cAlumno& alumno)
 }
 
 // The grade kinds of the teaching type give the grade columns their
-// headings and widths, kept for the fills that follow.
+// headings and widths, kept for the fills that follow. Read while the
+// sheet loads only.
 void RejillaNotasAlumno::LeerTiposNota()
 {
-    plat::db::Recordset tipos = m_conexion.execute(
-        QStringLiteral("SELECT DISTINCT Nombre, Orden FROM TipoNota WHERE Abreviatura=-1 AND CodTipoMateria IN (SELECT "
-                       "IDTipoMateria FROM TipoMateria WHERE CodSistemaCalificacion IN (SELECT IDSistemaCalificacion "
-                       "FROM Sistemacalificacion WHERE CodTipoEnsenanza=?)) ORDER BY Orden"),
-        {m_eleccion.IDTipoEnsenanza});
-    bool hay = false;
-    for (; !tipos.eof(); tipos.moveNext()) {
-        const int orden = tipos.value(QStringLiteral("Orden")).toInt();
-        if (orden < PrimeraColumnaNota || orden > UltimaColumnaNota)
-            continue; // the grid has no column for it
-        hay = true;
-        m_anchos.Dimensionar(std::max(orden, m_anchos.Columnas() - 1));
-        m_rejilla.setColWidth(orden, 2000);
-        m_cabeceras[orden] = tipos.value(QStringLiteral("Nombre")).toString();
-        m_rejilla.setTextMatrix(0, orden, m_cabeceras[orden]);
-    }
-    if (hay)
+    const std::vector<TipoNotaColumna> tipos = LeerTiposNotaColumnas(m_conexion, m_eleccion.IDTipoEnsenanza);
+    for (const TipoNotaColumna& tipo : tipos)
+        MostrarColumnaNota(tipo.columna, tipo.nombre);
+    if (!tipos.empty())
         m_anchos.Guardar(true);
 }
 
@@ -141,14 +101,7 @@ void RejillaNotasAlumno::EntrarCelda(const cAlumno& alumno)
     const FiltroNotas filtro =
         idObjetivo == 0 ? FiltroMateria(columna, materia->IDMateria, materia->IDProfesor, materia->IDProfesorAsociado)
                         : FiltroObjetivo(columna, idObjetivo, materia->IDProfesor, materia->IDProfesorAsociado);
-    const std::vector<OpcionNota> opciones = LeerNotasPermitidas(m_conexion, m_eleccion, filtro);
-    m_rejilla.comboClear(columna);
-    for (const OpcionNota& o : opciones)
-        m_rejilla.comboAddItem(columna, o.texto, o.idNota);
-    if (MostrarAnchoCompleto) {
-        if (const int ancho = AnchoCompletoNotas(m_ventana, opciones); ancho != 0)
-            m_rejilla.setColWidth(columna, ancho);
-    }
+    OfrecerNotas(m_rejilla, columna, LeerNotasPermitidas(m_conexion, m_eleccion, filtro), m_ventana);
 }
 
 void RejillaNotasAlumno::DespuesEditar(cAlumno& alumno)
@@ -165,8 +118,7 @@ void RejillaNotasAlumno::DespuesEditar(cAlumno& alumno)
         cMateria* materia = MateriaDeFila(alumno, fila);
         // A locked subject keeps its grades, whatever list the cell offered.
         if (materia && !MateriaBloqueada(*materia)) {
-            const int indice = m_rejilla.comboListIndex();
-            const int32_t valor = indice == -1 ? 0 : m_rejilla.comboItemData(indice);
+            const int32_t valor = NotaElegida(m_rejilla);
             const QString objetivo = m_rejilla.textMatrix(fila, ColumnaObjetivo);
             if (objetivo.toInt() == 0)
                 materia->codigo(*campo) = valor;

@@ -12,31 +12,16 @@
 // cells of a subject shown but not edited (an exceptional grade, a kind
 // graded elsewhere) and of its objectives refuse every edit.
 
-#include "AnchosRejilla.h"
-#include "EleccionNotas.h"
-#include "EstadoHoja.h"
+#include "RejillaOrdinaria.h"
 #include "cAlumno.h"
-
-#include <QString>
-#include <algorithm>
-
-class QWidget;
-
-namespace plat::db {
-class Connection;
-}
-namespace plat::grid {
-class GradeGrid;
-}
 
 namespace brumel {
 
-class RejillaNotasAlumno {
+class RejillaNotasAlumno : public RejillaOrdinaria {
 public:
     static constexpr int Columnas = 8;
     static constexpr int ColumnaObjetivo = 6;
     static constexpr int ColumnaMateria = 7;
-    static constexpr int AnchoDiseno = 2000; // twips
 
     // The window measures texts for the columns' widths.
     RejillaNotasAlumno(plat::grid::GradeGrid& rejilla, plat::db::Connection& conexion, const EleccionNotas& eleccion,
@@ -45,33 +30,18 @@ public:
     // The grid as the sheet opens: six columns with their design widths
     // and the headings of the string table.
     void Configurar();
-    // The width of the name column, in twips (never below the design width).
-    void setAnchoNombres(int twips) { m_anchoNombres = std::max(twips, int(AnchoDiseno)); }
 
     // Refills the grid with the pupil's subjects and objectives.
     void Llenar(const cAlumno& alumno);
     // Grid events, for the pupil shown.
     void EntrarCelda(const cAlumno& alumno);
     void DespuesEditar(cAlumno& alumno);
-    void PerderFoco() { m_anchos.Restaurar(); }
-
-    QString Cabecera(int columna) const { return m_cabeceras[columna]; }
 
 private:
     // The subject of a row, by its hidden column; none when the pupil lacks it.
     cMateria* MateriaDeFila(const cAlumno& alumno, int fila) const;
     void LeerTiposNota();
     void EscribirFila(int fila, const CodigosNota& notas, int idMateria, int idObjetivo, bool bloqueada);
-
-    plat::grid::GradeGrid& m_rejilla;
-    plat::db::Connection& m_conexion;
-    const EleccionNotas m_eleccion;
-    const EstadoHoja& m_estado;
-    const QWidget& m_ventana;
-    AnchosRejilla m_anchos;
-    // Headings of columns 0 to 5 between fills.
-    QString m_cabeceras[6];
-    int m_anchoNombres = AnchoDiseno;
 };
 
 } // namespace brumel

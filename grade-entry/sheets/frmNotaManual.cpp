@@ -4,23 +4,18 @@
 #include "AlumnosSeccion.h"
 #include "BdPublicacion.h"
 #include "CargaNotas.h"
-#include "Errores.h"
 #include "GuardadoNotas.h"
 #include "NavegacionHoja.h"
 #include "NotasPermitidas.h"
+#include "ObservacionesTutor.h"
 #include "RejillaNotasAlumno.h"
 #include "RejillaValores.h"
-#include "Textos.h"
-#include "cIFunciones.h"
 #include "denBrumel.h"
-#include "frmPublicaciones.h"
 
 #include "db/Database.h"
 #include "system/CaptionLoader.h"
-#include "system/Help.h"
 #include "system/Hourglass.h"
 #include "system/Messages.h"
-#include "system/ProgramFolder.h"
 
 #include <QKeyEvent>
 #include <QScreen>
@@ -38,7 +33,7 @@ const QString Margen = QStringLiteral("    ");
 } // namespace
 
 frmNotaManual::frmNotaManual(const EleccionNotas& eleccion, QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::frmNotaManual>()), m_eleccion(eleccion)
+    : HojaAlumnos(eleccion, parent), m_ui(std::make_unique<Ui::frmNotaManual>())
 {
     m_ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
@@ -76,21 +71,15 @@ frmNotaManual::~frmNotaManual()
 bool frmNotaManual::Cargar()
 {
     plat::sys::Hourglass reloj;
-    cIFunciones().CargarTextos(this);
-    setWindowTitle(windowTitle() + QLatin1Char(' ') + m_titulo + QStringLiteral(" - ") + Texto(4170) + QLatin1Char(' ')
-                   + m_eleccion.Evaluacion);
-    plat::sys::Help::setHelpFolder(plat::sys::inProgramFolder(QStringLiteral("ayuda")));
+    PrepararVentana();
 
     m_esTutor = brumel::EsTutor(conNotas(), m_eleccion.IdUsuarioOriginal, m_eleccion.IDSeccion);
     if (!m_esTutor)
         m_ui->tabNotaManual->removeTab(1);
     ConfigurarRejillas();
     LeerAlumnosSeccion(conNotas(), m_eleccion, m_esTutor, m_alumnos);
-    plat::db::Recordset rotulo = conNotas().execute(
-        QStringLiteral("SELECT TipoNota.Nombre FROM TipoNota INNER JOIN TipoMateria ON "
-                       "TipoNota.CodTipoMateria=TipoMateria.IDTipoMateria WHERE TipoMateria.CodEspecificarTipoMateria=5"));
-    if (rotulo.recordCount() > 0)
-        m_ui->lblNotaManual_1->setText(rotulo.value(QStringLiteral("Nombre")).toString());
+    if (const std::optional<QString> rotulo = NombreObservacionTutor(conNotas()))
+        m_ui->lblNotaManual_1->setText(*rotulo);
 
     // The model is read once per opening, with the sheet still closed.
     m_estado.Cargando = true;
@@ -113,9 +102,7 @@ bool frmNotaManual::Cargar()
         m_cargado = true;
         return true;
     }
-    plat::sys::setBusy(false);
-    plat::sys::beep();
-    plat::sys::msgBox(Texto(7901), plat::sys::Information | plat::sys::OkOnly, Texto(100));
+    AvisarSinAlumnos(7901);
     return false;
 }
 
@@ -189,26 +176,13 @@ void frmNotaManual::CargarRejillaTutor(const cAlumno& alumno)
                        "CodEspecificarTipoMateria=5 AND CodSistemaCalificacion IN (SELECT IDSistemaCalificacion FROM "
                        "SistemaCalificacion WHERE CodTipoEnsenanza=?))"),
         {m_eleccion.IDTipoEnsenanza});
-    QComboBox* combo = m_ui->cboObservacion;
-    combo->clear();
+    m_ui->cboObservacion->clear();
     m_ui->fraObservacion_0->hide();
-    if (m_esTutor) {
-        plat::db::Recordset rs = conNotas().execute(
-            QStringLiteral("SELECT CodNota,DescripcionNota FROM ObsTutor WHERE CodCurso=? AND CodNumEvaluacion=? ORDER BY "
-                           "Descripcionnota"),
-            {m_eleccion.IDCurso, m_eleccion.IDEvaluacion});
-        if (rs.recordCount() > 0) {
-            combo->addItem(QStringLiteral(" "), 0);
-            m_ui->fraObservacion_0->show();
-            // Without an observation kind of its own the label keeps its text.
-            if (rotulo.recordCount() > 0)
-                m_ui->lblNotaManual_1->setText(rotulo.value(QStringLiteral("Nombre")).toString());
-            for (; !rs.eof(); rs.moveNext())
-                combo->addItem(rs.value(QStringLiteral("Descripcionnota")).toString(),
-                               rs.value(QStringLiteral("codNota")).toInt());
-            // An observation the list does not offer leaves no entry chosen.
-            combo->setCurrentIndex(combo->findData(alumno.Observacion));
-        }
+    if (m_esTutor && LlenarObservacionesTutor(conNotas(), m_eleccion, *m_ui->cboObservacion, alumno.Observacion)) {
+        m_ui->fraObservacion_0->show();
+        // Without an observation kind of its own the label keeps its text.
+        if (rotulo.recordCount() > 0)
+            m_ui->lblNotaManual_1->setText(rotulo.value(QStringLiteral("Nombre")).toString());
     }
     m_rejillaValores->Llenar(alumno);
 }
@@ -270,24 +244,8 @@ void frmNotaManual::qfgNotasTutor_LostFocus() { m_rejillaValores->PerderFoco(); 
 void frmNotaManual::cmdAceptar_Click()
 {
     GuardarCajas();
-    setEnabled(false);
-    plat::sys::setBusy(true);
-    try {
-        GuardadoNotas(conNotas(), m_eleccion).Guardar(m_alumnos);
-    } catch (...) {
-        plat::sys::setBusy(false);
-        setEnabled(true);
-        MostrarErrorActual();
-        return;
-    }
-    if (frmPublicaciones* publicaciones = frmPublicaciones::Instancia())
-        publicaciones->setModificado(true);
-    plat::sys::setBusy(false);
-    setEnabled(true);
-    accept();
+    Aceptar([this] { GuardadoNotas(conNotas(), m_eleccion).Guardar(m_alumnos); });
 }
-
-void frmNotaManual::cmdCancelar_Click() { reject(); }
 
 bool frmNotaManual::eventFilter(QObject* watched, QEvent* event)
 {

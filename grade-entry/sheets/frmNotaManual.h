@@ -3,17 +3,11 @@
 // pupils of the section one at a time. The page "Notas" grades the pupil's
 // subjects and objectives; the page "Tutor", shown to the section's tutor
 // only, his values, the tutor's observation, absences and lateness.
-// Nothing is written until "&Aceptar", which saves every loaded pupil at
-// once and closes the sheet; a save that fails leaves the publication as it
-// was and the sheet open with the teacher's edits. "&Cancelar" closes
-// without saving. Closing brings the selection window back.
+// Nothing is written until "&Aceptar". Closing brings the selection window
+// back.
 
-#include "Coleccion.h"
-#include "EleccionNotas.h"
-#include "EstadoHoja.h"
-#include "cAlumno.h"
+#include "HojaAlumnos.h"
 
-#include <QDialog>
 #include <memory>
 
 namespace Ui {
@@ -26,25 +20,14 @@ class NavegacionHoja;
 class RejillaNotasAlumno;
 class RejillaValores;
 
-class frmNotaManual : public QDialog {
+class frmNotaManual : public HojaAlumnos {
     Q_OBJECT
 public:
     explicit frmNotaManual(const EleccionNotas& eleccion, QWidget* parent = nullptr);
     ~frmNotaManual() override;
 
-    // Teaching type, course and section as the selection window shows them.
-    QString Titulo() const { return m_titulo; }
-    void setTitulo(const QString& titulo) { m_titulo = titulo; }
+    bool Cargar() override;
 
-    // Reads the pupils the teacher may grade with their grades, once, and
-    // shows the first. False, after the message saying so, when there is
-    // nothing to grade: the sheet is then not to be shown. Database errors
-    // reach the caller.
-    bool Cargar();
-    bool Cargado() const { return m_cargado; }
-    bool EsTutor() const { return m_esTutor; }
-
-    const Coleccion<cAlumno>& ColAlumnos() const { return m_alumnos; }
     Ui::frmNotaManual* ui() const { return m_ui.get(); }
 
 public slots:
@@ -59,7 +42,6 @@ public slots:
     void qfgNotasTutor_AfterEdit();
     void qfgNotasTutor_LostFocus();
     void cmdAceptar_Click();
-    void cmdCancelar_Click();
 
 protected:
     // The absences and lateness boxes take digits only, and store their
@@ -76,12 +58,6 @@ private:
     cAlumno* AlumnoElegido() const;
 
     std::unique_ptr<Ui::frmNotaManual> m_ui;
-    EleccionNotas m_eleccion;
-    QString m_titulo;
-    bool m_cargado = false;
-    bool m_esTutor = false;
-    EstadoHoja m_estado;
-    Coleccion<cAlumno> m_alumnos;
     // The pupil the boxes show; null before the first is shown.
     cAlumno* m_mostrado = nullptr;
     std::unique_ptr<RejillaNotasAlumno> m_rejillaAlumno;

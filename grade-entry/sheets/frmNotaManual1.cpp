@@ -14,14 +14,11 @@ frmNotaManual1::frmNotaManual1(frmSeleccion& seleccion, QWidget* parent) : Venta
 // with nothing to grade has said so and is not shown: the window stays.
 std::unique_ptr<QWidget> frmNotaManual1::CrearHoja(TipoHoja tipo, const EleccionNotas& eleccion)
 {
-    if (tipo == TipoHoja::Final) {
-        auto hoja = std::make_unique<frmNotaManualFinal>(eleccion);
-        hoja->setTitulo(eleccion.Titulo());
-        if (!hoja->Cargar())
-            return nullptr;
-        return hoja;
-    }
-    auto hoja = std::make_unique<frmNotaManual>(eleccion);
+    std::unique_ptr<HojaAlumnos> hoja;
+    if (tipo == TipoHoja::Final)
+        hoja = std::make_unique<frmNotaManualFinal>(eleccion);
+    else
+        hoja = std::make_unique<frmNotaManual>(eleccion);
     hoja->setTitulo(eleccion.Titulo());
     if (!hoja->Cargar())
         return nullptr;

@@ -4,22 +4,17 @@
 #include "AlumnosSeccion.h"
 #include "BdPublicacion.h"
 #include "EdicionFinal.h"
-#include "Errores.h"
 #include "GuardadoFinal.h"
+#include "ListaCelda.h"
 #include "NavegacionHoja.h"
 #include "NotasPermitidas.h"
+#include "ObservacionesTutor.h"
 #include "RejillaFinal.h"
 #include "Textos.h"
-#include "cIFunciones.h"
 #include "denBrumel.h"
-#include "frmPublicaciones.h"
-#include "modPrincipal.h"
 
 #include "db/Database.h"
-#include "system/Help.h"
 #include "system/Hourglass.h"
-#include "system/Messages.h"
-#include "system/ProgramFolder.h"
 
 namespace brumel {
 
@@ -27,19 +22,10 @@ namespace {
 
 plat::db::Connection& conNotas() { return denBrumel::instancia().conNotas(); }
 
-// Chooses the first entry whose data is the value; nothing changes when
-// no entry has it.
-void SeleccionarPorItemData(QComboBox* combo, int valor)
-{
-    const int indice = combo->findData(valor);
-    if (indice >= 0)
-        combo->setCurrentIndex(indice);
-}
-
 } // namespace
 
 frmNotaManualFinal::frmNotaManualFinal(const EleccionNotas& eleccion, QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::frmNotaManualFinal>()), m_eleccion(eleccion)
+    : HojaAlumnos(eleccion, parent), m_ui(std::make_unique<Ui::frmNotaManualFinal>())
 {
     m_ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
@@ -68,12 +54,9 @@ bool frmNotaManualFinal::Cargar()
 {
     plat::sys::Hourglass reloj;
     m_estado.Cargando = true;
-    cIFunciones().CargarTextos(this);
-    setWindowTitle(windowTitle() + QLatin1Char(' ') + m_titulo + QStringLiteral(" - ") + Texto(4170)
-                   + QLatin1Char(' ') + m_eleccion.Evaluacion);
-    plat::sys::Help::setHelpFolder(plat::sys::inProgramFolder(QStringLiteral("ayuda")));
+    PrepararVentana();
 
-    m_esTutor = EsTutor(conNotas(), m_eleccion.IdUsuarioOriginal, m_eleccion.IDSeccion);
+    m_esTutor = brumel::EsTutor(conNotas(), m_eleccion.IdUsuarioOriginal, m_eleccion.IDSeccion);
     if (!m_esTutor)
         m_ui->fraObservacion_0->hide();
 
@@ -84,12 +67,8 @@ bool frmNotaManualFinal::Cargar()
     m_rejilla->Configurar();
 
     LeerAlumnosSeccion(conNotas(), m_eleccion, m_esTutor, m_alumnos);
-    plat::db::Recordset rotulo = conNotas().execute(
-        QStringLiteral("SELECT TipoNota.Nombre FROM TipoNota INNER JOIN TipoMateria ON "
-                       "TipoNota.CodTipoMateria=TipoMateria.IDTipoMateria WHERE "
-                       "TipoMateria.CodEspecificarTipoMateria=5"));
-    if (rotulo.recordCount() > 0)
-        m_ui->lblNotaManual_1->setText(rotulo.value(QStringLiteral("Nombre")).toString());
+    if (const std::optional<QString> rotulo = NombreObservacionTutor(conNotas()))
+        m_ui->lblNotaManual_1->setText(*rotulo);
 
     CargaFinal(conNotas(), m_eleccion, m_esTutor).CargarNotas(m_alumnos, *m_reglas);
     // The subjects' column shows the longest name of any pupil.
@@ -110,9 +89,7 @@ bool frmNotaManualFinal::Cargar()
     }
 
     if (m_eleccion.IDPersonalUsuario == 0 || m_alumnos.cantidad() == 0) {
-        plat::sys::setBusy(false);
-        plat::sys::beep();
-        plat::sys::msgBox(Texto(6191), plat::sys::Information | plat::sys::OkOnly, Texto(100));
+        AvisarSinAlumnos(6191);
         return false;
     }
     m_estado.Cargando = false;
@@ -173,23 +150,10 @@ void frmNotaManualFinal::cboAlumnos_Click()
 // pupil's chosen; the frame shows only when there are some.
 void frmNotaManualFinal::CargarObservaciones(const cAlumno& alumno)
 {
-    QComboBox* combo = m_ui->cboObservacion;
-    combo->clear();
+    m_ui->cboObservacion->clear();
     m_ui->fraObservacion_0->hide();
-    plat::db::Recordset rs = conNotas().execute(
-        QStringLiteral("SELECT CodNota,DescripcionNota FROM ObsTutor WHERE CodCurso=? AND CodNumEvaluacion=? ORDER BY "
-                       "Descripcionnota"),
-        {m_eleccion.IDCurso, m_eleccion.IDEvaluacion});
-    if (rs.recordCount() == 0)
-        return;
-    combo->addItem(QStringLiteral(" "), 0);
-    for (; !rs.eof(); rs.moveNext()) {
+    if (LlenarObservacionesTutor(conNotas(), m_eleccion, *m_ui->cboObservacion, alumno.Observacion))
         m_ui->fraObservacion_0->show();
-        combo->addItem(rs.value(QStringLiteral("Descripcionnota")).toString(),
-                       rs.value(QStringLiteral("codNota")).toInt());
-    }
-    combo->setCurrentIndex(-1);
-    SeleccionarPorItemData(combo, alumno.Observacion);
 }
 
 void frmNotaManualFinal::cboObservacion_Click()
@@ -218,20 +182,13 @@ void frmNotaManualFinal::qfgNotasAlumno_EnterCell()
     if (!materia || !CeldaEditable(*materia, columna))
         return;
 
-    rejilla->comboClear(columna);
     if (columna == ColMedidas) {
-        for (const OpcionNota& o : ListaMedidas())
-            rejilla->comboAddItem(columna, o.texto, o.idNota);
+        LlenarListaCelda(*rejilla, columna, ListaMedidas());
         return;
     }
-    const std::vector<OpcionNota> notas =
-        LeerNotasPermitidas(conNotas(), m_eleccion, FiltroNotaFinal(columna, *materia));
-    for (const OpcionNota& o : notas)
-        rejilla->comboAddItem(columna, o.texto, o.idNota);
-    if (MostrarAnchoCompleto) {
-        if (const int ancho = AnchoCompletoNotas(*this, notas); ancho != 0)
-            rejilla->setColWidth(columna, ancho);
-    }
+    const FiltroNotas filtro = FiltroFinal(columna, materia->IDMateria, materia->IDProfesor,
+                                           materia->IDProfesorAsociado, materia->Fct);
+    OfrecerNotas(*rejilla, columna, LeerNotasPermitidas(conNotas(), m_eleccion, filtro), *this);
 }
 
 void frmNotaManualFinal::qfgNotasAlumno_AfterEdit()
@@ -241,8 +198,7 @@ void frmNotaManualFinal::qfgNotasAlumno_AfterEdit()
     const int columna = rejilla->col();
     if (fila > 0 && m_estado.RejillaLista) {
         if (cMateria* materia = MateriaDeFila(fila)) {
-            const int indice = rejilla->comboListIndex();
-            const int32_t valor = indice == -1 ? 0 : rejilla->comboItemData(indice);
+            const int32_t valor = NotaElegida(*rejilla);
             // A support measure needs a final grade: the grade decides
             // whether the measure cell of its row can be edited.
             if (GuardarEleccion(*materia, columna, valor) && columna == ColNota)
@@ -258,23 +214,9 @@ void frmNotaManualFinal::qfgNotasAlumno_LostFocus() { m_rejilla->RestaurarAnchos
 // teacher's edits.
 void frmNotaManualFinal::cmdAceptar_Click()
 {
-    setEnabled(false);
-    plat::sys::setBusy(true);
-    try {
+    Aceptar([this] {
         GuardarNotasFinales(conNotas(), m_alumnos, m_eleccion.IDEvaluacion, m_reglas->EscribeAlumnos());
-    } catch (...) {
-        plat::sys::setBusy(false);
-        setEnabled(true);
-        MostrarErrorActual();
-        return;
-    }
-    if (frmPublicaciones* publicaciones = frmPublicaciones::Instancia())
-        publicaciones->setModificado(true);
-    plat::sys::setBusy(false);
-    setEnabled(true);
-    accept();
+    });
 }
-
-void frmNotaManualFinal::cmdCancelar_Click() { reject(); }
 
 } // namespace brumel

@@ -6,13 +6,9 @@
 // "&Aceptar", which rewrites every loaded pupil and subject at once.
 
 #include "CargaFinal.h"
-#include "Coleccion.h"
-#include "EleccionNotas.h"
-#include "EstadoHoja.h"
+#include "HojaAlumnos.h"
 #include "PromocionFinal.h"
-#include "cAlumno.h"
 
-#include <QDialog>
 #include <memory>
 #include <optional>
 
@@ -24,22 +20,13 @@ namespace brumel {
 
 class RejillaFinal;
 
-class frmNotaManualFinal : public QDialog {
+class frmNotaManualFinal : public HojaAlumnos {
     Q_OBJECT
 public:
     explicit frmNotaManualFinal(const EleccionNotas& eleccion, QWidget* parent = nullptr);
     ~frmNotaManualFinal() override;
 
-    // Teaching type, course and section as the selection window shows them.
-    QString Titulo() const { return m_titulo; }
-    void setTitulo(const QString& titulo) { m_titulo = titulo; }
-
-    // Reads the pupils the teacher may grade and their grades, and shows the
-    // first. False, after the message saying so, when there is nothing to
-    // grade: the sheet is then not to be shown. Database errors reach the
-    // caller.
-    bool Cargar();
-    bool Cargado() const { return m_cargado; }
+    bool Cargar() override;
 
     Ui::frmNotaManualFinal* ui() const { return m_ui.get(); }
 
@@ -51,7 +38,6 @@ public slots:
     void qfgNotasAlumno_AfterEdit();
     void qfgNotasAlumno_LostFocus();
     void cmdAceptar_Click();
-    void cmdCancelar_Click();
 
 private:
     void MostrarPromocion();
@@ -60,14 +46,8 @@ private:
     cMateria* MateriaDeFila(int fila) const;
 
     std::unique_ptr<Ui::frmNotaManualFinal> m_ui;
-    EleccionNotas m_eleccion;
-    QString m_titulo;
-    bool m_cargado = false;
-    bool m_esTutor = false;
-    EstadoHoja m_estado;
     CursoFinal m_curso;
     std::optional<ReglasPromocion> m_reglas;
-    Coleccion<cAlumno> m_alumnos;
     std::unique_ptr<RejillaFinal> m_rejilla;
 };
 

@@ -17,7 +17,6 @@
 namespace plat::grid {
 
 namespace {
-constexpr int TwipsPerInch = 1440;
 constexpr int RowHeightTwips = 330;
 } // namespace
 
@@ -273,7 +272,7 @@ private:
 };
 
 GradeGrid::GradeGrid(QWidget* parent)
-    : QWidget(parent), m_model(new GradeGridModel), m_table(new GradeGridTable(this))
+    : QWidget(parent), m_model(new GradeGridModel), m_table(new GradeGridTable(this)), m_widths(*this, *m_table)
 {
     m_model->setParent(this);
     auto* layout = new QVBoxLayout(this);
@@ -285,7 +284,7 @@ GradeGrid::GradeGrid(QWidget* parent)
     m_table->setItemDelegate(new GradeGridDelegate(this, m_model));
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_table->verticalHeader()->setDefaultSectionSize(toPixels(RowHeightTwips));
+    m_table->verticalHeader()->setDefaultSectionSize(twipsToPixels(*this, RowHeightTwips));
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_table->horizontalHeader()->setHighlightSections(false);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -294,10 +293,8 @@ GradeGrid::GradeGrid(QWidget* parent)
     m_table->setWordWrap(false);
     m_table->viewport()->installEventFilter(this);
 
-    connect(m_table->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int pixels) {
-        if (!m_settingWidth && col >= 0 && col < cols())
-            m_widths[std::size_t(col)] = toTwips(pixels);
-    });
+    connect(m_table->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int col, int, int pixels) { m_widths.dragged(col, pixels); });
     connect(m_table->selectionModel(), &QItemSelectionModel::currentChanged, this, &GradeGrid::onCurrentChanged);
     connect(qApp, &QApplication::focusChanged, this, &GradeGrid::onFocusChanged);
 
@@ -330,12 +327,9 @@ void GradeGrid::setCols(int cols)
 {
     if (cols < 1)
         throw std::out_of_range("GradeGrid: a grid has at least one column");
-    const int before = this->cols();
     m_model->setColumns(cols);
-    m_widths.resize(std::size_t(cols));
+    m_widths.resize(cols, pixelsToTwips(*this, m_table->horizontalHeader()->defaultSectionSize()));
     m_lists.resize(std::size_t(cols));
-    for (int c = before; c < cols; ++c)
-        m_widths[std::size_t(c)] = toTwips(m_table->horizontalHeader()->defaultSectionSize());
 }
 
 void GradeGrid::setFixedCols(int fixedCols)
@@ -369,14 +363,13 @@ void GradeGrid::setTextMatrix(int row, int col, const QString& text)
 int GradeGrid::colWidth(int col) const
 {
     checkCol(col);
-    return m_widths[std::size_t(col)];
+    return m_widths.width(col);
 }
 
 void GradeGrid::setColWidth(int col, int twips)
 {
     checkCol(col);
-    m_widths[std::size_t(col)] = std::max(twips, 0);
-    applyWidth(col);
+    m_widths.set(col, twips);
 }
 
 int GradeGrid::row() const
@@ -525,20 +518,6 @@ void GradeGrid::checkCol(int col) const
 {
     if (col < 0 || col >= cols())
         throw std::out_of_range("GradeGrid: column out of range");
-}
-
-int GradeGrid::toPixels(int twips) const { return (twips * logicalDpiX() + TwipsPerInch / 2) / TwipsPerInch; }
-
-int GradeGrid::toTwips(int pixels) const { return pixels * TwipsPerInch / logicalDpiX(); }
-
-void GradeGrid::applyWidth(int col)
-{
-    const int twips = m_widths[std::size_t(col)];
-    m_settingWidth = true;
-    m_table->setColumnHidden(col, twips == 0);
-    if (twips > 0)
-        m_table->setColumnWidth(col, toPixels(twips));
-    m_settingWidth = false;
 }
 
 } // namespace plat::grid

@@ -13,6 +13,8 @@
 // or typing opens the list; choosing an entry (or Enter) commits it, Esc
 // leaves the cell as it was.
 
+#include "grid/ColumnWidths.h"
+
 #include <QWidget>
 #include <cstdint>
 #include <vector>
@@ -102,9 +104,6 @@ private:
     void commitChoice(int row, int col, int listIndex);
     void checkRow(int row, bool headingAllowed) const;
     void checkCol(int col) const;
-    int toPixels(int twips) const;
-    int toTwips(int pixels) const;
-    void applyWidth(int col);
     // Raises afterEdit when the editor being closed committed a choice.
     void editorClosing();
     void onCurrentChanged();
@@ -114,9 +113,8 @@ private:
 
     GradeGridModel* m_model;
     GradeGridTable* m_table;
-    std::vector<int> m_widths; // twips, as set or as the user dragged them
+    ColumnWidths m_widths; // as set or as the user dragged them
     std::vector<std::vector<Entry>> m_lists;
-    bool m_settingWidth = false;
     // The cell of the last committed edit and the entry chosen there.
     int m_editRow = -1;
     int m_editCol = -1;

@@ -9,7 +9,6 @@
 namespace plat::grid {
 
 namespace {
-constexpr int TwipsPerInch = 1440;
 constexpr int DefaultWidthTwips = 960;
 
 QTableWidgetItem* makeItem(const QString& text)
@@ -20,7 +19,7 @@ QTableWidgetItem* makeItem(const QString& text)
 }
 } // namespace
 
-ListGrid::ListGrid(QWidget* parent) : QWidget(parent), m_table(new QTableWidget(this))
+ListGrid::ListGrid(QWidget* parent) : QWidget(parent), m_table(new QTableWidget(this)), m_widths(*this, *m_table)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -50,10 +49,8 @@ ListGrid::ListGrid(QWidget* parent) : QWidget(parent), m_table(new QTableWidget(
         emit rowColChange();
     });
     // A width the user drags stays the column's width in twips.
-    connect(header, &QHeaderView::sectionResized, this, [this](int logical, int, int newSize) {
-        if (!m_settingWidth && logical >= 0 && logical < int(m_widths.size()))
-            m_widths[std::size_t(logical)] = toTwips(newSize);
-    });
+    connect(header, &QHeaderView::sectionResized, this,
+            [this](int logical, int, int newSize) { m_widths.dragged(logical, newSize); });
     setRows(1);
     setCols(2);
 }
@@ -77,11 +74,11 @@ void ListGrid::setCols(int cols)
         throw std::out_of_range("ListGrid: a list has at least one column");
     const int before = m_table->columnCount();
     m_table->setColumnCount(cols);
-    m_widths.resize(std::size_t(cols), DefaultWidthTwips);
+    m_widths.resize(cols, DefaultWidthTwips);
     for (int c = before; c < cols; ++c) {
         if (!m_table->horizontalHeaderItem(c))
             m_table->setHorizontalHeaderItem(c, new QTableWidgetItem);
-        applyWidth(c);
+        m_widths.apply(c);
     }
 }
 
@@ -145,14 +142,13 @@ void ListGrid::setRowData(int row, const QVariant& data)
 int ListGrid::colWidth(int col) const
 {
     checkCol(col);
-    return m_widths[std::size_t(col)];
+    return m_widths.width(col);
 }
 
 void ListGrid::setColWidth(int col, int twips)
 {
     checkCol(col);
-    m_widths[std::size_t(col)] = std::max(0, twips);
-    applyWidth(col);
+    m_widths.set(col, twips);
 }
 
 int ListGrid::row() const { return m_table->currentRow() < 0 ? 0 : m_table->currentRow() + 1; }
@@ -217,26 +213,6 @@ void ListGrid::checkCol(int col) const
 {
     if (col < 0 || col >= cols())
         throw std::out_of_range("ListGrid: column out of range");
-}
-
-int ListGrid::toPixels(int twips) const
-{
-    return (twips * logicalDpiX() + TwipsPerInch / 2) / TwipsPerInch;
-}
-
-int ListGrid::toTwips(int pixels) const
-{
-    return pixels * TwipsPerInch / logicalDpiX();
-}
-
-void ListGrid::applyWidth(int col)
-{
-    const int twips = m_widths[std::size_t(col)];
-    m_settingWidth = true;
-    m_table->setColumnHidden(col, twips == 0);
-    if (twips > 0)
-        m_table->setColumnWidth(col, toPixels(twips));
-    m_settingWidth = false;
 }
 
 } // namespace plat::grid

@@ -7,6 +7,8 @@
 // of 0 hides a column. A click selects the whole row; the highlight of the
 // selected row can be switched off.
 
+#include "grid/ColumnWidths.h"
+
 #include <QVariant>
 #include <QWidget>
 #include <vector>
@@ -74,14 +76,10 @@ protected:
 private:
     void checkRow(int row, bool headingAllowed) const;
     void checkCol(int col) const;
-    int toPixels(int twips) const;
-    int toTwips(int pixels) const;
-    void applyWidth(int col);
 
     QTableWidget* m_table;
-    std::vector<int> m_widths;   // twips, as set or as the user dragged them
+    ColumnWidths m_widths;       // as set or as the user dragged them
     Highlight m_highlight = Highlight::Always;
-    bool m_settingWidth = false;
     int m_lastRow = 0;
     int m_lastCol = 0;
 };

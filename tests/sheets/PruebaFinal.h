@@ -34,18 +34,9 @@ protected:
     brumel::EleccionNotas eleccion(int usuario, int seccion = ids::seccion2EsoA, int evaluacion = ids::evaluacionFinal,
                                    bool todosProm = false)
     {
-        brumel::EleccionNotas e;
-        e.IDTipoEnsenanza = ids::eso;
-        e.IDCurso = ids::curso2Eso;
-        e.IDSeccion = seccion;
-        e.IDEvaluacion = evaluacion;
-        e.TipoEnsenanza = "Educación Secundaria Obligatoria";
-        e.Curso = "2º ESO";
-        e.Seccion = seccion == ids::seccion2EsoA ? "2º ESO A" : "2º ESO B";
-        e.Evaluacion = evaluacion == ids::evaluacionFinal ? "Final" : "Extraordinaria";
+        const char* nombre = evaluacion == ids::evaluacionFinal ? "Final" : "Extraordinaria";
+        brumel::EleccionNotas e = eleccionSegundoEso(usuario, seccion, evaluacion, nombre);
         e.TodosProm = todosProm;
-        e.IdUsuarioOriginal = usuario;
-        e.IDPersonalUsuario = brumel::IDPersonalDeUsuario(conNotas(), usuario);
         return e;
     }
 
@@ -58,13 +49,6 @@ protected:
         brumel::CargaFinal(conNotas(), e, esTutor)
             .CargarNotas(alumnos, brumel::ReglasPromocion(modo, esTutor, e.TodosProm));
         return alumnos;
-    }
-
-    static void sql(const QString& texto, const QVariantList& valores = {}) { conNotas().execute(texto, valores); }
-    static QVariant leer(const QString& texto, const QVariantList& valores = {})
-    {
-        plat::db::Recordset rs = conNotas().execute(texto, valores);
-        return rs.recordCount() > 0 ? rs.value(0) : QVariant();
     }
 
     // The final grade row of a pupil's subject: grade, observation grade, measure.

@@ -5,8 +5,6 @@
 
 #include "PruebaSeleccion.h"
 
-#include "EleccionNotas.h"
-
 #include <QVariant>
 #include <ostream>
 
@@ -23,31 +21,12 @@ protected:
     static brumel::EleccionNotas eleccion(int usuario, int seccion = ids::seccion2EsoA,
                                           int evaluacion = ids::evaluacion1, bool recuperacion = false)
     {
-        brumel::EleccionNotas e;
-        e.IDTipoEnsenanza = ids::eso;
-        e.IDCurso = ids::curso2Eso;
-        e.IDSeccion = seccion;
-        e.IDEvaluacion = evaluacion;
-        e.TipoEnsenanza = "Educación Secundaria Obligatoria";
-        e.Curso = "2º ESO";
-        e.Seccion = seccion == ids::seccion2EsoA ? "2º ESO A" : "2º ESO B";
-        e.Evaluacion = evaluacion == ids::evaluacion1 ? "1ª Evaluación" : "2ª Evaluación";
+        const char* nombre = evaluacion == ids::evaluacion1 ? "1ª Evaluación" : "2ª Evaluación";
+        brumel::EleccionNotas e = eleccionSegundoEso(usuario, seccion, evaluacion, nombre);
         e.ModoRecuperacion = recuperacion;
-        e.IdUsuarioOriginal = usuario;
-        e.IDPersonalUsuario = brumel::IDPersonalDeUsuario(conNotas(), usuario);
         return e;
     }
 
-    static void sql(const QString& sentencia, const QVariantList& valores = {})
-    {
-        conNotas().execute(sentencia, valores);
-    }
-    // One column of the first row a query gives; a null value when none.
-    static QVariant leer(const QString& consulta, const QVariantList& valores = {})
-    {
-        plat::db::Recordset rs = conNotas().execute(consulta, valores);
-        return rs.recordCount() > 0 ? rs.value(0) : QVariant();
-    }
     static int contar(const QString& desde, const QVariantList& valores = {})
     {
         return leer("SELECT COUNT(*) FROM " + desde, valores).toInt();

@@ -1,11 +1,14 @@
 #pragma once
 // Base fixture of the grade-entry window tests: a program folder with a
 // publication (two teaching types) open on conNotas, as the publications
-// window leaves it, and a script that drives every window shown modally.
+// window leaves it, the choice of 2º ESO a selection window hands a sheet,
+// quick statements on the publication, and a script that drives every
+// window shown modally.
 
 #include "ProgramaPrueba.h"
 
 #include "BdPublicacion.h"
+#include "EleccionNotas.h"
 #include "denBrumel.h"
 
 #include "db/Database.h"
@@ -14,6 +17,7 @@
 #include "system/Modal.h"
 
 #include <QDir>
+#include <QVariant>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -34,6 +38,37 @@ protected:
 
     QString publicacion() const { return ruta("BdImport/PUB1.mdb"); }
     static plat::db::Connection& conNotas() { return brumel::denBrumel::instancia().conNotas(); }
+
+    // 2º ESO of the ESO teaching type, in the section and evaluation given
+    // (under the name the window shows), for the teacher with that central
+    // user code, as a selection window hands it to a grade sheet.
+    static brumel::EleccionNotas eleccionSegundoEso(int usuario, int seccion, int evaluacion,
+                                                    const QString& nombreEvaluacion)
+    {
+        brumel::EleccionNotas e;
+        e.IDTipoEnsenanza = ids::eso;
+        e.IDCurso = ids::curso2Eso;
+        e.IDSeccion = seccion;
+        e.IDEvaluacion = evaluacion;
+        e.TipoEnsenanza = "Educación Secundaria Obligatoria";
+        e.Curso = "2º ESO";
+        e.Seccion = seccion == ids::seccion2EsoA ? "2º ESO A" : "2º ESO B";
+        e.Evaluacion = nombreEvaluacion;
+        e.IdUsuarioOriginal = usuario;
+        e.IDPersonalUsuario = brumel::IDPersonalDeUsuario(conNotas(), usuario);
+        return e;
+    }
+
+    static void sql(const QString& sentencia, const QVariantList& valores = {})
+    {
+        conNotas().execute(sentencia, valores);
+    }
+    // One column of the first row a query gives; a null value when none.
+    static QVariant leer(const QString& consulta, const QVariantList& valores = {})
+    {
+        plat::db::Recordset rs = conNotas().execute(consulta, valores);
+        return rs.recordCount() > 0 ? rs.value(0) : QVariant();
+    }
 };
 
 // Drives the windows shown modally: each window shown takes the next step,

@@ -1,0 +1,32 @@
+#pragma once
+// What the benchmarks share: a database file opened on a connection of its
+// own, and the main that runs them in an application without a display.
+
+#include "db/Database.h"
+
+#include <QApplication>
+#include <QString>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace bench {
+
+inline std::unique_ptr<plat::db::Connection> abrirBase(const QString& ruta)
+{
+    auto db = std::make_unique<plat::db::Connection>("Data Source=" + ruta + ";");
+    db->open();
+    return db;
+}
+
+// Runs the benchmarks the command line chooses (all by default).
+inline int ejecutar(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+} // namespace bench

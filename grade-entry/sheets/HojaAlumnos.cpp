@@ -1,0 +1,51 @@
+#include "HojaAlumnos.h"
+
+#include "Errores.h"
+#include "Textos.h"
+#include "cIFunciones.h"
+#include "frmPublicaciones.h"
+
+#include "system/Help.h"
+#include "system/Hourglass.h"
+#include "system/Messages.h"
+#include "system/ProgramFolder.h"
+
+namespace brumel {
+
+HojaAlumnos::HojaAlumnos(const EleccionNotas& eleccion, QWidget* parent) : QDialog(parent), m_eleccion(eleccion) {}
+
+void HojaAlumnos::PrepararVentana()
+{
+    cIFunciones().CargarTextos(this);
+    setWindowTitle(windowTitle() + QLatin1Char(' ') + m_titulo + QStringLiteral(" - ") + Texto(4170) + QLatin1Char(' ')
+                   + m_eleccion.Evaluacion);
+    plat::sys::Help::setHelpFolder(plat::sys::inProgramFolder(QStringLiteral("ayuda")));
+}
+
+void HojaAlumnos::AvisarSinAlumnos(int texto)
+{
+    plat::sys::setBusy(false);
+    plat::sys::beep();
+    plat::sys::msgBox(Texto(texto), plat::sys::Information | plat::sys::OkOnly, Texto(100));
+}
+
+void HojaAlumnos::Aceptar(const std::function<void()>& guardar)
+{
+    setEnabled(false);
+    plat::sys::setBusy(true);
+    try {
+        guardar();
+    } catch (...) {
+        plat::sys::setBusy(false);
+        setEnabled(true);
+        MostrarErrorActual();
+        return;
+    }
+    if (frmPublicaciones* publicaciones = frmPublicaciones::Instancia())
+        publicaciones->setModificado(true);
+    plat::sys::setBusy(false);
+    setEnabled(true);
+    accept();
+}
+
+} // namespace brumel

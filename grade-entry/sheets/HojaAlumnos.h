@@ -1,0 +1,61 @@
+#pragma once
+// What the grade sheets by pupil share, ordinary and final: the teacher's
+// choice they grade, the title the selection window gives them, the pupils
+// they load and the flags of their grids; the captions and title of their
+// window; and the buttons that close them. "&Aceptar" saves every loaded
+// pupil at once and closes the sheet; a save that fails leaves the
+// publication as it was and the sheet open with the teacher's edits.
+// "&Cancelar" closes without saving.
+
+#include "Coleccion.h"
+#include "EleccionNotas.h"
+#include "EstadoHoja.h"
+#include "cAlumno.h"
+
+#include <QDialog>
+#include <functional>
+
+namespace brumel {
+
+class HojaAlumnos : public QDialog {
+    Q_OBJECT
+public:
+    // Teaching type, course and section as the selection window shows them.
+    QString Titulo() const { return m_titulo; }
+    void setTitulo(const QString& titulo) { m_titulo = titulo; }
+
+    // Reads the pupils the teacher may grade with their grades, once, and
+    // shows the first. False, after the message saying so, when there is
+    // nothing to grade: the sheet is then not to be shown. Database errors
+    // reach the caller.
+    virtual bool Cargar() = 0;
+    bool Cargado() const { return m_cargado; }
+    bool EsTutor() const { return m_esTutor; }
+
+    const Coleccion<cAlumno>& ColAlumnos() const { return m_alumnos; }
+
+public slots:
+    void cmdCancelar_Click() { reject(); }
+
+protected:
+    HojaAlumnos(const EleccionNotas& eleccion, QWidget* parent);
+
+    // The captions of the string table, the title with the title given and
+    // the evaluation, and the folder of the help.
+    void PrepararVentana();
+    // Says, with the text given, that there is nothing to grade.
+    void AvisarSinAlumnos(int texto);
+    // Runs the save with the sheet disabled. A failure is reported and the
+    // sheet stays; a save done marks the publication modified and closes
+    // the sheet.
+    void Aceptar(const std::function<void()>& guardar);
+
+    EleccionNotas m_eleccion;
+    QString m_titulo;
+    bool m_cargado = false;
+    bool m_esTutor = false;
+    EstadoHoja m_estado;
+    Coleccion<cAlumno> m_alumnos;
+};
+
+} // namespace brumel

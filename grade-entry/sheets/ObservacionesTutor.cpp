@@ -1,0 +1,43 @@
+#include "ObservacionesTutor.h"
+
+#include "db/Database.h"
+
+#include <QComboBox>
+
+namespace brumel {
+
+namespace {
+
+// Chooses the first entry whose data is the value; no entry when none has it.
+void SeleccionarPorItemData(QComboBox& lista, int valor) { lista.setCurrentIndex(lista.findData(valor)); }
+
+} // namespace
+
+std::optional<QString> NombreObservacionTutor(plat::db::Connection& conexion)
+{
+    plat::db::Recordset rs = conexion.execute(
+        QStringLiteral("SELECT TipoNota.Nombre FROM TipoNota INNER JOIN TipoMateria ON "
+                       "TipoNota.CodTipoMateria=TipoMateria.IDTipoMateria WHERE TipoMateria.CodEspecificarTipoMateria=5"));
+    if (rs.recordCount() == 0)
+        return std::nullopt;
+    return rs.value(QStringLiteral("Nombre")).toString();
+}
+
+bool LlenarObservacionesTutor(plat::db::Connection& conexion, const EleccionNotas& eleccion, QComboBox& lista,
+                              int observacion)
+{
+    plat::db::Recordset rs = conexion.execute(
+        QStringLiteral("SELECT CodNota,DescripcionNota FROM ObsTutor WHERE CodCurso=? AND CodNumEvaluacion=? ORDER BY "
+                       "Descripcionnota"),
+        {eleccion.IDCurso, eleccion.IDEvaluacion});
+    if (rs.recordCount() == 0)
+        return false;
+    lista.addItem(QStringLiteral(" "), 0);
+    for (; !rs.eof(); rs.moveNext())
+        lista.addItem(rs.value(QStringLiteral("Descripcionnota")).toString(),
+                      rs.value(QStringLiteral("codNota")).toInt());
+    SeleccionarPorItemData(lista, observacion);
+    return true;
+}
+
+} // namespace brumel
