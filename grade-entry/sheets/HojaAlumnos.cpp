@@ -12,7 +12,10 @@
 
 namespace brumel {
 
-HojaAlumnos::HojaAlumnos(const EleccionNotas& eleccion, QWidget* parent) : QDialog(parent), m_eleccion(eleccion) {}
+HojaAlumnos::HojaAlumnos(const EleccionNotas& eleccion, QWidget* parent) : QDialog(parent), m_eleccion(eleccion)
+{
+    plat::sys::Help::attach(this, 1);
+}
 
 void HojaAlumnos::PrepararVentana()
 {

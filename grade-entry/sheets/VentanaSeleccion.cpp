@@ -43,6 +43,7 @@ VentanaSeleccion::VentanaSeleccion(frmSeleccion& seleccion, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::VentanaSeleccion>()), m_seleccion(seleccion)
 {
     m_ui->setupUi(this);
+    plat::sys::Help::attach(this, 1);
     // A fixed dialog: its layout holds it at the size of its contents.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 

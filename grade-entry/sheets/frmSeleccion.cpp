@@ -38,6 +38,7 @@ frmSeleccion::frmSeleccion(TipoFilaPublicacion tipoFila, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::frmSeleccion>()), m_tipoFila(tipoFila)
 {
     m_ui->setupUi(this);
+    plat::sys::Help::attach(this, 1);
     // A fixed dialog: its layout holds it at the size of its contents.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     connect(m_ui->cmdSeleccion_0, &QPushButton::clicked, this, [this] { cmdSeleccion_Click(0); });

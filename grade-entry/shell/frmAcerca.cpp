@@ -84,6 +84,7 @@ frmAcerca::frmAcerca(QWidget* parent)
       m_arrancador([](const QString& programa) { return QProcess::startDetached(programa, {}); })
 {
     m_ui->setupUi(this);
+    plat::sys::Help::attach(this, ContextoAyuda);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint);
     m_ui->picIcon->setPixmap(logotipo(64));
@@ -153,13 +154,5 @@ bool frmAcerca::GetKeyValue(plat::registry::Root raiz, const QString& clave, con
     return true;
 }
 
-void frmAcerca::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1) {
-        plat::sys::Help::show(ContextoAyuda);
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
 } // namespace brumel

@@ -38,9 +38,6 @@ public:
 public slots:
     void cmdSysInfo_Click();
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     bool iniciarHerramienta();
 

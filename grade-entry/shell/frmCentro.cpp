@@ -36,6 +36,7 @@ void aviso(int texto, int icono)
 frmCentro::frmCentro(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::frmCentro>())
 {
     m_ui->setupUi(this);
+    plat::sys::Help::attach(this, ContextoAyuda);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
     connect(m_ui->cmdNuevo, &QPushButton::clicked, this, &frmCentro::cmdNuevo_Click);
@@ -157,13 +158,5 @@ void frmCentro::Importar()
     close();
 }
 
-void frmCentro::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1) {
-        plat::sys::Help::show(ContextoAyuda);
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
 } // namespace brumel

@@ -30,9 +30,6 @@ public slots:
     // 0: imports a publication into the chosen centre; 1: closes the dialog.
     void cmdCentro_Click(int index);
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void Importar();
 

@@ -53,6 +53,7 @@ frmPrincipal::frmPrincipal(QWidget* parent)
     : QMainWindow(parent), m_ui(std::make_unique<Ui::frmPrincipal>())
 {
     m_ui->setupUi(this);
+    plat::sys::Help::attach(this, ContextoAyuda);
     m_ui->areaTrabajo->setContextMenuPolicy(Qt::NoContextMenu);
     setAttribute(Qt::WA_DeleteOnClose, false);
 
@@ -256,14 +257,6 @@ void frmPrincipal::mnuAyudaAcercaDe_Click()
     plat::sys::showModal(&acerca);
 }
 
-void frmPrincipal::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1) {
-        plat::sys::Help::show(ContextoAyuda);
-        return;
-    }
-    QMainWindow::keyPressEvent(event);
-}
 
 void frmPrincipal::mouseReleaseEvent(QMouseEvent* event)
 {

@@ -53,7 +53,6 @@ public slots:
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
     // Opens the publications window for the logged-in user (after a login).
     void AbrirPublicaciones();

@@ -93,6 +93,7 @@ frmPublicaciones::frmPublicaciones(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::frmPublicaciones>())
 {
     m_ui->setupUi(this);
+    plat::sys::Help::attach(this, 1);
     layout()->setMenuBar(m_ui->menuBar);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);

@@ -83,6 +83,7 @@ frmSeguridad::frmSeguridad(frmPrincipal* principal)
     : QDialog(principal), m_ui(std::make_unique<Ui::frmSeguridad>()), m_principal(principal)
 {
     m_ui->setupUi(this);
+    plat::sys::Help::attach(this, ContextoAyuda);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint);
     connect(m_ui->cboCentro, &QComboBox::activated, this, &frmSeguridad::cboCentro_Click);
@@ -170,13 +171,5 @@ void frmSeguridad::AccesoDenegado()
         reject();
 }
 
-void frmSeguridad::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1) {
-        plat::sys::Help::show(ContextoAyuda);
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
 } // namespace brumel

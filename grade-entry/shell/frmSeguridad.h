@@ -33,9 +33,6 @@ public slots:
     void cboCentro_Click();
     void cmdSeguridad_Click(int index);
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void Aceptar();
     void AccesoDenegado();

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTextBrowser>
 #include <QUrl>
@@ -60,5 +61,30 @@ QString Help::pageFor(int context)
 void Help::show(int context) { display(context, pageFor(context)); }
 void Help::showContents() { display(-1, pageFor(0)); }
 void Help::setViewer(Viewer v) { viewer() = std::move(v); }
+
+namespace {
+// Sees the F1 that no control of the window used: key presses travel up
+// from the focused control to the window.
+class TeclaAyuda : public QObject {
+public:
+    TeclaAyuda(QWidget* window, int context) : QObject(window), m_context(context) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+            Help::show(m_context);
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int m_context;
+};
+} // namespace
+
+void Help::attach(QWidget* window, int context)
+{
+    window->installEventFilter(new TeclaAyuda(window, context));
+}
 
 } // namespace plat::sys

@@ -2,6 +2,8 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
+
 namespace plat::sys {
 
 // The program's help: HTML pages in a folder of the program folder, one page
@@ -14,6 +16,8 @@ public:
     static QString pageFor(int context);
     static void show(int context);
     static void showContents();
+    // F1 anywhere in the window opens the page of its help context.
+    static void attach(QWidget* window, int context);
 
     // For tests: receives what would be shown (the context, or -1 for contents).
     using Viewer = std::function<void(int context, const QString& page)>;

@@ -18,6 +18,7 @@
 #include "grid/ListGrid.h"
 #include "registry/Registry.h"
 #include "registry/Settings.h"
+#include "system/Help.h"
 
 #include <QDate>
 #include <QDir>
@@ -597,4 +598,15 @@ TEST_F(frmPublicacionesTest, AnExportedFileImportsBackWithTheSameGrades)
               sobresaliente);
     EXPECT_EQ(vuelta.execute("SELECT COUNT(*) FROM Centro_Usuario WHERE Exportar<>-1").value(0).toInt(), 0);
     EXPECT_GT(vuelta.execute("SELECT COUNT(*) FROM Centro_Usuario").value(0).toInt(), 0);
+}
+
+TEST_F(frmPublicacionesTest, F1ShowsTheHelp)
+{
+    registrar("PUB1.mdb");
+    auto v = abrir();
+    QList<int> contextos;
+    plat::sys::Help::setViewer([&](int contexto, const QString&) { contextos << contexto; });
+    QTest::keyClick(v->ui()->msgPublicaciones->view(), Qt::Key_F1);
+    plat::sys::Help::setViewer({});
+    EXPECT_EQ(contextos, QList<int>{1});
 }

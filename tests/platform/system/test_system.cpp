@@ -1,9 +1,12 @@
 #include "system/CaptionLoader.h"
+#include "system/Help.h"
 #include "system/Messages.h"
 #include "system/SingleInstance.h"
 #include "system/StringTable.h"
 
 #include <QFile>
+#include <QLineEdit>
+#include <QTest>
 #include <QLockFile>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -107,4 +110,20 @@ TEST(SingleInstanceTest, LockLeftByADeadProcessDoesNotBlock)
     writeFile(dir.filePath("Brumel.lock"), "999999999\nBrumel\n" + QSysInfo::machineHostName().toUtf8() + "\n");
     SingleInstance copy(dir.path(), "Brumel");
     EXPECT_TRUE(copy.acquire());
+}
+
+TEST(HelpTest, F1InAnyControlOfAWindowShowsItsContext)
+{
+    QList<int> shown;
+    Help::setViewer([&](int context, const QString&) { shown << context; });
+    QWidget window;
+    auto* box = new QLineEdit(&window);
+    auto* other = new QWidget(&window);
+    Help::attach(&window, 7);
+    QTest::keyClick(box, Qt::Key_F1);
+    QTest::keyClick(other, Qt::Key_F1);
+    QTest::keyClick(box, Qt::Key_A);   // other keys reach the control as usual
+    Help::setViewer({});
+    EXPECT_EQ(shown, (QList<int>{7, 7}));
+    EXPECT_EQ(box->text(), QString("a"));
 }
