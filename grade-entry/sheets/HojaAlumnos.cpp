@@ -8,7 +8,6 @@
 #include "system/Help.h"
 #include "system/Hourglass.h"
 #include "system/Messages.h"
-#include "system/ProgramFolder.h"
 
 namespace brumel {
 
@@ -22,7 +21,6 @@ void HojaAlumnos::PrepararVentana()
     cIFunciones().CargarTextos(this);
     setWindowTitle(windowTitle() + QLatin1Char(' ') + m_titulo + QStringLiteral(" - ") + Texto(4170) + QLatin1Char(' ')
                    + m_eleccion.Evaluacion);
-    plat::sys::Help::setHelpFolder(plat::sys::inProgramFolder(QStringLiteral("ayuda")));
 }
 
 void HojaAlumnos::AvisarSinAlumnos(int texto)

@@ -12,7 +12,6 @@
 #include "system/Hourglass.h"
 #include "system/Messages.h"
 #include "system/Modal.h"
-#include "system/ProgramFolder.h"
 
 #include <QKeyEvent>
 
@@ -82,7 +81,6 @@ void VentanaSeleccion::Cargar()
     plat::sys::setBusy(true);
     // The promotion box shares the recovery box's place: the two are never shown together.
     m_ui->chkTodosProm->hide();
-    plat::sys::Help::setHelpFolder(plat::sys::inProgramFolder(QStringLiteral("ayuda")));
     m_eventosActivos = true;
     m_ui->chkRecuperacion->setChecked(false);
     m_ui->chkRecuperacion->hide();

@@ -9,7 +9,6 @@
 #include "system/Help.h"
 #include "system/Hourglass.h"
 #include "system/Modal.h"
-#include "system/ProgramFolder.h"
 
 #include <QApplication>
 
@@ -45,7 +44,6 @@ frmSeleccion::frmSeleccion(TipoFilaPublicacion tipoFila, QWidget* parent)
     connect(m_ui->cmdSeleccion_1, &QPushButton::clicked, this, [this] { cmdSeleccion_Click(1); });
     connect(m_ui->optAlumnos, &QRadioButton::toggled, this, &frmSeleccion::HabilitarModos);
     try {
-        plat::sys::Help::setHelpFolder(plat::sys::inProgramFolder(QStringLiteral("ayuda")));
         cIFunciones().CargarTextos(this);
     } catch (...) {
         MostrarErrorActual();

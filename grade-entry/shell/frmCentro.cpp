@@ -14,7 +14,6 @@
 #include "system/Help.h"
 #include "system/Hourglass.h"
 #include "system/Messages.h"
-#include "system/ProgramFolder.h"
 
 #include <QDir>
 #include <QKeyEvent>
@@ -50,7 +49,6 @@ bool frmCentro::Cargar()
 {
     try {
         cIFunciones().CargarTextos(this);
-        plat::sys::Help::setHelpFolder(plat::sys::inProgramFolder(QStringLiteral("ayuda")));
         setFixedSize(sizeHint().expandedTo(size()));
 
         plat::db::Recordset rs = denBrumel::instancia().conPublicacion().execute(

@@ -138,7 +138,6 @@ bool frmPrincipal::Cargar()
         }
 
         funciones.CargarTextos(this);
-        plat::sys::Help::setHelpFolder(plat::sys::inProgramFolder(QStringLiteral("ayuda")));
         setEstado(Texto(1905));
         continuar = true;
     } catch (...) {

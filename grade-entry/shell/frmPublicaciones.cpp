@@ -19,7 +19,6 @@
 #include "system/Help.h"
 #include "system/Hourglass.h"
 #include "system/Messages.h"
-#include "system/ProgramFolder.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -131,7 +130,6 @@ bool frmPublicaciones::Cargar()
     setEnabled(false);
     try {
         m_carpeta = CarpetaImportacion();
-        plat::sys::Help::setHelpFolder(plat::sys::inProgramFolder(QStringLiteral("ayuda")));
         cIFunciones().CargarTextos(this);
         plat::db::Recordset registro = PublicacionesDelUsuario(denBrumel::instancia().conPublicacion(), m_idCentro,
                                                                m_idUsuario, m_idUsuarioOriginal, m_idCentroOriginal);

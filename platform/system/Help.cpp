@@ -1,4 +1,5 @@
 #include "system/Help.h"
+#include "system/ProgramFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -46,11 +47,14 @@ void display(int context, const QString& page)
 } // namespace
 
 void Help::setHelpFolder(const QString& f) { folder() = f; }
-QString Help::helpFolder() { return folder(); }
+QString Help::helpFolder()
+{
+    return folder().isEmpty() ? inProgramFolder(QStringLiteral("ayuda")) : folder();
+}
 
 QString Help::pageFor(int context)
 {
-    const QDir dir(folder());
+    const QDir dir(helpFolder());
     const QString page = dir.filePath(QStringLiteral("%1.html").arg(context));
     if (context > 0 && QFileInfo::exists(page))
         return page;

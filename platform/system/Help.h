@@ -6,8 +6,9 @@ class QWidget;
 
 namespace plat::sys {
 
-// The program's help: HTML pages in a folder of the program folder, one page
-// a help context ("<context>.html") and "index.html" for the contents.
+// The program's help: HTML pages in the folder "ayuda" of the program folder
+// (another folder when one is set), one page a help context
+// ("<context>.html") and "index.html" for the contents.
 class Help {
 public:
     static void setHelpFolder(const QString& folder);
