@@ -6,8 +6,13 @@
 // meet in the same file:
 //   1. a file set with Registry::setRootFile (tests, or a program that knows better);
 //   2. otherwise the environment variable BRUMEL_MACHINE_REGISTRY;
-//   3. otherwise "<program folder>/system/registry.ini", the program folder
-//      being the folder of the running executable.
+//   3. otherwise the machine registry of the program folder that the running
+//      executable belongs to: "registry.ini" in that folder's system folder
+//      ("system/" unless its brumel.ini names another).
+// An executable belongs to the folder it lies in, or, when it lies in the
+// system folder of a program folder (as the registration tool does), to that
+// program folder. So `<folder>/Brumel` and `<folder>/system/regsvr32` use
+// the same file.
 // The user root follows the same order with BRUMEL_USER_REGISTRY and, last,
 // "<user configuration folder>/Brumel/registry.ini".
 
@@ -31,6 +36,11 @@ public:
     static QString rootFile(Root root);
     // Points root at path; an empty path goes back to the rule above.
     static void setRootFile(Root root, const QString& path);
+
+    // The machine registry file of a program folder.
+    static QString machineFileOf(const QString& programFolder);
+    // The program folder that an executable lying in executableFolder belongs to.
+    static QString programFolderOf(const QString& executableFolder);
 };
 
 } // namespace plat::registry

@@ -13,12 +13,12 @@ QString& overrideFolder()
     return folder;
 }
 
-QString folderSetting(const char* key, const char* fallback)
+QString folderSetting(const QString& folder, const char* key, const char* fallback)
 {
-    QString value = Settings::value(QStringLiteral("Carpetas"), QString::fromLatin1(key));
+    QString value = Settings::valueIn(folder, QStringLiteral("Carpetas"), QString::fromLatin1(key));
     if (value.isEmpty())
         value = QString::fromLatin1(fallback);
-    return QDir(programFolder()).absoluteFilePath(value);
+    return QDir::cleanPath(QDir(folder).absoluteFilePath(value));
 }
 } // namespace
 
@@ -39,7 +39,10 @@ QString inProgramFolder(const QString& relative)
     return QDir(programFolder()).filePath(relative);
 }
 
-QString systemFolder() { return folderSetting("Sistema", "system"); }
-QString windowsFolder() { return folderSetting("Windows", "windows"); }
+QString systemFolder() { return systemFolderOf(programFolder()); }
+QString windowsFolder() { return windowsFolderOf(programFolder()); }
+
+QString systemFolderOf(const QString& folder) { return folderSetting(folder, "Sistema", "system"); }
+QString windowsFolderOf(const QString& folder) { return folderSetting(folder, "Windows", "windows"); }
 
 } // namespace plat::sys

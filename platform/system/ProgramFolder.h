@@ -17,4 +17,9 @@ QString inProgramFolder(const QString& relative);
 QString systemFolder();
 QString windowsFolder();
 
+// The same folders for any program folder, as its own settings file names
+// them: what the updater needs for the folder the user chose.
+QString systemFolderOf(const QString& programFolder);
+QString windowsFolderOf(const QString& programFolder);
+
 } // namespace plat::sys

@@ -11,6 +11,9 @@ public:
     static QString fileName();   // full path of the settings file
     static QString value(const QString& section, const QString& key,
                          const QString& fallback = {});
+    // The same, from the settings file of another program folder.
+    static QString valueIn(const QString& programFolder, const QString& section, const QString& key,
+                           const QString& fallback = {});
 };
 
 } // namespace plat::sys

@@ -1,7 +1,9 @@
 #include "ComFixture.h"
 
 #include "com/ClassRegistry.h"
+#include "registry/Registry.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -12,17 +14,24 @@ namespace {
 
 class Regsvr32Test : public ComFixture {
 protected:
-    // Runs the tool with the given machine registry file; gives its exit code.
-    int run(const QStringList& args, const QString& registryFile, const QString& workingDir = {})
+    // Runs the tool with the given machine registry file (none: the tool's own
+    // rule); gives its exit code.
+    int run(const QStringList& args, const QString& registryFile, const QString& workingDir = {},
+            const QString& program = REGSVR32)
     {
         QProcess tool;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("BRUMEL_MACHINE_REGISTRY", registryFile);
+        if (registryFile.isEmpty())
+            env.remove("BRUMEL_MACHINE_REGISTRY");
+        else
+            env.insert("BRUMEL_MACHINE_REGISTRY", registryFile);
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        // A copy of the tool elsewhere still finds the platform libraries of the build.
+        env.insert("LD_LIBRARY_PATH", QFileInfo(REGSVR32).absolutePath());
         tool.setProcessEnvironment(env);
         if (!workingDir.isEmpty())
             tool.setWorkingDirectory(workingDir);
-        tool.start(REGSVR32, args);
+        tool.start(program, args);
         if (!tool.waitForFinished(20000)) {
             tool.kill();
             tool.waitForFinished();
@@ -75,6 +84,45 @@ TEST_F(Regsvr32Test, FailuresGiveNonZeroExitCodes)
         EXPECT_EQ(run(c.args, c.registryFile), c.expected);
     }
     EXPECT_FALSE(QFile::exists(machineFile()));
+}
+
+// The tool, wherever it runs from inside a program folder, writes that
+// folder's machine registry, where the programs of the folder look classes up.
+TEST_F(Regsvr32Test, WritesTheMachineRegistryOfItsProgramFolder)
+{
+    const QString server = QFileInfo(COM_TEST_SERVER).absoluteFilePath();
+    const struct {
+        const char* name;
+        QString settings;   // brumel.ini of the program folder
+        QString toolFolder; // where the tool lies, relative to the program folder
+        QString registry;   // the file it must write, relative to the program folder
+    } cases[] = {
+        {"in the default system folder", "[Seguridad]\nClaveCifrado=x\n", "system", "system/registry.ini"},
+        {"in a system folder named by the settings", "[Carpetas]\nSistema=lib\n", "lib", "lib/registry.ini"},
+        {"in the program folder itself", "[Carpetas]\nSistema=system\n", ".", "system/registry.ini"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        QFile settings(folder.filePath("brumel.ini"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write(c.settings.toUtf8());
+        settings.close();
+        ASSERT_TRUE(QDir(folder.path()).mkpath(c.toolFolder));
+        const QString tool = QDir(folder.filePath(c.toolFolder)).filePath("regsvr32");
+        ASSERT_TRUE(QFile::copy(REGSVR32, tool));
+
+        ASSERT_EQ(run({"/s", server}, {}, {}, tool), 0);
+
+        const QString expected = QDir::cleanPath(folder.filePath(c.registry));
+        EXPECT_TRUE(QFile::exists(expected));
+        // A program of the folder (Brumel beside brumel.ini) finds the class.
+        EXPECT_EQ(plat::registry::Registry::programFolderOf(folder.path()), QDir::cleanPath(folder.path()));
+        EXPECT_EQ(plat::registry::Registry::machineFileOf(folder.path()), expected);
+        plat::registry::Registry::setRootFile(plat::registry::Root::LocalMachine, expected);
+        EXPECT_EQ(registeredLibrary("Prueba.cEco"), server);
+    }
 }
 
 } // namespace
