@@ -1,6 +1,6 @@
 #include "GuardadoFinal.h"
 
-#include "GuardaTransaccion.h"
+#include "db/GuardaTransaccion.h"
 
 #include "db/Database.h"
 
@@ -13,7 +13,7 @@ void GuardarNotasFinales(plat::db::Connection& conexion, const Coleccion<cAlumno
         QStringLiteral("UPDATE %1 SET CodNota=?, CodNotaObservacion=?, RE_AC_DIV=? WHERE CodNumEvaluacion=? AND %2=?")
             .arg(QLatin1String(acta.tabla), QLatin1String(acta.clave));
 
-    GuardaTransaccion transaccion(conexion);
+    plat::db::GuardaTransaccion transaccion(conexion);
     for (const cAlumno& alumno : alumnos) {
         if (escribirAlumnos)
             conexion.execute(QStringLiteral("UPDATE Alumno_NumEvaluacion SET Promocion=? ,CodNotaObservacion=? WHERE "

@@ -2,7 +2,7 @@
 
 #include "AcumulacionObjetivos.h"
 #include "BdPublicacion.h"
-#include "GuardaTransaccion.h"
+#include "db/GuardaTransaccion.h"
 
 #include "db/Database.h"
 
@@ -31,7 +31,7 @@ QString CambioEstado(bool aprueba, std::optional<int> estado)
 
 void GuardadoNotas::Guardar(const Coleccion<cAlumno>& alumnos)
 {
-    GuardaTransaccion transaccion(m_conexion);
+    plat::db::GuardaTransaccion transaccion(m_conexion);
     AcumulacionObjetivos acumulacion(m_conexion, m_eleccion.IDSeccion, m_eleccion.IDEvaluacion);
     for (const cAlumno& alumno : alumnos) {
         EscribirAlumno(alumno);

@@ -60,6 +60,7 @@ int bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
 Connection::Connection(const QString& connectionString, QObject* parent)
     : QObject(parent)
     , m_fields(connectionString)
+    , m_busyTimeout(BusyTimeoutMs)
 {
 }
 
@@ -116,7 +117,7 @@ void Connection::open()
                              SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, BusyTimeoutMs);
+        sqlite3_busy_timeout(db, m_busyTimeout);
         rc = installUnicodeText(db);
     }
     // SQLite reads the file lazily; reading the schema now makes a file
@@ -176,6 +177,13 @@ Recordset Connection::execute(const QString& sql, const QVariantList& params)
     return result;
 }
 
+void Connection::setBusyTimeout(int milliseconds)
+{
+    m_busyTimeout = milliseconds;
+    if (m_db)
+        sqlite3_busy_timeout(m_db, m_busyTimeout);
+}
+
 int Connection::rowsAffected() const
 {
     requireOpen();
@@ -188,7 +196,10 @@ qint64 Connection::lastInsertId() const
     return sqlite3_last_insert_rowid(m_db);
 }
 
-void Connection::begin() { execute(QStringLiteral("BEGIN")); }
+void Connection::begin(Transaction kind)
+{
+    execute(kind == Transaction::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+}
 void Connection::commit() { execute(QStringLiteral("COMMIT")); }
 void Connection::rollback() { execute(QStringLiteral("ROLLBACK")); }
 

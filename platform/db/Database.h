@@ -99,11 +99,19 @@ public:
     // all in an open recordset; any other gives a closed one. Errors throw
     // DbError with SQLite's extended result code and message.
     Recordset execute(const QString& sql, const QVariantList& params = {});
+    // How long a statement waits for another connection's lock before it
+    // fails with SQLITE_BUSY (5 seconds unless set).
+    void setBusyTimeout(int milliseconds);
+
     // Rows changed by the last INSERT, UPDATE or DELETE.
     int rowsAffected() const;
     qint64 lastInsertId() const;
 
-    void begin();
+    // A deferred transaction takes the write lock at its first write; an
+    // immediate one takes it at once, so another connection that wants to
+    // write waits (up to the busy timeout) from the start, never half way.
+    enum class Transaction { Deferred, Immediate };
+    void begin(Transaction kind = Transaction::Deferred);
     void commit();
     void rollback();
     bool inTransaction() const;
@@ -123,6 +131,7 @@ private:
     ConnectionString m_fields;
     sqlite3* m_db = nullptr;
     std::unique_ptr<StatementCache> m_statements;
+    int m_busyTimeout;
 };
 
 // A client-side recordset: every row is read when the statement runs, so the
