@@ -74,6 +74,17 @@ public:
     }
     QString importada(const QString& nombre) const { return ruta("BdImport/" + nombre); }
 
+    // Back to a program folder without publications, for the next case.
+    void sinPublicaciones()
+    {
+        programa().execute("DELETE FROM Publicacion_Usuario");
+        if (programa().tableNames().contains("Aux", Qt::CaseInsensitive))
+            programa().execute("DELETE FROM Aux");
+        QDir(ruta("BdImport")).removeRecursively();
+        QDir(ruta("destino")).removeRecursively();
+        QDir(carpeta.path()).mkpath("destino");
+    }
+
     QString archivo(const QString& nombre, fixtures::Teacher profesor = fixtures::Teacher::Tutora,
                     const QStringList& cambios = {}, bool pendientes = true)
     {
@@ -225,8 +236,7 @@ TEST_F(frmPublicacionesTest, WhatIsListedDependsOnThePublicationAndTheUser)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        programa().execute("DELETE FROM Publicacion_Usuario");
-        QDir(ruta("BdImport")).removeRecursively();
+        sinPublicaciones();
         if (c.registrada)
             registrar("PUB1.mdb", {}, c.pendientes);
         auto v = abrir();
@@ -265,10 +275,7 @@ TEST_F(frmPublicacionesTest, ADamagedPublicationHasOneRowFromWhichItCanOnlyBeDel
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         script.files.clear();
-        programa().execute("DELETE FROM Publicacion_Usuario");
-        if (programa().tableNames().contains("Aux", Qt::CaseInsensitive))
-            programa().execute("DELETE FROM Aux");
-        QDir(ruta("BdImport")).removeRecursively();
+        sinPublicaciones();
         const int buena = registrar("PUB1.mdb");
         const int danada = registrar("PUB2.mdb", {"UPDATE Personal SET codPublicacion=9003"});
         c.danar(importada("PUB2.mdb"));
@@ -743,14 +750,9 @@ TEST_F(frmPublicacionesTest, InputDuringAStepIsThrownAwayNotPostponed)
          },
          4915, true},
     };
-    QDir(carpeta.path()).mkpath("destino");
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        programa().execute("DELETE FROM Publicacion_Usuario");
-        if (programa().tableNames().contains("Aux", Qt::CaseInsensitive))
-            programa().execute("DELETE FROM Aux");
-        QDir(ruta("BdImport")).removeRecursively();
-        QFile::remove(ruta("destino/PUB1.mdb"));
+        sinPublicaciones();
         const int primera = registrar("PUB1.mdb");
         const int otra = registrar("PUB2.mdb", {"UPDATE Personal SET codPublicacion=9003"});
         auto v = abrir();
@@ -809,14 +811,9 @@ TEST_F(frmPublicacionesTest, AMovedProgramFolderWorksOnItsOwnFiles)
         const Connection& notas = denBrumel::instancia().conNotas();
         abiertaEn = notas.isOpen() ? notas.dataSource() : QString("cerrada");
     });
-    QDir(carpeta.path()).mkpath("destino");
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        programa().execute("DELETE FROM Publicacion_Usuario");
-        if (programa().tableNames().contains("Aux", Qt::CaseInsensitive))
-            programa().execute("DELETE FROM Aux");
-        QDir(ruta("BdImport")).removeRecursively();
-        QFile::remove(ruta("destino/PUB1.mdb"));
+        sinPublicaciones();
         abiertaEn.clear();
         const int id = registrar("PUB1.mdb");
         programa().execute("UPDATE Publicacion_Usuario SET BD=?", {antes});
