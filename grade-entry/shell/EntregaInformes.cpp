@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <memory>
+#include <optional>
 
 namespace brumel {
 
@@ -29,7 +30,9 @@ void ImprimirInformes(int idPersonal, int idUsuarioOriginal, int idUsuario)
         plat::sys::msgBox(Texto(4950), plat::sys::Critical, Texto(100));
         return;
     }
-    plat::sys::Hourglass reloj;
+    // Busy while the library starts; its own window waits for the teacher
+    // under the normal pointer.
+    std::optional<plat::sys::Hourglass> reloj(std::in_place);
     try {
         // Only the library of the system folder is trusted with the session.
         const auto registrada = plat::com::registeredLibrary(QString::fromLatin1(kClaseInformes));
@@ -46,6 +49,7 @@ void ImprimirInformes(int idPersonal, int idUsuarioOriginal, int idUsuario)
         std::unique_ptr<QObject> informes(plat::com::createObject(QString::fromLatin1(kClaseInformes)));
         plat::com::callByName(informes.get(), QStringLiteral("ObtenerDatos"),
                               {QVariant::fromValue<QObject*>(sesion.get())});
+        reloj.reset();
         plat::com::callByName(informes.get(), QStringLiteral("ActivarFormulario"));
     } catch (...) {
         MostrarErrorActual();

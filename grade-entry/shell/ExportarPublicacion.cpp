@@ -40,6 +40,18 @@ QString carpetaTemporal()
     QDir().mkpath(base);
     return base;
 }
+
+// True when the destination is the local copy itself: the real folders
+// (links followed) hold the same file. A file that does not exist is no one's
+// copy, whatever its path.
+bool MismoArchivo(const QString& destino, const QString& local)
+{
+    const QString realLocal = QFileInfo(local).canonicalFilePath();
+    const QString carpetaDestino = QFileInfo(QFileInfo(destino).absolutePath()).canonicalFilePath();
+    if (realLocal.isEmpty() || carpetaDestino.isEmpty())
+        return false;
+    return QDir(carpetaDestino).filePath(QFileInfo(destino).fileName()) == realLocal;
+}
 } // namespace
 
 ExportarPublicacion::ExportarPublicacion(plat::db::Connection& programa, Ventana ventana)
@@ -97,24 +109,23 @@ void ExportarPublicacion::Ejecutar(int idPublicacion, const QString& rutaLocal)
 {
     const bool eliminarDespues =
         preguntar(Texto(4902), YesNo | Question | DefaultButton2) == ResYes;
-    Hourglass reloj;
 
     cIFunciones funciones;
     const QString nombreLocal = funciones.NombreArchivoMDB(rutaLocal);
 
+    // The teacher chooses the folder under the normal pointer.
     const auto elegido = saveFileDialog(Texto(4903), QStandardPaths::writableLocation(QStandardPaths::HomeLocation),
                                         Texto(4904), nombreLocal);
     if (!elegido)
         return;
+    Hourglass reloj;
 
     // Only the folder counts: the file always keeps its local name.
     if (QFileInfo(*elegido).fileName() != nombreLocal)
         preguntar(Texto(4905), OkOnly | Information);
     const QString destino = QDir(QFileInfo(*elegido).absolutePath()).filePath(nombreLocal);
-    if (QFileInfo(destino).absoluteFilePath() == QFileInfo(rutaLocal).absoluteFilePath()
-        || QFileInfo(destino).canonicalFilePath() == QFileInfo(rutaLocal).canonicalFilePath()) {
-        preguntar(QStringLiteral("No se puede guardar la publicación sobre su propia copia local. Elija otra carpeta."),
-                  OkOnly | Exclamation);
+    if (MismoArchivo(destino, rutaLocal)) {
+        preguntar(Texto(4925), OkOnly | Exclamation);
         return;
     }
 

@@ -16,7 +16,7 @@ class ExportarPublicacion {
 public:
     // What the publications window does for the export.
     struct Ventana {
-        std::function<void()> eliminarPublicacion;   // removes the publication of the current row
+        std::function<void()> eliminarPublicacion;   // removes the exported publication
         std::function<void()> marcarExportada;       // its rows show "Si", its items are exported
         std::function<void(bool)> setModificado;
     };

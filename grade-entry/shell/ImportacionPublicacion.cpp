@@ -16,6 +16,7 @@ struct ImportacionPublicacion::Entrada {
     bool dialogo = false;
     int idCentro = 0;          // dialog: the chosen centre
     QString nombreCentro;      // dialog: the name it is listed under
+    ConfirmarReemplazo confirmar; // dialog: before earlier copies not exported are replaced
     Usuario usuario;           // window: the logged-in teacher
 };
 
@@ -79,12 +80,14 @@ QString ImportacionPublicacion::RutaDestino(const QString& rutaElegida)
 }
 
 ImportacionPublicacion::Informe ImportacionPublicacion::ImportarEnCentro(const QString& rutaElegida, int idCentro,
-                                                                         const QString& nombreCentro)
+                                                                         const QString& nombreCentro,
+                                                                         ConfirmarReemplazo confirmar)
 {
     Entrada e;
     e.dialogo = true;
     e.idCentro = idCentro;
     e.nombreCentro = nombreCentro;
+    e.confirmar = std::move(confirmar);
     return importar(rutaElegida, e);
 }
 
@@ -175,6 +178,17 @@ ImportacionPublicacion::Informe ImportacionPublicacion::importar(const QString& 
             deshacer();
             informe.resultado = Resultado::Rechazada;
             return informe;
+        }
+        // Grades not yet handed back would vanish from the list: the teacher
+        // says first whether this copy replaces them.
+        if (e.dialogo && e.confirmar) {
+            const QStringList anteriores =
+                ArchivosSinExportar(m_programa, informe.datos.codPublicacion, informe.datos.codCentro);
+            if (!anteriores.isEmpty() && !e.confirmar(anteriores)) {
+                deshacer();
+                informe.resultado = Resultado::Cancelada;
+                return informe;
+            }
         }
 
         m_programa.begin();

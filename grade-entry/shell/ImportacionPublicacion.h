@@ -12,6 +12,8 @@
 #include "db/Database.h"
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 namespace brumel {
 
@@ -33,6 +35,7 @@ public:
         YaRegistrada,   // a registered publication has the file name; nothing was done
         Rechazada,      // the publication belongs to another centre or user; the file is gone
         Fallida,        // the failure has been shown; nothing is left behind
+        Cancelada,      // the teacher kept the earlier copy; nothing is left behind
         Importada,
     };
 
@@ -66,9 +69,16 @@ public:
     // Where a chosen file is imported to: its name in the import folder.
     static QString RutaDestino(const QString& rutaElegida);
 
+    // Asked before an import replaces earlier registrations of the same
+    // publication whose grades were not exported (their file names); true
+    // to go on.
+    using ConfirmarReemplazo = std::function<bool(const QStringList& archivos)>;
+
     // The import dialog's: into the chosen centre (id, and the name the
-    // dialog lists it under).
-    Informe ImportarEnCentro(const QString& rutaElegida, int idCentro, const QString& nombreCentro);
+    // dialog lists it under). Without confirmar, earlier registrations are
+    // replaced without asking.
+    Informe ImportarEnCentro(const QString& rutaElegida, int idCentro, const QString& nombreCentro,
+                             ConfirmarReemplazo confirmar = {});
     // The publications window's: only a publication of this user and centre.
     Informe ImportarParaUsuario(const QString& rutaElegida, const Usuario& usuario);
 

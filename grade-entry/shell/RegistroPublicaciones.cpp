@@ -1,4 +1,5 @@
 #include "RegistroPublicaciones.h"
+#include "EliminarTodo.h"
 #include "ValoresLeidos.h"
 
 #include "db/Database.h"
@@ -92,6 +93,11 @@ plat::db::Recordset FilasNormalesDePublicacion(plat::db::Connection& publicacion
         "AND Seccion_NumEvaluacion.codNumEvaluacion=NumEvaluacion.IDNumEvaluacion"));
 }
 
+QString RutaPublicacion(const QString& bdRegistrada)
+{
+    return CarpetaImportacion() + QLatin1Char('/') + nombreDeArchivo(bdRegistrada);
+}
+
 bool ArchivoRegistrado(plat::db::Connection& programa, const QString& nombreArchivo)
 {
     plat::db::Recordset rs = programa.execute(QStringLiteral("SELECT BD FROM Publicacion_Usuario"));
@@ -101,6 +107,18 @@ bool ArchivoRegistrado(plat::db::Connection& programa, const QString& nombreArch
             return true;
     }
     return false;
+}
+
+QStringList ArchivosSinExportar(plat::db::Connection& programa, int codPublicacion, int codCentro)
+{
+    plat::db::Recordset rs = programa.execute(
+        QStringLiteral("SELECT BD FROM Publicacion_Usuario WHERE CodPublicacionOriginal=? AND Exportada=0 "
+                       "AND CodCentro IN (SELECT IdCentro FROM Centro WHERE CodCentroOriginal=?)"),
+        {codPublicacion, codCentro});
+    QStringList archivos;
+    for (; !rs.eof(); rs.moveNext())
+        archivos << nombreDeArchivo(TextoLeido(rs.value(0)));
+    return archivos;
 }
 
 bool ExisteIndiceSecciones(plat::db::Connection& programa)

@@ -4,6 +4,7 @@
 // publication database yields.
 
 #include <QString>
+#include <QStringList>
 
 namespace plat::db {
 class Connection;
@@ -31,9 +32,19 @@ plat::db::Recordset FilasDePublicacion(plat::db::Connection& publicacion, int id
 // (the same columns but IDPersonal).
 plat::db::Recordset FilasNormalesDePublicacion(plat::db::Connection& publicacion);
 
+// Where this program folder keeps a registered publication: the import
+// folder and the file name of the registered path. Listing, modifying,
+// exporting and deleting all use it, so that a program folder that was moved
+// or copied works on its own files.
+QString RutaPublicacion(const QString& bdRegistrada);
+
 // True when a registered publication's file has this name, whatever its
 // folder. Names compare as the file system compares them.
 bool ArchivoRegistrado(plat::db::Connection& programa, const QString& nombreArchivo);
+
+// The files of the registrations of one central publication at one central
+// centre whose grades were not exported yet.
+QStringList ArchivosSinExportar(plat::db::Connection& programa, int codPublicacion, int codCentro);
 
 // Removes a publication's register row and its rows of the section index in
 // one transaction: both go, or neither (errors reach the caller).

@@ -20,6 +20,8 @@ QString ClavePublicacion(TipoFilaPublicacion tipo, int idPublicacion, int idSecc
 
 QString cPublicacion::Clave() const
 {
+    if (!m_legible)
+        return QStringLiteral("C%1").arg(m_idPublicacion);
     return ClavePublicacion(m_tipo, m_idPublicacion, m_idSeccion, m_idEvaluacion);
 }
 

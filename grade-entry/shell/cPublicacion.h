@@ -18,7 +18,7 @@ public:
     void setIDSeccion(int v) { m_idSeccion = v; }
     int IDEvaluacion() const { return m_idEvaluacion; }
     void setIDEvaluacion(int v) { m_idEvaluacion = v; }
-    // The publication database's full path as registered.
+    // The publication database's full path in this program folder.
     QString RutaBd() const { return m_rutaBd; }
     void setRutaBd(const QString& v) { m_rutaBd = v; }
     bool Exportada() const { return m_exportada; }
@@ -26,9 +26,14 @@ public:
     // Ordinary grades or grades of pending subjects.
     TipoFilaPublicacion Tipo() const { return m_tipo; }
     void setTipo(TipoFilaPublicacion v) { m_tipo = v; }
+    // False for the one row of a publication whose database cannot be
+    // listed: it has no section or evaluation, and can only be deleted.
+    bool Legible() const { return m_legible; }
+    void setLegible(bool v) { m_legible = v; }
 
     // The item's key in the collection: one list row is one kind of grades
-    // of one section and evaluation of one publication.
+    // of one section and evaluation of one publication, or the one row of a
+    // publication that cannot be listed.
     QString Clave() const;
 
 private:
@@ -38,9 +43,11 @@ private:
     QString m_rutaBd;
     bool m_exportada = false;
     TipoFilaPublicacion m_tipo = TipoFilaPublicacion::Normal;
+    bool m_legible = true;
 };
 
-// "C<publication>-<section>-<evaluation>" followed by N (ordinary) or P (pending).
+// "C<publication>-<section>-<evaluation>" followed by N (ordinary) or P
+// (pending); "C<publication>" for a publication that cannot be listed.
 QString ClavePublicacion(TipoFilaPublicacion tipo, int idPublicacion, int idSeccion, int idEvaluacion);
 
 // Items by key, in the order they were added. Keys compare exactly.

@@ -11,15 +11,22 @@ QString ContrasenaBaseDatos()
 
 denBrumel::denBrumel(QObject* parent) : plat::db::DataEnvironment(parent)
 {
+    // The password goes in as a value of its own, quoted where it needs to
+    // be, so that a ';' or '=' in it cannot cut it or add a setting.
     const QString clave = ContrasenaBaseDatos();
+    plat::db::ConnectionString programa;
+    programa.setValue(QStringLiteral("Provider"), QStringLiteral("Microsoft.Jet.OLEDB.4.0"));
+    programa.setValue(QStringLiteral("Data Source"), QStringLiteral("Brumel.mdb"));
+    programa.setValue(QStringLiteral("Persist Security Info"), QStringLiteral("False"));
+    programa.setValue(QStringLiteral("Jet OLEDB:Database Password"), clave);
+    plat::db::ConnectionString notas;
+    notas.setValue(QStringLiteral("Provider"), QStringLiteral("Microsoft.Jet.OLEDB.4.0"));
+    notas.setValue(QStringLiteral("Password"), clave);
+    notas.setValue(QStringLiteral("Data Source"), QStringLiteral("Publicacion.mdb"));
+    notas.setValue(QStringLiteral("Persist Security Info"), QStringLiteral("True"));
     // The data sources are set before either connection is opened.
-    m_conPublicacion = addConnection(QStringLiteral("conPublicacion"),
-                                     QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=Brumel.mdb;"
-                                                    "Persist Security Info=False;Jet OLEDB:Database Password=")
-                                         + clave + QLatin1Char(';'));
-    m_conNotas = addConnection(QStringLiteral("conNotas"),
-                               QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Password=") + clave
-                                   + QStringLiteral(";Data Source=Publicacion.mdb;Persist Security Info=True;"));
+    m_conPublicacion = addConnection(QStringLiteral("conPublicacion"), programa.toString());
+    m_conNotas = addConnection(QStringLiteral("conNotas"), notas.toString());
 }
 
 namespace {

@@ -122,14 +122,23 @@ void frmCentro::Importar()
     {
         plat::sys::Hourglass reloj;
         ImportacionPublicacion importacion(denBrumel::instancia().conPublicacion());
-        informe = importacion.ImportarEnCentro(*ruta, m_ui->cboCentro->itemData(indice).toInt(),
-                                               m_ui->cboCentro->itemText(indice));
+        informe = importacion.ImportarEnCentro(
+            *ruta, m_ui->cboCentro->itemData(indice).toInt(), m_ui->cboCentro->itemText(indice),
+            [](const QStringList& archivos) {
+                plat::sys::beep();
+                return plat::sys::msgBox(Texto(4926).arg(archivos.join(QStringLiteral(", "))),
+                                         plat::sys::YesNo | plat::sys::Question | plat::sys::DefaultButton2,
+                                         Texto(100))
+                    == plat::sys::ResYes;
+            });
     }
 
     switch (informe.resultado) {
     case ImportacionPublicacion::Resultado::YaRegistrada:
         // The dialog stays open for another file or centre.
         aviso(2902, plat::sys::Critical);
+        return;
+    case ImportacionPublicacion::Resultado::Cancelada:
         return;
     case ImportacionPublicacion::Resultado::Rechazada:
         aviso(2903, plat::sys::Information);

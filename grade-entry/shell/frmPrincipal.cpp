@@ -45,7 +45,7 @@ void avisoCritico(const QString& texto)
 QString mensajeVersion(const QString& version)
 {
     return Texto(1911) + QLatin1Char(' ') + Texto(1914) + QLatin1Char(' ') + version + QLatin1Char(' ')
-        + Texto(1915) + QStringLiteral("\r\n") + Texto(1913);
+        + Texto(1915) + QLatin1Char('\n') + Texto(1913);
 }
 } // namespace
 
@@ -118,7 +118,7 @@ bool frmPrincipal::Cargar()
             }
         }
         if (!hayConfiguracion) {
-            avisoCritico(Texto(1911) + QLatin1Char(' ') + Texto(1912) + QStringLiteral("\r\n") + Texto(1913));
+            avisoCritico(Texto(1911) + QLatin1Char(' ') + Texto(1912) + QLatin1Char('\n') + Texto(1913));
             return false;
         }
 
@@ -234,7 +234,7 @@ void frmPrincipal::mnuArchivoElimTodo_Click()
     }
     if (!noBorrados.isEmpty()) {
         plat::sys::beep();
-        plat::sys::msgBox(QStringLiteral("No se han podido eliminar estos archivos:\n") + noBorrados.join(QLatin1Char('\n')),
+        plat::sys::msgBox(Texto(1917) + QLatin1Char('\n') + noBorrados.join(QLatin1Char('\n')),
                           plat::sys::Exclamation | plat::sys::OkOnly, Texto(100));
     }
 }

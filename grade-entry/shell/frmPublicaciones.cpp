@@ -25,6 +25,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QScreen>
@@ -126,19 +127,20 @@ frmPublicaciones* frmPublicaciones::Instancia()
 
 bool frmPublicaciones::Cargar()
 {
+    Ocupado ocupado(m_ocupado);
     plat::sys::Hourglass reloj;
     setEnabled(false);
     try {
-        m_carpeta = CarpetaImportacion();
         cIFunciones().CargarTextos(this);
         plat::db::Recordset registro = PublicacionesDelUsuario(denBrumel::instancia().conPublicacion(), m_idCentro,
                                                                m_idUsuario, m_idUsuarioOriginal, m_idCentroOriginal);
         procesarEventos();
         PrepararRejilla();
-        AjustarTamano();
         for (; !registro.eof(); registro.moveNext())
             CargarPublicacion(registro);
-        m_ui->mnuImprimir->setEnabled(m_publicaciones.Count() > 0);
+        AjustarColumnas();
+        AjustarTamano();
+        ActualizarImprimir();
         m_cargado = true;
     } catch (...) {
         MostrarErrorActual();
@@ -149,38 +151,89 @@ bool frmPublicaciones::Cargar()
 
 bool frmPublicaciones::CargarPublicacion(plat::db::Recordset& registro)
 {
-    const QString bd = TextoLeido(registro.value(QStringLiteral("Bd")));
+    // The database is read where this program folder keeps it, and every
+    // command works on that same file.
+    const QString ruta = RutaPublicacion(TextoLeido(registro.value(QStringLiteral("Bd"))));
     int id = 0;
+    bool exportada = false;
+    QString evaluacion;
+    QString fecha;
     try {
         id = EnteroLeido(registro.value(QStringLiteral("IdPublicacion_Usuario")));
-        const bool exportada = SiNoLeido(registro.value(QStringLiteral("Exportada")));
-        cIFunciones funciones;
-        // The database is read where this program folder keeps it.
+        exportada = SiNoLeido(registro.value(QStringLiteral("Exportada")));
+        evaluacion = TextoLeido(registro.value(QStringLiteral("Evaluacion")));
+        fecha = TextoLeido(registro.value(QStringLiteral("Fecha")));
         plat::db::Connection publicacion(denBrumel::instancia().conPublicacion().connectionString());
-        funciones.EstablecerRutaConexion(publicacion,
-                                         m_carpeta + QLatin1Char('/') + funciones.NombreArchivoMDB(bd));
+        cIFunciones().EstablecerRutaConexion(publicacion, ruta);
         publicacion.open();
         plat::db::Recordset filas = FilasDePublicacion(publicacion, m_idUsuarioOriginal);
         procesarEventos();
         // The logged-in teacher's staff id, handed to the reports.
         const int idPersonal = EnteroLeido(filas.value(QStringLiteral("IDPersonal")));
-        CargarColeccion(filas, id, bd, exportada);
-        CargarRejilla(filas, id, exportada, TextoLeido(registro.value(QStringLiteral("Evaluacion"))),
-                      TextoLeido(registro.value(QStringLiteral("Fecha"))));
+        CargarColeccion(filas, id, ruta, exportada);
+        CargarRejilla(filas, id, exportada, evaluacion, fecha);
         m_idPersonal = idPersonal;
         return true;
     } catch (...) {
-        // One damaged publication must not hide the others: it is left out.
+        // One damaged publication must not hide the others, and the teacher
+        // can still delete it (and then import it again).
         const InfoError error = errorActual();
-        if (id != 0)
+        if (id != 0) {
             QuitarDeLista(id);
+            AgregarIlegible(id, ruta, exportada, evaluacion, fecha);
+        }
         plat::sys::beep();
-        plat::sys::msgBox(QStringLiteral("No se puede mostrar la publicación %1\n").arg(QDir::toNativeSeparators(bd))
-                              + Texto(500) + QLatin1Char(' ') + QString::number(error.numero) + QStringLiteral(": ")
+        plat::sys::msgBox(Texto(4922).arg(QDir::toNativeSeparators(ruta)) + QLatin1Char('\n') + Texto(500)
+                              + QLatin1Char(' ') + QString::number(error.numero) + QStringLiteral(": ")
                               + error.descripcion,
                           plat::sys::Critical | plat::sys::OkOnly, Texto(100));
         return false;
     }
+}
+
+void frmPublicaciones::AgregarIlegible(int idPublicacion, const QString& rutaBd, bool exportada,
+                                       const QString& evaluacion, const QString& fecha)
+{
+    cPublicacion item;
+    item.setIdPublicacion(idPublicacion);
+    item.setRutaBd(rutaBd);
+    item.setExportada(exportada);
+    item.setLegible(false);
+    m_publicaciones.Add(item);
+    plat::grid::ListGrid* rejilla = m_ui->msgPublicaciones;
+    const QChar tab = QLatin1Char('\t');
+    rejilla->addItem(Texto(4923).arg(QFileInfo(rutaBd).fileName()) + tab + tab + tab + evaluacion + tab
+                     + fechaMostrada(fecha) + tab + Texto(exportada ? 4912 : 4913) + tab + QLatin1Char('0') + tab
+                     + QString::number(idPublicacion) + tab + QLatin1Char('0'));
+    rejilla->setRowData(rejilla->rows() - 1, item.Clave());
+    rejilla->setRow(0);
+}
+
+const cPublicacion* frmPublicaciones::ItemActual() const
+{
+    const plat::grid::ListGrid* rejilla = m_ui->msgPublicaciones;
+    if (rejilla->row() < 1)
+        return nullptr;
+    const QString clave = rejilla->rowData(rejilla->row()).toString();
+    return m_publicaciones.Contiene(clave) ? &m_publicaciones.Item(clave) : nullptr;
+}
+
+bool frmPublicaciones::RechazarIlegible(const cPublicacion& item) const
+{
+    if (item.Legible())
+        return false;
+    plat::sys::beep();
+    plat::sys::msgBox(Texto(4924).arg(QDir::toNativeSeparators(item.RutaBd())),
+                      plat::sys::Exclamation | plat::sys::OkOnly, Texto(100));
+    return true;
+}
+
+void frmPublicaciones::ActualizarImprimir()
+{
+    bool legible = false;
+    for (const cPublicacion& item : m_publicaciones)
+        legible = legible || item.Legible();
+    m_ui->mnuImprimir->setEnabled(legible);
 }
 
 void frmPublicaciones::AjustarTamano()
@@ -200,8 +253,13 @@ void frmPublicaciones::AjustarTamano()
         const QRect area = pantalla->availableGeometry();
         ancho = std::min(ancho, area.width() * 9 / 10);
         alto = std::min(alto, area.height() * 9 / 10);
-        setFixedSize(ancho, alto);
-        move(area.center() - rect().center());
+        const bool crece = ancho > width();
+        setFixedSize(std::max(ancho, isVisible() ? width() : 0), alto);
+        // Centred when it opens; once shown it moves only to stay on screen.
+        if (!isVisible())
+            move(area.center() - rect().center());
+        else if (crece && !area.contains(frameGeometry()))
+            move(std::max(area.left(), std::min(x(), area.right() - frameGeometry().width())), y());
     }
 }
 
@@ -212,15 +270,31 @@ void frmPublicaciones::PrepararRejilla()
     rejilla->setCols(Columnas);
     rejilla->setRows(1);
     rejilla->setHighlight(plat::grid::ListGrid::Highlight::Never);
+    m_anchoGuardado.assign(std::size(ColumnasVisibles), false);
     for (int c = 0; c < int(std::size(ColumnasVisibles)); ++c) {
         rejilla->setTextMatrix(0, c, Texto(ColumnasVisibles[c].texto));
-        const QString ancho = plat::registry::getSetting(AplicacionAnchos, seccionAnchos(), QString::number(c),
-                                                         QString::number(ColumnasVisibles[c].ancho));
-        rejilla->setColWidth(c, EnteroLeido(ancho));
+        // A stored width that is not a width is ignored.
+        bool numero = false;
+        const int ancho = plat::registry::getSetting(AplicacionAnchos, seccionAnchos(), QString::number(c))
+                              .trimmed()
+                              .toInt(&numero);
+        m_anchoGuardado[std::size_t(c)] = numero && ancho >= 0;
+        rejilla->setColWidth(c, m_anchoGuardado[std::size_t(c)] ? ancho : ColumnasVisibles[c].ancho);
     }
     for (int c = int(std::size(ColumnasVisibles)); c < Columnas; ++c)
         rejilla->setColWidth(c, 0);
     m_rejillaPreparada = true;
+}
+
+void frmPublicaciones::AjustarColumnas()
+{
+    // The design widths were made for a smaller font than today's: without
+    // a stored width a column is at least as wide as its heading and its
+    // widest text. A width the teacher left stays as it was.
+    plat::grid::ListGrid* rejilla = m_ui->msgPublicaciones;
+    for (std::size_t c = 0; c < m_anchoGuardado.size(); ++c)
+        if (!m_anchoGuardado[c])
+            rejilla->setColWidth(int(c), std::max(rejilla->colWidth(int(c)), rejilla->fittingWidth(int(c))));
 }
 
 void frmPublicaciones::GuardarAnchosColumnas()
@@ -293,20 +367,15 @@ void frmPublicaciones::CargarColeccion(plat::db::Recordset& rs, int idPublicacio
     m_publicaciones = std::move(prueba);
 }
 
-QString frmPublicaciones::QuitarDeLista(int idPublicacion)
+void frmPublicaciones::QuitarDeLista(int idPublicacion)
 {
-    QString ruta;
     QStringList claves;
-    for (const cPublicacion& p : m_publicaciones) {
-        if (p.IdPublicacion() == idPublicacion) {
-            ruta = p.RutaBd();
+    for (const cPublicacion& p : m_publicaciones)
+        if (p.IdPublicacion() == idPublicacion)
             claves << p.Clave();
-        }
-    }
     for (const QString& clave : claves)
         m_publicaciones.Remove(clave);
-    if (m_publicaciones.Count() == 0)
-        m_ui->mnuImprimir->setEnabled(false);
+    ActualizarImprimir();
 
     plat::grid::ListGrid* rejilla = m_ui->msgPublicaciones;
     const QString id = QString::number(idPublicacion);
@@ -315,7 +384,6 @@ QString frmPublicaciones::QuitarDeLista(int idPublicacion)
             rejilla->removeItem(fila);
     if (rejilla->rows() == 1)
         rejilla->setRow(0);
-    return ruta;
 }
 
 void frmPublicaciones::HabilitarBotones(bool habilitar)
@@ -366,13 +434,16 @@ void frmPublicaciones::cmdModificar_Click()
         int idCurso = 0;
         int idEvaluacion = 0;
         {
+            const cPublicacion* actual = ItemActual();
+            if (!actual || RechazarIlegible(*actual))
+                return;
+            const cPublicacion& item = *actual;
             plat::sys::Hourglass reloj;
             // A connection left open by an earlier failure would have the
             // grade windows edit the wrong publication.
             notas.close();
             const plat::grid::ListGrid* rejilla = m_ui->msgPublicaciones;
             const int fila = rejilla->row();
-            const cPublicacion& item = m_publicaciones.Item(rejilla->rowData(fila).toString());
             idCurso = EnteroLeido(rejilla->textMatrix(fila, rejilla->cols() - 3));
             idSeccion = EnteroLeido(rejilla->textMatrix(fila, rejilla->cols() - 1));
             idEvaluacion = item.IDEvaluacion();
@@ -395,13 +466,16 @@ void frmPublicaciones::mnuArchivoExportar_Click()
     if (!ocupado.libre())
         return;
     try {
-        const plat::grid::ListGrid* rejilla = m_ui->msgPublicaciones;
-        if (rejilla->row() < 1)
+        const cPublicacion* actual = ItemActual();
+        if (!actual || RechazarIlegible(*actual))
             return;
-        // The row's own item names the publication and its file.
-        const cPublicacion item = m_publicaciones.Item(rejilla->rowData(rejilla->row()).toString());
+        // The row's own item names the publication and its file; the delete
+        // after saving takes them too, whatever row is current by then.
+        const cPublicacion item = *actual;
         ExportarPublicacion exportar(denBrumel::instancia().conPublicacion(),
-                                     {[this] { EliminarPublicacion(); },
+                                     {[this, id = item.IdPublicacion(), ruta = item.RutaBd()] {
+                                          EliminarPublicacion(id, ruta);
+                                      },
                                       [this, id = item.IdPublicacion()] { MarcarExportada(id); },
                                       [this](bool modificado) { setModificado(modificado); }});
         exportar.Ejecutar(item.IdPublicacion(), item.RutaBd());
@@ -446,21 +520,24 @@ void frmPublicaciones::cmdEliminar_Click()
     Ocupado ocupado(m_ocupado);
     if (!ocupado.libre())
         return;
+    const cPublicacion* actual = ItemActual();
+    if (!actual)
+        return;
+    const int id = actual->IdPublicacion();
+    const QString ruta = actual->RutaBd();
     if (pregunta(4911) != plat::sys::ResNo)
-        EliminarPublicacion();
+        EliminarPublicacion(id, ruta);
 }
 
-void frmPublicaciones::EliminarPublicacion()
+void frmPublicaciones::EliminarPublicacion(int id, const QString& ruta)
 {
     try {
         plat::sys::Hourglass reloj;
-        const plat::grid::ListGrid* rejilla = m_ui->msgPublicaciones;
-        const int id = EnteroLeido(rejilla->textMatrix(rejilla->row(), rejilla->cols() - 2));
         // Register and index rows go together, so the index never holds rows
         // under an id that the next import may draw again.
         EliminarRegistroPublicacion(denBrumel::instancia().conPublicacion(), id);
         procesarEventos();
-        const QString ruta = QuitarDeLista(id);
+        QuitarDeLista(id);
         if (!ruta.isEmpty() && QFile::exists(ruta) && !QFile::remove(ruta))
             throw ErrorPrograma(75, QStringLiteral("Error de acceso a la ruta o el archivo: %1")
                                         .arg(QDir::toNativeSeparators(ruta)));
@@ -494,6 +571,7 @@ void frmPublicaciones::mnuArchivoImportar_Click()
         aviso(4916, plat::sys::Critical);
         return;
     case ImportacionPublicacion::Resultado::Fallida:
+    case ImportacionPublicacion::Resultado::Cancelada:
         return;
     case ImportacionPublicacion::Resultado::Importada:
         break;
@@ -506,10 +584,12 @@ void frmPublicaciones::mnuArchivoImportar_Click()
         filas.moveFirst();
         const QString evaluacion = TextoLeido(filas.value(QStringLiteral("NumEvaluacion.Descripcion")));
         const QString hoy = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
-        CargarColeccion(filas, informe.idPublicacion, informe.rutaDestino, false);
+        CargarColeccion(filas, informe.idPublicacion, RutaPublicacion(informe.rutaDestino), false);
         CargarRejilla(filas, informe.idPublicacion, false, evaluacion, hoy);
+        AjustarColumnas();
+        AjustarTamano();
         aviso(4915, plat::sys::Information);
-        m_ui->mnuImprimir->setEnabled(true);
+        ActualizarImprimir();
     } catch (...) {
         const InfoError error = errorActual();
         QuitarDeLista(informe.idPublicacion);
@@ -525,6 +605,12 @@ void frmPublicaciones::reject()
 
 void frmPublicaciones::closeEvent(QCloseEvent* event)
 {
+    // Not while a command works on the list (the close box is no input
+    // that the command's guard throws away).
+    if (m_ocupado) {
+        event->ignore();
+        return;
+    }
     if (m_modificado && pregunta(4919) == plat::sys::ResNo) {
         event->ignore();
         return;

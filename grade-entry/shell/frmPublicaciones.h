@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <memory>
+#include <vector>
 
 namespace Ui {
 class frmPublicaciones;
@@ -31,7 +32,8 @@ public:
 
     // Lists the publications. False when the list could not be built (the
     // error box has been shown): the window is then not to be shown. A
-    // publication that cannot be read is left out, with a message naming it.
+    // publication that cannot be read gets one row naming its file, from
+    // which it can only be deleted, and a message saying why.
     bool Cargar();
     bool Cargado() const { return m_cargado; }
 
@@ -71,21 +73,32 @@ private:
                        const QString& fecha);
     // Adds one item per list row; adds none when a key is taken.
     void CargarColeccion(plat::db::Recordset& rs, int idPublicacion, const QString& rutaBd, bool exportada);
-    // Deletes the publication of the current row: register, index rows,
-    // items, list rows and file.
-    void EliminarPublicacion();
+    // Deletes a publication: register, index rows, items, list rows and
+    // its file at rutaBd.
+    void EliminarPublicacion(int idPublicacion, const QString& rutaBd);
     // The rows of a publication show it as exported, and so do its items.
     void MarcarExportada(int idPublicacion);
     void HabilitarBotones(bool habilitar);
     void PrepararRejilla();
+    // Widens the columns without a stored width to their heading and texts.
+    void AjustarColumnas();
     void AjustarTamano();
     void GuardarAnchosColumnas();
 
     // Lists the publication of the current register row; false when it is
     // left out (its message has been shown).
     bool CargarPublicacion(plat::db::Recordset& registro);
-    // Removes a publication's items and list rows; gives its path.
-    QString QuitarDeLista(int idPublicacion);
+    // The one row and item of a publication that cannot be listed.
+    void AgregarIlegible(int idPublicacion, const QString& rutaBd, bool exportada, const QString& evaluacion,
+                         const QString& fecha);
+    // Removes a publication's items and list rows.
+    void QuitarDeLista(int idPublicacion);
+    // The item of the current row; nullptr on the heading row.
+    const cPublicacion* ItemActual() const;
+    // For a publication that cannot be listed: says so and gives true.
+    bool RechazarIlegible(const cPublicacion& item) const;
+    // Printing needs a publication that can be read.
+    void ActualizarImprimir();
     // Shows the entry-mode chooser for a row; conNotas is open on its publication.
     void AbrirSelector(TipoFilaPublicacion tipo, int idSeccion, int idCurso, int idEvaluacion, int idUsuarioOriginal);
 
@@ -95,7 +108,6 @@ private:
 
     std::unique_ptr<Ui::frmPublicaciones> m_ui;
     ColeccionPublicaciones m_publicaciones;
-    QString m_carpeta;
     bool m_cargado = false;
     bool m_modificado = false;
     bool m_rejillaPreparada = false;
@@ -106,6 +118,7 @@ private:
     int m_idCentro = 0;
     int m_idCentroOriginal = 0;
     int m_idPersonal = 0;   // staff id of the last publication listed, for the reports
+    std::vector<bool> m_anchoGuardado;   // per visible column: its width was stored
 };
 
 } // namespace brumel

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <stdexcept>
 
 namespace plat::grid {
@@ -137,6 +138,17 @@ void ListGrid::setRowData(int row, const QVariant& data)
         m_table->setItem(row - 1, 0, item);
     }
     item->setData(Qt::UserRole, data);
+}
+
+int ListGrid::fittingWidth(int col) const
+{
+    checkCol(col);
+    // The sizes the heading and the cells ask for already hold their
+    // margins; a little room more keeps neighbouring texts apart.
+    constexpr int SpacingPixels = 6;
+    const QAbstractItemView& view = *m_table;
+    const int pixels = std::max(m_table->horizontalHeader()->sectionSizeHint(col), view.sizeHintForColumn(col));
+    return pixelsToTwips(*this, pixels + SpacingPixels);
 }
 
 int ListGrid::colWidth(int col) const

@@ -48,6 +48,9 @@ public:
 
     int colWidth(int col) const;   // twips
     void setColWidth(int col, int twips);
+    // The width, in twips, at which the column shows its heading and the
+    // widest text of its rows whole, in the fonts the list draws with.
+    int fittingWidth(int col) const;
 
     // The current cell; row 0 means no data row is current.
     int row() const;

@@ -150,6 +150,8 @@ std::optional<QString> ScriptedResponder::input(const InputRecord& r)
 std::optional<QString> ScriptedResponder::file(const FileDialogRecord& r)
 {
     files.push_back(r);
+    if (onFile)
+        onFile(r);
     if (fileAnswers.empty())
         return std::nullopt;
     auto a = fileAnswers.front();

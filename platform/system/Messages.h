@@ -79,6 +79,8 @@ public:
     void answerFile(std::optional<QString> path) { fileAnswers.push_back(std::move(path)); }
     // Runs when a message is shown, before it is answered (e.g. to check state).
     std::function<void(const MessageRecord&)> onMessage;
+    // Runs when a file dialog is shown, before it is answered.
+    std::function<void(const FileDialogRecord&)> onFile;
 
     std::vector<MessageRecord> messages;
     std::vector<InputRecord> inputs;

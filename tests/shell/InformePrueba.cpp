@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QObject>
 #include <QTextStream>
 #include <QVariant>
@@ -19,13 +20,15 @@ public:
                  << QString::number(objDatosSesion->property("IDUsuarioBrumel").toInt())
                  << QString::number(objDatosSesion->property("IDPersonal").toInt());
         m_conexion = qobject_cast<plat::db::Connection*>(objDatosSesion->property("conBrumel").value<QObject*>());
+        m_lineas << pointer();
     }
 #ifndef SIN_ACTIVAR
     Q_INVOKABLE void ActivarFormulario()
     {
         m_lineas << (m_conexion && m_conexion->isOpen()
                          ? m_conexion->execute("SELECT VERSION FROM Configuracion").value(0).toString()
-                         : QStringLiteral("sin conexión"));
+                         : QStringLiteral("sin conexión"))
+                 << pointer();
         QFile f(QDir(m_ruta).filePath("entrega.txt"));
         if (f.open(QIODevice::WriteOnly | QIODevice::Text))
             QTextStream(&f) << m_lineas.join('\n');
@@ -33,6 +36,12 @@ public:
 #endif
 
 private:
+    // The pointer the teacher sees at each call.
+    static QString pointer()
+    {
+        return QGuiApplication::overrideCursor() ? QStringLiteral("ocupado") : QStringLiteral("normal");
+    }
+
     QString m_ruta;
     QStringList m_lineas;
     plat::db::Connection* m_conexion = nullptr;

@@ -64,12 +64,14 @@ TEST_F(EntregaInformesTest, TheLibraryGetsTheSessionAndTheOpenConnection)
     brumel::ImprimirInformes(40011, 40301, 7);
     EXPECT_TRUE(script.messages.empty()) << script.texts().join('|').toStdString();
     const QStringList datos = entregado();
-    ASSERT_EQ(datos.size(), 5);
+    ASSERT_EQ(datos.size(), 7);
     EXPECT_EQ(QDir(datos[0]), QDir(carpeta.path()));
     EXPECT_EQ(datos[1], "40301") << "central user code, whole";
     EXPECT_EQ(datos[2], "7");
     EXPECT_EQ(datos[3], "40011");
-    EXPECT_EQ(datos[4], "6.0.9") << "the library used the program's connection";
+    EXPECT_EQ(datos[4], "ocupado") << "busy while the library starts";
+    EXPECT_EQ(datos[5], "6.0.9") << "the library used the program's connection";
+    EXPECT_EQ(datos[6], "normal") << "the library's window waits for the teacher under the normal pointer";
     EXPECT_TRUE(brumel::denBrumel::instancia().conPublicacion().isOpen());
 }
 

@@ -8,6 +8,7 @@
 #include "db/Database.h"
 #include "fixtures/BrumelDb.h"
 #include "fixtures/Publication.h"
+#include "system/Hourglass.h"
 
 #include <QDir>
 #include <QFile>
@@ -169,9 +170,11 @@ TEST_F(ExportarPublicacionTest, CancelAndOddChoicesOfName)
         {"another name", ruta("destino/OTRO.MDB"), ruta("destino/Pub1.mdb"), Texto(4905)},
         {"folder named like the file", ruta("destino/Pub1.mdb copias/pub1.MDB"), ruta("destino/Pub1.mdb copias/Pub1.mdb"),
          Texto(4905)},
-        {"the local copy itself", local, QString(), QString("propia copia local")},
+        {"the local copy itself", local, QString(), Texto(4925)},
+        {"the local copy through a link to its folder", ruta("enlace/Pub1.mdb"), QString(), Texto(4925)},
     };
     QDir(ruta("destino")).mkpath("Pub1.mdb copias");
+    ASSERT_TRUE(QFile::link(ruta("BdImport"), ruta("enlace")));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nombre);
         script.messages.clear();
@@ -188,6 +191,21 @@ TEST_F(ExportarPublicacionTest, CancelAndOddChoicesOfName)
         EXPECT_TRUE(QFile::exists(local));
         EXPECT_TRUE(sinTemporales());
     }
+}
+
+TEST_F(ExportarPublicacionTest, TheFolderIsChosenUnderTheNormalPointerAndTheWorkRunsUnderTheBusyOne)
+{
+    std::vector<bool> ocupado;
+    script.onFile = [&](const plat::sys::FileDialogRecord&) { ocupado.push_back(plat::sys::isBusy()); };
+    script.onMessage = [&](const plat::sys::MessageRecord&) { ocupado.push_back(plat::sys::isBusy()); };
+    responder(plat::sys::ResNo, ruta("destino/Pub1.mdb"));
+    exportacion().Ejecutar(1, local);
+    script.onFile = {};
+    script.onMessage = {};
+    EXPECT_EQ(script.texts().last(), Texto(4914));
+    // The question, the save dialog, the closing message.
+    EXPECT_EQ(ocupado, (std::vector<bool>{false, false, true}));
+    EXPECT_FALSE(plat::sys::isBusy());
 }
 
 TEST_F(ExportarPublicacionTest, ALocalNameWithoutExtensionKeepsItsName)

@@ -335,25 +335,58 @@ TEST_F(frmCentroTest, TheSameTeacherKeepsOneUserRow)
     }
 }
 
-TEST_F(frmCentroTest, ANewCopyOfTheSamePublicationReplacesItsRegistration)
+TEST_F(frmCentroTest, ANewCopyOfTheSamePublicationReplacesItsRegistrationAfterAskingForUnexportedGrades)
 {
     agregarCentro(1, "IES Río Ebro", centro);
-    auto d = abrir();
-    importar(*d, archivo("PUB1.mdb"));
-    d = abrir();
-    importar(*d, archivo("PUB1bis.mdb"));
+    struct Caso {
+        const char* nombre;
+        bool exportada;   // the earlier copy was handed back
+        int respuesta;    // to the question, when it is asked
+        bool pregunta;
+        bool reemplaza;
+    } casos[] = {
+        {"earlier copy exported: no question", true, plat::sys::ResNo, false, true},
+        {"not exported, the teacher goes on", false, plat::sys::ResYes, true, true},
+        {"not exported, the teacher keeps it", false, plat::sys::ResNo, true, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        programa().execute("DELETE FROM Publicacion_Usuario");
+        programa().execute("DELETE FROM Usuario");
+        if (programa().tableNames().contains("Aux", Qt::CaseInsensitive))
+            programa().execute("DELETE FROM Aux");
+        QDir(ruta("BdImport")).removeRecursively();
+        auto d = abrir();
+        importar(*d, archivo("PUB1.mdb"));
+        programa().execute("UPDATE Publicacion_Usuario SET Exportada=?", {c.exportada ? -1 : 0});
+        script.messages.clear();
+        script.messageAnswers.clear();
 
-    EXPECT_EQ(mensajes(), textos({4915, 4915}));
-    plat::db::Recordset p = programa().execute("SELECT IDPublicacion_Usuario, BD FROM Publicacion_Usuario");
-    ASSERT_EQ(p.recordCount(), 1);
-    EXPECT_EQ(p.value(0).toInt(), 2);
-    EXPECT_EQ(p.value(1).toString(), importada("PUB1bis.mdb"));
-    EXPECT_EQ(contar("SELECT COUNT(*) FROM Aux WHERE codPublicacionUsuario=1"), 0);
-    EXPECT_EQ(contar("SELECT COUNT(*) FROM Aux WHERE codPublicacionUsuario=2"), 7);
-    EXPECT_TRUE(QFile::exists(importada("PUB1.mdb"))) << "the earlier file stays";
+        d = abrir();
+        script.answerMessage(c.respuesta);
+        importar(*d, archivo("PUB1bis.mdb"));
+
+        QStringList esperados;
+        if (c.pregunta)
+            esperados << Texto(4926).arg("PUB1.mdb");
+        if (c.reemplaza)
+            esperados << Texto(4915);
+        EXPECT_EQ(mensajes(), esperados);
+        if (c.pregunta)
+            EXPECT_EQ(script.messages[0].style, plat::sys::YesNo | plat::sys::Question | plat::sys::DefaultButton2);
+        plat::db::Recordset p = programa().execute("SELECT IDPublicacion_Usuario, BD FROM Publicacion_Usuario");
+        ASSERT_EQ(p.recordCount(), 1);
+        EXPECT_EQ(p.value(1).toString(), importada(c.reemplaza ? "PUB1bis.mdb" : "PUB1.mdb"));
+        const int registrada = p.value(0).toInt();
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM Aux"), 7) << "only the registered copy is indexed";
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM Aux WHERE codPublicacionUsuario=?", {registrada}), 7);
+        EXPECT_TRUE(QFile::exists(importada("PUB1.mdb"))) << "the earlier file stays either way";
+        EXPECT_EQ(QFile::exists(importada("PUB1bis.mdb")), c.reemplaza);
+        EXPECT_EQ(d->isVisible(), !c.reemplaza) << "a kept copy leaves the dialog open for another file";
+    }
 
     // Another central publication of the same centre stays registered.
-    d = abrir();
+    auto d = abrir();
     importar(*d, archivo("PUB3.mdb", fixtures::Teacher::Tutora, {"UPDATE Personal SET codPublicacion=9003"}));
     EXPECT_EQ(contar("SELECT COUNT(*) FROM Publicacion_Usuario"), 2);
 }

@@ -20,7 +20,7 @@ using plat::db::Connection;
 namespace {
 QString versionMessage(const QString& version)
 {
-    return Texto(1911) + " " + Texto(1914) + " " + version + " " + Texto(1915) + "\r\n" + Texto(1913);
+    return Texto(1911) + " " + Texto(1914) + " " + version + " " + Texto(1915) + "\n" + Texto(1913);
 }
 
 void ejecutar(const QString& bd, const QStringList& sentencias)
@@ -71,7 +71,7 @@ TEST_F(frmPrincipalTest, StartUpChecksEndTheProgramWithTheirMessage)
              fixtures::createBrumelDb(bd, "6.0.9");
              ejecutar(bd, {"DROP TABLE Configuracion"});
          },
-         Texto(1911) + " " + Texto(1912) + "\r\n" + Texto(1913)},
+         Texto(1911) + " " + Texto(1912) + "\n" + Texto(1913)},
         {"database newer by revision", [](const QString& bd) { fixtures::createBrumelDb(bd, "6.0.10"); },
          versionMessage("6.0.10")},
         {"database newer by minor", [](const QString& bd) { fixtures::createBrumelDb(bd, "6.1.0"); },

@@ -23,7 +23,10 @@
 #include <QDate>
 #include <QDir>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <map>
@@ -70,6 +73,17 @@ public:
         return programa().execute(sql, valores).value(0).toInt();
     }
     QString importada(const QString& nombre) const { return ruta("BdImport/" + nombre); }
+
+    // Back to a program folder without publications, for the next case.
+    void sinPublicaciones()
+    {
+        programa().execute("DELETE FROM Publicacion_Usuario");
+        if (programa().tableNames().contains("Aux", Qt::CaseInsensitive))
+            programa().execute("DELETE FROM Aux");
+        QDir(ruta("BdImport")).removeRecursively();
+        QDir(ruta("destino")).removeRecursively();
+        QDir(carpeta.path()).mkpath("destino");
+    }
 
     QString archivo(const QString& nombre, fixtures::Teacher profesor = fixtures::Teacher::Tutora,
                     const QStringList& cambios = {}, bool pendientes = true)
@@ -222,8 +236,7 @@ TEST_F(frmPublicacionesTest, WhatIsListedDependsOnThePublicationAndTheUser)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        programa().execute("DELETE FROM Publicacion_Usuario");
-        QDir(ruta("BdImport")).removeRecursively();
+        sinPublicaciones();
         if (c.registrada)
             registrar("PUB1.mdb", {}, c.pendientes);
         auto v = abrir();
@@ -236,7 +249,7 @@ TEST_F(frmPublicacionesTest, WhatIsListedDependsOnThePublicationAndTheUser)
     }
 }
 
-TEST_F(frmPublicacionesTest, ADamagedPublicationIsLeftOutAndTheOthersAreListed)
+TEST_F(frmPublicacionesTest, ADamagedPublicationHasOneRowFromWhichItCanOnlyBeDeleted)
 {
     struct Caso {
         const char* nombre;
@@ -257,22 +270,66 @@ TEST_F(frmPublicacionesTest, ADamagedPublicationIsLeftOutAndTheOthersAreListed)
              c.execute("DELETE FROM AlumnoPte_MatDet");
          }},
     };
+    std::vector<brumel::FilaNotas> abiertas;
+    brumel::InstalarIntroduccionNotas([&](const brumel::FilaNotas& f) { abiertas.push_back(f); });
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        programa().execute("DELETE FROM Publicacion_Usuario");
-        QDir(ruta("BdImport")).removeRecursively();
+        script.files.clear();
+        sinPublicaciones();
         const int buena = registrar("PUB1.mdb");
-        registrar("PUB2.mdb", {"UPDATE Personal SET codPublicacion=9003"});
+        const int danada = registrar("PUB2.mdb", {"UPDATE Personal SET codPublicacion=9003"});
         c.danar(importada("PUB2.mdb"));
 
         auto v = abrir();
         ASSERT_EQ(script.messages.size(), 1u);
-        EXPECT_TRUE(script.messages[0].text.contains(QDir::toNativeSeparators(importada("PUB2.mdb"))))
+        EXPECT_TRUE(script.messages[0].text.startsWith(
+            Texto(4922).arg(QDir::toNativeSeparators(importada("PUB2.mdb"))) + "\n" + Texto(500) + " "))
             << script.messages[0].text.toStdString();
         EXPECT_EQ(script.messages[0].icon(), int(plat::sys::Critical));
+        std::set<QString> esperadas = filasDemo(buena);
+        esperadas.insert(QString("C%1").arg(danada));
+        EXPECT_EQ(claves(*v), esperadas) << "the others are listed, the damaged one has one row";
+        const int fila = filaDe(*v, QString("C%1").arg(danada));
+        ASSERT_NE(fila, 0);
+        EXPECT_EQ(rejilla(*v)->textMatrix(fila, 0), Texto(4923).arg("PUB2.mdb")) << "the row names its file";
+        EXPECT_TRUE(v->ui()->mnuImprimir->isEnabled());
+
+        // Modify and export are refused with a message; nothing is opened or written.
+        pulsarFila(*v, fila);
+        EXPECT_TRUE(ordenesActivas(*v));
+        const QString rechazo = Texto(4924).arg(QDir::toNativeSeparators(importada("PUB2.mdb")));
+        script.messages.clear();
+        QTest::mouseClick(v->ui()->cmdModificar, Qt::LeftButton);
+        v->ui()->mnuArchivoExportar->trigger();
+        EXPECT_EQ(mensajes(), QStringList({rechazo, rechazo}));
+        EXPECT_TRUE(abiertas.empty());
+        EXPECT_TRUE(script.files.empty()) << "no save dialog";
+        EXPECT_EQ(contar("SELECT Exportada FROM Publicacion_Usuario WHERE IDPublicacion_Usuario=?", {danada}), 0);
+
+        // Delete takes it away whole, and the file can be imported again.
+        script.messages.clear();
+        script.answerMessage(plat::sys::ResYes);
+        QTest::mouseClick(v->ui()->cmdEliminar, Qt::LeftButton);
+        EXPECT_EQ(mensajes(), QStringList{Texto(4911)});
         EXPECT_EQ(claves(*v), filasDemo(buena));
-        EXPECT_EQ(v->ColPublicaciones().Count(), 10);
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM Publicacion_Usuario WHERE IDPublicacion_Usuario=?", {danada}), 0);
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM Aux WHERE codPublicacionUsuario=?", {danada}), 0);
+        EXPECT_FALSE(QFile::exists(importada("PUB2.mdb")));
+        script.messages.clear();
+        script.answerFile(archivo("PUB2.mdb", fixtures::Teacher::Tutora, {"UPDATE Personal SET codPublicacion=9003"}));
+        v->ui()->mnuArchivoImportar->trigger();
+        EXPECT_EQ(mensajes(), QStringList{Texto(4915)});
+        script.messages.clear();
     }
+}
+
+TEST_F(frmPublicacionesTest, PrintingNeedsAPublicationThatCanBeRead)
+{
+    registrar("PUB1.mdb");
+    QFile::remove(importada("PUB1.mdb"));
+    auto v = abrir();
+    EXPECT_EQ(rejilla(*v)->rows(), 2);
+    EXPECT_FALSE(v->ui()->mnuImprimir->isEnabled());
 }
 
 TEST_F(frmPublicacionesTest, ChoosingADataRowEnablesTheRowCommands)
@@ -413,30 +470,74 @@ TEST_F(frmPublicacionesTest, AFailedDeleteKeepsTheRegisterAndTheIndexTogether)
     EXPECT_EQ(rejilla(*v)->rows(), 11);
 }
 
+// The column's width in pixels leaves its heading and every text of it whole.
+void caben(const plat::grid::ListGrid& g, int c)
+{
+    const QTableWidget* tabla = g.view();
+    const QFontMetrics encabezado(tabla->horizontalHeader()->font());
+    const QFontMetrics celdas(tabla->font());
+    int necesario = encabezado.horizontalAdvance(g.textMatrix(0, c));
+    QString mas = g.textMatrix(0, c);
+    for (int f = 1; f < g.rows(); ++f)
+        if (celdas.horizontalAdvance(g.textMatrix(f, c)) > necesario) {
+            necesario = celdas.horizontalAdvance(g.textMatrix(f, c));
+            mas = g.textMatrix(f, c);
+        }
+    EXPECT_GE(tabla->columnWidth(c), necesario + 6) << "column " << c << " cuts \"" << mas.toStdString() << "\"";
+}
+
+TEST_F(frmPublicacionesTest, ColumnsFitTheirTextsUnlessAWidthIsStored)
+{
+    registrar("PUB1.mdb");
+    plat::registry::saveSetting("Norvex", "Brumel\\CurrentVersion\\6.0.8", "0", "111");   // another version
+    plat::registry::saveSetting("Norvex", Seccion, "2", "600");
+    plat::registry::saveSetting("Norvex", Seccion, "3", "ancho");
+    plat::registry::saveSetting("Norvex", Seccion, "4", "12px");
+    auto v = abrir();
+    const plat::grid::ListGrid* g = rejilla(*v);
+    EXPECT_EQ(g->colWidth(2), 600) << "a stored width wins, even where it cuts the text";
+    const int diseno[] = {3915, 1425, 840, 3915, 1425, 840};
+    for (int c : {0, 1, 3, 4, 5}) {
+        EXPECT_GE(g->colWidth(c), diseno[c]) << c;
+        caben(*g, c);
+    }
+
+    // A publication imported later widens its columns too.
+    script.answerFile(archivo("PUB2.mdb", fixtures::Teacher::Tutora,
+                              {"UPDATE Personal SET codPublicacion=9003",
+                               "UPDATE Seccion SET Descripcion='2º ESO A (grupo de diversificación curricular)' "
+                               "WHERE IDSeccion=1",
+                               "UPDATE Curso SET Descripcion='2º de Educación Secundaria Obligatoria'"}));
+    v->ui()->mnuArchivoImportar->trigger();
+    ASSERT_EQ(mensajes(), QStringList{Texto(4915)});
+    caben(*g, 1);
+    EXPECT_EQ(g->colWidth(2), 600);
+}
+
 TEST_F(frmPublicacionesTest, ColumnWidthsPersistPerUserAndVersion)
 {
     registrar("PUB1.mdb");
-    // Widths of another version are not read.
-    plat::registry::saveSetting("Norvex", "Brumel\\CurrentVersion\\6.0.8", "0", "111");
+    int anchos[6] = {};
     {
         auto v = abrir();
-        const int porDefecto[] = {3915, 1425, 840, 3915, 1425, 840};
-        for (int c = 0; c < 6; ++c)
-            EXPECT_EQ(rejilla(*v)->colWidth(c), porDefecto[c]);
         rejilla(*v)->setColWidth(0, 3000);
         rejilla(*v)->setColWidth(2, 0);
         rejilla(*v)->view()->horizontalHeader()->resizeSection(1, rejilla(*v)->logicalDpiX());
+        for (int c = 0; c < 6; ++c)
+            anchos[c] = rejilla(*v)->colWidth(c);
         v->close();
         EXPECT_FALSE(v->isVisible());
     }
-    const QString esperados[] = {"3000", "1440", "0", "3915", "1425", "840", "0"};
-    for (int c = 0; c < 7; ++c)
-        EXPECT_EQ(plat::registry::getSetting("Norvex", Seccion, QString::number(c)), esperados[c]) << c;
+    EXPECT_EQ(anchos[0], 3000);
+    EXPECT_EQ(anchos[1], 1440) << "a dragged width is kept in twips";
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(plat::registry::getSetting("Norvex", Seccion, QString::number(c)), QString::number(anchos[c])) << c;
+    EXPECT_EQ(plat::registry::getSetting("Norvex", Seccion, "6"), "0");
     EXPECT_EQ(plat::registry::getSetting("Norvex", Seccion, "7", "ninguno"), "ninguno");
 
     auto v = abrir();
-    EXPECT_EQ(rejilla(*v)->colWidth(0), 3000);
-    EXPECT_EQ(rejilla(*v)->colWidth(1), 1440);
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(rejilla(*v)->colWidth(c), anchos[c]) << c;
     EXPECT_TRUE(rejilla(*v)->view()->isColumnHidden(2)) << "a width stored as 0 keeps the column hidden";
 }
 
@@ -598,6 +699,139 @@ TEST_F(frmPublicacionesTest, AnExportedFileImportsBackWithTheSameGrades)
               sobresaliente);
     EXPECT_EQ(vuelta.execute("SELECT COUNT(*) FROM Centro_Usuario WHERE Exportar<>-1").value(0).toInt(), 0);
     EXPECT_GT(vuelta.execute("SELECT COUNT(*) FROM Centro_Usuario").value(0).toInt(), 0);
+}
+
+// Input queued while a command's step lets window events run: a click on
+// a row of another publication, a click on "Salir" and Escape.
+void encolarEntrada(frmPublicaciones& v, int filaOtra)
+{
+    QTableWidget* tabla = frmPublicacionesTest::rejilla(v)->view();
+    const QPoint enFila = tabla->visualRect(tabla->model()->index(filaOtra - 1, 0)).center();
+    QPushButton* salir = v.ui()->cmdSalir;
+    const QPoint enSalir = salir->rect().center();
+    for (auto [destino, punto] : {std::pair<QWidget*, QPoint>{tabla->viewport(), enFila}, {salir, enSalir}}) {
+        for (QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(destino, new QMouseEvent(tipo, punto, destino->mapToGlobal(punto),
+                                                                 Qt::LeftButton,
+                                                                 tipo == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                                                  : Qt::NoButton,
+                                                                 Qt::NoModifier));
+    }
+    for (QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease})
+        QCoreApplication::postEvent(tabla, new QKeyEvent(tipo, Qt::Key_Escape, Qt::NoModifier));
+}
+
+TEST_F(frmPublicacionesTest, InputDuringAStepIsThrownAwayNotPostponed)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<void(frmPublicaciones&)> paso;
+        int ultimoMensaje;
+        bool primeraQueda;   // the publication of the current row is still there afterwards
+    } casos[] = {
+        {"export, then delete",
+         [this](frmPublicaciones& v) {
+             script.answerMessage(plat::sys::ResYes);
+             script.answerFile(ruta("destino/PUB1.mdb"));
+             v.ui()->mnuArchivoExportar->trigger();
+         },
+         4914, false},
+        {"delete",
+         [this](frmPublicaciones& v) {
+             script.answerMessage(plat::sys::ResYes);
+             v.ui()->mnuEmergenteEliminar->trigger();
+         },
+         4911, false},
+        {"import",
+         [this](frmPublicaciones& v) {
+             script.answerFile(archivo("PUB3.mdb", fixtures::Teacher::Tutora,
+                                           {"UPDATE Personal SET codPublicacion=9004"}));
+             v.ui()->mnuArchivoImportar->trigger();
+         },
+         4915, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sinPublicaciones();
+        const int primera = registrar("PUB1.mdb");
+        const int otra = registrar("PUB2.mdb", {"UPDATE Personal SET codPublicacion=9003"});
+        auto v = abrir();
+        pulsarFila(*v, filaDe(*v, QString("C%1-1-1N").arg(primera)));
+        const QString pulsada = QString("C%1-2-2N").arg(otra);
+        encolarEntrada(*v, filaDe(*v, pulsada));
+
+        c.paso(*v);
+        // Whatever was only postponed would act now.
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(mensajes().last(), Texto(c.ultimoMensaje));
+        EXPECT_TRUE(v->isVisible()) << "neither \"Salir\" nor Escape closed the window";
+        const plat::grid::ListGrid* g = rejilla(*v);
+        EXPECT_NE(g->rowData(g->row()).toString(), pulsada) << "the click chose no row";
+        for (const QString& clave : filasDemo(otra))
+            EXPECT_NE(filaDe(*v, clave), 0) << clave.toStdString();
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM Publicacion_Usuario WHERE IDPublicacion_Usuario=?", {otra}), 1);
+        EXPECT_TRUE(QFile::exists(importada("PUB2.mdb")));
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM Publicacion_Usuario WHERE IDPublicacion_Usuario=?", {primera}),
+                  c.primeraQueda ? 1 : 0);
+        EXPECT_EQ(QFile::exists(importada("PUB1.mdb")), c.primeraQueda);
+        script.messages.clear();
+        script.messageAnswers.clear();
+    }
+}
+
+TEST_F(frmPublicacionesTest, AMovedProgramFolderWorksOnItsOwnFiles)
+{
+    // The register names the folder the program was installed in before.
+    const QString antes = ruta("antes/BdImport/PUB1.mdb");
+    struct Caso {
+        const char* nombre;
+        std::function<void(frmPublicaciones&)> orden;
+        QStringList mensajes;
+        bool archivoQueda;
+    } casos[] = {
+        {"list", [](frmPublicaciones&) {}, {}, true},
+        {"modify", [](frmPublicaciones& v) { v.ui()->cmdModificar->click(); }, {}, true},
+        {"export",
+         [this](frmPublicaciones& v) {
+             script.answerMessage(plat::sys::ResNo);
+             script.answerFile(ruta("destino/PUB1.mdb"));
+             v.ui()->mnuArchivoExportar->trigger();
+         },
+         {Texto(4902), Texto(4914)}, true},
+        {"delete",
+         [this](frmPublicaciones& v) {
+             script.answerMessage(plat::sys::ResYes);
+             v.ui()->cmdEliminar->click();
+         },
+         {Texto(4911)}, false},
+    };
+    QString abiertaEn;
+    brumel::InstalarIntroduccionNotas([&](const brumel::FilaNotas&) {
+        const Connection& notas = denBrumel::instancia().conNotas();
+        abiertaEn = notas.isOpen() ? notas.dataSource() : QString("cerrada");
+    });
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sinPublicaciones();
+        abiertaEn.clear();
+        const int id = registrar("PUB1.mdb");
+        programa().execute("UPDATE Publicacion_Usuario SET BD=?", {antes});
+
+        auto v = abrir();
+        EXPECT_EQ(claves(*v), filasDemo(id));
+        pulsarFila(*v, 1);
+        c.orden(*v);
+        EXPECT_EQ(mensajes(), c.mensajes);
+        EXPECT_EQ(QFile::exists(importada("PUB1.mdb")), c.archivoQueda);
+        if (QString(c.nombre) == "modify")
+            EXPECT_EQ(abiertaEn, importada("PUB1.mdb"));
+        if (QString(c.nombre) == "export") {
+            EXPECT_TRUE(QFile::exists(ruta("destino/PUB1.mdb")));
+            EXPECT_EQ(contar("SELECT Exportada FROM Publicacion_Usuario"), -1);
+        }
+        script.messages.clear();
+    }
 }
 
 TEST_F(frmPublicacionesTest, F1ShowsTheHelp)

@@ -1,10 +1,15 @@
 #include "system/CaptionLoader.h"
 #include "system/Help.h"
+#include "system/InputBlock.h"
 #include "system/Messages.h"
 #include "system/SingleInstance.h"
 #include "system/StringTable.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QTest>
 #include <QLockFile>
@@ -126,4 +131,45 @@ TEST(HelpTest, F1InAnyControlOfAWindowShowsItsContext)
     Help::setViewer({});
     EXPECT_EQ(shown, (QList<int>{7, 7}));
     EXPECT_EQ(box->text(), QString("a"));
+}
+
+namespace {
+// A click and a key queued for a widget, as a user's would be.
+void queueInput(QWidget* widget)
+{
+    const QPoint centre = widget->rect().center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(widget, new QMouseEvent(type, centre, widget->mapToGlobal(centre), Qt::LeftButton,
+                                                            type == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                                             : Qt::NoButton,
+                                                            Qt::NoModifier));
+    QCoreApplication::postEvent(widget, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier));
+    QCoreApplication::postEvent(widget, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier));
+}
+} // namespace
+
+TEST(InputBlockTest, InputToTheOpenWindowsIsThrownAwayAndWindowsOpenedLaterGetTheirs)
+{
+    QPushButton open("open before");
+    open.show();
+    int openClicks = 0;
+    QObject::connect(&open, &QPushButton::clicked, [&] { ++openClicks; });
+    QPushButton later("opened later");
+    int laterClicks = 0;
+    QObject::connect(&later, &QPushButton::clicked, [&] { ++laterClicks; });
+    {
+        InputBlock block;
+        later.show();   // a message box or dialog that the command shows
+        queueInput(&open);
+        queueInput(&later);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(openClicks, 0);
+        EXPECT_EQ(laterClicks, 2) << "the click and the space bar";
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(openClicks, 0) << "thrown away, not postponed";
+
+    queueInput(&open);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(openClicks, 2) << "input flows again once the block has ended";
 }
