@@ -61,9 +61,9 @@ QPixmap ImagenPresentacion(QSize tamano)
     luz.setColorAt(1, QColor(255, 255, 255, 0));
     p.fillRect(imagen.rect(), luz);
 
-    // Large faint arrows in the lower right corner, a band along the bottom.
-    flechasCirculares(p, QPointF(tamano.width() * 0.82, tamano.height() * 0.78), tamano.height() * 0.34,
-                      tamano.height() * 0.06, QColor(255, 255, 255, 38));
+    // Large faint arrows below the title, a band along the bottom.
+    flechasCirculares(p, QPointF(tamano.width() * 0.78, tamano.height() * 0.72), tamano.height() * 0.17,
+                      tamano.height() * 0.035, QColor(255, 255, 255, 60));
     p.fillRect(QRectF(0, tamano.height() - 6, tamano.width(), 6), AzulClaro);
     p.setPen(QPen(QColor(255, 255, 255, 90), 1));
     p.drawLine(QPointF(40, tamano.height() * 0.48), QPointF(tamano.width() - 40, tamano.height() * 0.48));
@@ -72,17 +72,19 @@ QPixmap ImagenPresentacion(QSize tamano)
 
 QPixmap Logotipo(int lado)
 {
+    // A round blue badge, lit from the top left, with the arrows in white.
     QPixmap imagen(lado, lado);
     imagen.fill(Qt::transparent);
     QPainter p(&imagen);
     p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient fondo(0, 0, lado, lado);
-    fondo.setColorAt(0, AzulClaro);
-    fondo.setColorAt(1, AzulMedio);
-    QPainterPath baldosa;
-    baldosa.addRoundedRect(QRectF(1, 1, lado - 2, lado - 2), lado / 5.0, lado / 5.0);
-    p.fillPath(baldosa, fondo);
-    flechasCirculares(p, QPointF(lado / 2.0, lado / 2.0), lado * 0.28, lado * 0.09, Qt::white);
+    const QPointF centro(lado / 2.0, lado / 2.0);
+    QRadialGradient relieve(QPointF(lado * 0.35, lado * 0.3), lado * 0.75);
+    relieve.setColorAt(0, AzulClaro);
+    relieve.setColorAt(1, AzulNoche);
+    p.setPen(QPen(QColor(255, 255, 255, 180), std::max(1.0, lado / 32.0)));
+    p.setBrush(relieve);
+    p.drawEllipse(centro, lado / 2.0 - 1, lado / 2.0 - 1);
+    flechasCirculares(p, centro, lado * 0.26, lado * 0.085, Qt::white);
     return imagen;
 }
 

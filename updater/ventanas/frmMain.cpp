@@ -88,10 +88,15 @@ void frmMain::cmdMain_Click(int index)
     m_enEjecucion = false;
     m_ui->cmdMain_1->setEnabled(true);
     m_ui->cmdMain_2->setEnabled(true);
-    if (actualizada)
+    if (actualizada) {
         Terminar();
-    else
-        m_ui->cmdMain_2->setFocus();
+        return;
+    }
+    // Nothing was changed: the wizard is as it was before, ready for another try.
+    m_ui->lblMain_9->setText(QStringLiteral("Proceso "));
+    m_ui->lblMain_9->setToolTip({});
+    m_ui->prgProgreso->setValue(0);
+    m_ui->cmdMain_2->setFocus();
 }
 
 void frmMain::Terminar()
