@@ -1,13 +1,11 @@
 #include "frmPrincipal.h"
 #include "frmSeleccion.h"
 
+#include "system/Locale.h"
 #include "system/Messages.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QScreen>
-#include <QTranslator>
 
 int main(int argc, char* argv[])
 {
@@ -16,13 +14,7 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("Norvex"));
     plat::sys::setDefaultTitle(QStringLiteral("Brumel"));
 
-    // The program speaks Spanish, whatever the system's language: dates and
-    // the standard buttons of dialogs too.
-    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
-    QTranslator qtTextos;
-    if (qtTextos.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTextos);
+    plat::sys::speakSpanish();
 
     brumel::InstalarIntroduccionNotas(brumel::MostrarSeleccion);
 

@@ -71,6 +71,11 @@ bool replaceFile(const QString& source, const QString& target, QString* error)
         setError(error, QStringLiteral("No se puede leer %1").arg(source));
         return false;
     }
+    return renameDurably(source, target, error);
+}
+
+bool renameDurably(const QString& source, const QString& target, QString* error)
+{
     if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0) {
         setError(error, QStringLiteral("No se puede sustituir %1: %2")
                             .arg(target, QString::fromLocal8Bit(std::strerror(errno))));

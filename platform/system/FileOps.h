@@ -12,6 +12,9 @@ bool copyFileDurably(const QString& source, const QString& target, QString* erro
 // Renames source over target in one step (both on one file system), after
 // flushing source to disk.
 bool replaceFile(const QString& source, const QString& target, QString* error = nullptr);
+// Renames source over target in one step and flushes the folder, so that the
+// new name survives a crash; source is not flushed first.
+bool renameDurably(const QString& source, const QString& target, QString* error = nullptr);
 // True when both files exist and hold the same bytes.
 bool sameContents(const QString& a, const QString& b);
 // Flushes a written file to disk.

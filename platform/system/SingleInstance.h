@@ -19,6 +19,10 @@ public:
     void release();
     QString lockPath() const { return m_path; }
 
+    // True when a running copy holds the lock of name in folder. Only looks:
+    // it neither takes the lock nor removes a stale one.
+    static bool isHeld(const QString& folder, const QString& name);
+
 private:
     QString m_path;
     std::unique_ptr<QLockFile> m_lock;

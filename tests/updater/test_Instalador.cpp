@@ -1,0 +1,153 @@
+#include "CarpetasPrueba.h"
+
+#include "system/FileOps.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+using namespace actualizador;
+
+namespace {
+
+const QString ListaCompleta = QStringLiteral(
+    "[APLICATIONDATA]\nBrumel\nActualización\nNorvex S.L.\nBrumel.exe\n.\n"
+    "[FILES]\n$APPPATH\\ayuda\\index.html\n$APPPATH/Nuevo.txt\n"
+    "[DLL]\n$APPPATH\\libprueba.so\n"
+    "[FONT]\nPrueba.ttf\n");
+
+class InstaladorTest : public CarpetasPrueba {
+protected:
+    QFile::Permissions permisosAyuda;
+    QByteArray canarioAntes;
+
+    void SetUp() override
+    {
+        CarpetasPrueba::SetUp();
+        permisosAyuda = QFile::permissions(enPrograma("ayuda/index.html"));
+        QFile f(canario());
+        f.open(QIODevice::ReadOnly);
+        canarioAntes = f.readAll();
+    }
+
+    // Every file of the update in place, the library registered again, nothing left over.
+    void comprobarActualizada()
+    {
+        const struct {
+            const char* destino;
+            const char* origen;
+        } archivos[] = {
+            {"ayuda/index.html", "index.html"},
+            {"Nuevo.txt", "Nuevo.txt"},
+            {"libprueba.so", "libprueba.so"},
+            {"windows/Fonts/Prueba.ttf", "Prueba.ttf"},
+            {"system/regsvr32", "regsvr32"},
+        };
+        for (const auto& a : archivos)
+            EXPECT_TRUE(plat::sys::sameContents(enPrograma(a.destino), enActualizacion(a.origen))) << a.destino;
+        // A replaced file keeps its permissions, a new one takes the source's.
+        EXPECT_EQ(QFile::permissions(enPrograma("ayuda/index.html")), permisosAyuda);
+        EXPECT_EQ(QFile::permissions(enPrograma("Nuevo.txt")), QFile::permissions(enActualizacion("Nuevo.txt")));
+        EXPECT_TRUE(QFileInfo(enPrograma("system/regsvr32")).isExecutable());
+        EXPECT_TRUE(QFile::exists(enPrograma("windows/Fonts/Vieja.ttf")));
+
+        const QString libreria = QFileInfo(enPrograma("libprueba.so")).canonicalFilePath();
+        EXPECT_EQ(claseRegistrada(programa(), "Prueba.cNueva"), libreria);
+        EXPECT_EQ(claseRegistrada(programa(), "Prueba.cEco"), libreria);
+        EXPECT_EQ(restos(programa()), QStringList());
+        QFile f(canario());
+        f.open(QIODevice::ReadOnly);
+        EXPECT_EQ(f.readAll(), canarioAntes);
+    }
+};
+
+TEST_F(InstaladorTest, AGoodUpdateLeavesTheFolderFullyUpdated)
+{
+    lista(ListaCompleta);
+    ASSERT_TRUE(actualizar(programa(), opcionesDePrueba()));
+    comprobarActualizada();
+    ASSERT_EQ(respuestas.messages.size(), 1u);
+    EXPECT_EQ(respuestas.messages[0].text,
+              "La actualización de Brumel ha finalizado con éxito.\n"
+              "El asistente de actualización de Brumel se cerrará automaticamente.");
+    EXPECT_EQ(respuestas.messages[0].icon(), plat::sys::Information);
+}
+
+// Whatever goes wrong, the folder tree and its registry stay byte for byte as
+// they were, and nothing outside the folder is touched.
+TEST_F(InstaladorTest, ADamagedOrHostileUpdateLeavesEverythingAsItWas)
+{
+    const QString canarioAbsoluto = canario();
+    const struct {
+        const char* nombre;
+        QString lista;
+        std::function<bool(InstaladorTest&)> preparar;   // false: the case cannot run here
+        const char* mensaje;
+    } casos[] = {
+        {"a source that is missing", ListaCompleta + "[DLLUnregister]\n$APPPATH/Falta.txt\n",
+         [](InstaladorTest&) { return true; }, "falta el archivo Falta.txt"},
+        {"a library whose registration fails", ListaCompleta,
+         [](InstaladorTest& t) {
+             QFile::remove(t.enActualizacion("libprueba.so"));
+             return QFile::copy(NO_SERVIDOR, t.enActualizacion("libprueba.so"));
+         },
+         "Paso: Registrar archivo: "},
+        {"a folder that cannot be written", ListaCompleta,
+         [](InstaladorTest& t) { return t.bloquear(t.enPrograma("ayuda")); }, "Paso: Copiar archivo: index.html"},
+        {"a registration tool that hangs", ListaCompleta,
+         [](InstaladorTest& t) {
+             t.registradorQueSeCuelga(t.programa());
+             return true;
+         },
+         "no ha terminado en 1 segundos"},
+        {"a path that climbs out of the folder", ListaCompleta + "[DLLUnregister]\n$APPPATH/../canario.txt\n",
+         [](InstaladorTest& t) { return QFile::copy(t.canario(), t.enActualizacion("canario.txt")); }, "\"..\""},
+        {"an absolute path outside the folders", "[FILES]\n$APPPATH/Nuevo.txt\n" + canarioAbsoluto + "\n",
+         [](InstaladorTest& t) { return QFile::copy(t.canario(), t.enActualizacion("canario.txt")); },
+         "fuera de la carpeta"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        reiniciar();
+        lista(c.lista);
+        if (!c.preparar(*this)) {
+            ADD_FAILURE() << "cannot prepare the case on this machine";
+            continue;
+        }
+        const auto antes = instantanea();
+        const QString registroAntes = QString::fromUtf8([&] {
+            QFile f(registro());
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }());
+
+        EXPECT_FALSE(actualizar(programa(), opcionesDePrueba()));
+
+        EXPECT_EQ(instantanea(), antes);
+        EXPECT_EQ(restos(programa()), QStringList());
+        EXPECT_TRUE(registroAntes.contains("libprueba.so"));
+        ASSERT_EQ(respuestas.messages.size(), 1u);
+        EXPECT_TRUE(respuestas.messages[0].text.contains(QString::fromUtf8(c.mensaje)))
+            << respuestas.messages[0].text.toStdString();
+        EXPECT_FALSE(respuestas.messages[0].text.contains("con éxito"));
+    }
+}
+
+// A run stopped half way, as by a crash, is completed by running the update again.
+TEST_F(InstaladorTest, AnInterruptedRunIsCompletedByTheNextOne)
+{
+    for (const int parada : {1, 2, 6}) {
+        SCOPED_TRACE(parada);
+        reiniciar();
+        lista(ListaCompleta);
+
+        auto opciones = opcionesDePrueba();
+        opciones.continuarTrasRenombrar = [parada](int renombrados) { return renombrados < parada; };
+        ASSERT_FALSE(actualizar(programa(), opciones));
+        EXPECT_FALSE(restos(programa()).isEmpty());
+
+        ASSERT_TRUE(actualizar(programa(), opcionesDePrueba()));
+        comprobarActualizada();
+    }
+}
+
+} // namespace

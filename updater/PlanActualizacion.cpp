@@ -1,0 +1,194 @@
+#include "PlanActualizacion.h"
+
+#include "modAPI.h"
+
+#include "system/ProgramFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+
+namespace actualizador {
+
+namespace {
+
+const QString AppPath = QStringLiteral("$APPPATH");
+
+// A cleaned absolute path whose existing folders have their symbolic links
+// resolved; the part that does not exist yet is kept as written.
+QString resolverCarpeta(const QString& carpeta)
+{
+    QString existente = QDir::cleanPath(carpeta);
+    QStringList resto;
+    while (!QFileInfo(existente).isDir() && existente != QLatin1String("/")) {
+        resto.prepend(QFileInfo(existente).fileName());
+        existente = QFileInfo(existente).path();
+    }
+    QString base = QFileInfo(existente).canonicalFilePath();
+    if (base.isEmpty())
+        base = existente;
+    for (const QString& parte : resto)
+        base = QDir(base).filePath(parte);
+    return QDir::cleanPath(base);
+}
+
+bool dentroDe(const QString& ruta, const QString& raiz)
+{
+    return ruta.startsWith(raiz == QLatin1String("/") ? raiz : raiz + QLatin1Char('/'));
+}
+
+class Constructor {
+public:
+    Constructor(const Carpetas& carpetas, Plan& plan) : m_carpetas(carpetas), m_plan(plan)
+    {
+        for (const QString& raiz : {carpetas.aplicacion, carpetas.sistema, carpetas.windows, carpetas.fuentes()})
+            m_raices << resolverCarpeta(raiz);
+    }
+
+    // Adds the steps of one list; the refusal of its first bad entry, if any.
+    std::optional<Rechazo> anadir(const QList<Entrada>& entradas, TipoPaso tipo, const QString& estado)
+    {
+        for (const Entrada& entrada : entradas) {
+            QString motivo;
+            const std::optional<QString> destino = tipo == TipoPaso::Fuente ? destinoFuente(entrada.texto, &motivo)
+                                                                             : destinoArchivo(entrada.texto, &motivo);
+            if (!motivo.isEmpty())
+                return Rechazo{entrada.linea, entrada.texto, motivo};
+            if (!destino)
+                continue;   // a blank entry, or one without a file name
+            const QString origen = QDir(m_carpetas.actualizacion).filePath(NombreFichero(*destino));
+            const QFileInfo fuente(origen);
+            if (!fuente.isFile() || fuente.isSymLink())
+                return Rechazo{entrada.linea, entrada.texto,
+                               QStringLiteral("falta el archivo %1 en la carpeta de la actualización")
+                                   .arg(NombreFichero(*destino))};
+            if (QFileInfo(*destino).isDir())
+                return Rechazo{entrada.linea, entrada.texto, QStringLiteral("el destino es una carpeta")};
+
+            // A target named twice is replaced once, and registered if any of
+            // its entries is a library.
+            if (const auto previo = m_indices.constFind(*destino); previo != m_indices.cend()) {
+                Paso& paso = m_plan.pasos[*previo];
+                if (tipo == TipoPaso::Libreria)
+                    paso.tipo = TipoPaso::Libreria;
+                continue;
+            }
+            m_indices.insert(*destino, int(m_plan.pasos.size()));
+            m_plan.pasos.push_back({tipo, *destino, origen, estado + *destino + QLatin1Char(')'), entrada.linea});
+        }
+        return std::nullopt;
+    }
+
+private:
+    // The target of a [FILES], [DLL] or [DLLUnregister] line; nullopt with no
+    // reason when the entry does nothing.
+    std::optional<QString> destinoArchivo(const QString& texto, QString* motivo)
+    {
+        if (texto.isEmpty())
+            return std::nullopt;
+        QString ruta = SustituirRutas(texto, m_carpetas.sistema, m_carpetas.windows);
+        ruta.replace(AppPath, m_carpetas.aplicacion);
+        ruta.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        if (NombreFichero(ruta).isEmpty())
+            return std::nullopt;
+        if (!ruta.startsWith(QLatin1Char('/'))) {
+            *motivo = QStringLiteral("la ruta no es absoluta");
+            return std::nullopt;
+        }
+        if (ruta.split(QLatin1Char('/')).contains(QStringLiteral(".."))) {
+            *motivo = QStringLiteral("la ruta contiene \"..\"");
+            return std::nullopt;
+        }
+        return confinar(QDir::cleanPath(ruta), motivo);
+    }
+
+    std::optional<QString> destinoFuente(const QString& texto, QString* motivo)
+    {
+        if (texto.isEmpty())
+            return std::nullopt;
+        if (texto.contains(QLatin1Char('/')) || texto.contains(QLatin1Char('\\')) || texto == QLatin1String(".") ||
+            texto == QLatin1String("..")) {
+            *motivo = QStringLiteral("una fuente se indica solo por su nombre de archivo");
+            return std::nullopt;
+        }
+        return confinar(m_carpetas.fuentes() + QLatin1Char('/') + texto, motivo);
+    }
+
+    // The target with its folder's links resolved, if it lies in one of the roots.
+    std::optional<QString> confinar(const QString& ruta, QString* motivo)
+    {
+        const QFileInfo info(ruta);
+        const QString real = QDir(resolverCarpeta(info.path())).filePath(info.fileName());
+        for (const QString& raiz : m_raices)
+            if (dentroDe(real, raiz))
+                return real;
+        *motivo = QStringLiteral("la ruta queda fuera de la carpeta de la aplicación y de sus carpetas del sistema");
+        return std::nullopt;
+    }
+
+    const Carpetas& m_carpetas;
+    Plan& m_plan;
+    QStringList m_raices;
+    QHash<QString, int> m_indices;
+};
+
+} // namespace
+
+Carpetas Carpetas::de(const QString& aplicacion, const QString& actualizacion)
+{
+    const QString programa = QDir::cleanPath(QDir(aplicacion).absolutePath());
+    return {programa, plat::sys::systemFolderOf(programa), plat::sys::windowsFolderOf(programa),
+            QDir::cleanPath(QDir(actualizacion).absolutePath())};
+}
+
+QString Rechazo::mensaje() const
+{
+    return QStringLiteral("La lista de actualización no es válida en la línea %1 (\"%2\"): %3.")
+        .arg(linea)
+        .arg(texto, motivo);
+}
+
+bool Plan::tieneLibrerias() const
+{
+    for (const Paso& paso : pasos)
+        if (paso.tipo == TipoPaso::Libreria)
+            return true;
+    return false;
+}
+
+QString SustituirRutas(const QString& linea, const QString& sistema, const QString& windows)
+{
+    const QString winSysPath = QStringLiteral("$WINSYSPATH");
+    const QString winPath = QStringLiteral("$WINPATH");
+    if (linea.contains(winSysPath))
+        return QString(linea).replace(winSysPath, sistema);
+    if (linea.contains(winPath))
+        return QString(linea).replace(winPath, windows);
+    return linea;
+}
+
+std::optional<Rechazo> PlanActualizacion::construir(const ListaActualizacion& lista, const Carpetas& carpetas,
+                                                    Plan& plan)
+{
+    plan = Plan{};
+    plan.totalElementos = lista.totalElementos();
+    Constructor constructor(carpetas, plan);
+    const struct {
+        const QList<Entrada>& entradas;
+        TipoPaso tipo;
+        const char* estado;
+    } listas[] = {
+        {lista.strArchivos, TipoPaso::Archivo, "Estado: Copiando archivos... ("},
+        {lista.strDLL, TipoPaso::Libreria, "Estado: Registrando archivos... ("},
+        {lista.strDLLUnregister, TipoPaso::Archivo, "Estado: Copiando archivos DLL... ("},
+        {lista.strFuentes, TipoPaso::Fuente, "Estado: Copiando Fuentes... ("},
+    };
+    for (const auto& l : listas)
+        if (auto rechazo = constructor.anadir(l.entradas, l.tipo, QString::fromUtf8(l.estado))) {
+            plan = Plan{};
+            return rechazo;
+        }
+    return std::nullopt;
+}
+
+} // namespace actualizador

@@ -1,0 +1,78 @@
+#pragma once
+// What one run will do, worked out from the update list once the program
+// folder is chosen, before anything is touched.
+//
+// Placeholders are replaced on a copy of the list, as written and in any
+// line of [DLL], [DLLUnregister] and [FILES]: "$WINSYSPATH" by the system
+// folder, or, in a line without it, "$WINPATH" by the Windows folder (only one
+// kind per line), then "$APPPATH" by the program folder. Letter case counts.
+// A [FONT] line is a bare file name that goes to <Windows folder>/Fonts.
+//
+// Every target must then be absolute, without "..", and lie, once the
+// symbolic links of its existing folders are resolved, inside the program
+// folder or its system, Windows or fonts folder. Its source is the regular
+// file of the same name in the update's folder. One entry that breaks a rule
+// refuses the whole list, naming its line. Blank entries and entries whose
+// file name is empty (a path ending in a separator) do nothing.
+
+#include "ListaActualizacion.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace actualizador {
+
+// The folders a run works with, without trailing separators.
+struct Carpetas {
+    QString aplicacion;    // the program folder the user chose
+    QString sistema;       // its system folder
+    QString windows;       // its Windows folder
+    QString actualizacion; // the update's own folder, where the new files are
+
+    QString fuentes() const { return windows + QStringLiteral("/Fonts"); }
+    // The folders of a program folder, as its brumel.ini names them.
+    static Carpetas de(const QString& aplicacion, const QString& actualizacion);
+};
+
+enum class TipoPaso {
+    Archivo,   // [FILES] and [DLLUnregister]: replaced
+    Libreria,  // [DLL]: unregistered, replaced and registered again
+    Fuente,    // [FONT]: replaced in the fonts folder
+};
+
+struct Paso {
+    TipoPaso tipo = TipoPaso::Archivo;
+    QString destino;  // absolute target path
+    QString origen;   // the new file in the update's folder
+    QString estado;   // status text shown while the entry is handled
+    int linea = 0;
+};
+
+// A refused list: which line and why.
+struct Rechazo {
+    int linea = 0;
+    QString texto;
+    QString motivo;
+
+    QString mensaje() const;
+};
+
+struct Plan {
+    std::vector<Paso> pasos;  // in the order of the lists: files, libraries, DLLUnregister, fonts
+    int totalElementos = 0;   // what the progress bar counts
+
+    bool tieneLibrerias() const;
+};
+
+// "$WINSYSPATH" by sistema or else "$WINPATH" by windows (both without a trailing separator).
+QString SustituirRutas(const QString& linea, const QString& sistema, const QString& windows);
+
+class PlanActualizacion {
+public:
+    // The plan, or the refusal of the first entry that breaks a rule.
+    static std::optional<Rechazo> construir(const ListaActualizacion& lista, const Carpetas& carpetas, Plan& plan);
+};
+
+} // namespace actualizador

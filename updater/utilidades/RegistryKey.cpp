@@ -1,0 +1,286 @@
+#include "RegistryKey.h"
+
+#include "registry/Registry.h"
+
+#include <QHash>
+
+#include <cmath>
+#include <map>
+
+namespace actualizador {
+
+namespace {
+
+using plat::registry::Root;
+
+// The system's error numbers that the stand-in gives.
+constexpr int ErrorNoEncontrado = 2;
+constexpr int ErrorAccesoDenegado = 5;
+constexpr int ErrorHandleNoValido = 6;
+
+const QString MarcaNumero = QStringLiteral("dword:");
+const QString MarcaBytes = QStringLiteral("hex:");
+const QString MarcaTexto = QStringLiteral("sz:");
+
+std::map<quint32, plat::registry::RegistryKey>& abiertas()
+{
+    static std::map<quint32, plat::registry::RegistryKey> claves;
+    return claves;
+}
+
+quint32 nuevoHandle(const plat::registry::RegistryKey& clave)
+{
+    static quint32 siguiente = 0x100;
+    abiertas().emplace(siguiente, clave);
+    return siguiente++;
+}
+
+std::optional<Root> raiz(quint32 hkey)
+{
+    if (hkey == HKEY_CURRENT_USER)
+        return Root::CurrentUser;
+    if (hkey == HKEY_LOCAL_MACHINE)
+        return Root::LocalMachine;
+    return std::nullopt;
+}
+
+bool empiezaPor(const QString& texto, const QString& marca)
+{
+    return texto.startsWith(marca, Qt::CaseInsensitive);
+}
+
+QString textoGuardado(const QString& texto)
+{
+    if (empiezaPor(texto, MarcaNumero) || empiezaPor(texto, MarcaBytes) || empiezaPor(texto, MarcaTexto))
+        return MarcaTexto + texto;
+    return texto;
+}
+
+// A byte written in hexadecimal, one or two digits.
+std::optional<quint8> byteDeHex(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty() || t.size() > 2)
+        return std::nullopt;
+    bool ok = false;
+    const uint valor = t.toUInt(&ok, 16);
+    return ok ? std::optional<quint8>(quint8(valor)) : std::nullopt;
+}
+
+std::optional<quint32> numero32(const QVariant& valor)
+{
+    switch (valor.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+        return quint32(valor.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: {
+        // Values up to 4294967295 keep their 32-bit pattern.
+        const double d = std::round(valor.toDouble());
+        if (d < -2147483648.0 || d > 4294967295.0)
+            return std::nullopt;
+        return quint32(qint64(d));
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+ErrorRegistro::ErrorRegistro(int numero, const QString& origen, const QString& descripcion)
+    : std::runtime_error((origen + QStringLiteral(": ") + descripcion).toStdString()), m_numero(numero),
+      m_origen(origen), m_descripcion(descripcion)
+{
+}
+
+RegistryKey::~RegistryKey()
+{
+    abiertas().erase(m_handle);
+}
+
+std::optional<plat::registry::RegistryKey> RegistryKey::ClaveDe(quint32 handle)
+{
+    const auto it = abiertas().find(handle);
+    if (it == abiertas().end())
+        return std::nullopt;
+    return it->second;
+}
+
+void RegistryKey::soltar()
+{
+    // A handle handed out stays open for whoever holds it.
+    if (m_marca == 'D')
+        abiertas().erase(m_handle);
+    m_marca = 'D';
+    m_handle = 0;
+}
+
+bool RegistryKey::CreateKey(quint32 hkeyRoot, const QString& sSubkey, const QString&, int, int)
+{
+    soltar();
+    const auto r = raiz(hkeyRoot);
+    const QString origen = QStringLiteral("RegistryKey.CreateKey");
+    const QString descripcion = QStringLiteral("Error al crear la clave '") + sSubkey + QLatin1Char('\'');
+    if (!r)
+        throw ErrorRegistro(ErrorHandleNoValido, origen, descripcion);
+    try {
+        const bool nueva = !plat::registry::RegistryKey::open(*r, sSubkey).has_value();
+        m_handle = nuevoHandle(plat::registry::RegistryKey::create(*r, sSubkey));
+        return nueva;
+    } catch (const plat::registry::RegistryError&) {
+        throw ErrorRegistro(ErrorAccesoDenegado, origen, descripcion);
+    }
+}
+
+void RegistryKey::OpenKey(quint32 hkeyRoot, const QString& sSubkey, int)
+{
+    soltar();
+    if (const auto r = raiz(hkeyRoot))
+        if (const auto clave = plat::registry::RegistryKey::open(*r, sSubkey))
+            m_handle = nuevoHandle(*clave);
+}
+
+void RegistryKey::CloseKey()
+{
+    abiertas().erase(m_handle);
+    m_handle = 0;
+    m_marca = 'D';
+}
+
+quint32 RegistryKey::Handle()
+{
+    m_marca = 'E';
+    return m_handle;
+}
+
+QVariant RegistryKey::Value(const QString& sName) const
+{
+    const auto c = clave();
+    if (!c)
+        return {};
+    const std::optional<QString> guardado = c->value(sName);
+    if (!guardado)
+        return {};
+    const QString& texto = *guardado;
+    if (empiezaPor(texto, MarcaNumero)) {
+        bool ok = false;
+        const quint32 n = texto.mid(MarcaNumero.size()).toUInt(&ok, 16);
+        if (ok)
+            return qint64(n);
+    }
+    if (empiezaPor(texto, MarcaBytes)) {
+        const QString bytes = texto.mid(MarcaBytes.size());
+        if (bytes.isEmpty())
+            return QStringLiteral("(valor binario de longitud cero)");
+        QStringList partes;
+        for (const QString& parte : bytes.split(QLatin1Char(','))) {
+            const auto b = byteDeHex(parte);
+            if (!b)
+                throw ErrorRegistro(ErrorAccesoDenegado, QStringLiteral("RegistryKey.Get Value"),
+                                    QStringLiteral("Error al recuperar un valor en el registrovalue '") + sName +
+                                        QLatin1Char('\''));
+            partes << QString::number(*b, 16).toUpper();
+        }
+        return partes.join(QLatin1Char(','));
+    }
+    const QString valor = empiezaPor(texto, MarcaTexto) ? texto.mid(MarcaTexto.size()) : texto;
+    if (valor.isEmpty() && sName.isEmpty())
+        return QStringLiteral("(valor no establecido)");
+    return valor;
+}
+
+void RegistryKey::setValue(const QString& sName, const QVariant& vValue)
+{
+    const qsizetype dosPuntos = sName.indexOf(QLatin1Char(':'));
+    const QString prefijo = sName.left(dosPuntos + 1).toUpper();
+    const QString nombre = sName.mid(dosPuntos + 1);
+    const QString origen = QStringLiteral("RegistryKey.SetValue");
+    const QString descripcion =
+        QStringLiteral("Error al grabar un valor en el registro value '") + nombre + QLatin1Char('\'');
+
+    QString guardado;
+    if (prefijo == QLatin1String("SZ:")) {
+        guardado = textoGuardado(vValue.toString());
+    } else if (prefijo == QLatin1String("BINARY:")) {
+        QStringList bytes;
+        const QString texto = vValue.toString();
+        if (!texto.isEmpty())
+            for (const QString& parte : texto.split(QLatin1Char(','))) {
+                const auto b = byteDeHex(parte);
+                if (!b)
+                    throw ErrorRegistro(ErrorAccesoDenegado, origen, descripcion);
+                bytes << QStringLiteral("%1").arg(*b, 2, 16, QLatin1Char('0'));
+            }
+        guardado = MarcaBytes + bytes.join(QLatin1Char(','));
+    } else if (prefijo == QLatin1String("DWORD:")) {
+        const auto n = numero32(vValue);
+        if (!n)
+            return;
+        guardado = MarcaNumero + QStringLiteral("%1").arg(*n, 8, 16, QLatin1Char('0'));
+    } else {
+        return;
+    }
+
+    auto c = clave();
+    if (!c)
+        throw ErrorRegistro(ErrorHandleNoValido, origen, descripcion);
+    try {
+        c->setValue(nombre, guardado);
+    } catch (const plat::registry::RegistryError&) {
+        throw ErrorRegistro(ErrorAccesoDenegado, origen, descripcion);
+    }
+}
+
+QStringList RegistryKey::ValueNames() const
+{
+    QStringList nombres;
+    if (const auto c = clave())
+        for (const QString& nombre : c->valueNames())
+            if (!nombre.isEmpty())
+                nombres << nombre;
+    return nombres;
+}
+
+QStringList RegistryKey::SubKeyNames() const
+{
+    const auto c = clave();
+    if (!c)
+        throw ErrorRegistro(ErrorHandleNoValido, QStringLiteral("RegistryKey.GetValues"),
+                            QStringLiteral("Error al obtener los nombres de las subclaves de una clave del registro"));
+    return c->subKeys();
+}
+
+void RegistryKey::DeleteKey(quint32 hkeyRoot, const QString& sSubkey)
+{
+    const auto r = raiz(hkeyRoot);
+    const QString origen = QStringLiteral("RegistryKey.DeleteKey");
+    const QString descripcion = QStringLiteral("Error al borrar la clave '") + sSubkey + QLatin1Char('\'');
+    try {
+        if (!r || !plat::registry::RegistryKey::deleteKey(*r, sSubkey))
+            throw ErrorRegistro(ErrorNoEncontrado, origen, descripcion);
+    } catch (const plat::registry::RegistryError&) {
+        throw ErrorRegistro(ErrorAccesoDenegado, origen, descripcion);
+    }
+    CloseKey();
+}
+
+void RegistryKey::DeleteValue(const QString& sName)
+{
+    const QString origen = QStringLiteral("RegistryKey.DeleteValue");
+    const QString descripcion = QStringLiteral("Error al borrar el valor del registro '") + sName + QLatin1Char('\'');
+    auto c = clave();
+    if (!c || !c->value(sName))
+        throw ErrorRegistro(ErrorNoEncontrado, origen, descripcion);
+    try {
+        c->deleteValue(sName);
+    } catch (const plat::registry::RegistryError&) {
+        throw ErrorRegistro(ErrorAccesoDenegado, origen, descripcion);
+    }
+}
+
+} // namespace actualizador
