@@ -90,6 +90,12 @@ void Connection::setConnectionString(const QString& text)
     m_fields = ConnectionString(text);
 }
 
+void Connection::setFields(const ConnectionString& fields)
+{
+    requireClosed();
+    m_fields = fields;
+}
+
 void Connection::setConnectionProperty(const QString& name, const QString& value)
 {
     requireClosed();

@@ -79,6 +79,8 @@ public:
     QString connectionString() const;
     void setConnectionString(const QString& text);
     const ConnectionString& fields() const { return m_fields; }
+    // Takes the fields of another connection as they are, without going through text.
+    void setFields(const ConnectionString& fields);
     // The connection's properties in order, as the caller may walk them.
     QStringList propertyNames() const { return m_fields.keys(); }
     QString connectionProperty(const QString& name) const { return m_fields.value(name); }

@@ -175,11 +175,11 @@ TEST_F(ReportEngineTest, FormulasSetTheParametersTheTemplatePrints)
 
 TEST_F(ReportEngineTest, AGroupThatRunsOntoAnotherPageRepeatsItsHeader)
 {
-    section(1, "2º ESO A");
-    subjects(1, {"LCL", "MAT"});
+    rows.section(1, "2º ESO A");
+    rows.subjects(1, {"LCL", "MAT"});
     for (int i = 1; i <= 70; ++i)
-        pupil(1, 1, "1ª Evaluación", QString::number(i), QStringLiteral("Alumno %1").arg(i, 2, 10, QChar('0')), {"BI"});
-    failures(1, 1, {"3", "4"});
+        rows.pupil(1, 1, "1ª Evaluación", QString::number(i), QStringLiteral("Alumno %1").arg(i, 2, 10, QChar('0')), {"BI"});
+    rows.failures(1, 1, {"3", "4"});
     ASSERT_TRUE(render(golden())) << engine.lastErrorString().toStdString();
 
     const Document& d = engine.document();

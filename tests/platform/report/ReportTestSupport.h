@@ -31,58 +31,8 @@ protected:
     QString path(const QString& name) const { return dir.filePath(name); }
     void insert(const QString& table, const QVariantList& values) { fixtures::insertRow(db, table, values); }
 
-    // A row of [104 ResumenEvaluacion Alumnos]: its first five values and
-    // the grades of the first subjects; the rest empty.
-    void pupil(int codorden, int evaluation, const QString& evaluationName, const QString& roll, const QString& name,
-               const QStringList& grades)
-    {
-        QVariantList row{codorden, evaluation, evaluationName, roll, name};
-        for (int k = 0; k < 15; ++k)
-            row << grades.value(k) << QString();
-        row << 1 << QStringLiteral("0") << QString();
-        insert(QStringLiteral("[104 ResumenEvaluacion Alumnos]"), row);
-    }
-    void section(int codorden, const QString& name)
-    {
-        insert(QStringLiteral("[104 ResumenEvaluacion]"),
-               {codorden, codorden, QString(), QString(), QStringLiteral("Educación Secundaria Obligatoria"),
-                QStringLiteral("2º ESO"), name, QStringLiteral("Materias"), QString()});
-    }
-    void subjects(int codorden, const QStringList& names)
-    {
-        QVariantList row{codorden};
-        for (int k = 0; k < 15; ++k)
-            row << names.value(k);
-        insert(QStringLiteral("[104 ResumenEvaluacion Materias]"), row);
-    }
-    void failures(int codorden, int evaluation, const QStringList& counts)
-    {
-        QVariantList row{codorden, evaluation, 1, QStringLiteral("x")};
-        for (int k = 0; k < 15; ++k)
-            row << counts.value(k);
-        insert(QStringLiteral("[104 ResumenEvaluacion MatSusp]"), row);
-    }
-
-    // Two sections: 2º ESO A in two evaluations, 2º ESO B in one. The
-    // pupils of A are written out of roll order.
-    void fillSummary()
-    {
-        section(1, QStringLiteral("2º ESO A"));
-        subjects(1, {"LCL", "MAT", "ING", "CC.SS.", "EF", "MÚS"});
-        for (int evaluation : {1, 2}) {
-            const QString name = evaluation == 1 ? QStringLiteral("1ª Evaluación") : QStringLiteral("2ª Evaluación");
-            pupil(1, evaluation, name, "10", "Sánchez Ortega, Marta", {"SB", "NT", "BI", "SU", "SB", "NT"});
-            pupil(1, evaluation, name, "2", "O'Donnell Ruiz, Sean", {"IN", "SU", "IN", "BI", "NT", "SU"});
-            pupil(1, evaluation, name, "9",
-                  "Fernández de la Vega Castellanos-Montenegro, María de los Ángeles", {"NT", "NT", "SB", "BI", "BI", "SB"});
-            failures(1, evaluation, {"1", "0", "1", "0", "0", "0"});
-        }
-        section(2, QStringLiteral("2º ESO B"));
-        subjects(2, {"LCL", "MAT"});
-        pupil(2, 1, "1ª Evaluación", "1", "Romero Castro, Hugo", {"BI", "IN"});
-        pupil(2, 1, "1ª Evaluación", "2", "Álvarez Torres, Elena", {"SB", "SB"});
-        failures(2, 1, {"0", "1"});
-    }
+    fixtures::SummaryRows rows{db};
+    void fillSummary() { rows.example(); }
 
     // The golden template with one change made to its JSON, written into the test folder.
     QString variant(const std::function<void(QJsonObject&)>& change, const QString& name = QStringLiteral("variante.rpt"))
