@@ -32,7 +32,8 @@ class DesktopOutput : public ReportOutput {
 public:
     void preview(const Document& document, int zoomPercent) override
     {
-        PreviewDialog dialog(document, zoomPercent);
+        QPrinter printer(QPrinter::HighResolution);
+        PreviewDialog dialog(document, zoomPercent, &printer);
         plat::sys::showModal(&dialog);
     }
 
@@ -93,14 +94,23 @@ void writePdf(const Document& document, const QString& path)
                           QStringLiteral("no se puede escribir %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
 }
 
-PreviewDialog::PreviewDialog(const Document& document, int zoomPercent, QWidget* parent)
-    : QPrintPreviewDialog(parent), m_document(document)
+namespace {
+// The printer is set before the window reads it, so that the window's
+// orientation buttons show the document's.
+QPrinter* preparedPrinter(QPrinter* printer, const Document& document)
+{
+    printer->setDocName(document.title);
+    printer->setFullPage(true);
+    printer->setPageLayout(pageLayoutOf(document));
+    return printer;
+}
+} // namespace
+
+PreviewDialog::PreviewDialog(const Document& document, int zoomPercent, QPrinter* printer, QWidget* parent)
+    : QPrintPreviewDialog(preparedPrinter(printer, document), parent), m_document(document)
 {
     setObjectName(QStringLiteral("VistaPrevia"));
     setWindowTitle(document.title);
-    printer()->setDocName(document.title);
-    printer()->setFullPage(true);
-    printer()->setPageLayout(pageLayoutOf(m_document));
     connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {
         QPainter painter(target);
         paintDocument(painter, *target, m_document);
@@ -115,6 +125,10 @@ PreviewDialog::PreviewDialog(const Document& document, int zoomPercent, QWidget*
     if (auto* view = findChild<QPrintPreviewWidget*>()) {
         view->setZoomMode(QPrintPreviewWidget::CustomZoom);
         view->setZoomFactor(zoomPercent / 100.0);
+        // Neither "fit" button is on at a zoom of its own.
+        for (const char* fit : {"fitWidthAction", "fitPageAction"})
+            if (auto* action = findChild<QAction*>(QLatin1String(fit)))
+                action->setChecked(false);
     }
     resize(1000, 720);
 }

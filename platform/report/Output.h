@@ -37,11 +37,12 @@ private:
 void writePdf(const Document& document, const QString& path);
 
 // The preview window: the document's pages at the zoom asked for, the
-// print button of the preview, and "Guardar como PDF".
+// print button of the preview, and "Guardar como PDF". It prints on
+// printer, which it sets to the document's page and which must outlive it.
 class PreviewDialog : public QPrintPreviewDialog {
     Q_OBJECT
 public:
-    PreviewDialog(const Document& document, int zoomPercent, QWidget* parent = nullptr);
+    PreviewDialog(const Document& document, int zoomPercent, QPrinter* printer, QWidget* parent = nullptr);
     ~PreviewDialog() override;
 
     // Asks for a file name and writes the document there as a PDF.

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 
 namespace plat::report::test {
 namespace {
@@ -24,7 +25,8 @@ TEST_F(PreviewDialogTest, ShowsThePagesAtTheZoomAskedAndSavesThemAsPdf)
     // The rows are gone before the window opens: its pages do not need them.
     db.execute("DELETE FROM [104 ResumenEvaluacion Alumnos]");
 
-    PreviewDialog dialog(engine.document(), 90);
+    QPrinter printer;
+    PreviewDialog dialog(engine.document(), 90, &printer);
     dialog.findChild<QPrintPreviewWidget*>()->updatePreview();
     EXPECT_EQ(dialog.windowTitle(), "VOREL CENTRAL");
     EXPECT_DOUBLE_EQ(dialog.zoomFactor(), 0.9);
