@@ -324,16 +324,31 @@ private:
         return row ? (*row)[m_main.column(field)] : QVariant();
     }
 
-    void addText(const Element& e, const QRect& rect, const QString& text)
+    // A text as printed: cut to its box unless it wraps; a page number is
+    // kept as its format, filled in when the page count is known.
+    void addText(const Element& e, const QRect& rect, const QString& text,
+                 DrawOp::Kind kind = DrawOp::Kind::Text)
     {
         DrawOp op;
-        op.kind = DrawOp::Kind::Text;
+        op.kind = kind;
         op.rect = rect;
         op.font = m_fontIndex.at(e.font);
         op.align = e.align;
         op.wrap = e.wrap;
         op.width = e.border;
-        op.text = e.wrap ? text : fitText(text, m_t.fonts.at(e.font), rect.width() - 2 * TextPadding);
+        op.text = e.wrap || kind == DrawOp::Kind::PageNumber
+                      ? text
+                      : fitText(text, m_t.fonts.at(e.font), rect.width() - 2 * TextPadding);
+        m_doc.pages.back().ops.push_back(op);
+    }
+
+    void addShape(DrawOp::Kind kind, const QRect& rect, const QLine& line, int width)
+    {
+        DrawOp op;
+        op.kind = kind;
+        op.rect = rect;
+        op.line = line;
+        op.width = width;
         m_doc.pages.back().ops.push_back(op);
     }
 
@@ -362,33 +377,15 @@ private:
                 addText(e, box, it == m_in.parameters.end() ? QString() : it->second);
                 break;
             }
-            case Element::Type::PageNumber: {
-                DrawOp op;
-                op.kind = DrawOp::Kind::PageNumber;
-                op.rect = box;
-                op.text = e.text;
-                op.font = m_fontIndex.at(e.font);
-                op.align = e.align;
-                op.width = e.border;
-                m_doc.pages.back().ops.push_back(op);
+            case Element::Type::PageNumber:
+                addText(e, box, e.text, DrawOp::Kind::PageNumber);
                 break;
-            }
-            case Element::Type::Line: {
-                DrawOp op;
-                op.kind = DrawOp::Kind::Line;
-                op.line = QLine(ox + e.x, oy + e.y, ox + e.x2, oy + e.y2);
-                op.width = e.border;
-                m_doc.pages.back().ops.push_back(op);
+            case Element::Type::Line:
+                addShape(DrawOp::Kind::Line, {}, QLine(ox + e.x, oy + e.y, ox + e.x2, oy + e.y2), e.border);
                 break;
-            }
-            case Element::Type::Box: {
-                DrawOp op;
-                op.kind = DrawOp::Kind::Box;
-                op.rect = box;
-                op.width = e.border;
-                m_doc.pages.back().ops.push_back(op);
+            case Element::Type::Box:
+                addShape(DrawOp::Kind::Box, box, {}, e.border);
                 break;
-            }
             }
         }
         m_y += b.height;
