@@ -110,6 +110,9 @@ TEST_F(EntregaInformesTest, TheReportLibraryShowsItsCatalogueOnTheProgramFolder)
         ventana->close();
         return 0;
     });
+    // Only the entry class is registered; nothing outside creates the library's records.
+    EXPECT_TRUE(plat::com::registeredLibrary("QInformeBrumel.cAsignarDatos").has_value());
+    EXPECT_FALSE(plat::com::registeredLibrary("QInformeBrumel.cMatSusp").has_value());
     brumel::ImprimirInformes(11, 301, 1);
     EXPECT_EQ(mostradas, QStringList{"Asistente para la Generación de Informes"});
     EXPECT_TRUE(script.messages.empty()) << script.texts().join('|').toStdString();

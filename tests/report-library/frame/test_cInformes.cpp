@@ -105,9 +105,12 @@ TEST_F(MostrarInformeTest, TheButtonChoosesPreviewOrPrinterAndTheRunEndsBeforeEi
         int boton;
         const char* destino;
     } casos[] = {{2, "vista"}, {3, "impresora"}, {4, "impresora"}};
+    // The runner reads through conInformes as it is: it does not open it again.
+    informes::denInformes::instancia().conInformes().execute("CREATE TEMP TABLE Marca (x INTEGER)");
     for (const auto& c : casos) {
         grabadora.envios.clear();
         ejecutar(archivo, c.boton);
+        EXPECT_EQ(informes::denInformes::instancia().conInformes().execute("SELECT * FROM temp.Marca").fieldCount(), 1);
         ASSERT_EQ(grabadora.envios.size(), 1u) << c.boton;
         const Grabadora::Envio& e = grabadora.envios[0];
         EXPECT_EQ(e.destino, c.destino) << c.boton;

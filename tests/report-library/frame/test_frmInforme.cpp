@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QSettings>
 #include <QStyle>
 #include <QTest>
 
@@ -164,6 +165,36 @@ TEST_F(frmInformeTest, ShowsTheCategoriesAndTheReportsOfTheOneClicked)
     EXPECT_FALSE(informes::denInformes::instancia().conInformes().isOpen()) << "leaving closes the report database";
     EXPECT_EQ(informes::objConfiguracion().objCReport(), nullptr);
     EXPECT_TRUE(script.messages.empty()) << script.texts().join('|').toStdString();
+}
+
+TEST_F(frmInformeTest, AnEmptyCatalogueShowsNothingToGoOnWith)
+{
+    enReport("DELETE FROM Nodo");
+    ejecutar({[&](QWidget* w) {
+        frmInforme* c = catalogo(w);
+        EXPECT_EQ(c->ui()->trvNodos->topLevelItemCount(), 0);
+        EXPECT_TRUE(listados(c).isEmpty());
+        EXPECT_FALSE(c->ui()->cmdInformes_1->isEnabled());
+        salir(c);
+    }});
+}
+
+// The report database opens with the provider of Brumel's connection and
+// the password of the settings file, set as properties of the connection.
+TEST_F(frmInformeTest, TheReportDatabaseOpensWithTheSettingsPassword)
+{
+    QSettings ajustes(ruta("brumel.ini"), QSettings::IniFormat);
+    ajustes.setValue("Seguridad/ContrasenaInformes", "otra;clave'");
+    ajustes.sync();
+    ejecutar({[&](QWidget* w) {
+        const plat::db::Connection& con = informes::denInformes::instancia().conInformes();
+        EXPECT_TRUE(con.isOpen());
+        EXPECT_EQ(con.fields().password(), "otra;clave'");
+        EXPECT_EQ(con.fields().provider(), "Microsoft.Jet.OLEDB.4.0");
+        EXPECT_EQ(con.dataSource(), ruta("Informes/Report.mdb"));
+        EXPECT_EQ(conBrumel.fields().password(), "zq7315kep") << "Brumel's connection is left as it is";
+        salir(catalogo(w));
+    }});
 }
 
 TEST_F(frmInformeTest, TwentyCyclesOfWizardAndBackStayOneModalLevel)
