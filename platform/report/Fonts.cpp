@@ -1,6 +1,5 @@
 #include "report/Fonts.h"
 
-#include <QFontMetricsF>
 
 namespace plat::report {
 
@@ -16,9 +15,8 @@ QFont makeFont(const FontSpec& spec)
     return font;
 }
 
-QString fitText(const QString& text, const FontSpec& spec, int width)
+QString fitText(const QString& text, const QFontMetricsF& metrics, int width)
 {
-    const QFontMetricsF metrics(makeFont(spec));
     if (metrics.horizontalAdvance(text) <= width)
         return text;
     qsizetype low = 0;

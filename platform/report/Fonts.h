@@ -5,13 +5,14 @@
 #include "report/Template.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 
 namespace plat::report {
 
 QFont makeFont(const FontSpec& spec);
 
-// The longest start of text that fits in width twips in that font; whole
-// characters only, so nothing prints half cut.
-QString fitText(const QString& text, const FontSpec& spec, int width);
+// The longest start of text that fits in width twips in the font of those
+// metrics; whole characters only, so nothing prints half cut.
+QString fitText(const QString& text, const QFontMetricsF& metrics, int width);
 
 } // namespace plat::report

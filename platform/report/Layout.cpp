@@ -99,6 +99,7 @@ public:
         for (const auto& [name, spec] : m_t.fonts) {
             m_fontIndex[name] = int(m_doc.fonts.size());
             m_doc.fonts.push_back(spec);
+            m_metrics.emplace_back(makeFont(spec));
         }
         for (const auto& [key, source] : m_t.linked) {
             const auto table = in.linked->find(key);
@@ -338,7 +339,7 @@ private:
         op.width = e.border;
         op.text = e.wrap || kind == DrawOp::Kind::PageNumber
                       ? text
-                      : fitText(text, m_t.fonts.at(e.font), rect.width() - 2 * TextPadding);
+                      : fitText(text, m_metrics[size_t(op.font)], rect.width() - 2 * TextPadding);
         m_doc.pages.back().ops.push_back(op);
     }
 
@@ -396,6 +397,7 @@ private:
     const Table& m_main;
     std::map<QString, LinkedRows> m_linked;
     std::map<QString, int> m_fontIndex;
+    std::vector<QFontMetricsF> m_metrics;   // by font index
     Document m_doc;
     int m_y = 0;
     int m_footerHeight = 0;

@@ -27,7 +27,7 @@ int alignmentOf(const DrawOp& op)
     return flags;
 }
 
-void drawText(QPainter& painter, const Document& document, const DrawOp& op, const QString& text)
+void drawText(QPainter& painter, const std::vector<QFont>& fonts, const DrawOp& op, const QString& text)
 {
     if (op.width > 0) {
         painter.setPen(QPen(Qt::black, op.width));
@@ -36,7 +36,7 @@ void drawText(QPainter& painter, const Document& document, const DrawOp& op, con
     }
     if (text.isEmpty())
         return;
-    painter.setFont(makeFont(document.fonts.at(size_t(op.font))));
+    painter.setFont(fonts.at(size_t(op.font)));
     painter.setPen(Qt::black);
     const QRect inner = op.rect.adjusted(TextPadding, 0, -TextPadding, 0);
     painter.save();
@@ -54,13 +54,16 @@ void paintPage(QPainter& painter, const Document& document, int pageIndex)
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.scale(device->logicalDpiX() / 1440.0, device->logicalDpiY() / 1440.0);
+    std::vector<QFont> fonts;
+    for (const FontSpec& spec : document.fonts)
+        fonts.push_back(makeFont(spec));
     for (const DrawOp& op : document.pages.at(size_t(pageIndex)).ops) {
         switch (op.kind) {
         case DrawOp::Kind::Text:
-            drawText(painter, document, op, op.text);
+            drawText(painter, fonts, op, op.text);
             break;
         case DrawOp::Kind::PageNumber:
-            drawText(painter, document, op, document.pageNumberText(op, pageIndex));
+            drawText(painter, fonts, op, document.pageNumberText(op, pageIndex));
             break;
         case DrawOp::Kind::Line:
             painter.setPen(QPen(Qt::black, op.width));

@@ -2,6 +2,8 @@
 
 #include "PdfText.h"
 
+#include "report/Fonts.h"
+#include "report/Layout.h"
 #include "report/Output.h"
 #include "report/ReportError.h"
 
@@ -203,6 +205,37 @@ TEST_F(ReportEngineTest, AGroupThatRunsOntoAnotherPageRepeatsItsHeader)
         for (const DrawOp& op : page.ops)
             if (op.kind == DrawOp::Kind::Text)
                 EXPECT_LE(op.rect.bottom(), d.height - 567 - 300);
+}
+
+TEST_F(ReportEngineTest, ALongTextIsCutAtItsCellUnlessItWraps)
+{
+    fillSummary();
+    const QString largo = "Fernández de la Vega Castellanos-Montenegro, María de los Ángeles";
+    for (bool wrap : {false, true}) {
+        const QString file = variant([&](QJsonObject& j) {
+            QJsonObject detail = j["detail"].toObject();
+            QJsonArray elements = detail["elements"].toArray();
+            QJsonObject e = elements[1].toObject();
+            e["wrap"] = wrap;
+            elements[1] = e;
+            detail["elements"] = elements;
+            j["detail"] = detail;
+        });
+        ASSERT_TRUE(render(file)) << engine.lastErrorString().toStdString();
+        const DrawOp* cell = nullptr;
+        for (const DrawOp& op : engine.document().pages[0].ops)
+            if (op.kind == DrawOp::Kind::Text && largo.startsWith(op.text) && op.text.size() > 10)
+                cell = &op;
+        ASSERT_NE(cell, nullptr);
+        if (wrap) {
+            EXPECT_EQ(cell->text, largo);
+            continue;
+        }
+        EXPECT_EQ(cell->text, "Fernández de la Vega Castellanos-Mo") << "whole characters that fit";
+        const QFontMetricsF metrics(makeFont(engine.document().fonts[size_t(cell->font)]));
+        EXPECT_LE(metrics.horizontalAdvance(cell->text), cell->rect.width() - 2 * TextPadding);
+        EXPECT_GT(metrics.horizontalAdvance(largo.left(cell->text.size() + 1)), cell->rect.width() - 2 * TextPadding);
+    }
 }
 
 TEST_F(ReportEngineTest, AReportWithoutRowsIsOnePageOfHeadings)
