@@ -6,6 +6,10 @@ namespace {
 QString descriptionOf(int number)
 {
     switch (number) {
+    case ErrInvalidCall:
+        return QStringLiteral("Invalid procedure call or argument");
+    case ErrOverflow:
+        return QStringLiteral("Overflow");
     case ErrTypeMismatch:
         return QStringLiteral("Type mismatch");
     case ErrObjectNotSet:

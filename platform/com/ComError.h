@@ -9,6 +9,8 @@
 namespace plat::com {
 
 enum ErrorNumber : int {
+    ErrInvalidCall = 5,         // an argument or key the called member cannot take
+    ErrOverflow = 6,            // a value too large for the type it is read into
     ErrTypeMismatch = 13,       // an argument cannot be converted to the parameter's type
     ErrObjectNotSet = 91,       // a call on a null object
     ErrCantCreateObject = 429,  // unknown programmatic id, or its library fails

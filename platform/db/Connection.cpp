@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 #include <sqlite3.h>
 
 namespace plat::db {
@@ -55,6 +56,21 @@ int bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
     }
 }
 
+// A statement that only reads may read tables and call functions; anything
+// else (writing, attaching a file, changing a setting) is refused as it compiles.
+int readOnlyAuthorizer(void*, int action, const char*, const char*, const char*, const char*)
+{
+    switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+        return SQLITE_OK;
+    default:
+        return SQLITE_DENY;
+    }
+}
+
 } // namespace
 
 Connection::Connection(const QString& connectionString, QObject* parent)
@@ -72,6 +88,12 @@ void Connection::setConnectionString(const QString& text)
 {
     requireClosed();
     m_fields = ConnectionString(text);
+}
+
+void Connection::setFields(const ConnectionString& fields)
+{
+    requireClosed();
+    m_fields = fields;
 }
 
 void Connection::setConnectionProperty(const QString& name, const QString& value)
@@ -144,9 +166,43 @@ void Connection::close()
 
 Recordset Connection::execute(const QString& sql, const QVariantList& params)
 {
+    return run(sql, params, false);
+}
+
+Recordset Connection::executeReadOnly(const QString& sql, const QVariantList& params)
+{
+    return run(sql, params, true);
+}
+
+void Connection::executeScript(const QString& sql)
+{
     requireOpen();
-    StatementLease lease(*m_statements, sql);
-    sqlite3_stmt* statement = lease.get();
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(sqlite3_extended_errcode(m_db));
+}
+
+Recordset Connection::run(const QString& sql, const QVariantList& params, bool readOnly)
+{
+    requireOpen();
+    const DbError notReading(SQLITE_READONLY, QStringLiteral("Only a statement that reads is allowed here."));
+    std::optional<StatementLease> lease;
+    if (readOnly) {
+        sqlite3_set_authorizer(m_db, readOnlyAuthorizer, nullptr);
+        try {
+            lease.emplace(*m_statements, sql);
+        } catch (const DbError& e) {
+            sqlite3_set_authorizer(m_db, nullptr, nullptr);
+            if (e.number() == SQLITE_AUTH)
+                throw notReading;
+            throw;
+        }
+        sqlite3_set_authorizer(m_db, nullptr, nullptr);
+    } else {
+        lease.emplace(*m_statements, sql);
+    }
+    sqlite3_stmt* statement = lease->get();
+    if (readOnly && (!sqlite3_stmt_readonly(statement) || sqlite3_column_count(statement) == 0))
+        throw notReading;
 
     const int expected = sqlite3_bind_parameter_count(statement);
     if (params.size() != expected)

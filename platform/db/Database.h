@@ -79,6 +79,8 @@ public:
     QString connectionString() const;
     void setConnectionString(const QString& text);
     const ConnectionString& fields() const { return m_fields; }
+    // Takes the fields of another connection as they are, without going through text.
+    void setFields(const ConnectionString& fields);
     // The connection's properties in order, as the caller may walk them.
     QStringList propertyNames() const { return m_fields.keys(); }
     QString connectionProperty(const QString& name) const { return m_fields.value(name); }
@@ -99,6 +101,13 @@ public:
     // all in an open recordset; any other gives a closed one. Errors throw
     // DbError with SQLite's extended result code and message.
     Recordset execute(const QString& sql, const QVariantList& params = {});
+    // As execute, for a statement that only reads: one that would change the
+    // database (or attach another file) is refused with SQLITE_READONLY.
+    Recordset executeReadOnly(const QString& sql, const QVariantList& params = {});
+    // Runs every statement of a script in order (a schema and its rows); the
+    // first failure throws, leaving the statements before it done.
+    void executeScript(const QString& sql);
+
     // How long a statement waits for another connection's lock before it
     // fails with SQLITE_BUSY (5 seconds unless set).
     void setBusyTimeout(int milliseconds);
@@ -128,6 +137,7 @@ private:
     void requireOpen() const;
     void requireClosed() const;
     [[noreturn]] void fail(int rc) const;   // throws the connection's last SQLite error
+    Recordset run(const QString& sql, const QVariantList& params, bool readOnly);
     ConnectionString m_fields;
     sqlite3* m_db = nullptr;
     std::unique_ptr<StatementCache> m_statements;

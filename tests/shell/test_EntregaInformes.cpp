@@ -8,10 +8,13 @@
 #include "com/ClassRegistry.h"
 #include "com/Registration.h"
 #include "fixtures/BrumelDb.h"
+#include "fixtures/ReportDb.h"
+#include "system/Modal.h"
 #include "registry/Registry.h"
 
 #include <QDir>
 #include <QFile>
+#include <QWidget>
 
 using brumel::Texto;
 
@@ -95,4 +98,49 @@ TEST_F(EntregaInformesTest, OnlyTheLibraryOfTheSystemFolderIsUsed)
     ASSERT_EQ(script.messages.size(), 1u);
     EXPECT_TRUE(script.messages[0].text.startsWith(Texto(500) + " 429: "));
     EXPECT_TRUE(entregado().isEmpty());
+}
+
+// The report library itself, as the install leaves it.
+TEST_F(EntregaInformesTest, TheReportLibraryShowsItsCatalogueOnTheProgramFolder)
+{
+    instalar(QINFORME_BRUMEL);
+    QDir(carpeta.path()).mkpath("Informes");
+    fixtures::createReportDb(ruta("Informes/Report.mdb"));
+    QStringList mostradas;
+    plat::sys::ModalHandlerGuard guardia([&](QWidget* ventana) {
+        mostradas << ventana->windowTitle();
+        ventana->close();
+        return 0;
+    });
+    // Only the entry class is registered; nothing outside creates the library's records.
+    EXPECT_TRUE(plat::com::registeredLibrary("QInformeBrumel.cAsignarDatos").has_value());
+    EXPECT_FALSE(plat::com::registeredLibrary("QInformeBrumel.cMatSusp").has_value());
+    brumel::ImprimirInformes(11, 301, 1);
+    EXPECT_EQ(mostradas, QStringList{"Asistente para la Generación de Informes"});
+    EXPECT_TRUE(script.messages.empty()) << script.texts().join('|').toStdString();
+    EXPECT_TRUE(brumel::denBrumel::instancia().conPublicacion().isOpen());
+}
+
+TEST_F(EntregaInformesTest, WithoutReportMdbTheErrorBoxShowsAndBrumelGoesOn)
+{
+    instalar(QINFORME_BRUMEL);
+    int mostradas = 0;
+    plat::sys::ModalHandlerGuard guardia([&](QWidget* ventana) {
+        ++mostradas;
+        ventana->close();
+        return 0;
+    });
+    brumel::ImprimirInformes(11, 301, 1);
+    EXPECT_EQ(mostradas, 0);
+    ASSERT_EQ(script.messages.size(), 1u);
+    EXPECT_TRUE(script.messages[0].text.startsWith(Texto(500) + " 3024: ")) << script.messages[0].text.toStdString();
+    EXPECT_TRUE(script.messages[0].text.contains("Report.mdb"));
+    EXPECT_EQ(script.messages[0].icon(), int(plat::sys::Critical));
+    EXPECT_TRUE(brumel::denBrumel::instancia().conPublicacion().isOpen());
+    // And the next try, once the file is back, works.
+    QDir(carpeta.path()).mkpath("Informes");
+    fixtures::createReportDb(ruta("Informes/Report.mdb"));
+    brumel::ImprimirInformes(11, 301, 1);
+    EXPECT_EQ(mostradas, 1);
+    EXPECT_EQ(script.messages.size(), 1u);
 }

@@ -248,3 +248,49 @@ TEST_F(ConnectionTest, ReusedStatementsSeeNewValuesAndSchemaChanges)
 
 } // namespace
 } // namespace plat::db::test
+
+namespace plat::db::test {
+namespace {
+
+TEST_F(ConnectionTest, AReadOnlyStatementCannotChangeTheDatabase)
+{
+    auto db = makeDatabase("Report.mdb", {"CREATE TABLE Nodo (Id INTEGER)", "INSERT INTO Nodo VALUES (1)"});
+    const struct {
+        QString sql;
+        int error;
+    } cases[] = {
+        {"SELECT Id FROM Nodo", 0},
+        {"WITH n AS (SELECT Id FROM Nodo) SELECT * FROM n", 0},
+        {"SELECT upper(Nombre) FROM (SELECT 'a' AS Nombre)", 0},
+        {"DELETE FROM Nodo", SQLITE_READONLY},
+        {"INSERT INTO Nodo SELECT Id FROM Nodo", SQLITE_READONLY},
+        {"DROP TABLE Nodo", SQLITE_READONLY},
+        {QString("ATTACH DATABASE '%1' AS otra").arg(path("otra.db")), SQLITE_READONLY},
+        {"PRAGMA user_version = 7", SQLITE_READONLY},
+        {"SELECT Id FROM Nodo; DELETE FROM Nodo", SQLITE_MISUSE},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(errorNumberOf([&] { db->executeReadOnly(c.sql); }), c.error) << c.sql.toStdString();
+    EXPECT_EQ(db->execute("PRAGMA user_version").value(0).toInt(), 0);
+    EXPECT_EQ(count(*db, "Nodo"), 1);
+    EXPECT_FALSE(QFileInfo::exists(path("otra.db")));
+}
+
+TEST_F(ConnectionTest, AScriptRunsInOrderAndStopsAtItsFirstError)
+{
+    auto db = makeDatabase("Report.mdb");
+    db->executeScript("CREATE TABLE Nodo (Id INTEGER, Nombre TEXT);\n"
+                      "-- a comment; with a semicolon\n"
+                      "INSERT INTO Nodo VALUES (1, 'uno; dos');\n");
+    EXPECT_EQ(db->execute("SELECT Nombre FROM Nodo").value(0).toString(), "uno; dos");
+
+    EXPECT_NE(errorNumberOf([&] {
+        db->executeScript("INSERT INTO Nodo VALUES (2, 'b'); INSERT INTO Falta VALUES (1); "
+                          "INSERT INTO Nodo VALUES (3, 'c');");
+    }),
+              0);
+    EXPECT_EQ(count(*db, "Nodo"), 2);
+}
+
+} // namespace
+} // namespace plat::db::test

@@ -1,0 +1,168 @@
+#include "report/Output.h"
+#include "report/Painter.h"
+#include "report/ReportError.h"
+
+#include "system/Messages.h"
+#include "system/Modal.h"
+
+#include <QAction>
+#include <QDir>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+#include <QToolBar>
+
+namespace plat::report {
+
+namespace {
+
+ReportOutput*& overrideOutput()
+{
+    static ReportOutput* output = nullptr;
+    return output;
+}
+
+// The resolution of the PDF: fine enough for text and thin lines.
+constexpr int PdfResolution = 1200;
+
+class DesktopOutput : public ReportOutput {
+public:
+    void preview(const Document& document, int zoomPercent) override
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        PreviewDialog dialog(document, zoomPercent, &printer);
+        plat::sys::showModal(&dialog);
+    }
+
+    void print(const Document& document) override
+    {
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (info.isNull())
+            throw ReportError(ReportError::NoPrinter, QStringLiteral("no hay ninguna impresora predeterminada"));
+        QPrinter printer(info, QPrinter::HighResolution);
+        printer.setDocName(document.title);
+        printer.setFullPage(true);
+        printer.setPageLayout(pageLayoutOf(document));
+        QPainter painter;
+        if (!painter.begin(&printer))
+            throw ReportError(ReportError::OutputFailed,
+                              QStringLiteral("no se puede imprimir en %1").arg(info.printerName()));
+        paintDocument(painter, printer, document);
+        if (!painter.end())
+            throw ReportError(ReportError::OutputFailed,
+                              QStringLiteral("no se ha podido terminar la impresión en %1").arg(info.printerName()));
+    }
+};
+
+} // namespace
+
+ReportOutput& desktopOutput()
+{
+    static DesktopOutput output;
+    return output;
+}
+
+ReportOutput& currentOutput() { return overrideOutput() ? *overrideOutput() : desktopOutput(); }
+
+OutputGuard::OutputGuard(ReportOutput* output) : m_previous(overrideOutput()) { overrideOutput() = output; }
+OutputGuard::~OutputGuard() { overrideOutput() = m_previous; }
+
+void writePdf(const Document& document, const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw ReportError(ReportError::OutputFailed,
+                          QStringLiteral("no se puede escribir %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(PdfResolution);
+        writer.setTitle(document.title);
+        writer.setCreator(QStringLiteral("Brumel"));
+        writer.setPageLayout(pageLayoutOf(document));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw ReportError(ReportError::OutputFailed,
+                              QStringLiteral("no se puede escribir %1").arg(QDir::toNativeSeparators(path)));
+        paintDocument(painter, writer, document);
+        painter.end();
+    }
+    if (!file.commit())
+        throw ReportError(ReportError::OutputFailed,
+                          QStringLiteral("no se puede escribir %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+}
+
+namespace {
+// The printer is set before the window reads it, so that the window's
+// orientation buttons show the document's.
+QPrinter* preparedPrinter(QPrinter* printer, const Document& document)
+{
+    printer->setDocName(document.title);
+    printer->setFullPage(true);
+    printer->setPageLayout(pageLayoutOf(document));
+    return printer;
+}
+} // namespace
+
+PreviewDialog::PreviewDialog(const Document& document, int zoomPercent, QPrinter* printer, QWidget* parent)
+    : QPrintPreviewDialog(preparedPrinter(printer, document), parent), m_document(document)
+{
+    setObjectName(QStringLiteral("VistaPrevia"));
+    setWindowTitle(document.title);
+    connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {
+        QPainter painter(target);
+        paintDocument(painter, *target, m_document);
+    });
+
+    if (auto* bar = findChild<QToolBar*>()) {
+        bar->addSeparator();
+        m_saveAsPdf = bar->addAction(QStringLiteral("Guardar como PDF"));
+        m_saveAsPdf->setToolTip(QStringLiteral("Guardar el informe en un archivo PDF"));
+        connect(m_saveAsPdf, &QAction::triggered, this, &PreviewDialog::saveAsPdf);
+    }
+    if (auto* view = findChild<QPrintPreviewWidget*>()) {
+        view->setZoomMode(QPrintPreviewWidget::CustomZoom);
+        view->setZoomFactor(zoomPercent / 100.0);
+        // Neither "fit" button is on at a zoom of its own.
+        for (const char* fit : {"fitWidthAction", "fitPageAction"})
+            if (auto* action = findChild<QAction*>(QLatin1String(fit)))
+                action->setChecked(false);
+    }
+    resize(1000, 720);
+}
+
+PreviewDialog::~PreviewDialog() = default;
+
+void PreviewDialog::saveAsPdf()
+{
+    const std::optional<QString> path = plat::sys::saveFileDialog(
+        QStringLiteral("Guardar como PDF"), QDir::homePath(), QStringLiteral("Documentos PDF (*.pdf)|*.pdf"),
+        m_document.title.isEmpty() ? QStringLiteral("informe.pdf") : m_document.title + QStringLiteral(".pdf"));
+    if (!path || path->isEmpty())
+        return;
+    QString target = *path;
+    if (!target.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        target += QStringLiteral(".pdf");
+    try {
+        writePdf(m_document, target);
+    } catch (const ReportError& e) {
+        plat::sys::beep();
+        plat::sys::msgBox(QStringLiteral("No se ha podido guardar el PDF: %1").arg(e.reason()), plat::sys::Critical);
+    }
+}
+
+int PreviewDialog::pageCount() const
+{
+    const auto* view = findChild<QPrintPreviewWidget*>();
+    return view ? view->pageCount() : 0;
+}
+
+double PreviewDialog::zoomFactor() const
+{
+    const auto* view = findChild<QPrintPreviewWidget*>();
+    return view ? view->zoomFactor() : 0;
+}
+
+} // namespace plat::report

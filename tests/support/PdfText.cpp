@@ -1,0 +1,80 @@
+#include "PdfText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace testsupport {
+
+namespace {
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return QStringLiteral("<%1 failed: %2>").arg(program, QString::fromLocal8Bit(process.readAllStandardError()));
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+QString pdfText(const QString& path)
+{
+    const QString raw = run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
+                                                          QStringLiteral("-")});
+    // pdftotext ends every page with a form feed.
+    QStringList pages = raw.split(QLatin1Char('\f'));
+    if (pages.size() > 1 && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    QStringList lines;
+    for (const QString& page : std::as_const(pages)) {
+        for (QString line : page.split(QLatin1Char('\n'))) {
+            line.replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
+            line = line.trimmed();
+            if (!line.isEmpty())
+                lines << line;
+        }
+        lines << QStringLiteral("[página]");
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+PdfPages pdfPages(const QString& path)
+{
+    PdfPages info;
+    const QString text = run(QStringLiteral("pdfinfo"), {path});
+    const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"),
+                                                             QRegularExpression::MultilineOption).match(text);
+    info.count = pages.captured(1).toInt();
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("^Page size:\\s+([\\d.]+) x ([\\d.]+) pts(?: \\((\\w+)\\))?"),
+                           QRegularExpression::MultilineOption)
+            .match(text);
+    info.width = size.captured(1).toDouble();
+    info.height = size.captured(2).toDouble();
+    info.paper = size.captured(3);
+    return info;
+}
+
+::testing::AssertionResult matchesExpected(const QString& text, const QString& expectedPath)
+{
+    QFile file(expectedPath);
+    QString expected;
+    if (file.open(QIODevice::ReadOnly))
+        expected = QString::fromUtf8(file.readAll());
+    if (text == expected)
+        return ::testing::AssertionSuccess();
+    const QString actual = QDir::current().filePath(QFileInfo(expectedPath).fileName() + QStringLiteral(".actual"));
+    QFile out(actual);
+    if (out.open(QIODevice::WriteOnly))
+        out.write(text.toUtf8());
+    return ::testing::AssertionFailure() << "text differs from " << expectedPath.toStdString() << "; got (also in "
+                                         << actual.toStdString() << "):\n"
+                                         << text.toStdString();
+}
+
+} // namespace testsupport
