@@ -63,7 +63,8 @@ CREATE TABLE [104 ResumenEvaluacion Materias] (
 
 -- One row per pupil and evaluation of a block: roll number, name, a grade
 -- and an attitude text per subject column, the evaluation's order number,
--- the failed subjects and the absences.
+-- the failed subjects, the absences and, last, the pupil's id, by which the
+-- rows are pruned.
 CREATE TABLE [104 ResumenEvaluacion Alumnos] (
   codorden INTEGER,
   idnumevaluacion INTEGER,
@@ -102,7 +103,8 @@ CREATE TABLE [104 ResumenEvaluacion Alumnos] (
   actitud15 TEXT COLLATE NOCASE,
   ordenevaluacion INTEGER,
   suspensos TEXT COLLATE NOCASE,
-  faltas TEXT COLLATE NOCASE
+  faltas TEXT COLLATE NOCASE,
+  idalumno INTEGER
 );
 
 -- One row per block and evaluation: how many pupils failed each subject column.

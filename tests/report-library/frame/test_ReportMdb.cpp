@@ -35,9 +35,9 @@ TEST_F(ReportMdbTest, StagingTablesHaveTheirValuesInOrderAndTheirNamedColumns)
     } casos[] = {
         {"104 ResumenEvaluacion", 9, {{1, "codorden"}}},
         {"104 ResumenEvaluacion Materias", 16, {{1, "codorden"}}},
-        {"104 ResumenEvaluacion Alumnos", 38,
+        {"104 ResumenEvaluacion Alumnos", 39,
          {{1, "codorden"}, {2, "idnumevaluacion"}, {4, "orden"}, {5, "alumno"}, {6, "nota01"}, {8, "nota02"},
-          {34, "nota15"}}},
+          {34, "nota15"}, {39, "idalumno"}}},
         {"104 ResumenEvaluacion MatSusp", 19, {{1, "codorden"}, {2, "idnumevaluacion"}}},
         {"104 ResumenEvaluacionINF-PRI", 10, {{1, "codorden"}}},
         {"104 ResumenEvaluacionINF_PRI Alumnos", 91, {{1, "codorden"}}},

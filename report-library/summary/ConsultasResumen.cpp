@@ -1,0 +1,143 @@
+#include "ConsultasResumen.h"
+
+#include "db/Database.h"
+
+#include <QStringList>
+
+namespace informes {
+
+namespace {
+
+// Yes/no conditions write the report database's true, -1.
+const QString Verdadero = QStringLiteral("-1");
+
+QString CondicionTipos(const ListaIds& tipos)
+{
+    if (tipos.isEmpty())
+        return QStringLiteral("0=1");   // no teaching type: no section
+    if (tipos.size() > 1)
+        return QStringLiteral("codTipoEnsenanza IN(") + TextoIds(tipos) + u')';
+    return QStringLiteral("codTipoEnsenanza =") + QString::number(tipos.first());
+}
+
+QString Anadir(QString sql, const QStringList& condiciones)
+{
+    for (const QString& c : condiciones)
+        sql += QStringLiteral(" AND ") + c;
+    return sql;
+}
+
+const QString OrdenEvaluaciones =
+    QStringLiteral("ORDER BY NumEvaluacion.Final Desc,NumEvaluacion.Extraordinaria Desc, NumEvaluacion.Orden");
+
+// The recovery form over one grade table (Evaluacion or EvaluacionActa).
+QString EvaluacionesConSuspensos(const QString& tabla, const QString& secciones, const QString& evaluacion)
+{
+    return QStringLiteral(
+               "SELECT DISTINCT NumEvaluacion.IDNumEvaluacion, NumEvaluacion.Descripcion, "
+               "NumEvaluacion.Orden, NumEvaluacion.Final,NumEvaluacion.Extraordinaria FROM Seccion INNER JOIN (Curso "
+               "INNER JOIN (Alumno INNER JOIN ((Alumno_MateriaDetalles INNER JOIN MateriaDetalles ON "
+               "Alumno_MateriaDetalles.codMateriaDetalles=MateriaDetalles.IDMateriaDetalles) "
+               "INNER JOIN ((%1 INNER JOIN NumEvaluacion ON %1.codNumEvaluacion=NumEvaluacion.IDNumEvaluacion) "
+               "LEFT JOIN Nota ON %1.codNota=Nota.IDNota) ON "
+               "Alumno_MateriaDetalles.IDAlumno_MateriaDetalles=%1.codAlumno_MateriaDetalles) "
+               "ON Alumno.IDAlumno=Alumno_MateriaDetalles.codAlumno) ON Curso.IDCurso=Alumno.codCurso) "
+               "ON Seccion.IDSeccion=Alumno.codSeccion WHERE Alumno.codSeccion IN(%2) AND Nota.Aprobado=0")
+               .arg(tabla, secciones)
+        + evaluacion;
+}
+
+QString Lista(plat::db::Recordset& rs, const QString& columna) { return TextoIds(IdsDe(rs, columna)); }
+
+} // namespace
+
+QString ConsultaSecciones(const EleccionResumen& eleccion, const ListaIds& tipos)
+{
+    QStringList condiciones{CondicionTipos(tipos)};
+    if (eleccion.curso)
+        condiciones << QStringLiteral("codCurso=") + QString::number(*eleccion.curso);
+    if (eleccion.seccion)
+        condiciones << QStringLiteral("IDSeccion=") + QString::number(*eleccion.seccion);
+    if (eleccion.recuperacion)
+        condiciones << QStringLiteral("Seguimiento=") + Verdadero;
+    return Anadir(QStringLiteral("SELECT Seccion.IDSeccion FROM Seccion, Curso WHERE Seccion.codCurso=Curso.IDCurso "),
+                  condiciones);
+}
+
+QString ConsultaEvaluaciones(const EleccionResumen& eleccion, const ListaIds& tipos)
+{
+    if (eleccion.recuperacion && eleccion.generando) {
+        const QString evaluacion = eleccion.evaluacion
+                                       ? QStringLiteral(" AND NumEvaluacion.IDNumEvaluacion=")
+                                             + QString::number(*eleccion.evaluacion) + u' '
+                                       : QString();
+        const QString secciones = ConsultaSecciones(eleccion, tipos);
+        return EvaluacionesConSuspensos(QStringLiteral("Evaluacion"), secciones, evaluacion) + QStringLiteral("  UNION ")
+            + EvaluacionesConSuspensos(QStringLiteral("EvaluacionActa"), secciones, evaluacion) + u' '
+            + OrdenEvaluaciones;
+    }
+
+    QStringList condiciones;
+    if (eleccion.tipo && *eleccion.tipo > 0)
+        condiciones << QStringLiteral("Curso.codTipoEnsenanza=") + QString::number(*eleccion.tipo);
+    if (eleccion.curso)
+        condiciones << QStringLiteral("Seccion.codCurso=") + QString::number(*eleccion.curso);
+    if (eleccion.seccion)
+        condiciones << QStringLiteral("Seccion.IDSeccion=") + QString::number(*eleccion.seccion);
+    if (eleccion.evaluacion && eleccion.generando)
+        condiciones << QStringLiteral("NumEvaluacion.IDNumEvaluacion=") + QString::number(*eleccion.evaluacion);
+    if (eleccion.recuperacion)
+        condiciones << QStringLiteral("Seguimiento=") + Verdadero;
+    const QString s = Anadir(
+        QStringLiteral("SELECT NumEvaluacion.IDNumEvaluacion, NumEvaluacion.Descripcion, "
+                       "NumEvaluacion.Orden, NumEvaluacion.Final,NumEvaluacion.Extraordinaria "
+                       "FROM NumEvaluacion, Seccion_NumEvaluacion, Seccion, Curso "
+                       "WHERE NumEvaluacion.IDNumEvaluacion=Seccion_NumEvaluacion.codNumEvaluacion "
+                       "AND Seccion_NumEvaluacion.codSeccion=Seccion.IDSeccion "
+                       "AND Seccion.codCurso=Curso.IDCurso "),
+        condiciones);
+    return s + QStringLiteral(" UNION ") + s + u' ' + OrdenEvaluaciones;
+}
+
+ListaIds SeccionesConDatos(plat::db::Connection& con, const EleccionResumen& eleccion, const ListaIds& tipos,
+                           const ListaIds& evaluaciones)
+{
+    if (tipos.isEmpty() || evaluaciones.isEmpty())
+        return {};
+    plat::db::Recordset rs = con.execute(ConsultaSecciones(eleccion, tipos));
+    if (rs.recordCount() <= 0)
+        return {};
+    const QString elegidas = Lista(rs, QStringLiteral("IDSeccion"));
+
+    rs = con.execute(QStringLiteral(
+        "SELECT Seccion_MateriaDetalles.codSeccion FROM "
+        "Seccion_NumEvaluacion, Materia, MateriaDetalles, Alumno, Seccion_MateriaDetalles, TipoMateria, Seccion_Alumno "
+        "WHERE Materia.IDMateria= MateriaDetalles.codMateria "
+        "AND MateriaDetalles.IDMateriaDetalles=Seccion_MateriaDetalles.codMateriaDetalles "
+        "AND MateriaDetalles.codTipoMateria=TipoMateria.IDTipoMateria "
+        "AND TipoMateria.codEspecificarTipoMateria IN (1,4) "
+        "AND Seccion_MateriaDetalles.codSeccion IN (%1) "
+        "AND Seccion_MateriaDetalles.codSeccion=Seccion_Alumno.codSeccion "
+        "AND Seccion_Alumno.codSeccion=Seccion_NumEvaluacion.codSeccion "
+        "AND Seccion_Alumno.codAlumno=Alumno.IDAlumno "
+        "GROUP BY Seccion_MateriaDetalles.codSeccion").arg(elegidas));
+    if (rs.recordCount() <= 0)
+        return {};
+    const QString conMaterias = Lista(rs, QStringLiteral("codSeccion"));
+
+    const QString e = TextoIds(evaluaciones);
+    rs = con.execute(QStringLiteral(
+        "SELECT Seccion_Alumno.codSeccion AS IDSeccion FROM Seccion_Alumno, Alumno_MateriaDetalles, Evaluacion  "
+        "WHERE Seccion_Alumno.codAlumno=Alumno_MateriaDetalles.codAlumno "
+        "AND Alumno_MateriaDetalles.IDAlumno_MateriaDetalles=Evaluacion.codAlumno_MateriaDetalles "
+        "AND Seccion_Alumno.codSeccion IN(%1) AND Evaluacion.codNumEvaluacion IN (%2) AND Evaluacion.codNota<>0"
+        " UNION "
+        "SELECT Seccion_Alumno.codSeccion AS IDSeccion FROM Seccion_Alumno, Alumno_MateriaDetalles, EvaluacionActa  "
+        "WHERE Seccion_Alumno.codAlumno=Alumno_MateriaDetalles.codAlumno "
+        "AND Alumno_MateriaDetalles.IDAlumno_MateriaDetalles=EvaluacionActa.codAlumno_MateriaDetalles "
+        "AND Seccion_Alumno.codSeccion IN(%1) AND EvaluacionActa.codNumEvaluacion IN (%2)"
+        "AND EvaluacionActa.codNota<>0").arg(conMaterias, e));
+    return IdsDe(rs, QStringLiteral("IDSeccion"));
+}
+
+} // namespace informes

@@ -1,0 +1,46 @@
+#include "ContextoResumen.h"
+#include "ErrorResumen.h"
+
+#include "db/Database.h"
+
+#include <optional>
+
+namespace informes {
+
+void InsertarFila(plat::db::Connection& con, const QString& tabla, const QVariantList& valores)
+{
+    QString marcas;
+    marcas.reserve(valores.size() * 2);
+    for (qsizetype i = 0; i < valores.size(); ++i)
+        marcas += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
+    con.execute(QStringLiteral("INSERT INTO [%1] VALUES (%2)").arg(tabla, marcas), valores);
+}
+
+int ConstruirAislado(plat::db::Connection& con, const std::function<int()>& construir)
+{
+    // A savepoint nests inside the report run's transaction.
+    con.execute(QStringLiteral("SAVEPOINT construccion"));
+    int resultado = FalloConstructor;
+    std::optional<InfoErrorInforme> error;
+    try {
+        resultado = construir();
+    } catch (...) {
+        error = ErrorInformeActual();
+        resultado = FalloConstructor;
+    }
+    try {
+        if (resultado != HayDatos)
+            con.execute(QStringLiteral("ROLLBACK TO construccion"));
+        con.execute(QStringLiteral("RELEASE construccion"));
+    } catch (...) {
+        // A failure that ended the transaction has rolled it back already.
+        if (!error)
+            error = ErrorInformeActual();
+        resultado = FalloConstructor;
+    }
+    if (error)
+        MostrarErrorInforme(*error);
+    return resultado;
+}
+
+} // namespace informes

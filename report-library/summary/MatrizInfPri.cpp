@@ -1,0 +1,385 @@
+#include "MatrizInfPri.h"
+#include "ConsultasResumen.h"
+#include "RegistrosSuspensos.h"
+
+#include "cConfiguracion.h"
+
+#include "db/Database.h"
+
+#include <QHash>
+
+#include <map>
+#include <vector>
+
+namespace informes {
+
+namespace {
+
+const QString TablaCabecera = QStringLiteral("104 ResumenEvaluacionINF-PRI");
+const QString TablaAlumnos = QStringLiteral("104 ResumenEvaluacionINF_PRI Alumnos");
+const QString TablaNotas = QStringLiteral("104 ResumenEvaluacionINF_PRI Notas");
+const QString TablaSuspensos = QStringLiteral("104 ResumenEvaluacionINF_PRI Susp");
+
+// Kinds of subject row the matrix names in its header: areas and the
+// subjects associated with them.
+constexpr int KindArea = 1;
+constexpr int KindAsociada = 2;
+
+const QString Sangria = QStringLiteral("    ");
+
+struct Evaluacion {
+    qint32 id = 0;
+    QString nombre;
+    bool final = false;
+};
+
+struct Seccion {
+    qint32 numero = 0;
+    qint32 id = 0;
+    ListaIds alumnos;   // the pupils of the columns, in order
+};
+
+QChar Inicial(const QVariant& v)
+{
+    const QString texto = v.toString();
+    return texto.isEmpty() ? QChar() : texto.front();
+}
+
+class ConstructorMatriz {
+public:
+    ConstructorMatriz(const ContextoResumen& ctx, const ListaIds& tipos)
+        : m_ctx(ctx), m_pub(ctx.conPublicacion), m_inf(ctx.conInformes), m_e(ctx.eleccion), m_tipos(tipos)
+    {
+    }
+
+    int Generar()
+    {
+        plat::db::Recordset rs = m_pub.execute(ConsultaEvaluaciones(m_e, m_tipos));
+        for (; !rs.eof(); rs.moveNext())
+            m_evaluaciones.push_back({Id(rs.value(QStringLiteral("IDNUMEVALUACION"))),
+                                      rs.value(QStringLiteral("DESCRIPCION")).toString(),
+                                      Id(rs.value(QStringLiteral("FINAL"))) == -1});
+        for (const Evaluacion& e : m_evaluaciones)
+            m_idsEvaluaciones << e.id;
+        if (m_idsEvaluaciones.isEmpty())
+            return SinDatos;
+        m_idsSecciones = SeccionesConDatos(m_pub, m_e, m_tipos, m_idsEvaluaciones);
+        if (m_idsSecciones.isEmpty())
+            return SinDatos;
+        LeerNombresTipos();
+        EscribirCabeceras();
+
+        plat::db::Recordset alumnos = m_pub.execute(ConsultaAlumnos());
+        if (alumnos.recordCount() <= 0)
+            return SinDatos;
+        m_idsAlumnos = IdsDe(alumnos, QStringLiteral("IDALUMNO"));
+        for (Seccion& s : m_secciones)
+            EscribirAlumnos(s, alumnos);
+
+        plat::db::Recordset areas = m_pub.execute(ConsultaAreas());
+        if (areas.recordCount() <= 0)
+            return SinDatos;
+        ListaIds idsAreas = IdsDe(areas, QStringLiteral("CODMATERIADETALLES"));
+        plat::db::Recordset asociadas = m_pub.execute(ConsultaAsociadas(idsAreas));
+        idsAreas = Union(idsAreas, IdsDe(asociadas, QStringLiteral("CODMATERIADETALLES")));
+        plat::db::Recordset notas = m_pub.execute(ConsultaNotas(idsAreas));
+        if (notas.recordCount() <= 0)
+            return SinDatos;
+
+        for (const Seccion& s : m_secciones) {
+            areas.setFilter(QStringLiteral("CODSECCION=") + QString::number(s.id));
+            for (const Evaluacion& e : m_evaluaciones)
+                EscribirEvaluacion(s, e, areas, asociadas, notas);
+        }
+        return HayDatos;
+    }
+
+private:
+    // The names of the teaching types' subject kinds 1 and 2; the first
+    // when a type has several of one kind.
+    void LeerNombresTipos()
+    {
+        plat::db::Recordset rs = m_pub.execute(
+            QStringLiteral("SELECT SistemaCalificacion.codTipoEnsenanza, TipoMateria.Nombre, "
+                           "TipoMateria.codEspecificarTipoMateria FROM TipoMateria INNER JOIN SistemaCalificacion ON "
+                           "TipoMateria.codSistemaCalificacion=SistemaCalificacion.IDSistemaCalificacion WHERE "
+                           "TipoMateria.codEspecificarTipoMateria IN (1,2) AND SistemaCalificacion.codTipoEnsenanza "
+                           "IN(%1)ORDER BY SistemaCalificacion.codTipoEnsenanza, TipoMateria.codEspecificarTipoMateria")
+                .arg(TextoIds(m_tipos)));
+        for (; !rs.eof(); rs.moveNext())
+            m_nombresTipos.emplace(std::pair{Id(rs.value(QStringLiteral("CODTIPOENSENANZA"))),
+                                             Id(rs.value(QStringLiteral("CODESPECIFICARTIPOMATERIA")))},
+                                   rs.value(QStringLiteral("NOMBRE")).toString());
+    }
+
+    QString NombreTipo(qint32 tipo, int kind) const
+    {
+        const auto it = m_nombresTipos.find({tipo, kind});
+        return it == m_nombresTipos.end() ? QString() : it->second;
+    }
+
+    void EscribirCabeceras()
+    {
+        plat::db::Recordset rs = m_pub.execute(
+            QStringLiteral("SELECT TipoEnsenanza.IDTipoEnsenanza, TipoEnsenanza.Nombre, "
+                           "CURSO.Descripcion AS CDescripcion, Seccion.IDSeccion, Seccion.Descripcion AS SDescripcion "
+                           "FROM Seccion INNER JOIN (Curso INNER JOIN TipoEnsenanza ON "
+                           "Curso.codTipoEnsenanza=TipoEnsenanza.IDTipoEnsenanza) ON Seccion.codCurso=Curso.IDCurso "
+                           "WHERE Seccion.IDSeccion IN(%1) ORDER BY TipoEnsenanza.Orden, Curso.Orden, Seccion.Descripcion")
+                .arg(TextoIds(m_idsSecciones)));
+        const cConfiguracion& configuracion = objConfiguracion();
+        for (; !rs.eof(); rs.moveNext()) {
+            const Seccion s{int(m_secciones.size()) + 1, Id(rs.value(QStringLiteral("IDSECCION"))), {}};
+            const qint32 tipo = Id(rs.value(QStringLiteral("IDTIPOENSENANZA")));
+            m_nombresSecciones.insert(s.id, rs.value(QStringLiteral("SDESCRIPCION")).toString());
+            InsertarFila(m_inf, TablaCabecera,
+                         {s.numero, s.id, configuracion.strNombreCentro(), configuracion.strNombreCursoEscolar(),
+                          rs.value(QStringLiteral("NOMBRE")).toString(), rs.value(QStringLiteral("CDESCRIPCION")).toString(),
+                          rs.value(QStringLiteral("SDESCRIPCION")).toString(), NombreTipo(tipo, KindArea),
+                          NombreTipo(tipo, KindAsociada), QString()});
+            m_secciones.push_back(s);
+        }
+    }
+
+    QString ConsultaAlumnos() const
+    {
+        const QString orden = m_e.alfabetico ? QStringLiteral("Alumno.Apellido_1 || Alumno.Apellido_2 || Alumno.Nombre")
+                                             : QStringLiteral("Alumno.OrdenSeccion");
+        return QStringLiteral("SELECT DISTINCT Alumno.IDAlumno, Alumno.Nombre, Alumno.Apellido_1, Alumno.Apellido_2, "
+                              "Alumno.codSeccion, Alumno.OrdenSeccion, curso.codTipoEnsenanza, Alumno.codCurso "
+                              "FROM (Alumno INNER JOIN Curso ON Curso.IDCurso=Alumno.codCurso) LEFT JOIN "
+                              "Alumno_MateriaDetalles ON Alumno.IDAlumno=Alumno_MateriaDetalles.codAlumno "
+                              "WHERE codSeccion IN(%1) ORDER BY curso.codTipoEnsenanza, Alumno.codCurso, "
+                              "Alumno.codSeccion, %2")
+            .arg(TextoIds(m_idsSecciones), orden);
+    }
+
+    // The row of the pupil columns: initials and roll number of the first
+    // 45 pupils; a record per pupil and evaluation for the counts.
+    void EscribirAlumnos(Seccion& s, plat::db::Recordset& alumnos)
+    {
+        alumnos.setFilter(QStringLiteral("CODSECCION=") + QString::number(s.id));
+        QVariantList fila{s.numero};
+        for (int k = 1; k <= AlumnosPorMatriz; ++k) {
+            if (alumnos.eof()) {
+                fila << QString() << QString();
+                continue;
+            }
+            s.alumnos << Id(alumnos.value(QStringLiteral("IDALUMNO")));
+            QString iniciales;
+            for (const char* parte : {"NOMBRE", "APELLIDO_1", "APELLIDO_2"})
+                if (const QChar c = Inicial(alumnos.value(QLatin1String(parte))); !c.isNull())
+                    iniciales += c;
+            fila << iniciales << alumnos.value(QStringLiteral("ORDENSECCION")).toString();
+            alumnos.moveNext();
+        }
+        if (alumnos.recordCount() > AlumnosPorMatriz)
+            m_ctx.Cortada(m_nombresSecciones.value(s.id));
+        InsertarFila(m_inf, TablaAlumnos, fila);
+
+        for (qint32 alumno : s.alumnos)
+            for (const Evaluacion& e : m_evaluaciones) {
+                cMatSusp r;
+                r.lngCodOrden = s.numero;
+                r.lngIDSeccion = s.id;
+                r.lngIDEvaluacion = e.id;
+                r.lngIDMateria = alumno;
+                plat::db::Recordset faltas = m_pub.execute(
+                    QStringLiteral("SELECT ausencias, retrasos FROM alumno_numEvaluacion WHERE codAlumno=? AND "
+                                   "codNumEvaluacion=?"),
+                    {alumno, e.id});
+                if (!faltas.eof()) {
+                    r.Ausencias = Id(faltas.value(QStringLiteral("ausencias")));
+                    r.Retrasos = Id(faltas.value(QStringLiteral("retrasos")));
+                }
+                m_registros.Anadir(r);
+            }
+    }
+
+    QString ConsultaAreas() const
+    {
+        return QStringLiteral("SELECT Seccion_MateriaDetalles.codSeccion, Materia.Nombre, "
+                              "Seccion_MateriaDetalles.codMateriaDetalles FROM Seccion_MateriaDetalles INNER JOIN "
+                              "(MateriaDetalles INNER JOIN (Materia INNER JOIN TipoMateria ON "
+                              "Materia.codTipoMateria=TipoMateria.IDTipoMateria) ON MateriaDetalles.codMateria="
+                              "Materia.IDMateria) ON Seccion_MateriaDetalles.codMateriaDetalles="
+                              "MateriaDetalles.IDMateriaDetalles WHERE Seccion_MateriaDetalles.codSeccion IN(%1) "
+                              "AND TipoMateria.codEspecificarTipoMateria=1 "
+                              "ORDER BY Seccion_MateriaDetalles.codSeccion, Seccion_MateriaDetalles.Orden")
+            .arg(TextoIds(m_idsSecciones));
+    }
+
+    QString ConsultaAsociadas(const ListaIds& areas) const
+    {
+        return QStringLiteral("SELECT DISTINCT Materia.Nombre, Alumno_MateriaDetalles.codMateriaDetalles, "
+                              "Alumno_MateriaDetalles.codMateriaDetallesAsociada, Alumno_MateriaDetalles.codNumEvaluacion, "
+                              "Seccion_MateriaDetalles.Orden, Seccion_MateriaDetalles.codSeccion FROM "
+                              "Seccion_MateriaDetalles INNER JOIN (Alumno_MateriaDetalles INNER JOIN (MateriaDetalles "
+                              "INNER JOIN Materia ON MateriaDetalles.codMateria=Materia.IDMateria) ON "
+                              "Alumno_MateriaDetalles.codMateriaDetalles=MateriaDetalles.IDMateriaDetalles) ON "
+                              "Seccion_MateriaDetalles.codMateriaDetalles=Alumno_MateriaDetalles.codMateriaDetalles "
+                              "WHERE Alumno_MateriaDetalles.codMateriaDetallesAsociada IN(%1) "
+                              "AND Alumno_MateriaDetalles.codAlumno IN(%2) AND Alumno_MateriaDetalles.codNumEvaluacion "
+                              "IN (%3) ORDER BY Alumno_MateriaDetalles.codMateriaDetallesAsociada, "
+                              "Seccion_MateriaDetalles.Orden")
+            .arg(TextoIds(areas), TextoIds(m_idsAlumnos), TextoIds(m_idsEvaluaciones));
+    }
+
+    QString ConsultaNotas(const ListaIds& areas) const
+    {
+        const QString consulta = QStringLiteral(
+            "SELECT Alumno_MateriaDetalles.codAlumno, Alumno_MateriaDetalles.codMateriaDetalles, "
+            "%1.codNumEvaluacion, Seccion_Alumno.codSeccion, Nota.Abreviatura, Nota.Aprobado "
+            "FROM Alumno_MateriaDetalles, %1, Seccion_Alumno, Nota "
+            "WHERE Alumno_MateriaDetalles.codAlumno=Seccion_Alumno.codAlumno "
+            "AND Alumno_MateriaDetalles.IDAlumno_MateriaDetalles=%1.codAlumno_MateriaDetalles "
+            "AND %1.codNota=Nota.IDNota AND %1.codNumEvaluacion IN(%2) "
+            "AND Alumno_MateriaDetalles.codAlumno IN(%3) AND Alumno_MateriaDetalles.codMateriaDetalles IN(%4)"
+            "AND %1.codNota<>0 ");
+        const QString evaluaciones = TextoIds(m_idsEvaluaciones), alumnos = TextoIds(m_idsAlumnos),
+                      materias = TextoIds(areas);
+        return consulta.arg(QStringLiteral("Evaluacion"), evaluaciones, alumnos, materias) + QStringLiteral(" UNION ")
+            + consulta.arg(QStringLiteral("EvaluacionActa"), evaluaciones, alumnos, materias)
+            + QStringLiteral("ORDER BY Seccion_Alumno.codSeccion, Alumno_MateriaDetalles.codAlumno, "
+                             "Evaluacion.codNumEvaluacion, Alumno_MateriaDetalles.codMateriaDetalles");
+    }
+
+    // One evaluation of a section: a row per area with grades there (and,
+    // outside a final evaluation, per associated subject under it), then
+    // the failed areas, the absences and the lateness of each pupil.
+    void EscribirEvaluacion(const Seccion& s, const Evaluacion& e, plat::db::Recordset& areas,
+                            plat::db::Recordset& asociadas, plat::db::Recordset& notas)
+    {
+        for (areas.moveFirst(); !areas.eof(); areas.moveNext()) {
+            const qint32 area = Id(areas.value(QStringLiteral("CODMATERIADETALLES")));
+            notas.setFilter(QStringLiteral("CODSECCION=%1 AND CODNUMEVALUACION=%2 AND CODMATERIADETALLES=%3")
+                                .arg(s.id)
+                                .arg(e.id)
+                                .arg(area));
+            if (notas.recordCount() == 0)
+                continue;
+            EscribirNotas(s, area, areas.value(QStringLiteral("NOMBRE")).toString(), notas, e);
+            if (e.final)
+                continue;
+            asociadas.setFilter(
+                QStringLiteral("CODMATERIADETALLESASOCIADA=%1 AND codNumEvaluacion=%2").arg(area).arg(e.id));
+            for (; !asociadas.eof(); asociadas.moveNext())
+                EscribirNotas(s, Id(asociadas.value(QStringLiteral("CODMATERIADETALLES"))),
+                              Sangria + asociadas.value(QStringLiteral("NOMBRE")).toString(), notas, e);
+        }
+        EscribirCuentas(s, e, [](const cMatSusp& r) { return r.bytSusp; });
+        if (!e.final) {
+            EscribirCuentas(s, e, [](const cMatSusp& r) { return r.Ausencias; });
+            EscribirCuentas(s, e, [](const cMatSusp& r) { return r.Retrasos; });
+        }
+    }
+
+    // A grade row: each pupil's grade, "***" when marking and the pupil does
+    // not take the subject, and the number of failing grades. A failed area
+    // counts among the pupil's failed areas; a failed associated subject does not.
+    void EscribirNotas(const Seccion& s, qint32 materia, const QString& nombre, plat::db::Recordset& notas,
+                       const Evaluacion& e)
+    {
+        QVariantList fila{s.numero, e.id, e.nombre, nombre};
+        int suspensos = 0;
+        for (int k = 0; k < AlumnosPorMatriz; ++k) {
+            if (k >= s.alumnos.size()) {
+                fila << QString();
+                continue;
+            }
+            const qint32 alumno = s.alumnos[k];
+            notas.setFilter(QStringLiteral("CODALUMNO=%1 AND CODMATERIADETALLES=%2 AND CODNUMEVALUACION=%3")
+                                .arg(alumno)
+                                .arg(materia)
+                                .arg(e.id));
+            if (notas.recordCount() > 0) {
+                fila << notas.value(QStringLiteral("ABREVIATURA")).toString();
+                if (Id(notas.value(QStringLiteral("APROBADO"))) == 0) {
+                    ++suspensos;
+                    if (EsArea(materia))
+                        if (cMatSusp* r = m_registros.Buscar(s.numero, alumno, e.id))
+                            ++r->bytSusp;
+                }
+            } else if (m_e.marcar && !TieneFila(alumno, materia, e.id)) {
+                fila << QStringLiteral("***");
+            } else {
+                fila << QString();
+            }
+        }
+        fila << QString::number(suspensos);
+        InsertarFila(m_inf, TablaNotas, fila);
+    }
+
+    // Whether a subject is not associated with another one.
+    bool EsArea(qint32 materia)
+    {
+        auto it = m_esArea.find(materia);
+        if (it == m_esArea.end()) {
+            plat::db::Recordset rs = m_pub.execute(
+                QStringLiteral("SELECT codmateriaasociada, codmateria FROM materiadetalles inner join materia on "
+                               "materia.idmateria=materiadetalles.codmateria WHERE IDMAteriaDEtalles=?"),
+                {materia});
+            it = m_esArea.insert(materia, !rs.eof() && Id(rs.value(0)) == 0);
+        }
+        return *it;
+    }
+
+    bool TieneFila(qint32 alumno, qint32 materia, qint32 evaluacion)
+    {
+        plat::db::Recordset rs = m_pub.execute(
+            QStringLiteral(
+                "SELECT codnota FROM Evaluacion INNER JOIN Alumno_MateriaDetalles ON "
+                "Evaluacion.CodAlumno_MateriaDetalles=Alumno_MateriaDetalles.idAlumno_MateriaDetalles "
+                "WHERE Alumno_MateriaDetalles.CODALUMNO=? AND Alumno_MateriaDetalles.CODMATERIADETALLES=? "
+                "AND evaluacion.CODNUMEVALUACION=? union "
+                "SELECT codnota FROM Evaluacionacta INNER JOIN Alumno_MateriaDetalles ON "
+                "Evaluacionacta.CodAlumno_MateriaDetalles=Alumno_MateriaDetalles.idAlumno_MateriaDetalles "
+                "WHERE Alumno_MateriaDetalles.CODALUMNO=? AND Alumno_MateriaDetalles.CODMATERIADETALLES=? "
+                "AND evaluacionacta.CODNUMEVALUACION=?"),
+            {alumno, materia, evaluacion, alumno, materia, evaluacion});
+        return !rs.eof();
+    }
+
+    // A count row: the value of each pupil's record, in the order of the columns.
+    template <typename Valor>
+    void EscribirCuentas(const Seccion& s, const Evaluacion& e, Valor valor)
+    {
+        QVariantList fila{s.numero, e.id, 0, e.nombre};
+        for (const cMatSusp& r : m_registros.EnOrden()) {
+            if (fila.size() == 4 + AlumnosPorMatriz)
+                break;
+            if (r.lngCodOrden == s.numero && r.lngIDSeccion == s.id && r.lngIDEvaluacion == e.id)
+                fila << QString::number(valor(r));
+        }
+        while (fila.size() < 4 + AlumnosPorMatriz)
+            fila << QString();
+        InsertarFila(m_inf, TablaSuspensos, fila);
+    }
+
+    const ContextoResumen& m_ctx;
+    plat::db::Connection& m_pub;
+    plat::db::Connection& m_inf;
+    const EleccionResumen& m_e;
+    const ListaIds m_tipos;
+
+    std::vector<Evaluacion> m_evaluaciones;
+    ListaIds m_idsEvaluaciones, m_idsSecciones, m_idsAlumnos;
+    std::map<std::pair<qint32, int>, QString> m_nombresTipos;
+    QHash<qint32, QString> m_nombresSecciones;
+    std::vector<Seccion> m_secciones;
+    RegistrosSuspensos m_registros;
+    QHash<qint32, bool> m_esArea;
+};
+
+} // namespace
+
+int GenerarResumenInfPri(const ContextoResumen& contexto, const ListaIds& tipos)
+{
+    return ConstruirAislado(contexto.conInformes, [&] {
+        if (tipos.isEmpty())
+            return SinDatos;
+        return ConstructorMatriz(contexto, tipos).Generar();
+    });
+}
+
+} // namespace informes

@@ -1,0 +1,27 @@
+#pragma once
+// The failure records of one build of a summary, in the order they were
+// made, each found by its block, its subject (or pupil) and its evaluation.
+
+#include "cMatSusp.h"
+
+#include <map>
+#include <tuple>
+#include <vector>
+
+namespace informes {
+
+class RegistrosSuspensos {
+public:
+    // Keeps the record under (lngCodOrden, lngIDMateria, lngIDEvaluacion);
+    // a second record under the same key is not kept.
+    void Anadir(const cMatSusp& registro);
+    cMatSusp* Buscar(qint32 codOrden, qint32 idMateria, qint32 idEvaluacion);
+    const std::vector<cMatSusp>& EnOrden() const { return m_registros; }
+
+private:
+    using Clave = std::tuple<qint32, qint32, qint32>;
+    std::vector<cMatSusp> m_registros;
+    std::map<Clave, size_t> m_indice;
+};
+
+} // namespace informes
