@@ -105,6 +105,10 @@ void frmQIResumenEvaluacion::Cargar()
         if (const QScreen* pantalla = QGuiApplication::primaryScreen())
             move(pantalla->availableGeometry().center() - rect().center());
 
+        // Before the first import the program database has no index of
+        // publications: the teacher has none.
+        if (!conBrumel().tableNames().contains(QStringLiteral("Aux"), Qt::CaseInsensitive))
+            return;
         plat::db::Recordset rs = conBrumel().execute(
             QStringLiteral("SELECT DISTINCT IDTipoEnsenanza, TipoEnsenanza AS Nombre, OrdenTipoEnsenanza FROM Aux WHERE "
                            "codPublicacionUsuario IN (SELECT IDPublicacion_Usuario FROM Publicacion_Usuario WHERE "
