@@ -2,6 +2,7 @@
 #include "report/Fonts.h"
 #include "report/Layout.h"
 
+#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPen>
@@ -27,7 +28,15 @@ int alignmentOf(const DrawOp& op)
     return flags;
 }
 
-void drawText(QPainter& painter, const std::vector<QFont>& fonts, const DrawOp& op, const QString& text)
+struct PageFonts {
+    std::vector<QFont> fonts;
+    std::vector<qreal> heights;   // of a line, in the units of the layout
+};
+
+// A single line that the layout has cut to its box (fitted) stays inside
+// it when the box is as high as the line: it is drawn without a clip, which
+// in a PDF costs more than the text itself.
+void drawText(QPainter& painter, const PageFonts& fonts, const DrawOp& op, const QString& text, bool fitted)
 {
     if (op.width > 0) {
         painter.setPen(QPen(Qt::black, op.width));
@@ -36,9 +45,13 @@ void drawText(QPainter& painter, const std::vector<QFont>& fonts, const DrawOp& 
     }
     if (text.isEmpty())
         return;
-    painter.setFont(fonts.at(size_t(op.font)));
+    painter.setFont(fonts.fonts.at(size_t(op.font)));
     painter.setPen(Qt::black);
     const QRect inner = op.rect.adjusted(TextPadding, 0, -TextPadding, 0);
+    if (fitted && !op.wrap && fonts.heights.at(size_t(op.font)) <= op.rect.height()) {
+        painter.drawText(inner, alignmentOf(op), text);
+        return;
+    }
     painter.save();
     painter.setClipRect(op.rect, Qt::IntersectClip);
     painter.drawText(inner, alignmentOf(op), text);
@@ -54,16 +67,18 @@ void paintPage(QPainter& painter, const Document& document, int pageIndex)
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.scale(device->logicalDpiX() / 1440.0, device->logicalDpiY() / 1440.0);
-    std::vector<QFont> fonts;
-    for (const FontSpec& spec : document.fonts)
-        fonts.push_back(makeFont(spec));
+    PageFonts fonts;
+    for (const FontSpec& spec : document.fonts) {
+        fonts.fonts.push_back(makeFont(spec));
+        fonts.heights.push_back(QFontMetricsF(fonts.fonts.back()).height());
+    }
     for (const DrawOp& op : document.pages.at(size_t(pageIndex)).ops) {
         switch (op.kind) {
         case DrawOp::Kind::Text:
-            drawText(painter, fonts, op, op.text);
+            drawText(painter, fonts, op, op.text, true);
             break;
         case DrawOp::Kind::PageNumber:
-            drawText(painter, fonts, op, document.pageNumberText(op, pageIndex));
+            drawText(painter, fonts, op, document.pageNumberText(op, pageIndex), false);
             break;
         case DrawOp::Kind::Line:
             painter.setPen(QPen(Qt::black, op.width));
