@@ -11,6 +11,7 @@
 
 #include "PdfText.h"
 #include "fixtures/Ids.h"
+#include "fixtures/SqlScript.h"
 
 namespace {
 
@@ -116,7 +117,15 @@ TEST_F(ConstructoresResumenTest, EveryStagingRowOfABuildIsTheExpectedOne)
 {
     const auto nada = [](EleccionResumen&) {};
     const Caso casos[] = {
-        {"ordinaria", [](auto& db) { RenombrarMateria(db, ids::lengua, QStringLiteral("Lengua d'Oc")); }, nada},
+        // Grade ids the grades of the build do not hold (99) show nothing.
+        {"ordinaria",
+         [](auto& db) {
+             RenombrarMateria(db, ids::lengua, QStringLiteral("Lengua d'Oc"));
+             PonerNota(db, ids::alumnoPablo, ids::slotMatematicas, ids::evaluacion1, ids::suficiente, 99);
+             PonerNota(db, ids::alumnoSean, ids::slotMatematicas, ids::evaluacion1, ids::insuficiente,
+                       ids::actitudMejorable, 99);
+         },
+         nada},
         {"final", NotasFinales, [](EleccionResumen& e) { e.evaluacion = ids::evaluacionFinal; }},
         {"marcar_ordinaria", Marcas, [](EleccionResumen& e) { e.marcar = true; }},
         {"sin_marcar_ordinaria", Marcas, nada},
@@ -161,10 +170,28 @@ TEST_F(ConstructoresResumenTest, EveryStagingRowOfABuildIsTheExpectedOne)
         {"ni_ordinaria_ni_final",
          [](auto& db) { db.execute("UPDATE NumEvaluacion SET Final=1 WHERE IDNumEvaluacion=2"); },
          [](EleccionResumen& e) { e.evaluacion.reset(); }},
+        // Two ordinary subject types for ESO: the first names the header.
+        {"tipos_materia_repetidos",
+         [](auto& db) { fixtures::insertRow(db, "TipoMateria", {7, "Asignatura", ids::sistemaEso, 1}); }, nada},
+        // ESO without an ordinary subject type: an empty name.
+        {"sin_tipo_ordinario",
+         [](auto& db) { db.execute("UPDATE TipoMateria SET CodEspecificarTipoMateria=4 WHERE IDTipoMateria=1"); },
+         nada},
         {"matriz_tres", TresAlumnos, [](EleccionResumen& e) { e.marcar = true; }, ConstructorResumen::Matriz},
         {"matriz_cuarenta_y_seis", CuarentaYSeisAlumnos, [](EleccionResumen& e) { e.seccion = ids::seccion2EsoB; },
          ConstructorResumen::Matriz, {ids::eso}, false, informes::HayDatos, {"2º ESO B"}},
         {"matriz_alfabetica", {}, [](EleccionResumen& e) { e.alfabetico = true; }, ConstructorResumen::Matriz},
+        // ESO without objectives' kind beside Bachillerato, which has none
+        // either: each type's names, none taken from the other.
+        {"matriz_dos_tipos",
+         Juntas({BachilleratoConNotas,
+                 [](auto& db) { db.execute("DELETE FROM TipoMateria WHERE IDTipoMateria=?", {ids::tipoObjetivosEso}); }}),
+         [](EleccionResumen& e) {
+             e.tipo.reset();
+             e.curso.reset();
+             e.seccion.reset();
+         },
+         ConstructorResumen::Matriz, {ids::eso, ids::bachillerato}, true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
