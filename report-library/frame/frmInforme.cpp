@@ -2,6 +2,7 @@
 #include "ui_frmInforme.h"
 
 #include "TextosInforme.h"
+#include "VentanaInforme.h"
 #include "cConfiguracion.h"
 #include "cInformes.h"
 #include "denInformes.h"
@@ -9,12 +10,8 @@
 #include "system/Help.h"
 #include "system/Hourglass.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QScopedValueRollback>
-#include <QScreen>
 #include <QTreeWidgetItemIterator>
 
 namespace informes {
@@ -73,14 +70,7 @@ void frmInforme::LanzarErrorPendiente()
 
 void frmInforme::Cargar()
 {
-    const QString icono = QDir(objConfiguracion().RutaAplicacion()).filePath(QStringLiteral("Brumel32.ico"));
-    if (QFileInfo(icono).isFile())
-        setWindowIcon(QIcon(icono));
-    CargarTextos(this);
-    // The design size, or more where today's fonts need it.
-    setFixedSize(sizeHint().expandedTo(QSize(Pixeles(AnchoTwips), Pixeles(AltoTwips))));
-    if (const QScreen* pantalla = QGuiApplication::primaryScreen())
-        move(pantalla->availableGeometry().center() - rect().center());
+    PrepararVentanaInforme(this, AnchoTwips, AltoTwips);
 
     plat::sys::Hourglass reloj;
     AbrirBDInformes();

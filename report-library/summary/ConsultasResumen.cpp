@@ -140,4 +140,31 @@ ListaIds SeccionesConDatos(plat::db::Connection& con, const EleccionResumen& ele
     return IdsDe(rs, QStringLiteral("IDSeccion"));
 }
 
+plat::db::Recordset SeccionesDelResumen(plat::db::Connection& con, const ListaIds& secciones)
+{
+    return con.execute(
+        QStringLiteral("SELECT TipoEnsenanza.IDTipoEnsenanza, TipoEnsenanza.Nombre,CURSO.Descripcion AS CDescripcion, "
+                       "Seccion.IDSeccion, Seccion.Descripcion AS SDescripcion FROM Seccion INNER JOIN (Curso INNER "
+                       "JOIN TipoEnsenanza ON Curso.codTipoEnsenanza=TipoEnsenanza.IDTipoEnsenanza) ON "
+                       "Seccion.codCurso=Curso.IDCurso WHERE Seccion.IDSeccion IN(%1) "
+                       "ORDER BY TipoEnsenanza.Orden, Curso.Orden, Seccion.Descripcion")
+            .arg(TextoIds(secciones)));
+}
+
+bool TomaMateria(plat::db::Connection& con, qint32 alumno, qint32 materia, qint32 evaluacion)
+{
+    plat::db::Recordset rs = con.execute(
+        QStringLiteral(
+            "SELECT codnota FROM Evaluacion INNER JOIN Alumno_MateriaDetalles ON "
+            "Evaluacion.CodAlumno_MateriaDetalles=Alumno_MateriaDetalles.idAlumno_MateriaDetalles "
+            "WHERE Alumno_MateriaDetalles.CODALUMNO=? AND Alumno_MateriaDetalles.CODMATERIADETALLES=? "
+            "AND evaluacion.CODNUMEVALUACION=? union "
+            "SELECT codnota FROM Evaluacionacta INNER JOIN Alumno_MateriaDetalles ON "
+            "Evaluacionacta.CodAlumno_MateriaDetalles=Alumno_MateriaDetalles.idAlumno_MateriaDetalles "
+            "WHERE Alumno_MateriaDetalles.CODALUMNO=? AND Alumno_MateriaDetalles.CODMATERIADETALLES=? "
+            "AND evaluacionacta.CODNUMEVALUACION=?"),
+        {alumno, materia, evaluacion, alumno, materia, evaluacion});
+    return !rs.eof();
+}
+
 } // namespace informes

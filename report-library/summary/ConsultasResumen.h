@@ -9,6 +9,7 @@
 
 namespace plat::db {
 class Connection;
+class Recordset;
 }
 
 namespace informes {
@@ -31,5 +32,14 @@ QString ConsultaEvaluaciones(const EleccionResumen& eleccion, const ListaIds& ti
 // when there is none. Errors reach the caller.
 ListaIds SeccionesConDatos(plat::db::Connection& conPublicacion, const EleccionResumen& eleccion,
                            const ListaIds& tipos, const ListaIds& evaluaciones);
+
+// The sections, with their teaching type (IDTipoEnsenanza, Nombre), course
+// (CDescripcion) and name (IDSeccion, SDescripcion), in the order the
+// summary prints them: by teaching type, course and name.
+plat::db::Recordset SeccionesDelResumen(plat::db::Connection& conPublicacion, const ListaIds& secciones);
+
+// Whether the pupil has a grade row of the subject in the evaluation, in
+// Evaluacion or EvaluacionActa, whatever its grade: whether he takes it.
+bool TomaMateria(plat::db::Connection& conPublicacion, qint32 alumno, qint32 materia, qint32 evaluacion);
 
 } // namespace informes

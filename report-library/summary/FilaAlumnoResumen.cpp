@@ -1,4 +1,5 @@
 #include "FilaAlumnoResumen.h"
+#include "ConsultasResumen.h"
 
 #include "db/Database.h"
 
@@ -68,7 +69,7 @@ void FilaAlumnoResumen::Columna(QVariantList& fila, int& suspensas, qint32 bloqu
     // No grade row read: the pupil does not take the subject, or its row
     // was left out (a grade of -1).
     if (notas.recordCount() == 0) {
-        if (m_eleccion.marcar && !TieneFila(alumno, materia, evaluacion.id))
+        if (m_eleccion.marcar && !TomaMateria(m_con, alumno, materia, evaluacion.id))
             par(Marca, Marca);
         else
             par({}, {});
@@ -127,22 +128,6 @@ const DescripcionNota* FilaAlumnoResumen::Descripcion(qint32 nota) const
 {
     const auto it = m_descripciones.constFind(nota);
     return it == m_descripciones.constEnd() ? nullptr : &*it;
-}
-
-bool FilaAlumnoResumen::TieneFila(qint32 alumno, qint32 materia, qint32 evaluacion)
-{
-    plat::db::Recordset rs = m_con.execute(
-        QStringLiteral(
-            "SELECT codnota FROM Evaluacion INNER JOIN Alumno_MateriaDetalles ON "
-            "Evaluacion.CodAlumno_MateriaDetalles=Alumno_MateriaDetalles.idAlumno_MateriaDetalles "
-            "WHERE Alumno_MateriaDetalles.CODALUMNO=? AND Alumno_MateriaDetalles.CODMATERIADETALLES=? "
-            "AND evaluacion.CODNUMEVALUACION=? union "
-            "SELECT codnota FROM Evaluacionacta INNER JOIN Alumno_MateriaDetalles ON "
-            "Evaluacionacta.CodAlumno_MateriaDetalles=Alumno_MateriaDetalles.idAlumno_MateriaDetalles "
-            "WHERE Alumno_MateriaDetalles.CODALUMNO=? AND Alumno_MateriaDetalles.CODMATERIADETALLES=? "
-            "AND evaluacionacta.CODNUMEVALUACION=?"),
-        {alumno, materia, evaluacion, alumno, materia, evaluacion});
-    return !rs.eof();
 }
 
 bool FilaAlumnoResumen::AproboFinalAnterior(qint32 alumno, qint32 materia, qint32 evaluacion)

@@ -71,7 +71,6 @@ public:
 private:
     void Columna(QVariantList& fila, int& suspensas, qint32 bloque, qint32 alumno, qint32 materia,
                  plat::db::Recordset& notas, const EvaluacionFila& evaluacion);
-    bool TieneFila(qint32 alumno, qint32 materia, qint32 evaluacion);
     bool AproboFinalAnterior(qint32 alumno, qint32 materia, qint32 evaluacion);
     bool Suspende(qint32 nota, std::optional<qint32> recuperacion);
     QString Faltas(qint32 alumno, const EvaluacionFila& evaluacion);

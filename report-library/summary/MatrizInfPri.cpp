@@ -120,13 +120,7 @@ private:
 
     void EscribirCabeceras()
     {
-        plat::db::Recordset rs = m_pub.execute(
-            QStringLiteral("SELECT TipoEnsenanza.IDTipoEnsenanza, TipoEnsenanza.Nombre, "
-                           "CURSO.Descripcion AS CDescripcion, Seccion.IDSeccion, Seccion.Descripcion AS SDescripcion "
-                           "FROM Seccion INNER JOIN (Curso INNER JOIN TipoEnsenanza ON "
-                           "Curso.codTipoEnsenanza=TipoEnsenanza.IDTipoEnsenanza) ON Seccion.codCurso=Curso.IDCurso "
-                           "WHERE Seccion.IDSeccion IN(%1) ORDER BY TipoEnsenanza.Orden, Curso.Orden, Seccion.Descripcion")
-                .arg(TextoIds(m_idsSecciones)));
+        plat::db::Recordset rs = SeccionesDelResumen(m_pub, m_idsSecciones);
         const cConfiguracion& configuracion = objConfiguracion();
         for (; !rs.eof(); rs.moveNext()) {
             const Seccion s{int(m_secciones.size()) + 1, Id(rs.value(QStringLiteral("IDSECCION"))), {}};
@@ -300,7 +294,7 @@ private:
                         if (cMatSusp* r = m_registros.Buscar(s.numero, alumno, e.id))
                             ++r->bytSusp;
                 }
-            } else if (m_e.marcar && !TieneFila(alumno, materia, e.id)) {
+            } else if (m_e.marcar && !TomaMateria(m_pub, alumno, materia, e.id)) {
                 fila << QStringLiteral("***");
             } else {
                 fila << QString();
@@ -324,36 +318,13 @@ private:
         return *it;
     }
 
-    bool TieneFila(qint32 alumno, qint32 materia, qint32 evaluacion)
-    {
-        plat::db::Recordset rs = m_pub.execute(
-            QStringLiteral(
-                "SELECT codnota FROM Evaluacion INNER JOIN Alumno_MateriaDetalles ON "
-                "Evaluacion.CodAlumno_MateriaDetalles=Alumno_MateriaDetalles.idAlumno_MateriaDetalles "
-                "WHERE Alumno_MateriaDetalles.CODALUMNO=? AND Alumno_MateriaDetalles.CODMATERIADETALLES=? "
-                "AND evaluacion.CODNUMEVALUACION=? union "
-                "SELECT codnota FROM Evaluacionacta INNER JOIN Alumno_MateriaDetalles ON "
-                "Evaluacionacta.CodAlumno_MateriaDetalles=Alumno_MateriaDetalles.idAlumno_MateriaDetalles "
-                "WHERE Alumno_MateriaDetalles.CODALUMNO=? AND Alumno_MateriaDetalles.CODMATERIADETALLES=? "
-                "AND evaluacionacta.CODNUMEVALUACION=?"),
-            {alumno, materia, evaluacion, alumno, materia, evaluacion});
-        return !rs.eof();
-    }
-
     // A count row: the value of each pupil's record, in the order of the columns.
     template <typename Valor>
     void EscribirCuentas(const Seccion& s, const Evaluacion& e, Valor valor)
     {
-        QVariantList fila{s.numero, e.id, 0, e.nombre};
-        for (const cMatSusp& r : m_registros.EnOrden()) {
-            if (fila.size() == 4 + AlumnosPorMatriz)
-                break;
-            if (r.lngCodOrden == s.numero && r.lngIDSeccion == s.id && r.lngIDEvaluacion == e.id)
-                fila << QString::number(valor(r));
-        }
-        while (fila.size() < 4 + AlumnosPorMatriz)
-            fila << QString();
-        InsertarFila(m_inf, TablaSuspensos, fila);
+        InsertarFila(m_inf, TablaSuspensos,
+                     QVariantList{s.numero, e.id, 0, e.nombre}
+                         + m_registros.Cuentas(s.numero, s.id, e.id, AlumnosPorMatriz, valor));
     }
 
     const ContextoResumen& m_ctx;

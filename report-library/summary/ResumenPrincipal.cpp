@@ -163,13 +163,7 @@ private:
     // subjects; subjects after the 30th are not shown.
     void PrepararBloques(plat::db::Recordset& materias)
     {
-        plat::db::Recordset secciones = m_pub.execute(
-            QStringLiteral("SELECT TipoEnsenanza.IDTipoEnsenanza, TipoEnsenanza.Nombre,CURSO.Descripcion AS CDescripcion, "
-                           "Seccion.IDSeccion, Seccion.Descripcion AS SDescripcion FROM Seccion INNER JOIN (Curso INNER "
-                           "JOIN TipoEnsenanza ON Curso.codTipoEnsenanza=TipoEnsenanza.IDTipoEnsenanza) ON "
-                           "Seccion.codCurso=Curso.IDCurso WHERE Seccion.IDSeccion IN(%1) "
-                           "ORDER BY TipoEnsenanza.Orden, Curso.Orden, Seccion.Descripcion")
-                .arg(TextoIds(m_secciones)));
+        plat::db::Recordset secciones = SeccionesDelResumen(m_pub, m_secciones);
         const cConfiguracion& configuracion = objConfiguracion();
         for (; !secciones.eof(); secciones.moveNext()) {
             const qint32 seccion = Id(secciones.value(QStringLiteral("IDSECCION")));
@@ -340,16 +334,10 @@ private:
 
     void EscribirSuspensos(const Bloque& b, const EvaluacionFila& e)
     {
-        QVariantList fila{b.numero, e.id, e.numeroOrden, e.nombre};
-        for (const cMatSusp& r : m_registros.EnOrden()) {
-            if (fila.size() == 4 + MateriasPorBloque)
-                break;
-            if (r.lngCodOrden == b.numero && r.lngIDSeccion == b.seccion && r.lngIDEvaluacion == e.id)
-                fila << QString::number(r.bytSusp);
-        }
-        while (fila.size() < 4 + MateriasPorBloque)
-            fila << QString();
-        InsertarFila(m_inf, TablaSuspensos, fila);
+        InsertarFila(m_inf, TablaSuspensos,
+                     QVariantList{b.numero, e.id, e.numeroOrden, e.nombre}
+                         + m_registros.Cuentas(b.numero, b.seccion, e.id, MateriasPorBloque,
+                                               [](const cMatSusp& r) { return r.bytSusp; }));
     }
 
     const ContextoResumen& m_ctx;

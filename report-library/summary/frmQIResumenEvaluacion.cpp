@@ -9,6 +9,7 @@
 
 #include "Asistentes.h"
 #include "TextosInforme.h"
+#include "VentanaInforme.h"
 #include "cConfiguracion.h"
 #include "cConstantes.h"
 #include "cInformes.h"
@@ -22,9 +23,6 @@
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileInfo>
-#include <QGuiApplication>
-#include <QScreen>
 
 namespace informes {
 
@@ -97,13 +95,7 @@ QComboBox* frmQIResumenEvaluacion::cbo(int i) const
 void frmQIResumenEvaluacion::Cargar()
 {
     try {
-        const QString icono = QDir(objConfiguracion().RutaAplicacion()).filePath(QStringLiteral("Brumel32.ico"));
-        if (QFileInfo(icono).isFile())
-            setWindowIcon(QIcon(icono));
-        CargarTextos(this);
-        setFixedSize(sizeHint().expandedTo(QSize(Pixeles(AnchoTwips), Pixeles(AltoTwips))));
-        if (const QScreen* pantalla = QGuiApplication::primaryScreen())
-            move(pantalla->availableGeometry().center() - rect().center());
+        PrepararVentanaInforme(this, AnchoTwips, AltoTwips);
 
         // Before the first import the program database has no index of
         // publications: the teacher has none.

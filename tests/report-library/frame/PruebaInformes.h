@@ -10,6 +10,7 @@
 #include "cConfiguracion.h"
 #include "denInformes.h"
 
+#include "com/ComError.h"
 #include "db/Database.h"
 #include "fixtures/BrumelDb.h"
 #include "fixtures/ReportDb.h"
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QVariant>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 // A session record as Brumel's: the five properties the library reads by name.
@@ -114,4 +116,14 @@ protected:
 };
 
 // The id of the error a call raises (DbError or ComError), 0 when none.
-int numeroDeError(const std::function<void()>& llamada);
+inline int numeroDeError(const std::function<void()>& llamada)
+{
+    try {
+        llamada();
+    } catch (const plat::db::DbError& e) {
+        return e.number();
+    } catch (const plat::com::ComError& e) {
+        return e.number();
+    }
+    return 0;
+}

@@ -2,25 +2,12 @@
 
 #include "DespachoResumen.h"
 
-#include "com/ComError.h"
 #include "fixtures/Ids.h"
 #include "fixtures/ProgramFolder.h"
 
 #include <QDirIterator>
 
 namespace ids = fixtures::ids;
-
-int numeroDeError(const std::function<void()>& llamada)
-{
-    try {
-        llamada();
-    } catch (const plat::db::DbError& e) {
-        return e.number();
-    } catch (const plat::com::ComError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 void PruebaResumen::SetUp()
 {

@@ -38,6 +38,3 @@ protected:
     // teacher of ESO only.
     static informes::EleccionResumen eleccionBase();
 };
-
-// The id of the error a call raises (DbError or ComError), 0 when none.
-int numeroDeError(const std::function<void()>& llamada);

@@ -5,7 +5,9 @@
 #include "PruebaResumen.h"
 
 #include "ReparacionPublicacion.h"
+#include "frmInforme.h"
 #include "frmQIResumenEvaluacion.h"
+#include "ui_frmInforme.h"
 #include "ui_frmQIResumenEvaluacion.h"
 
 #include "fixtures/Ids.h"
@@ -13,6 +15,9 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTreeWidget>
+
+#include "system/Modal.h"
 
 namespace {
 
@@ -320,6 +325,62 @@ TEST_F(frmQIResumenEvaluacionTest, TheTeacherListOfASection)
         EXPECT_EQ(w->ui()->cboResumen_4->currentIndex(), 0);
         EXPECT_FALSE(w->ui()->cboResumen_4->isVisible());
     }
+}
+
+// From the catalogue: "Resumen de evaluación" and "Siguiente >" open the
+// wizard; its "Ayuda" shows the help, "Salir" and "< Anterior" go back to
+// the catalogue.
+TEST_F(frmQIResumenEvaluacionTest, TheCatalogueOpensTheWizardAndItsButtonsGoBack)
+{
+    registrar("PUB1.mdb");
+    informes::RegistrarResumenEvaluacion();
+    const auto alResumen = [](QWidget* w) {
+        auto* c = qobject_cast<informes::frmInforme*>(w);
+        ASSERT_NE(c, nullptr);
+        QTreeWidget* arbol = c->ui()->trvNodos;
+        QTest::mouseClick(arbol->viewport(), Qt::LeftButton, {}, arbol->visualItemRect(arbol->topLevelItem(0)).center());
+        QTreeWidget* lista = c->ui()->lwlstInformes;
+        const QList<QTreeWidgetItem*> informes = lista->findItems("Resumen de evaluación", Qt::MatchExactly);
+        ASSERT_EQ(informes.size(), 1);
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(informes[0]).center());
+        QTest::mouseClick(c->ui()->cmdInformes_1, Qt::LeftButton);
+    };
+    QStringList vistos;
+    const std::vector<std::function<void(QWidget*)>> pasos{
+        alResumen,
+        [&](QWidget* w) {
+            auto* asistente = qobject_cast<frmQIResumenEvaluacion*>(w);
+            ASSERT_NE(asistente, nullptr) << w->metaObject()->className();
+            vistos << asistente->windowTitle();
+            EXPECT_EQ(asistente->ui()->cboResumen_3->count(), 4);
+            EXPECT_TRUE(botonesInforme(*asistente));
+            QTest::mouseClick(asistente->ui()->cmdResumen_0, Qt::LeftButton);
+            QTest::mouseClick(asistente->ui()->cmdResumen_4, Qt::LeftButton);
+        },
+        alResumen,
+        [&](QWidget* w) {
+            auto* asistente = qobject_cast<frmQIResumenEvaluacion*>(w);
+            ASSERT_NE(asistente, nullptr);
+            QTest::mouseClick(asistente->ui()->cmdResumen_1, Qt::LeftButton);
+        },
+        [](QWidget* w) { QTest::mouseClick(qobject_cast<informes::frmInforme*>(w)->ui()->cmdInformes_2, Qt::LeftButton); },
+    };
+    size_t paso = 0;
+    plat::sys::ModalHandlerGuard guardia([&](QWidget* ventana) {
+        QApplication::processEvents();
+        if (paso < pasos.size())
+            pasos[paso++](ventana);
+        if (ventana->isVisible()) {
+            ADD_FAILURE() << ventana->metaObject()->className() << " stayed open at step " << paso;
+            ventana->close();
+        }
+        return 0;
+    });
+    informes::cAsignarDatos().ActivarFormulario();
+    EXPECT_EQ(paso, pasos.size());
+    EXPECT_EQ(vistos, QStringList{"Asistente para Informes. Resumen de Evaluación"});
+    EXPECT_EQ(ayuda, QList<int>{0}) << "the library's help";
+    EXPECT_TRUE(script.messages.empty()) << script.texts().join('|').toStdString();
 }
 
 } // namespace
