@@ -16,14 +16,17 @@ void InsertarFila(plat::db::Connection& con, const QString& tabla, const QVarian
     con.execute(QStringLiteral("INSERT INTO [%1] VALUES (%2)").arg(tabla, marcas), valores);
 }
 
-int ConstruirAislado(plat::db::Connection& con, const std::function<int()>& construir)
+int ConstruirAislado(const ContextoResumen& contexto, const std::function<int(const ContextoResumen&)>& construir)
 {
+    plat::db::Connection& con = contexto.conInformes;
+    QStringList cortadas;
+    const ContextoResumen propio{contexto.conPublicacion, con, contexto.eleccion, &cortadas};
     // A savepoint nests inside the report run's transaction.
     con.execute(QStringLiteral("SAVEPOINT construccion"));
     int resultado = FalloConstructor;
     std::optional<InfoErrorInforme> error;
     try {
-        resultado = construir();
+        resultado = construir(propio);
     } catch (...) {
         error = ErrorInformeActual();
         resultado = FalloConstructor;
@@ -40,6 +43,9 @@ int ConstruirAislado(plat::db::Connection& con, const std::function<int()>& cons
     }
     if (error)
         MostrarErrorInforme(*error);
+    else if (resultado == HayDatos)
+        for (const QString& seccion : std::as_const(cortadas))
+            contexto.Cortada(seccion);
     return resultado;
 }
 

@@ -43,7 +43,8 @@ inline constexpr int FalloConstructor = -1;
 
 // Runs a builder so that whatever it wrote stays only when it returns 1: a
 // build that finds nothing or fails leaves the report database as it found
-// it. An error is shown with the error box once that is done, and gives -1.
-int ConstruirAislado(plat::db::Connection& conInformes, const std::function<int()>& construir);
+// it, and names no cut section. An error is shown with the error box once
+// that is done, and gives -1.
+int ConstruirAislado(const ContextoResumen& contexto, const std::function<int(const ContextoResumen&)>& construir);
 
 } // namespace informes

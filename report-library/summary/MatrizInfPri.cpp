@@ -346,10 +346,10 @@ private:
 
 int GenerarResumenInfPri(const ContextoResumen& contexto, const ListaIds& tipos)
 {
-    return ConstruirAislado(contexto.conInformes, [&] {
+    return ConstruirAislado(contexto, [&](const ContextoResumen& propio) {
         if (tipos.isEmpty())
             return SinDatos;
-        return ConstructorMatriz(contexto, tipos).Generar();
+        return ConstructorMatriz(propio, tipos).Generar();
     });
 }
 

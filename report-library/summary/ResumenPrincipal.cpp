@@ -363,10 +363,10 @@ private:
 
 int GenerarResumenEvaluacion(const ContextoResumen& contexto, const ListaIds& tipos, qint32& bloque)
 {
-    return ConstruirAislado(contexto.conInformes, [&] {
+    return ConstruirAislado(contexto, [&](const ContextoResumen& propio) {
         if (tipos.isEmpty())
             return SinDatos;
-        return ConstructorResumen(contexto, tipos, bloque).Generar();
+        return ConstructorResumen(propio, tipos, bloque).Generar();
     });
 }
 

@@ -67,12 +67,14 @@ private:
     int construir(QStringList& cortadas)
     {
         const int n = m_construcciones++;
-        return informes::ConstruirAislado(m_con, [&] {
+        const informes::ContextoResumen contexto{m_con, m_con, eleccion, &cortadas};
+        return informes::ConstruirAislado(contexto, [&](const informes::ContextoResumen& propio) {
             m_con.execute("INSERT INTO [104 ResumenEvaluacion] (codorden) VALUES (?)", {n + 1});
+            for (const QString& seccion : cortadasDeCadaUna)
+                propio.Cortada(seccion);
             const int r = resultado(n);
             if (r == 99)
                 throw plat::com::ComError(plat::com::ErrInvalidCall, "falla");
-            cortadas << cortadasDeCadaUna;
             return r;
         });
     }
@@ -222,6 +224,7 @@ TEST_F(DespachoResumenTest, WhatEachResultLeavesAndSays)
         {99, 0, {}, {"Error 5:"}, 0, false},
         {1, 0, {"2º ESO A", "2º ESO B"},
          {informes::TextoRecurso(2120) + "\n2º ESO A\n2º ESO B"}, 1, true},
+        {0, 0, {"2º ESO A"}, {sinDatos}, 0, false},
     };
     for (const auto& c : casos) {
         script.messages.clear();
