@@ -69,8 +69,10 @@ void GuardadoNotas::EscribirValor(const cValor& valor)
         const bool aprueba = Calificacion(valor.Nota) == Aprobacion::Aprueba;
         prefijo = CambioEstado(aprueba, EstadoGuardado(clave)) + QStringLiteral("Evaluado=-1,");
     }
-    m_conexion.execute(QStringLiteral("UPDATE Evaluacion SET ") + prefijo
-                           + QStringLiteral("CodNotaR=0,CodNotaActitudR=0,CodNota=?,CodNotaActitud=?") + DondeFila,
+    // The recovery grades stay as stored, as a subject's do: an ordinary
+    // save after a recovery session must not erase them.
+    m_conexion.execute(QStringLiteral("UPDATE Evaluacion SET ") + prefijo + QStringLiteral("CodNota=?,CodNotaActitud=?")
+                           + DondeFila,
                        {valor.Nota, valor.Actitud, m_eleccion.IDEvaluacion, clave});
 }
 
@@ -114,9 +116,12 @@ void GuardadoNotas::EscribirObjetivo(const cAlumno& alumno, const cMateria& mate
 
     if (m_eleccion.ModoRecuperacion) {
         EscribirRecuperacion(objetivo, clave);
-        // A subject without grade counts as not passing.
+        // A subject without grade counts as not passing; an objective whose
+        // recovery grade passes is no longer failed. As in ordinary entry, an
+        // empty Aprobado of the recovery grade neither passes nor fails.
         if (objetivo.NotaR > 0 && Acumula()
-            && !(materia.Nota > 0 && Calificacion(materia.Nota) == Aprobacion::Aprueba))
+            && !(materia.Nota > 0 && Calificacion(materia.Nota) == Aprobacion::Aprueba)
+            && Calificacion(objetivo.NotaR) == Aprobacion::Suspende)
             acumular();
         return;
     }

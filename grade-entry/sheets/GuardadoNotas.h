@@ -17,9 +17,10 @@
 // A grade passes when its Nota row says Aprobado; an objective passes or
 // fails with its subject's grade (a subject without grade fails). An empty
 // stored state counts as not 0 for a passing grade and as 1 for a failing
-// one. In ordinary entry a subject's or objective's recovery grades are
-// kept and a value's cleared; in recovery entry only recovery grades are
-// written.
+// one. In ordinary entry every recovery grade is kept as stored; in
+// recovery entry only recovery grades are written.
+//
+// An objective that has a recovery grade that passes is never carried.
 //
 // Everything runs in one transaction: a statement that fails rolls back the
 // whole save and the error reaches the caller, so the publication keeps
