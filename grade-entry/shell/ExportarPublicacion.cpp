@@ -1,5 +1,6 @@
 #include "ExportarPublicacion.h"
 #include "Errores.h"
+#include "IndicesPublicacion.h"
 #include "Textos.h"
 #include "cIFunciones.h"
 
@@ -86,6 +87,7 @@ bool ExportarPublicacion::CompactarPublicacion(const QString& cadenaOrigen, cons
         origen.open();
         origen.vacuumInto(plat::db::ConnectionString(cadenaDestino).dataSource());
         origen.close();
+        QuitarIndicesConsulta(cadenaDestino);
         return plat::sys::syncFile(plat::db::ConnectionString(cadenaDestino).dataSource());
     } catch (...) {
         MostrarErrorActual();

@@ -1,6 +1,7 @@
 #include "ImportacionPublicacion.h"
 #include "EliminarTodo.h"
 #include "Errores.h"
+#include "IndicesPublicacion.h"
 #include "RegistroPublicaciones.h"
 #include "ValoresLeidos.h"
 #include "cIFunciones.h"
@@ -177,6 +178,7 @@ ImportacionPublicacion::Informe ImportacionPublicacion::importar(const QString& 
             return informe;
         }
 
+        CrearIndicesConsulta(publicacion);
         m_programa.begin();
         if (!funciones.ProcesarAuxiliar(m_programa, publicacion, informe.idPublicacion)) {
             deshacer();
