@@ -6,6 +6,7 @@
 #include "db/Database.h"
 
 #include <memory>
+#include <vector>
 
 namespace brumel {
 
@@ -19,122 +20,99 @@ CursoFinal LeerCursoFinal(plat::db::Connection& conexion, int idCurso)
     return curso;
 }
 
-void CargaFinal::CargarNotas(Coleccion<cAlumno>& alumnos, const ReglasPromocion& reglas) const
+void CargaFinal::CargarNotas(Coleccion<cAlumno>& alumnos, const ReglasPromocion& reglas)
 {
+    std::vector<int> ids;
+    for (const cAlumno& alumno : alumnos)
+        ids.push_back(alumno.IDAlumno);
+    SeleccionFilas seleccion;
+    seleccion.profesor = m_esTutor ? 0 : m_eleccion.IDPersonalUsuario;
+    // A teacher the publication does not know grades nothing.
+    const bool conMaterias = m_esTutor || m_eleccion.IDPersonalUsuario > 0;
+    LectorFilasPublicacion lector(m_conexion, FilasFinales, m_eleccion.IDEvaluacion, ids, seleccion);
+
+    std::vector<int> fuera;
     for (cAlumno& alumno : alumnos) {
-        plat::db::Recordset rs = m_conexion.execute(
-            QStringLiteral("SELECT CodNotaObservacion, Promocion FROM Alumno_NumEvaluacion WHERE CodAlumno=? AND "
-                           "CodNumEvaluacion=?"),
-            {alumno.IDAlumno, m_eleccion.IDEvaluacion});
-        alumno.Observacion = rs.value(QStringLiteral("CodNotaObservacion")).toInt();
-        alumno.Promocion = reglas.AlCargar(DecisionDe(rs.value(QStringLiteral("Promocion"))));
-        CargarMaterias(alumno);
-    }
-}
-
-void CargaFinal::CargarMaterias(cAlumno& alumno) const
-{
-    plat::db::Recordset filas;
-    if (m_esTutor) {
-        filas = m_conexion.execute(
-            QStringLiteral("SELECT * FROM Alumno_MateriaDetalles WHERE CodAlumno=? AND CodMateriaDetallesAsociada=0 "
-                           "AND (CodNumEvaluacion=0 OR CodNumEvaluacion=?)  ORDER BY Orden"),
-            {alumno.IDAlumno, m_eleccion.IDEvaluacion});
-    } else if (m_eleccion.IDPersonalUsuario > 0) {
-        filas = m_conexion.execute(
-            QStringLiteral("SELECT * FROM Alumno_MateriaDetalles WHERE CodAlumno=? AND CodMateriaDetallesAsociada=0 "
-                           "AND (CodNumEvaluacion=0 OR CodNumEvaluacion=?) AND CodMateriaDetalles IN (SELECT "
-                           "IDMateriaDetalles FROM MateriaDetalles WHERE CodPersonal=? OR CodPersonalAsociado=?) "
-                           "ORDER BY Orden"),
-            {alumno.IDAlumno, m_eleccion.IDEvaluacion, m_eleccion.IDPersonalUsuario, m_eleccion.IDPersonalUsuario});
-    } else {
-        return;
-    }
-
-    for (; !filas.eof(); filas.moveNext()) {
-        const int idMateriaDetalles = filas.value(QStringLiteral("CodMateriaDetalles")).toInt();
-        plat::db::Recordset tipo = m_conexion.execute(
-            QStringLiteral("SELECT CodEspecificarTipoMateria FROM TipoMateria WHERE IDTipoMateria IN (SELECT "
-                           "CodTipoMateria FROM MateriaDetalles WHERE IDMateriaDetalles=?)"),
-            {idMateriaDetalles});
-        const int clase = tipo.value(QStringLiteral("CodEspecificarTipoMateria")).toInt();
-        if (clase == int(EspecieMateria::Valor))
+        const FilaLeida* fila = lector.FilaAlumno(alumno.IDAlumno);
+        if (!fila) {
+            fuera.push_back(alumno.IDAlumno);
             continue;
+        }
+        alumno.Observacion = fila->Entero(u"CodNotaObservacion");
+        alumno.Promocion = reglas.AlCargar(DecisionDe(fila->value(u"Promocion")));
+        if (!conMaterias)
+            continue;
+        for (const FilaMateria& materia : lector.Filas(alumno.IDAlumno))
+            lector.Omitible([&] { CargarMateria(lector, alumno, materia); });
+    }
+    for (int id : fuera)
+        alumnos.quitar(id);
+    m_danadas = lector.Danadas();
+}
 
-        auto materia = std::make_unique<cMateria>();
-        materia->Alumno_MateriaDetalles = filas.value(QStringLiteral("IDAlumno_MateriaDetalles")).toInt();
-        materia->MateriaExterna = false;
-        materia->Estado = cConstCol::NoModificado;
+void CargaFinal::CargarMateria(LectorFilasPublicacion& lector, cAlumno& alumno, const FilaMateria& fila) const
+{
+    if (fila.especie == int(EspecieMateria::Valor))
+        return;
 
-        if (clase == int(EspecieMateria::Materia)) {
-            // A subject taken in another section is graded there.
-            plat::db::Recordset seccion = m_conexion.execute(
-                QStringLiteral("SELECT CodSeccion FROM MateriaDetalles WHERE IdMateriaDetalles IN(SELECT "
-                               "CodMateriaDetalles FROM Alumno_Materia WHERE CodMateriaDetalles=? OR "
-                               "CodMateriaDetallesAsociada=?) AND CodSeccion=?"),
-                {idMateriaDetalles, idMateriaDetalles, m_eleccion.IDSeccion});
-            if (seccion.recordCount() == 0) {
-                materia->MateriaExterna = true;
-            } else {
-                LeerActa(*materia);
-                LeerDatosMateria(*materia, idMateriaDetalles);
-                materia->Fct = false;
-            }
+    auto materia = std::make_unique<cMateria>();
+    materia->Alumno_MateriaDetalles = fila.clave;
+    materia->MateriaExterna = false;
+    materia->Estado = cConstCol::NoModificado;
+
+    if (fila.especie == int(EspecieMateria::Materia)) {
+        // A subject taken in another section is graded there.
+        if (!lector.EnSeccion(fila.idMateriaDetalles, m_eleccion.IDSeccion)) {
+            materia->MateriaExterna = true;
         } else {
-            // Other kinds are graded with the grades of the final kind.
-            LeerDatosMateria(*materia, idMateriaDetalles);
-            materia->Fct = true;
-            LeerActa(*materia);
-            materia->Evaluado = false;
+            LeerActa(*materia, lector.Notas(fila.clave));
+            LeerDatosMateria(lector, *materia, fila);
+            materia->Fct = false;
         }
+    } else {
+        // Other kinds are graded with the grades of the final kind.
+        LeerDatosMateria(lector, *materia, fila);
+        materia->Fct = true;
+        LeerActa(*materia, lector.Notas(fila.clave));
+        materia->Evaluado = false;
+    }
 
-        if (SiNo(filas.value(QStringLiteral("NotaExcepcional")))) {
-            LeerNotaExcepcional(*materia);
-        } else {
-            materia->NotaEvaluacion = 0;
-            materia->NotaExcepcional = 0;
-        }
+    if (fila.notaExcepcional) {
+        LeerNotaExcepcional(*materia);
+    } else {
+        materia->NotaEvaluacion = 0;
+        materia->NotaExcepcional = 0;
+    }
 
-        if (!materia->MateriaExterna) {
-            const int clave = materia->IDMateria;
-            alumno.Materias().agregar(clave, std::move(materia));
-        }
+    if (!materia->MateriaExterna) {
+        const int clave = materia->IDMateria;
+        lector.Agregar(alumno.Materias(), clave, std::move(materia));
     }
 }
 
-void CargaFinal::LeerDatosMateria(cMateria& materia, int idMateriaDetalles) const
+void CargaFinal::LeerDatosMateria(LectorFilasPublicacion& lector, cMateria& materia, const FilaMateria& fila) const
 {
-    plat::db::Recordset md = m_conexion.execute(
-        QStringLiteral("SELECT CodPersonal, CodPersonalAsociado, CodMateria, CodSeccion FROM MateriaDetalles WHERE "
-                       "IDMateriaDetalles=?"),
-        {idMateriaDetalles});
-    materia.IDProfesor = md.value(QStringLiteral("CodPersonal")).toInt();
-    materia.IDProfesorAsociado = md.value(QStringLiteral("CodPersonalAsociado")).toInt();
-    materia.IDMateria = md.value(QStringLiteral("CodMateria")).toInt();
-    materia.IDSeccion = md.value(QStringLiteral("CodSeccion")).toInt();
-
-    plat::db::Recordset nombre = m_conexion.execute(
-        QStringLiteral("SELECT NombreMateria FROM Alumno_Materia WHERE CodMateriaDetalles IN(SELECT IdMateriaDetalles "
-                       "FROM MateriaDetalles WHERE CodMateria=?)"),
-        {materia.IDMateria});
-    materia.Nombre = nombre.value(QStringLiteral("NombreMateria")).toString();
+    materia.IDProfesor = fila.detalles.idProfesor;
+    materia.IDProfesorAsociado = fila.detalles.idProfesorAsociado;
+    materia.IDMateria = fila.detalles.idMateria;
+    materia.IDSeccion = fila.detalles.idSeccion;
+    const std::optional<QString> nombre = lector.NombreMateria(materia.IDMateria);
+    if (!nombre)
+        throw FilaAusente{};
+    materia.Nombre = *nombre;
 }
 
 // The final grades of the subject's row in the evaluation. The support
 // measure is read for every kind of subject, so that a save writes back
 // the measure it found.
-void CargaFinal::LeerActa(cMateria& materia) const
+void CargaFinal::LeerActa(cMateria& materia, const FilaLeida* acta) const
 {
-    plat::db::Recordset acta = m_conexion.execute(
-        QStringLiteral("SELECT Evaluado, CodNota, CodNotaObservacion, RE_AC_DIV FROM EvaluacionActa WHERE "
-                       "CodNumEvaluacion=? AND CodAlumno_MateriaDetalles=?"),
-        {m_eleccion.IDEvaluacion, materia.Alumno_MateriaDetalles});
-    if (acta.recordCount() == 0)
+    if (!acta)
         return;
-    materia.REACDIV = uint8_t(acta.value(QStringLiteral("RE_AC_DIV")).toInt());
-    materia.Evaluado = SiNo(acta.value(QStringLiteral("Evaluado")));
-    materia.Nota = acta.value(QStringLiteral("CodNota")).toInt();
-    materia.Observacion = acta.value(QStringLiteral("CodNotaObservacion")).toInt();
+    materia.REACDIV = uint8_t(acta->Entero(u"RE_AC_DIV"));
+    materia.Evaluado = SiNo(acta->value(u"Evaluado"));
+    materia.Nota = acta->Entero(u"CodNota");
+    materia.Observacion = acta->Entero(u"CodNotaObservacion");
     materia.Recuperacion = false;
 }
 

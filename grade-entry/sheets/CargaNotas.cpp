@@ -2,10 +2,8 @@
 
 #include "BdPublicacion.h"
 #include "NotasPermitidas.h"
-#include "Textos.h"
 
 #include "db/Database.h"
-#include "system/Messages.h"
 
 #include <vector>
 
@@ -13,62 +11,44 @@ namespace brumel {
 
 namespace {
 
-// A row the publication should hold is missing.
-struct FilaAusente {};
-
-// The first row of a look-up that must find one.
-plat::db::Recordset Primera(plat::db::Recordset rs)
+// The eleven columns a subject and an objective take from their grade row.
+void LeerNotas(CodigosNota& notas, bool& evaluado, const FilaLeida& fila)
 {
-    if (rs.recordCount() == 0)
-        throw FilaAusente{};
-    return rs;
+    evaluado = SiNo(fila.value(u"Evaluado"));
+    notas.Nota = fila.Entero(u"CodNota");
+    notas.NotaR = fila.Entero(u"CodNotaR");
+    notas.Actitud = fila.Entero(u"CodNotaActitud");
+    notas.ActitudR = fila.Entero(u"CodNotaActitudR");
+    notas.Observacion = fila.Entero(u"CodNotaObservacion");
+    notas.ObservacionR = fila.Entero(u"CodNotaObservacionR");
+    notas.Concepto = fila.Entero(u"CodNotaConcepto");
+    notas.ConceptoR = fila.Entero(u"CodNotaConceptoR");
+    notas.Procedimiento = fila.Entero(u"CodNotaProcedimiento");
+    notas.ProcedimientoR = fila.Entero(u"CodNotaProcedimientoR");
 }
 
-const QString ColumnasEvaluacion =
-    QStringLiteral("SELECT Evaluado, CodNota, CodNotaActitud, CodNotaObservacion, CodNotaConcepto, "
-                   "CodNotaProcedimiento, CodNotaR, CodNotaActitudR, CodNotaObservacionR, CodNotaConceptoR, "
-                   "CodNotaProcedimientoR, Recuperacion FROM Evaluacion WHERE CodNumEvaluacion=?");
-
-int Entero(const plat::db::Recordset& rs, const char* campo) { return rs.value(QLatin1String(campo)).toInt(); }
-
-// The eleven columns a subject and an objective take from their grade row.
-void LeerNotas(CodigosNota& notas, bool& evaluado, const plat::db::Recordset& rs)
+// Recovery entry grades the objectives whose row is in recovery.
+bool EnRecuperacion(const FilaLeida& notas)
 {
-    evaluado = SiNo(rs.value(QStringLiteral("Evaluado")));
-    notas.Nota = Entero(rs, "CodNota");
-    notas.NotaR = Entero(rs, "CodNotaR");
-    notas.Actitud = Entero(rs, "CodNotaActitud");
-    notas.ActitudR = Entero(rs, "CodNotaActitudR");
-    notas.Observacion = Entero(rs, "CodNotaObservacion");
-    notas.ObservacionR = Entero(rs, "CodNotaObservacionR");
-    notas.Concepto = Entero(rs, "CodNotaConcepto");
-    notas.ConceptoR = Entero(rs, "CodNotaConceptoR");
-    notas.Procedimiento = Entero(rs, "CodNotaProcedimiento");
-    notas.ProcedimientoR = Entero(rs, "CodNotaProcedimientoR");
+    const QVariant estado = notas.value(u"Recuperacion");
+    return !estado.isNull() && (estado.toInt() == 2 || estado.toInt() == 3);
 }
 
 } // namespace
 
-template <class F>
-void CargaNotas::Omitible(F&& cargar)
-{
-    try {
-        cargar();
-    } catch (const FilaAusente&) {
-        ++m_danadas;
-    } catch (const ErrorPrograma& e) {
-        if (e.numero() != ErrClaveDuplicada)
-            throw;
-        ++m_danadas;
-    }
-}
-
 void CargaNotas::CargarNotas(Coleccion<cAlumno>& alumnos)
 {
+    std::vector<int> ids;
+    for (const cAlumno& alumno : alumnos)
+        ids.push_back(alumno.IDAlumno);
+    SeleccionFilas seleccion;
+    seleccion.profesor = m_esTutor ? 0 : m_eleccion.IDPersonalUsuario;
+    LectorFilasPublicacion lector(m_conexion, FilasOrdinarias, m_eleccion.IDEvaluacion, ids, seleccion);
+    m_lector = &lector;
+
     std::vector<int> fuera;
     for (cAlumno& alumno : alumnos) {
         if (!CargarAlumno(alumno)) {
-            ++m_danadas;
             fuera.push_back(alumno.IDAlumno);
             continue;
         }
@@ -78,117 +58,78 @@ void CargaNotas::CargarNotas(Coleccion<cAlumno>& alumnos)
     }
     for (int id : fuera)
         alumnos.quitar(id);
+    m_danadas = lector.Danadas();
+    m_lector = nullptr;
 }
 
 bool CargaNotas::CargarAlumno(cAlumno& alumno)
 {
-    plat::db::Recordset rs = m_conexion.execute(
-        QStringLiteral("SELECT Ausencias,Retrasos,CodNotaObservacion FROM Alumno_NumEvaluacion WHERE CodAlumno=? AND "
-                       "CodNumEvaluacion=?"),
-        {alumno.IDAlumno, m_eleccion.IDEvaluacion});
-    if (rs.recordCount() == 0)
+    const FilaLeida* fila = m_lector->FilaAlumno(alumno.IDAlumno);
+    if (!fila)
         return false;
-    alumno.Ausencias = int16_t(Entero(rs, "Ausencias"));
-    alumno.Retrasos = int16_t(Entero(rs, "Retrasos"));
-    alumno.Observacion = Entero(rs, "CodNotaObservacion");
+    alumno.Ausencias = int16_t(fila->Entero(u"Ausencias"));
+    alumno.Retrasos = int16_t(fila->Entero(u"Retrasos"));
+    alumno.Observacion = fila->Entero(u"CodNotaObservacion");
 
-    plat::db::Recordset filas = FilasPrincipales(alumno);
-    for (; !filas.eof(); filas.moveNext())
-        Omitible([&] { CargarFila(alumno, filas); });
+    // A teacher the publication does not know grades nothing.
+    if (!m_esTutor && m_eleccion.IDPersonalUsuario <= 0)
+        return true;
+    for (const FilaMateria& materia : m_lector->Filas(alumno.IDAlumno))
+        m_lector->Omitible([&] {
+            if (materia.especie == int(EspecieMateria::Valor))
+                CargarValor(alumno, materia);
+            else
+                CargarMateria(alumno, materia);
+        });
     return true;
 }
 
-plat::db::Recordset CargaNotas::FilasPrincipales(const cAlumno& alumno)
+void CargaNotas::CargarValor(cAlumno& alumno, const FilaMateria& fila)
 {
-    if (m_esTutor)
-        return m_conexion.execute(
-            QStringLiteral("SELECT * FROM Alumno_MateriaDetalles WHERE CodAlumno=? AND CodMateriaDetallesAsociada=0 "
-                           "AND (CodNumEvaluacion=0 OR CodNumEvaluacion=?)  ORDER BY Orden"),
-            {alumno.IDAlumno, m_eleccion.IDEvaluacion});
-    if (m_eleccion.IDPersonalUsuario > 0)
-        return m_conexion.execute(
-            QStringLiteral("SELECT * FROM Alumno_MateriaDetalles WHERE CodAlumno=? AND CodMateriaDetallesAsociada=0 "
-                           "AND (CodNumEvaluacion=0 OR CodNumEvaluacion=?) AND CodMateriaDetalles IN (SELECT "
-                           "IDMateriaDetalles FROM MateriaDetalles WHERE CodPersonal=? OR CodPersonalAsociado=?) "
-                           "ORDER BY Orden"),
-            {alumno.IDAlumno, m_eleccion.IDEvaluacion, m_eleccion.IDPersonalUsuario, m_eleccion.IDPersonalUsuario});
-    return {};
-}
-
-void CargaNotas::CargarFila(cAlumno& alumno, const plat::db::Recordset& fila)
-{
-    plat::db::Recordset especie = m_conexion.execute(
-        QStringLiteral("SELECT CodEspecificarTipoMateria FROM TipoMateria WHERE IDTipoMateria IN (SELECT "
-                       "CodTipoMateria FROM MateriaDetalles WHERE IDMateriaDetalles=?)"),
-        {Entero(fila, "CodMateriaDetalles")});
-    if (especie.recordCount() == 0)
-        return; // a row of no known kind is not graded here
-    const int clase = Entero(especie, "CodEspecificarTipoMateria");
-    if (clase == int(EspecieMateria::Valor))
-        CargarValor(alumno, fila);
-    else
-        CargarMateria(alumno, fila, clase);
-}
-
-void CargaNotas::CargarValor(cAlumno& alumno, const plat::db::Recordset& fila)
-{
-    const int clave = Entero(fila, "IDAlumno_MateriaDetalles");
-    const plat::db::Recordset nombre = Primera(m_conexion.execute(
-        QStringLiteral("SELECT DISTINCT CodMateria, NombreMateria FROM Alumno_Materia, MateriaDetalles WHERE "
-                       "MateriaDetalles.IdMateriaDetalles= Alumno_Materia.CodMateriaDetalles AND CodMateriaDetalles=?"),
-        {Entero(fila, "CodMateriaDetalles")}));
+    const std::optional<std::pair<int, QString>> nombre = m_lector->Valor(fila.idMateriaDetalles);
+    const FilaLeida* notas = m_lector->Notas(fila.clave);
+    if (!nombre || !notas)
+        throw FilaAusente{};
     auto valor = std::make_unique<cValor>();
-    valor->Alumno_MateriaDetalles = clave;
-    valor->IDValor = Entero(nombre, "CodMateria");
-    valor->Nombre = nombre.value(QStringLiteral("NombreMateria")).toString();
+    valor->Alumno_MateriaDetalles = fila.clave;
+    valor->IDValor = nombre->first;
+    valor->Nombre = nombre->second;
     valor->Estado = cConstCol::NoModificado;
-
-    const plat::db::Recordset notas = Primera(
-        m_conexion.execute(ColumnasEvaluacion + QStringLiteral(" AND CodAlumno_MateriaDetalles=?"),
-                           {m_eleccion.IDEvaluacion, clave}));
-    valor->Evaluado = SiNo(notas.value(QStringLiteral("Evaluado")));
-    valor->Nota = Entero(notas, "CodNota");
-    valor->NotaR = Entero(notas, "CodNotaR");
-    valor->Actitud = Entero(notas, "CodNotaActitud");
-    valor->ActitudR = Entero(notas, "CodNotaActitudR");
-    valor->Recuperacion = SiNo(notas.value(QStringLiteral("Recuperacion")));
+    valor->Evaluado = SiNo(notas->value(u"Evaluado"));
+    valor->Nota = notas->Entero(u"CodNota");
+    valor->NotaR = notas->Entero(u"CodNotaR");
+    valor->Actitud = notas->Entero(u"CodNotaActitud");
+    valor->ActitudR = notas->Entero(u"CodNotaActitudR");
+    valor->Recuperacion = SiNo(notas->value(u"Recuperacion"));
 
     // In recovery entry only a value that fails and is in recovery is graded.
     if (m_eleccion.ModoRecuperacion && (!valor->Recuperacion || Aprueba(valor->Nota)))
         return;
     const int id = valor->IDValor;
-    alumno.Valores().agregar(id, std::move(valor));
+    m_lector->Agregar(alumno.Valores(), id, std::move(valor));
 }
 
-void CargaNotas::CargarMateria(cAlumno& alumno, const plat::db::Recordset& fila, int especie)
+void CargaNotas::CargarMateria(cAlumno& alumno, const FilaMateria& fila)
 {
-    const int clave = Entero(fila, "IDAlumno_MateriaDetalles");
-    const int idMateriaDetalles = Entero(fila, "CodMateriaDetalles");
     auto materia = std::make_unique<cMateria>();
-    materia->Alumno_MateriaDetalles = clave;
+    materia->Alumno_MateriaDetalles = fila.clave;
     materia->Estado = cConstCol::NoModificado;
     bool aprueba = true;
 
-    if (especie == int(EspecieMateria::Materia)) {
-        plat::db::Recordset seccion = m_conexion.execute(
-            QStringLiteral("SELECT CodSeccion FROM MateriaDetalles WHERE IdMateriaDetalles IN(SELECT CodMateriaDetalles "
-                           "FROM Alumno_Materia WHERE CodMateriaDetalles=? OR CodMateriaDetallesAsociada=?) AND "
-                           "CodSeccion=?"),
-            {idMateriaDetalles, idMateriaDetalles, m_eleccion.IDSeccion});
-        if (seccion.recordCount() == 0)
+    if (fila.especie == int(EspecieMateria::Materia)) {
+        if (!m_lector->EnSeccion(fila.idMateriaDetalles, m_eleccion.IDSeccion))
             return; // given in another section: graded there
-        plat::db::Recordset notas = m_conexion.execute(
-            ColumnasEvaluacion + QStringLiteral(" AND CodAlumno_MateriaDetalles=?"), {m_eleccion.IDEvaluacion, clave});
-        if (notas.recordCount() == 0)
+        const FilaLeida* notas = m_lector->Notas(fila.clave);
+        if (!notas)
             return; // not graded in this evaluation
-        LeerNotas(*materia, materia->Evaluado, notas);
-        materia->Recuperacion = SiNo(notas.value(QStringLiteral("Recuperacion")));
+        LeerNotas(*materia, materia->Evaluado, *notas);
+        materia->Recuperacion = SiNo(notas->value(u"Recuperacion"));
         if (m_eleccion.ModoRecuperacion)
             aprueba = Aprueba(materia->Nota);
-        LeerDetalles(*materia, idMateriaDetalles);
+        LeerDetalles(*materia, fila);
         materia->Fct = false;
     } else {
-        LeerDetalles(*materia, idMateriaDetalles);
+        LeerDetalles(*materia, fila);
         materia->Fct = true;
         materia->Recuperacion = false;
     }
@@ -197,112 +138,82 @@ void CargaNotas::CargarMateria(cAlumno& alumno, const plat::db::Recordset& fila,
         return;
 
     const int id = materia->IDMateria;
-    cMateria& agregada = alumno.Materias().agregar(id, std::move(materia));
-    CargarObjetivos(alumno, agregada.IDMateria);
-    if (m_eleccion.ModoRecuperacion && aprueba
-        && (agregada.Objetivos().cantidad() == 0 || !agregada.Recuperacion))
-        alumno.Materias().quitar(agregada.IDMateria);
+    cMateria* agregada = m_lector->Agregar(alumno.Materias(), id, std::move(materia));
+    if (!agregada)
+        return;
+    CargarObjetivos(alumno, *agregada);
+    if (m_eleccion.ModoRecuperacion && aprueba && (agregada->Objetivos().cantidad() == 0 || !agregada->Recuperacion))
+        alumno.Materias().quitar(id);
 }
 
-void CargaNotas::LeerDetalles(cMateria& materia, int idMateriaDetalles)
+void CargaNotas::LeerDetalles(cMateria& materia, const FilaMateria& fila)
 {
-    const plat::db::Recordset detalles = Primera(m_conexion.execute(
-        QStringLiteral("SELECT CodPersonal, CodPersonalAsociado, CodMateria, CodSeccion FROM MateriaDetalles WHERE "
-                       "IDMateriaDetalles=?"),
-        {idMateriaDetalles}));
-    materia.IDProfesor = Entero(detalles, "CodPersonal");
-    materia.IDProfesorAsociado = Entero(detalles, "CodPersonalAsociado");
-    materia.IDMateria = Entero(detalles, "CodMateria");
-    materia.IDSeccion = Entero(detalles, "CodSeccion");
-    const plat::db::Recordset nombre = Primera(m_conexion.execute(
-        QStringLiteral("SELECT NombreMateria FROM Alumno_Materia WHERE CodMateriaDetalles IN(SELECT IdMateriaDetalles "
-                       "FROM MateriaDetalles WHERE CodMateria=?)"),
-        {materia.IDMateria}));
-    materia.Nombre = nombre.value(QStringLiteral("NombreMateria")).toString();
+    materia.IDProfesor = fila.detalles.idProfesor;
+    materia.IDProfesorAsociado = fila.detalles.idProfesorAsociado;
+    materia.IDMateria = fila.detalles.idMateria;
+    materia.IDSeccion = fila.detalles.idSeccion;
+    const std::optional<QString> nombre = m_lector->NombreMateria(materia.IDMateria);
+    if (!nombre)
+        throw FilaAusente{};
+    materia.Nombre = *nombre;
 }
 
-void CargaNotas::LeerNotaExcepcional(cMateria& materia, const plat::db::Recordset& fila)
+void CargaNotas::LeerNotaExcepcional(cMateria& materia, const FilaMateria& fila)
 {
     materia.NotaExcepcional = 0;
     materia.NotaEvaluacion = 0;
-    if (!SiNo(fila.value(QStringLiteral("NotaExcepcional"))))
+    if (!fila.notaExcepcional)
         return;
     plat::db::Recordset acta = m_conexion.execute(
         QStringLiteral("SELECT CodNota, CodNumEvaluacion FROM EvaluacionActa WHERE CodAlumno_MateriaDetalles=?"),
         {materia.Alumno_MateriaDetalles});
     if (acta.recordCount() == 0)
         return;
-    materia.NotaEvaluacion = Entero(acta, "CodNumEvaluacion");
-    materia.NotaExcepcional = Entero(acta, "CodNota");
+    materia.NotaEvaluacion = acta.value(QStringLiteral("CodNumEvaluacion")).toInt();
+    materia.NotaExcepcional = acta.value(QStringLiteral("CodNota")).toInt();
 }
 
-void CargaNotas::CargarObjetivos(cAlumno& alumno, int idMateria)
+void CargaNotas::CargarObjetivos(const cAlumno& alumno, cMateria& materia)
 {
-    plat::db::Recordset filas = m_conexion.execute(
-        QStringLiteral("SELECT * FROM Alumno_MateriaDetalles WHERE CodNumEvaluacion=? AND CodAlumno=? AND "
-                       "CodMateriaDetallesAsociada > 0 AND (CodMateriaDetallesAsociada IN (SELECT IDMateriaDetalles "
-                       "FROM MateriaDetalles WHERE CodMateria=?)) ORDER BY CodAlumno, CodMateriaDetallesAsociada, "
-                       "Orden"),
-        {m_eleccion.IDEvaluacion, alumno.IDAlumno, idMateria});
     // A row repeating the objective just read gives no second objective.
     int anterior = 0;
-    for (; !filas.eof(); filas.moveNext()) {
-        const int idMateriaDetalles = Entero(filas, "CodMateriaDetalles");
-        if (idMateriaDetalles != anterior)
-            Omitible([&] { CargarObjetivo(alumno, filas); });
-        anterior = idMateriaDetalles;
+    for (const FilaObjetivo& fila : m_lector->Objetivos(alumno.IDAlumno, materia.IDMateria)) {
+        if (fila.idMateriaDetalles != anterior)
+            m_lector->Omitible([&] { CargarObjetivo(materia, fila); });
+        anterior = fila.idMateriaDetalles;
     }
 }
 
-void CargaNotas::CargarObjetivo(cAlumno& alumno, const plat::db::Recordset& fila)
+void CargaNotas::CargarObjetivo(cMateria& materia, const FilaObjetivo& fila)
 {
-    const int clave = Entero(fila, "IDAlumno_MateriaDetalles");
+    const FilaLeida* notas = m_lector->Notas(fila.clave);
     // In recovery entry only objectives in recovery (states 2 and 3) are graded.
-    const QString sql = m_eleccion.ModoRecuperacion
-                            ? ColumnasEvaluacion
-                                  + QStringLiteral(" AND (Recuperacion=2 OR Recuperacion=3) AND CodAlumno_MateriaDetalles=?")
-                            : ColumnasEvaluacion + QStringLiteral(" AND CodAlumno_MateriaDetalles=?");
-    plat::db::Recordset notas = m_conexion.execute(sql, {m_eleccion.IDEvaluacion, clave});
-    if (notas.recordCount() == 0)
+    if (!notas || (m_eleccion.ModoRecuperacion && !EnRecuperacion(*notas)))
         return;
 
     auto objetivo = std::make_unique<cObjetivo>();
-    objetivo->Alumno_MateriaDetalles = clave;
+    objetivo->Alumno_MateriaDetalles = fila.clave;
     objetivo->Estado = cConstCol::NoModificado;
-    LeerNotas(*objetivo, objetivo->Evaluado, notas);
-    const QString materiaDe = QStringLiteral("SELECT CodMateria FROM MateriaDetalles WHERE IDMateriaDetalles=?");
-    objetivo->IDObjetivo = Entero(Primera(m_conexion.execute(materiaDe, {Entero(fila, "CodMateriaDetalles")})),
-                                  "CodMateria");
-    objetivo->Nombre =
-        Primera(m_conexion.execute(QStringLiteral("SELECT NombreMateria FROM Alumno_Materia WHERE codMateriaDetalles=?"),
-                                   {Entero(fila, "CodMateriaDetalles")}))
-            .value(QStringLiteral("NombreMateria"))
-            .toString();
-    objetivo->NOrden = int16_t(Entero(fila, "Orden"));
-    objetivo->IDMateria =
-        Entero(Primera(m_conexion.execute(materiaDe, {Entero(fila, "CodMateriaDetallesAsociada")})), "CodMateria");
-
-    if (!alumno.Materias().contiene(objetivo->IDMateria))
+    LeerNotas(*objetivo, objetivo->Evaluado, *notas);
+    const std::optional<QString> nombre = m_lector->NombreFila(fila.idMateriaDetalles);
+    if (!fila.idObjetivo || !nombre)
         throw FilaAusente{};
-    cMateria& materia = alumno.Materias().elemento(objetivo->IDMateria);
+    objetivo->IDObjetivo = *fila.idObjetivo;
+    objetivo->Nombre = *nombre;
+    objetivo->NOrden = int16_t(fila.orden);
+    objetivo->IDMateria = materia.IDMateria;
     const int id = objetivo->IDObjetivo;
-    materia.Objetivos().agregar(id, std::move(objetivo));
+    m_lector->Agregar(materia.Objetivos(), id, std::move(objetivo));
 }
 
 bool CargaNotas::Aprueba(int32_t idNota)
 {
     if (idNota <= 0)
         return true; // no grade counts as passing
-    const plat::db::Recordset rs =
-        Primera(m_conexion.execute(QStringLiteral("SELECT Aprobado FROM Nota WHERE IDNota=?"), {idNota}));
-    return SiNo(rs.value(QStringLiteral("Aprobado")));
-}
-
-void AvisarPublicacionDanada()
-{
-    plat::sys::beep();
-    plat::sys::msgBox(QStringLiteral("La publicación está dañada: lo que no se ha podido leer de ella no se muestra."),
-                      plat::sys::Exclamation | plat::sys::OkOnly, Texto(100));
+    const std::optional<QVariant> aprobado = m_lector->Aprobado(idNota);
+    if (!aprobado)
+        throw FilaAusente{};
+    return SiNo(*aprobado);
 }
 
 } // namespace brumel

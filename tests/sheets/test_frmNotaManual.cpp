@@ -2,6 +2,7 @@
 
 #include "frmNotaManual.h"
 #include "frmNotaManual1.h"
+#include "frmNotaManualFinal.h"
 #include "frmPublicaciones.h"
 #include "frmSeleccion.h"
 #include "modPrincipal.h"
@@ -519,6 +520,47 @@ TEST_F(frmNotaManualTest, ADamagedPublicationIsReportedOnce)
     EXPECT_EQ(script.messages[0].icon(), plat::sys::Exclamation);
     EXPECT_EQ(ui().cboAlumnos->count(), 3);
     EXPECT_EQ(columna(notas(), 6), QStringList({"0", "111", "0", "121", "122"}));
+}
+
+// A sheet's load reads one state of the publication: a change another
+// connection tries to save while a sheet loads must wait until the load is
+// over.
+TEST_F(frmNotaManualTest, ASheetsLoadReadsThePublicationInOneTransaction)
+{
+    plat::db::Connection otra("Data Source=" + publicacion() + ";");
+    otra.open();
+    otra.execute("PRAGMA busy_timeout=0");
+    const auto escribir = [&] {
+        try {
+            otra.execute("UPDATE Alumno SET Nombre=Nombre WHERE IDAlumno=?", {ids::alumnoSean});
+            return true;
+        } catch (const plat::db::DbError&) {
+            return false;
+        }
+    };
+    struct Caso {
+        const char* nombre;
+        std::function<std::unique_ptr<HojaAlumnos>()> crear;
+    } casos[] = {
+        {"ordinary sheet", [] { return std::make_unique<frmNotaManual>(eleccion(ids::usuarioTutora)); }},
+        {"final sheet",
+         [] {
+             return std::make_unique<frmNotaManualFinal>(
+                 eleccion(ids::usuarioTutora, ids::seccion2EsoA, ids::evaluacionFinal));
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        std::vector<bool> escrituras;
+        std::unique_ptr<HojaAlumnos> sheet = c.crear();
+        // The first pupil is shown while the sheet loads.
+        QObject::connect(sheet->findChild<QComboBox*>("cboAlumnos"), &QComboBox::currentIndexChanged, sheet.get(),
+                         [&] { escrituras.push_back(escribir()); });
+        ASSERT_TRUE(sheet->Cargar());
+        EXPECT_EQ(escrituras, std::vector<bool>({false}));
+        EXPECT_FALSE(conNotas().inTransaction());
+        EXPECT_TRUE(escribir());
+    }
 }
 
 // The model is read once per opening: activating the sheet again keeps the
