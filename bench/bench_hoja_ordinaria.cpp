@@ -10,6 +10,7 @@
 
 #include "BdPublicacion.h"
 #include "GuardadoNotas.h"
+#include "IndicesPublicacion.h"
 #include "denBrumel.h"
 #include "frmNotaManual.h"
 
@@ -144,7 +145,8 @@ const char* const IndicesBase[] = {
 };
 
 // A program folder with the publication of one size, made once: the copy
-// the program works on, as an import leaves it, and the baseline's copy.
+// the program works on, with the indexes an import gives it, and the
+// baseline's copy.
 struct Carpeta {
     QTemporaryDir dir;
     QString programa;
@@ -165,6 +167,7 @@ struct Carpeta {
         QDir(dir.path()).mkpath("BdImport");
         QFile::copy(generada, programa);
         QFile::copy(generada, base);
+        brumel::CrearIndicesConsulta(*bench::abrirBase(programa));
         const auto db = bench::abrirBase(base);
         for (const char* indice : IndicesBase)
             db->execute(indice);

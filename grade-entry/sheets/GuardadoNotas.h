@@ -24,13 +24,16 @@
 //
 // Everything runs in one transaction: a statement that fails rolls back the
 // whole save and the error reaches the caller, so the publication keeps
-// what it held. A subject whose grades the sheet never loads (Fct) keeps
+// what it held. The stored states and recovery grades the rules look at
+// are read for all the rows at once as the save starts, and Aprobado once
+// per grade: no statement of the save changes what they read. A subject whose grades the sheet never loads (Fct) keeps
 // its grade row as stored; its objectives are written.
 
 #include "Coleccion.h"
 #include "EleccionNotas.h"
 #include "cAlumno.h"
 
+#include <QHash>
 #include <optional>
 
 namespace plat::db {
@@ -65,14 +68,23 @@ private:
 
     // Aprobado of a grade; Desconocida when empty or the grade is missing.
     Aprobacion Calificacion(int32_t idNota);
-    // The stored recovery state; none when empty.
-    std::optional<int> EstadoGuardado(int clave);
-    int NotaRGuardada(int clave);
+    // The stored recovery state; none when empty or the row is missing.
+    std::optional<int> EstadoGuardado(int clave) const;
+    int NotaRGuardada(int clave) const;
     bool Acumula();
+    // Reads the state and recovery grade of every grade row the save writes.
+    void LeerFilasGuardadas(const Coleccion<cAlumno>& alumnos);
+
+    struct FilaGuardada {
+        std::optional<int> estado;
+        int notaR = 0;
+    };
 
     plat::db::Connection& m_conexion;
     EleccionNotas m_eleccion;
     std::optional<bool> m_acumula;
+    QHash<int, FilaGuardada> m_guardadas;
+    QHash<int32_t, Aprobacion> m_calificaciones;
 };
 
 } // namespace brumel
