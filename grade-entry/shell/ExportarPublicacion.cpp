@@ -84,10 +84,10 @@ bool ExportarPublicacion::CompactarPublicacion(const QString& cadenaOrigen, cons
 {
     try {
         plat::db::Connection origen(cadenaOrigen);
+        QuitarIndicesConsulta(cadenaOrigen);   // opening the copy again makes them
         origen.open();
         origen.vacuumInto(plat::db::ConnectionString(cadenaDestino).dataSource());
         origen.close();
-        QuitarIndicesConsulta(cadenaDestino);
         return plat::sys::syncFile(plat::db::ConnectionString(cadenaDestino).dataSource());
     } catch (...) {
         MostrarErrorActual();

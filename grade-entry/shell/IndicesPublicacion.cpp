@@ -112,7 +112,6 @@ void QuitarIndicesConsulta(const QString& cadenaConexion)
     for (const Indice* indice : quitar)
         copia.execute(QStringLiteral("DROP INDEX [%1]").arg(QLatin1String(indice->nombre)));
     copia.commit();
-    copia.execute(QStringLiteral("VACUUM"));
     copia.close();
 }
 

@@ -4,8 +4,9 @@
 // rows, a subject's names and details, a pupil's evaluation row. The
 // central system makes publications without them, so every lookup would
 // scan a whole table. They belong to the working copy only: an import makes
-// them, opening a copy that lacks them makes them, and the file an export
-// hands back carries the publication's own schema alone.
+// them, opening a copy that lacks them makes them, and an export drops them
+// before it compacts the copy, so the file it hands back carries the
+// publication's own schema alone (and is not made larger by them).
 
 #include <QString>
 
@@ -25,9 +26,9 @@ void CrearIndicesConsulta(plat::db::Connection& publicacion);
 // file, one another program holds) is used as it is.
 void CrearIndicesAlAbrir(plat::db::Connection& publicacion);
 
-// Opens the database of the connection string, drops the indexes of
-// CrearIndicesConsulta from it and compacts it again, so no page of theirs
-// is left. Database errors reach the caller.
+// Opens the database of the connection string and drops the indexes of
+// CrearIndicesConsulta from it, so that a compacted copy made next carries
+// the publication's own schema alone. Database errors reach the caller.
 void QuitarIndicesConsulta(const QString& cadenaConexion);
 
 } // namespace brumel
