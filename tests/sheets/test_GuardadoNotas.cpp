@@ -67,6 +67,22 @@ protected:
         return alumnos;
     }
 
+    // Sean with his value Puntualidad alone, as the sheet holds it.
+    static Coleccion<cAlumno> seanPuntualidad(int nota, int notaR)
+    {
+        Coleccion<cAlumno> alumnos;
+        auto a = std::make_unique<cAlumno>();
+        a->IDAlumno = ids::alumnoSean;
+        auto v = std::make_unique<cValor>();
+        v->IDValor = ids::valorPuntualidad;
+        v->Alumno_MateriaDetalles = ids::alumnoMateria(ids::alumnoSean, ids::slotPuntualidad);
+        v->Nota = nota;
+        v->NotaR = notaR;
+        a->Valores().agregar(ids::valorPuntualidad, std::move(v));
+        alumnos.agregar(ids::alumnoSean, std::move(a));
+        return alumnos;
+    }
+
     // Fracciones' rows in the second evaluation, where it is carried.
     static int llevadas()
     {
@@ -205,18 +221,7 @@ TEST_F(GuardadoNotasTest, AnOrdinarySaveKeepsAValuesRecoveryGrades)
         sql("UPDATE Evaluacion SET CodNotaR=?, CodNotaActitudR=?, Recuperacion=? WHERE CodAlumno_MateriaDetalles=? "
             "AND CodNumEvaluacion=1",
             {ids::adecuado, ids::actitudBuena, c.estado, fila});
-        Coleccion<cAlumno> alumnos;
-        auto a = std::make_unique<cAlumno>();
-        a->IDAlumno = ids::alumnoSean;
-        auto v = std::make_unique<cValor>();
-        v->IDValor = ids::valorPuntualidad;
-        v->Alumno_MateriaDetalles = fila;
-        v->Nota = c.nota;
-        v->NotaR = ids::adecuado;
-        a->Valores().agregar(ids::valorPuntualidad, std::move(v));
-        alumnos.agregar(ids::alumnoSean, std::move(a));
-
-        guardar(alumnos);
+        guardar(seanPuntualidad(c.nota, ids::adecuado));
         EXPECT_EQ(evaluacion(fila, "CodNota").toInt(), c.nota);
         EXPECT_EQ(evaluacion(fila, "CodNotaR").toInt(), ids::adecuado);
         EXPECT_EQ(evaluacion(fila, "CodNotaActitudR").toInt(), ids::actitudBuena);
@@ -392,16 +397,7 @@ TEST_F(GuardadoNotasTest, WritesEveryPupilsValuesAndLeavesUnreadSubjectsAlone)
     EXPECT_EQ(evaluacion(fila, "CodNota").toInt(), ids::apto);     // never read, never written
 
     // Recovery entry: the recovery grades, state 3; the grades stay.
-    Coleccion<cAlumno> recuperacion;
-    auto a = std::make_unique<cAlumno>();
-    a->IDAlumno = ids::alumnoSean;
-    auto v = std::make_unique<cValor>();
-    v->IDValor = ids::valorPuntualidad;
-    v->Alumno_MateriaDetalles = puntSean;
-    v->NotaR = ids::adecuado;
-    a->Valores().agregar(ids::valorPuntualidad, std::move(v));
-    recuperacion.agregar(ids::alumnoSean, std::move(a));
-    guardar(recuperacion, ids::evaluacion1, true);
+    guardar(seanPuntualidad(0, ids::adecuado), ids::evaluacion1, true);
     EXPECT_EQ(evaluacion(puntSean, "CodNotaR").toInt(), ids::adecuado);
     EXPECT_EQ(evaluacion(puntSean, "Recuperacion").toInt(), 3);
     EXPECT_EQ(evaluacion(puntSean, "CodNota").toInt(), ids::adecuado);
