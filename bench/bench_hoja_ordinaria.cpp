@@ -9,7 +9,6 @@
 #include "BenchComun.h"
 
 #include "BdPublicacion.h"
-#include "GuardadoNotas.h"
 #include "IndicesPublicacion.h"
 #include "denBrumel.h"
 #include "frmNotaManual.h"
@@ -237,13 +236,23 @@ void BM_AbrirHoja(benchmark::State& state)
         state.SkipWithError("the sheet did not load every pupil");
 }
 
+// Saving: "&Aceptar" of a sheet just opened, as a teacher saves once per
+// opening.
 void BM_GuardarHoja(benchmark::State& state)
 {
     Programa programa(carpeta(int(state.range(0))));
-    brumel::frmNotaManual hoja(eleccion());
-    hoja.Cargar();
-    for (auto _ : state)
-        brumel::GuardadoNotas(Programa::conNotas(), eleccion()).Guardar(hoja.ColAlumnos());
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto hoja = std::make_unique<brumel::frmNotaManual>(eleccion());
+        hoja->Cargar();
+        state.ResumeTiming();
+        hoja->cmdAceptar_Click();
+        state.PauseTiming();
+        if (hoja->result() != QDialog::Accepted)
+            state.SkipWithError("the save failed");
+        hoja.reset();
+        state.ResumeTiming();
+    }
 }
 
 // --- The baseline, straight through SQLite.

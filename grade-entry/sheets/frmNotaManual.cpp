@@ -88,6 +88,7 @@ bool frmNotaManual::Cargar()
     m_estado.Cargando = true;
     CargaNotas carga(conNotas(), m_eleccion, m_esTutor);
     carga.CargarNotas(m_alumnos);
+    m_estados = carga.Estados();
     if (m_alumnos.cantidad() > 0) {
         AjustarAnchosNombres();
         LlenarListaAlumnos(conNotas(), *m_ui->cboAlumnos, m_alumnos);
@@ -255,7 +256,7 @@ void frmNotaManual::qfgNotasTutor_LostFocus() { m_rejillaValores->PerderFoco(); 
 void frmNotaManual::cmdAceptar_Click()
 {
     GuardarCajas();
-    Aceptar([this] { GuardadoNotas(conNotas(), m_eleccion).Guardar(m_alumnos); });
+    Aceptar([this] { GuardadoNotas(conNotas(), m_eleccion, &m_estados).Guardar(m_alumnos); });
 }
 
 bool frmNotaManual::eventFilter(QObject* watched, QEvent* event)

@@ -229,6 +229,44 @@ TEST_F(GuardadoNotasTest, AnOrdinarySaveKeepsAValuesRecoveryGrades)
     }
 }
 
+// A save goes by the states the sheet's load read only while nothing has
+// been written to the publication since: a state written after the load,
+// by another program or through the sheet's own connection, is the one the
+// save goes by.
+TEST_F(GuardadoNotasTest, AStateWrittenAfterTheLoadIsTheOneTheSaveGoesBy)
+{
+    const int fila = ids::alumnoMateria(ids::alumnaLucia, ids::slotMatematicas); // passes, state 0
+    const QString enRecuperacion =
+        "UPDATE Evaluacion SET Recuperacion=2 WHERE CodAlumno_MateriaDetalles=? AND CodNumEvaluacion=1";
+    struct Caso {
+        const char* nombre;
+        bool otraConexion;
+    } casos[] = {
+        {"another program", true},
+        {"the sheet's own connection", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        nuevaPublicacion();
+        Coleccion<cAlumno> alumnos;
+        LeerAlumnosSeccion(conNotas(), eleccion(ids::usuarioTutora), true, alumnos);
+        CargaNotas carga(conNotas(), eleccion(ids::usuarioTutora), true);
+        carga.CargarNotas(alumnos);
+        if (c.otraConexion) {
+            plat::db::Connection otra("Data Source=" + publicacion() + ";");
+            otra.open();
+            otra.execute(enRecuperacion, {fila});
+        } else {
+            sql(enRecuperacion, {fila});
+        }
+
+        GuardadoNotas(conNotas(), eleccion(ids::usuarioTutora), &carga.Estados()).Guardar(alumnos);
+        // A passing grade takes a row out of recovery into state 1; as loaded
+        // (state 0) it would have stayed in state 2.
+        EXPECT_EQ(evaluacion(fila, "Recuperacion").toInt(), 1);
+    }
+}
+
 // The rows a carried objective gets in the next ordinary evaluation.
 TEST_F(GuardadoNotasTest, ACarriedObjectiveGetsItsRowsInTheNextEvaluationOnce)
 {

@@ -66,40 +66,24 @@ void CargaFinal::CargarMateria(LectorFilasPublicacion& lector, cAlumno& alumno, 
             materia->MateriaExterna = true;
         } else {
             LeerActa(*materia, lector.Notas(fila.clave));
-            LeerDatosMateria(lector, *materia, fila);
+            lector.LeerDetalles(*materia, fila);
             materia->Fct = false;
         }
     } else {
         // Other kinds are graded with the grades of the final kind.
-        LeerDatosMateria(lector, *materia, fila);
+        lector.LeerDetalles(*materia, fila);
         materia->Fct = true;
         LeerActa(*materia, lector.Notas(fila.clave));
         materia->Evaluado = false;
     }
 
-    if (fila.notaExcepcional) {
-        LeerNotaExcepcional(*materia);
-    } else {
-        materia->NotaEvaluacion = 0;
-        materia->NotaExcepcional = 0;
-    }
+    // An exceptional grade keeps the subject from being edited.
+    lector.LeerNotaExcepcional(*materia, fila);
 
     if (!materia->MateriaExterna) {
         const int clave = materia->IDMateria;
         lector.Agregar(alumno.Materias(), clave, std::move(materia));
     }
-}
-
-void CargaFinal::LeerDatosMateria(LectorFilasPublicacion& lector, cMateria& materia, const FilaMateria& fila) const
-{
-    materia.IDProfesor = fila.detalles.idProfesor;
-    materia.IDProfesorAsociado = fila.detalles.idProfesorAsociado;
-    materia.IDMateria = fila.detalles.idMateria;
-    materia.IDSeccion = fila.detalles.idSeccion;
-    const std::optional<QString> nombre = lector.NombreMateria(materia.IDMateria);
-    if (!nombre)
-        throw FilaAusente{};
-    materia.Nombre = *nombre;
 }
 
 // The final grades of the subject's row in the evaluation. The support
@@ -114,19 +98,6 @@ void CargaFinal::LeerActa(cMateria& materia, const FilaLeida* acta) const
     materia.Nota = acta->Entero(u"CodNota");
     materia.Observacion = acta->Entero(u"CodNotaObservacion");
     materia.Recuperacion = false;
-}
-
-// An exceptional grade given by the central system, in whichever final
-// evaluation holds it; it keeps the subject from being edited.
-void CargaFinal::LeerNotaExcepcional(cMateria& materia) const
-{
-    plat::db::Recordset rs = m_conexion.execute(
-        QStringLiteral("SELECT CodNota, CodNumEvaluacion FROM EvaluacionActa WHERE CodAlumno_MateriaDetalles=?"),
-        {materia.Alumno_MateriaDetalles});
-    if (rs.recordCount() == 0)
-        return;
-    materia.NotaEvaluacion = rs.value(QStringLiteral("CodNumEvaluacion")).toInt();
-    materia.NotaExcepcional = rs.value(QStringLiteral("CodNota")).toInt();
 }
 
 } // namespace brumel

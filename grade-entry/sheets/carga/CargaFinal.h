@@ -45,9 +45,7 @@ public:
 
 private:
     void CargarMateria(LectorFilasPublicacion& lector, cAlumno& alumno, const FilaMateria& fila) const;
-    void LeerDatosMateria(LectorFilasPublicacion& lector, cMateria& materia, const FilaMateria& fila) const;
     void LeerActa(cMateria& materia, const FilaLeida* acta) const;
-    void LeerNotaExcepcional(cMateria& materia) const;
 
     plat::db::Connection& m_conexion;
     EleccionNotas m_eleccion;

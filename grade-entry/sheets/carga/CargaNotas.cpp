@@ -59,7 +59,33 @@ void CargaNotas::CargarNotas(Coleccion<cAlumno>& alumnos)
     for (int id : fuera)
         alumnos.quitar(id);
     m_danadas = lector.Danadas();
+    AnotarEstados(alumnos);
     m_lector = nullptr;
+}
+
+// The recovery state and grade of every item's grade row, as read with the
+// grades.
+void CargaNotas::AnotarEstados(const Coleccion<cAlumno>& alumnos)
+{
+    m_estados = {};
+    m_estados.marca = m_lector->MarcaNotas();
+    const auto anotar = [this](int clave) {
+        if (const FilaLeida* notas = m_lector->Notas(clave)) {
+            const QVariant estado = notas->value(u"Recuperacion");
+            m_estados.filas.insert(clave, EstadoFila{estado.isNull() ? std::nullopt
+                                                                          : std::optional<int>(estado.toInt()),
+                                                          notas->Entero(u"CodNotaR")});
+        }
+    };
+    for (const cAlumno& alumno : alumnos) {
+        for (const cValor& valor : alumno.Valores())
+            anotar(valor.Alumno_MateriaDetalles);
+        for (const cMateria& materia : alumno.Materias()) {
+            anotar(materia.Alumno_MateriaDetalles);
+            for (const cObjetivo& objetivo : materia.Objetivos())
+                anotar(objetivo.Alumno_MateriaDetalles);
+        }
+    }
 }
 
 bool CargaNotas::CargarAlumno(cAlumno& alumno)
@@ -126,14 +152,14 @@ void CargaNotas::CargarMateria(cAlumno& alumno, const FilaMateria& fila)
         materia->Recuperacion = SiNo(notas->value(u"Recuperacion"));
         if (m_eleccion.ModoRecuperacion)
             aprueba = Aprueba(materia->Nota);
-        LeerDetalles(*materia, fila);
+        m_lector->LeerDetalles(*materia, fila);
         materia->Fct = false;
     } else {
-        LeerDetalles(*materia, fila);
+        m_lector->LeerDetalles(*materia, fila);
         materia->Fct = true;
         materia->Recuperacion = false;
     }
-    LeerNotaExcepcional(*materia, fila);
+    m_lector->LeerNotaExcepcional(*materia, fila);
     if (materia->IDMateria < 1)
         return;
 
@@ -144,33 +170,6 @@ void CargaNotas::CargarMateria(cAlumno& alumno, const FilaMateria& fila)
     CargarObjetivos(alumno, *agregada);
     if (m_eleccion.ModoRecuperacion && aprueba && (agregada->Objetivos().cantidad() == 0 || !agregada->Recuperacion))
         alumno.Materias().quitar(id);
-}
-
-void CargaNotas::LeerDetalles(cMateria& materia, const FilaMateria& fila)
-{
-    materia.IDProfesor = fila.detalles.idProfesor;
-    materia.IDProfesorAsociado = fila.detalles.idProfesorAsociado;
-    materia.IDMateria = fila.detalles.idMateria;
-    materia.IDSeccion = fila.detalles.idSeccion;
-    const std::optional<QString> nombre = m_lector->NombreMateria(materia.IDMateria);
-    if (!nombre)
-        throw FilaAusente{};
-    materia.Nombre = *nombre;
-}
-
-void CargaNotas::LeerNotaExcepcional(cMateria& materia, const FilaMateria& fila)
-{
-    materia.NotaExcepcional = 0;
-    materia.NotaEvaluacion = 0;
-    if (!fila.notaExcepcional)
-        return;
-    plat::db::Recordset acta = m_conexion.execute(
-        QStringLiteral("SELECT CodNota, CodNumEvaluacion FROM EvaluacionActa WHERE CodAlumno_MateriaDetalles=?"),
-        {materia.Alumno_MateriaDetalles});
-    if (acta.recordCount() == 0)
-        return;
-    materia.NotaEvaluacion = acta.value(QStringLiteral("CodNumEvaluacion")).toInt();
-    materia.NotaExcepcional = acta.value(QStringLiteral("CodNota")).toInt();
 }
 
 void CargaNotas::CargarObjetivos(const cAlumno& alumno, cMateria& materia)

@@ -24,6 +24,7 @@
 
 #include "Coleccion.h"
 #include "EleccionNotas.h"
+#include "EstadosLeidos.h"
 #include "LectorFilasPublicacion.h"
 #include "cAlumno.h"
 
@@ -58,17 +59,18 @@ public:
 
     // Items left out because of a damaged row.
     int FilasDanadas() const { return m_danadas; }
+    // The stored states of the grade rows of the items loaded, for the save.
+    const EstadosLeidos& Estados() const { return m_estados; }
 
 private:
     bool CargarAlumno(cAlumno& alumno);
     void CargarValor(cAlumno& alumno, const FilaMateria& fila);
     void CargarMateria(cAlumno& alumno, const FilaMateria& fila);
-    void LeerDetalles(cMateria& materia, const FilaMateria& fila);
-    void LeerNotaExcepcional(cMateria& materia, const FilaMateria& fila);
     void CargarObjetivos(const cAlumno& alumno, cMateria& materia);
     void CargarObjetivo(cMateria& materia, const FilaObjetivo& fila);
     // Whether a grade passes; a grade the publication lacks is damage.
     bool Aprueba(int32_t idNota);
+    void AnotarEstados(const Coleccion<cAlumno>& alumnos);
 
     plat::db::Connection& m_conexion;
     EleccionNotas m_eleccion;
@@ -76,6 +78,7 @@ private:
     Opciones m_opciones;
     LectorFilasPublicacion* m_lector = nullptr; // while CargarNotas runs
     int m_danadas = 0;
+    EstadosLeidos m_estados;
 };
 
 } // namespace brumel

@@ -146,6 +146,7 @@ const FilaLeida* LectorFilasPublicacion::Notas(int clave)
 void LectorFilasPublicacion::LeerNotas()
 {
     m_notas.emplace();
+    m_marcaNotas = MarcaPublicacion::Leer(m_conexion);
     const QString claveNotas = Nombre(m_tablas.claveNotas);
     QString filas = QStringLiteral("SELECT %1 FROM %2 WHERE CodAlumno").arg(Nombre(m_tablas.clave), Nombre(m_tablas.filas))
                     + EnAlumnos;
@@ -203,6 +204,33 @@ void LectorFilasPublicacion::LeerObjetivos()
         fila.idMateria = EnteroONada(rs.value(QStringLiteral("Materia_")));
         (*m_objetivos)[rs.value(QStringLiteral("CodAlumno")).toInt()].push_back(fila);
     }
+}
+
+void LectorFilasPublicacion::LeerDetalles(cMateria& materia, const FilaMateria& fila)
+{
+    materia.IDProfesor = fila.detalles.idProfesor;
+    materia.IDProfesorAsociado = fila.detalles.idProfesorAsociado;
+    materia.IDMateria = fila.detalles.idMateria;
+    materia.IDSeccion = fila.detalles.idSeccion;
+    const std::optional<QString> nombre = NombreMateria(materia.IDMateria);
+    if (!nombre)
+        throw FilaAusente{};
+    materia.Nombre = *nombre;
+}
+
+void LectorFilasPublicacion::LeerNotaExcepcional(cMateria& materia, const FilaMateria& fila)
+{
+    materia.NotaExcepcional = 0;
+    materia.NotaEvaluacion = 0;
+    if (!fila.notaExcepcional)
+        return;
+    plat::db::Recordset acta = m_conexion.execute(
+        QStringLiteral("SELECT CodNota, CodNumEvaluacion FROM EvaluacionActa WHERE CodAlumno_MateriaDetalles=?"),
+        {fila.clave});
+    if (acta.recordCount() == 0)
+        return;
+    materia.NotaEvaluacion = acta.value(QStringLiteral("CodNumEvaluacion")).toInt();
+    materia.NotaExcepcional = acta.value(QStringLiteral("CodNota")).toInt();
 }
 
 std::optional<QString> LectorFilasPublicacion::NombreMateria(int idMateria)

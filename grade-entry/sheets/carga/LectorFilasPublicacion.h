@@ -18,6 +18,8 @@
 
 #include "Coleccion.h"
 #include "FilaLeida.h"
+#include "MarcaPublicacion.h"
+#include "cMateria.h"
 
 #include <QHash>
 #include <map>
@@ -103,6 +105,9 @@ public:
     const std::vector<FilaMateria>& Filas(int idAlumno);
     // The grade row of a subject row in the evaluation; null when none.
     const FilaLeida* Notas(int clave);
+    // The publication's mark just before the grade rows were read; not
+    // valid before they are.
+    MarcaPublicacion MarcaNotas() const { return m_marcaNotas; }
     // The objectives of the evaluation that hang from the pupil's rows of
     // that subject (a central subject id), in the order of the subject row
     // they hang from and their own order. Ordinary tables only.
@@ -120,6 +125,14 @@ public:
     // Aprobado of a grade, as stored (Null when empty); none when the
     // publication lacks the grade.
     std::optional<QVariant> Aprobado(int idNota);
+
+    // Gives a subject the teachers, ids and name of its row's MateriaDetalles
+    // row; a name missing is damage (FilaAusente).
+    void LeerDetalles(cMateria& materia, const FilaMateria& fila);
+    // Gives a subject whose row is flagged with an exceptional final grade
+    // that grade and its evaluation, from its first EvaluacionActa row of any
+    // evaluation; 0 and 0 when it has none or no flag.
+    void LeerNotaExcepcional(cMateria& materia, const FilaMateria& fila);
 
     // Adds the item under its key; a second item under a key already there
     // is damage and is left out. Null then, else the item added.
@@ -162,6 +175,7 @@ private:
     std::optional<QHash<int, FilaLeida>> m_filasAlumno;
     std::optional<QHash<int, std::vector<FilaMateria>>> m_filas;
     std::optional<QHash<int, FilaLeida>> m_notas;
+    MarcaPublicacion m_marcaNotas;
     std::optional<QHash<int, std::vector<FilaObjetivo>>> m_objetivos;
     QHash<int, std::optional<QString>> m_nombresMateria;
     QHash<int, std::optional<QString>> m_nombresFila;

@@ -52,7 +52,11 @@ const QString& SentenciaNotas(bool aprueba, std::optional<int> estado)
 void GuardadoNotas::Guardar(const Coleccion<cAlumno>& alumnos)
 {
     GuardaTransaccion transaccion(m_conexion);
-    LeerFilasGuardadas(alumnos);
+    // The states the load read stand while nothing has been written since.
+    if (m_leidos && m_leidos->marca.Valida() && m_leidos->marca == MarcaPublicacion::Leer(m_conexion))
+        m_guardadas = m_leidos->filas;
+    else
+        LeerFilasGuardadas(alumnos);
     AcumulacionObjetivos acumulacion(m_conexion, m_eleccion.IDSeccion, m_eleccion.IDEvaluacion);
     for (const cAlumno& alumno : alumnos) {
         EscribirAlumno(alumno);
@@ -224,15 +228,15 @@ void GuardadoNotas::LeerFilasGuardadas(const Coleccion<cAlumno>& alumnos)
         if (m_guardadas.contains(clave))
             continue; // the first row, as a look-up gives it
         const QVariant estado = rs.value(1);
-        m_guardadas.insert(clave, {estado.isNull() ? std::nullopt : std::optional<int>(estado.toInt()),
-                                   rs.value(2).toInt()});
+        m_guardadas.insert(clave, EstadoFila{estado.isNull() ? std::nullopt : std::optional<int>(estado.toInt()),
+                                                 rs.value(2).toInt()});
     }
 }
 
 std::optional<int> GuardadoNotas::EstadoGuardado(int clave) const
 {
     const auto it = m_guardadas.constFind(clave);
-    return it == m_guardadas.constEnd() ? std::nullopt : it->estado;
+    return it == m_guardadas.constEnd() ? std::nullopt : it->recuperacion;
 }
 
 int GuardadoNotas::NotaRGuardada(int clave) const

@@ -25,12 +25,15 @@
 // Everything runs in one transaction: a statement that fails rolls back the
 // whole save and the error reaches the caller, so the publication keeps
 // what it held. The stored states and recovery grades the rules look at
-// are read for all the rows at once as the save starts, and Aprobado once
-// per grade: no statement of the save changes what they read. A subject whose grades the sheet never loads (Fct) keeps
+// are read for all the rows at once as the save starts, or taken as the
+// sheet's load read them while nothing has been written to the publication
+// since; Aprobado is read once per grade. No statement of the save changes
+// what they read. A subject whose grades the sheet never loads (Fct) keeps
 // its grade row as stored; its objectives are written.
 
 #include "Coleccion.h"
 #include "EleccionNotas.h"
+#include "EstadosLeidos.h"
 #include "cAlumno.h"
 
 #include <QHash>
@@ -46,8 +49,8 @@ class AcumulacionObjetivos;
 
 class GuardadoNotas {
 public:
-    GuardadoNotas(plat::db::Connection& conexion, const EleccionNotas& eleccion)
-        : m_conexion(conexion), m_eleccion(eleccion)
+    GuardadoNotas(plat::db::Connection& conexion, const EleccionNotas& eleccion, const EstadosLeidos* leidos = nullptr)
+        : m_conexion(conexion), m_eleccion(eleccion), m_leidos(leidos)
     {
     }
 
@@ -75,15 +78,11 @@ private:
     // Reads the state and recovery grade of every grade row the save writes.
     void LeerFilasGuardadas(const Coleccion<cAlumno>& alumnos);
 
-    struct FilaGuardada {
-        std::optional<int> estado;
-        int notaR = 0;
-    };
-
     plat::db::Connection& m_conexion;
     EleccionNotas m_eleccion;
+    const EstadosLeidos* m_leidos;
     std::optional<bool> m_acumula;
-    QHash<int, FilaGuardada> m_guardadas;
+    QHash<int, EstadoFila> m_guardadas;
     QHash<int32_t, Aprobacion> m_calificaciones;
 };
 
