@@ -13,6 +13,9 @@ namespace {
 
 QString Nombre(const char* nombre) { return QString::fromLatin1(nombre); }
 
+// The look-ups of a name or of a subject's section take the first row the
+// statement gives: "LIMIT 1" spares reading the others.
+
 // The pupils of a statement: "… IN (SELECT value FROM json_each(?))" with
 // the ids bound as one array, so one statement serves any set of pupils.
 const QString EnAlumnos = QStringLiteral(" IN (SELECT value FROM json_each(?))");
@@ -238,7 +241,7 @@ std::optional<QString> LectorFilasPublicacion::NombreMateria(int idMateria)
     if (!m_nombresMateria.contains(idMateria)) {
         plat::db::Recordset rs = m_conexion.execute(
             QStringLiteral("SELECT NombreMateria FROM Alumno_Materia WHERE CodMateriaDetalles IN(SELECT "
-                           "IdMateriaDetalles FROM MateriaDetalles WHERE CodMateria=?)"),
+                           "IdMateriaDetalles FROM MateriaDetalles WHERE CodMateria=?) LIMIT 1"),
             {idMateria});
         m_nombresMateria.insert(idMateria, rs.recordCount() > 0
                                                ? std::optional<QString>(rs.value(QStringLiteral("NombreMateria")).toString())
@@ -251,7 +254,8 @@ std::optional<QString> LectorFilasPublicacion::NombreFila(int idMateriaDetalles)
 {
     if (!m_nombresFila.contains(idMateriaDetalles)) {
         plat::db::Recordset rs = m_conexion.execute(
-            QStringLiteral("SELECT NombreMateria FROM Alumno_Materia WHERE codMateriaDetalles=?"), {idMateriaDetalles});
+            QStringLiteral("SELECT NombreMateria FROM Alumno_Materia WHERE codMateriaDetalles=? LIMIT 1"),
+            {idMateriaDetalles});
         m_nombresFila.insert(idMateriaDetalles,
                              rs.recordCount() > 0
                                  ? std::optional<QString>(rs.value(QStringLiteral("NombreMateria")).toString())
@@ -266,7 +270,7 @@ std::optional<std::pair<int, QString>> LectorFilasPublicacion::Valor(int idMater
         plat::db::Recordset rs = m_conexion.execute(
             QStringLiteral("SELECT DISTINCT CodMateria, NombreMateria FROM Alumno_Materia, MateriaDetalles WHERE "
                            "MateriaDetalles.IdMateriaDetalles= Alumno_Materia.CodMateriaDetalles AND "
-                           "CodMateriaDetalles=?"),
+                           "CodMateriaDetalles=? LIMIT 1"),
             {idMateriaDetalles});
         std::optional<std::pair<int, QString>> valor;
         if (rs.recordCount() > 0)
@@ -286,7 +290,7 @@ bool LectorFilasPublicacion::EnSeccion(int idMateriaDetalles, int idSeccion)
     plat::db::Recordset rs = m_conexion.execute(
         QStringLiteral("SELECT CodSeccion FROM MateriaDetalles WHERE IdMateriaDetalles IN(SELECT CodMateriaDetalles "
                        "FROM Alumno_Materia WHERE CodMateriaDetalles=? OR CodMateriaDetallesAsociada=?) AND "
-                       "CodSeccion=?"),
+                       "CodSeccion=? LIMIT 1"),
         {idMateriaDetalles, idMateriaDetalles, idSeccion});
     return m_enSeccion[clave] = rs.recordCount() > 0;
 }
