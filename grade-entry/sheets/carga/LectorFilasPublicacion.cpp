@@ -13,9 +13,6 @@ namespace {
 
 QString Nombre(const char* nombre) { return QString::fromLatin1(nombre); }
 
-// The look-ups of a name or of a subject's section take the first row the
-// statement gives: "LIMIT 1" spares reading the others.
-
 // The pupils of a statement: "… IN (SELECT value FROM json_each(?))" with
 // the ids bound as one array, so one statement serves any set of pupils.
 const QString EnAlumnos = QStringLiteral(" IN (SELECT value FROM json_each(?))");
@@ -236,6 +233,8 @@ void LectorFilasPublicacion::LeerNotaExcepcional(cMateria& materia, const FilaMa
     materia.NotaExcepcional = acta.value(QStringLiteral("CodNota")).toInt();
 }
 
+// The look-ups below take the first row their statement gives: "LIMIT 1"
+// spares reading the others.
 std::optional<QString> LectorFilasPublicacion::NombreMateria(int idMateria)
 {
     if (!m_nombresMateria.contains(idMateria)) {
