@@ -1,139 +1,261 @@
-// Loading and saving the ordinary grade sheet of a large section (40 pupils,
-// 12 subjects of 6 objectives each, 2 values) against a baseline that runs
-// the same SELECTs and UPDATEs through SQLite's prepared statements in one
-// transaction, on the same file. Run with
-//   build/bin/bench_hoja_ordinaria
-// and compare each operation with its baseline.
+// Opening and saving the ordinary grade sheet by pupil of one section of a
+// publication that holds several such sections graded over three
+// evaluations, against a baseline that reads the same rows with a few
+// joins and writes the same UPDATEs as prepared statements, each in one
+// transaction. Two sizes of section: 40 pupils with 12 subjects of 6
+// objectives, and 35 pupils with 15 subjects of 10 objectives. Run with
+//   build-rel/bin/bench_hoja_ordinaria
+// and compare each operation with its baseline of the same size.
 #include "BenchComun.h"
 
-#include "AlumnosSeccion.h"
-#include "CargaNotas.h"
-#include "GuardadoNotas.h"
+#include "BdPublicacion.h"
+#include "IndicesPublicacion.h"
+#include "denBrumel.h"
+#include "frmNotaManual.h"
 
 #include "fixtures/Ids.h"
 #include "fixtures/Publication.h"
+#include "system/Messages.h"
+#include "system/ProgramFolder.h"
 
+#include <QFile>
 #include <QTemporaryDir>
+#include <map>
 #include <sqlite3.h>
-#include <array>
 #include <stdexcept>
-#include <string>
 #include <vector>
 
 namespace {
 
 namespace ids = fixtures::ids;
 
-constexpr int Alumnos = 40;
-constexpr int Materias = 12;
-constexpr int ObjetivosPorMateria = 6;
+constexpr int Secciones = 6;
 constexpr int Valores = 2;
-constexpr int Seccion = 20;
-constexpr int Evaluacion1 = ids::evaluacion1;
+constexpr int Evaluaciones[] = {ids::evaluacion1, ids::evaluacion2, 3};
+constexpr int SeccionAbierta = 3; // the third of the generated sections
 
-int mdMateria(int s) { return 1000 + s; }
-int mdObjetivo(int s, int k) { return 1100 + s * 10 + k; }
-int mdValor(int v) { return 1300 + v; }
-int filaDe(int alumno, int slot) { return alumno * 1000 + slot; }
+struct Tamano {
+    int alumnos, materias, objetivos;
+};
+const Tamano Tamanos[] = {{40, 12, 6}, {35, 15, 10}};
 
-// A publication with the demo data and, beside it, the large section.
-struct Publicacion {
-    QTemporaryDir dir;
-    QString ruta;
+int idSeccion(int s) { return 100 + s; }
+int mdMateria(int s, int m) { return 10000 * s + m; }
+int mdObjetivo(int s, int m, int k) { return 10000 * s + 100 * m + k; }
+int mdValor(int s, int v) { return 10000 * s + 9000 + v; }
+int idAlumno(int s, int a) { return 100000 + 1000 * s + a; }
 
-    Publicacion()
+// The grades of the first evaluation: most pass; a subject in seven, an
+// objective in five and a value in six fail. The other evaluations are
+// still to be graded.
+int notaMateria(int a, int m) { return (a + m) % 7 == 0 ? ids::insuficiente : ids::suficiente + (a + m) % 4; }
+int notaObjetivo(int a, int m, int k) { return (a + m + k) % 5 == 0 ? ids::noConseguido : ids::conseguido; }
+int notaValor(int a, int v) { return (a + v) % 6 == 0 ? ids::pocoAdecuado : ids::adecuado; }
+
+// Writes the generated sections into a publication with the demo data.
+class Generador {
+public:
+    Generador(plat::db::Connection& db, const Tamano& t) : m_db(db), m_t(t) {}
+
+    void escribir()
     {
-        ruta = dir.filePath("Grande.mdb");
-        fixtures::createPublication(ruta);
-        const auto db = bench::abrirBase(ruta);
-        db->begin();
-        db->execute("INSERT INTO Seccion VALUES (?, '2º ESO C', ?, ?, ?, 0, 0, '')",
-                    {Seccion, ids::curso2Eso, ids::personalTutora, ids::modeloSecciones});
-        for (int e : {ids::evaluacion1, ids::evaluacion2})
-            db->execute("INSERT INTO Seccion_NumEvaluacion VALUES (?, ?, '2026/12/18')", {Seccion, e});
-        for (int s = 1; s <= Materias; ++s) {
-            db->execute("INSERT INTO MateriaDetalles VALUES (?, ?, ?, ?, 0, ?)",
-                        {mdMateria(s), 2000 + s, Seccion, ids::personalProfesor, ids::tipoMateriaEso});
-            for (int k = 1; k <= ObjetivosPorMateria; ++k)
-                db->execute("INSERT INTO MateriaDetalles VALUES (?, ?, ?, ?, 0, ?)",
-                            {mdObjetivo(s, k), 3000 + s * 10 + k, Seccion, ids::personalProfesor,
-                             ids::tipoObjetivosEso});
+        m_db.execute("INSERT INTO NumEvaluacion VALUES (3, '3ª Evaluación', 3, 0, 0)");
+        for (int s = 1; s <= Secciones; ++s) {
+            m_db.execute("INSERT INTO Seccion VALUES (?, ?, ?, ?, ?, -1, -1, '')",
+                         {idSeccion(s), QString("2º ESO %1").arg(QChar('C' + s - 1)), ids::curso2Eso,
+                          ids::personalTutora, ids::modeloSecciones});
+            for (int e : Evaluaciones)
+                m_db.execute("INSERT INTO Seccion_NumEvaluacion VALUES (?, ?, '2027/06/22')", {idSeccion(s), e});
+            escribirMaterias(s);
+            for (int a = 1; a <= m_t.alumnos; ++a)
+                escribirAlumno(s, a);
+        }
+    }
+
+private:
+    void escribirMaterias(int s)
+    {
+        const QString md = "INSERT INTO MateriaDetalles VALUES (?, ?, ?, ?, 0, ?)";
+        for (int m = 1; m <= m_t.materias; ++m) {
+            // The subjects are shared by the two teachers.
+            const int profesor = m % 2 ? ids::personalProfesor : ids::personalTutora;
+            m_db.execute(md, {mdMateria(s, m), 2000 + m, idSeccion(s), profesor, ids::tipoMateriaEso});
+            for (int k = 1; k <= m_t.objetivos; ++k)
+                m_db.execute(md, {mdObjetivo(s, m, k), 30000 + 100 * m + k, idSeccion(s), profesor,
+                                  ids::tipoObjetivosEso});
         }
         for (int v = 1; v <= Valores; ++v)
-            db->execute("INSERT INTO MateriaDetalles VALUES (?, ?, ?, ?, 0, ?)",
-                        {mdValor(v), 4000 + v, Seccion, ids::personalTutora, ids::tipoValoresEso});
+            m_db.execute(md, {mdValor(s, v), 4000 + v, idSeccion(s), ids::personalTutora, ids::tipoValoresEso});
+    }
 
-        for (int a = 1; a <= Alumnos; ++a) {
-            const int alumno = 1000 + a;
-            db->execute("INSERT INTO Alumno VALUES (?, ?, 'Apellido', 'Segundo', ?, ?, ?)",
-                        {alumno, QString("Alumno %1").arg(a), Seccion, ids::curso2Eso, a});
-            for (int e : {ids::evaluacion1, ids::evaluacion2})
-                db->execute("INSERT INTO Alumno_NumEvaluacion VALUES (?, ?, ?, 0, 0, 0, 0, -1)",
-                            {alumno * 10 + e, alumno, e});
-            const auto fila = [&](int slot, int md, int asociada, int evaluacion, int orden, int nota) {
-                const int id = filaDe(alumno, slot);
-                db->execute("INSERT INTO Alumno_MateriaDetalles VALUES (?, ?, ?, ?, ?, ?, -1, -1, 0)",
-                            {id, alumno, md, asociada, evaluacion, orden});
-                db->execute("INSERT INTO Alumno_Materia VALUES (?, ?, ?, ?, ?, 1)",
-                            {alumno, md, asociada, QString("Materia %1").arg(md), evaluacion});
-                db->execute("INSERT INTO Evaluacion VALUES (?, ?, ?, -1, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1)",
-                            {id * 10 + Evaluacion1, id, Evaluacion1, nota});
-            };
-            for (int s = 1; s <= Materias; ++s) {
-                fila(s, mdMateria(s), 0, 0, s, ids::bien);
-                for (int k = 1; k <= ObjetivosPorMateria; ++k)
-                    fila(100 + s * 10 + k, mdObjetivo(s, k), mdMateria(s), Evaluacion1, k, ids::conseguido);
-            }
-            for (int v = 1; v <= Valores; ++v)
-                fila(900 + v, mdValor(v), 0, 0, 50 + v, ids::adecuado);
+    void escribirAlumno(int s, int a)
+    {
+        const int alumno = idAlumno(s, a);
+        m_db.execute("INSERT INTO Alumno VALUES (?, ?, 'Apellido', 'Segundo', ?, ?, ?)",
+                     {alumno, QString("Alumno %1").arg(a), idSeccion(s), ids::curso2Eso, a});
+        for (int e : Evaluaciones)
+            m_db.execute("INSERT INTO Alumno_NumEvaluacion VALUES (?, ?, ?, ?, 0, 0, 0, -1)",
+                         {alumno * 10 + e, alumno, e, a % 4});
+        int orden = 0;
+        for (int m = 1; m <= m_t.materias; ++m) {
+            fila(alumno, mdMateria(s, m), 0, 0, ++orden, QString("Materia %1").arg(m), notaMateria(a, m));
+            for (int k = 1; k <= m_t.objetivos; ++k)
+                for (int e : Evaluaciones)
+                    fila(alumno, mdObjetivo(s, m, k), mdMateria(s, m), e, k,
+                         QString("Objetivo %1 de la materia %2").arg(k).arg(m), notaObjetivo(a, m, k));
         }
-        db->commit();
+        for (int v = 1; v <= Valores; ++v)
+            fila(alumno, mdValor(s, v), 0, 0, ++orden, QString("Valor %1").arg(v), notaValor(a, v));
+    }
+
+    // A pupil's row, its name (once per subject row) and its grade rows:
+    // one per evaluation for a row of every evaluation.
+    void fila(int alumno, int md, int asociada, int evaluacion, int orden, const QString& nombre, int nota)
+    {
+        const int id = ++m_filas;
+        m_db.execute("INSERT INTO Alumno_MateriaDetalles VALUES (?, ?, ?, ?, ?, ?, -1, -1, 0)",
+                     {id, alumno, md, asociada, evaluacion, orden});
+        if (evaluacion == 0 || evaluacion == ids::evaluacion1)
+            m_db.execute("INSERT INTO Alumno_Materia VALUES (?, ?, ?, ?, ?, 1)",
+                         {alumno, md, asociada, nombre, evaluacion});
+        for (int e : Evaluaciones) {
+            if (evaluacion != 0 && evaluacion != e)
+                continue;
+            const int calificada = e == ids::evaluacion1 ? nota : 0;
+            m_db.execute("INSERT INTO Evaluacion VALUES (?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1)",
+                         {++m_notas, id, e, calificada ? -1 : 0, calificada});
+        }
+    }
+
+    plat::db::Connection& m_db;
+    Tamano m_t;
+    int m_filas = 100000;
+    int m_notas = 1000000;
+};
+
+// The lookup keys of the baseline: the simplest fast way has them.
+const char* const IndicesBase[] = {
+    "CREATE INDEX b1 ON Evaluacion (CodAlumno_MateriaDetalles, CodNumEvaluacion)",
+    "CREATE INDEX b2 ON Alumno_MateriaDetalles (CodAlumno, CodMateriaDetallesAsociada)",
+    "CREATE INDEX b3 ON Alumno_Materia (CodMateriaDetalles)",
+    "CREATE INDEX b4 ON MateriaDetalles (CodMateria)",
+    "CREATE INDEX b5 ON Alumno_NumEvaluacion (CodAlumno, CodNumEvaluacion)",
+    "CREATE INDEX b6 ON Alumno (CodSeccion)",
+};
+
+// A program folder with the publication of one size, made once: the copy
+// the program works on, with the indexes an import gives it, and the
+// baseline's copy.
+struct Carpeta {
+    QTemporaryDir dir;
+    QString programa;
+    QString base;
+
+    explicit Carpeta(const Tamano& t)
+    {
+        const QString generada = dir.filePath("generada.mdb");
+        fixtures::createPublication(generada);
+        {
+            const auto db = bench::abrirBase(generada);
+            db->begin();
+            Generador(*db, t).escribir();
+            db->commit();
+        }
+        programa = dir.filePath("BdImport/Grande.mdb");
+        base = dir.filePath("base.mdb");
+        QDir(dir.path()).mkpath("BdImport");
+        QFile::copy(generada, programa);
+        QFile::copy(generada, base);
+        brumel::CrearIndicesConsulta(*bench::abrirBase(programa));
+        const auto db = bench::abrirBase(base);
+        for (const char* indice : IndicesBase)
+            db->execute(indice);
+        db->execute("ANALYZE");
     }
 };
+
+Carpeta& carpeta(int tamano)
+{
+    static std::map<int, std::unique_ptr<Carpeta>> carpetas;
+    auto& c = carpetas[tamano];
+    if (!c)
+        c = std::make_unique<Carpeta>(Tamanos[tamano]);
+    return *c;
+}
 
 brumel::EleccionNotas eleccion()
 {
     brumel::EleccionNotas e;
     e.IDTipoEnsenanza = ids::eso;
     e.IDCurso = ids::curso2Eso;
-    e.IDSeccion = Seccion;
-    e.IDEvaluacion = Evaluacion1;
+    e.IDSeccion = idSeccion(SeccionAbierta);
+    e.IDEvaluacion = ids::evaluacion1;
+    e.TipoEnsenanza = "Educación Secundaria Obligatoria";
+    e.Curso = "2º ESO";
+    e.Seccion = "2º ESO E";
+    e.Evaluacion = "1ª Evaluación";
     e.IDPersonalUsuario = ids::personalTutora;
     e.IdUsuarioOriginal = ids::usuarioTutora;
     return e;
 }
 
-brumel::Coleccion<brumel::cAlumno> cargar(plat::db::Connection& db)
-{
-    brumel::Coleccion<brumel::cAlumno> alumnos;
-    brumel::LeerAlumnosSeccion(db, eleccion(), true, alumnos);
-    brumel::CargaNotas(db, eleccion(), true).CargarNotas(alumnos);
-    return alumnos;
-}
-
-void BM_CargarHoja(benchmark::State& state)
-{
-    Publicacion pub;
-    const auto db = bench::abrirBase(pub.ruta);
-    int filas = 0;
-    for (auto _ : state) {
-        const auto alumnos = cargar(*db);
-        filas = alumnos.cantidad();
+// The program as the publications window leaves it: its folder and the
+// publication open on conNotas.
+class Programa {
+public:
+    explicit Programa(Carpeta& c) : m_respuestas(&m_script)
+    {
+        plat::sys::setProgramFolder(c.dir.path());
+        QFile::copy(QStringLiteral(BRUMEL_RESOURCES_DIR "/config/brumel.ini"), c.dir.filePath("brumel.ini"));
+        brumel::AbrirPublicacion(conNotas(), c.programa);
     }
-    if (filas != Alumnos)
+    ~Programa()
+    {
+        brumel::denBrumel::liberar();
+        plat::sys::setProgramFolder({});
+    }
+    static plat::db::Connection& conNotas() { return brumel::denBrumel::instancia().conNotas(); }
+
+private:
+    plat::sys::ScriptedResponder m_script;
+    plat::sys::ResponderGuard m_respuestas;
+};
+
+// Opening: the model, the pupil list and the grids of the first pupil.
+void BM_AbrirHoja(benchmark::State& state)
+{
+    Programa programa(carpeta(int(state.range(0))));
+    int alumnos = 0;
+    for (auto _ : state) {
+        brumel::frmNotaManual hoja(eleccion());
+        if (!hoja.Cargar())
+            state.SkipWithError("the sheet did not open");
+        alumnos = hoja.ColAlumnos().cantidad();
+    }
+    if (alumnos != Tamanos[state.range(0)].alumnos)
         state.SkipWithError("the sheet did not load every pupil");
 }
 
+// Saving: "&Aceptar" of a sheet just opened, as a teacher saves once per
+// opening.
 void BM_GuardarHoja(benchmark::State& state)
 {
-    Publicacion pub;
-    const auto db = bench::abrirBase(pub.ruta);
-    const auto alumnos = cargar(*db);
-    for (auto _ : state)
-        brumel::GuardadoNotas(*db, eleccion()).Guardar(alumnos);
+    Programa programa(carpeta(int(state.range(0))));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto hoja = std::make_unique<brumel::frmNotaManual>(eleccion());
+        hoja->Cargar();
+        state.ResumeTiming();
+        hoja->cmdAceptar_Click();
+        state.PauseTiming();
+        if (hoja->result() != QDialog::Accepted)
+            state.SkipWithError("the save failed");
+        hoja.reset();
+        state.ResumeTiming();
+    }
 }
 
-// --- The baseline: the same statements, prepared once, in one transaction.
+// --- The baseline, straight through SQLite.
 
 class Sentencia {
 public:
@@ -143,38 +265,33 @@ public:
             throw std::runtime_error(sqlite3_errmsg(db));
     }
     ~Sentencia() { sqlite3_finalize(m_st); }
-    // Runs with the values and gives every row read.
-    std::vector<std::vector<int>> operator()(std::initializer_list<int> valores)
+    // Runs with the values and reads every column of every row.
+    int operator()(std::initializer_list<int> valores)
     {
         sqlite3_reset(m_st);
         int i = 1;
         for (int v : valores)
             sqlite3_bind_int(m_st, i++, v);
-        std::vector<std::vector<int>> filas;
+        int filas = 0;
         while (sqlite3_step(m_st) == SQLITE_ROW) {
-            std::vector<int>& fila = filas.emplace_back();
+            ++filas;
             for (int c = 0; c < sqlite3_column_count(m_st); ++c)
-                fila.push_back(sqlite3_column_int(m_st, c));
-            benchmark::DoNotOptimize(sqlite3_column_text(m_st, 0));
+                benchmark::DoNotOptimize(sqlite3_column_type(m_st, c) == SQLITE_TEXT ? sqlite3_column_text(m_st, c)
+                                                                                       : nullptr);
         }
         return filas;
     }
-    sqlite3_stmt* st() const { return m_st; }
 
 private:
     sqlite3_stmt* m_st = nullptr;
 };
 
-// The large section's publication, opened straight through SQLite.
 struct Base {
-    Publicacion pub;
     sqlite3* db = nullptr;
-    Base() { sqlite3_open(pub.ruta.toUtf8().constData(), &db); }
+    explicit Base(const Carpeta& c) { sqlite3_open(c.base.toUtf8().constData(), &db); }
     ~Base() { sqlite3_close(db); }
 };
 
-// One pass of a baseline: its statements in one transaction, committed as
-// the pass ends.
 class Transaccion {
 public:
     explicit Transaccion(sqlite3* db) : m_db(db) { sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr); }
@@ -186,112 +303,108 @@ private:
     sqlite3* m_db;
 };
 
-const char* const SqlEvaluacion =
-    "SELECT Evaluado, CodNota, CodNotaActitud, CodNotaObservacion, CodNotaConcepto, CodNotaProcedimiento, CodNotaR, "
-    "CodNotaActitudR, CodNotaObservacionR, CodNotaConceptoR, CodNotaProcedimientoR, Recuperacion FROM Evaluacion "
-    "WHERE CodNumEvaluacion=? AND CodAlumno_MateriaDetalles=?";
+const char* const ColumnasNotas = "e.Evaluado, e.CodNota, e.CodNotaActitud, e.CodNotaObservacion, e.CodNotaConcepto, "
+                                  "e.CodNotaProcedimiento, e.CodNotaR, e.CodNotaActitudR, e.CodNotaObservacionR, "
+                                  "e.CodNotaConceptoR, e.CodNotaProcedimientoR, e.Recuperacion";
 
-void BM_CargarBase(benchmark::State& state)
+// The sheet's rows in six statements: pupils, their evaluation rows, their
+// main rows and objectives with kind, subject and grades, the names, the
+// grades offered.
+void BM_AbrirBase(benchmark::State& state)
 {
-    Base base;
-    Sentencia alumnos(base.db, "SELECT IDAlumno, Ltrim(Rtrim(Apellido_1 || ' ' || Apellido_2)) || ', ' || Nombre AS "
-                               "Nombre FROM Alumno WHERE codSeccion=? ORDER BY OrdenSeccion");
-    Sentencia numEval(base.db, "SELECT Ausencias,Retrasos,CodNotaObservacion FROM Alumno_NumEvaluacion WHERE "
-                               "CodAlumno=? AND CodNumEvaluacion=?");
-    Sentencia principales(base.db, "SELECT * FROM "
-                                   "Alumno_MateriaDetalles WHERE CodAlumno=? AND CodMateriaDetallesAsociada=0 AND "
-                                   "(CodNumEvaluacion=0 OR CodNumEvaluacion=?)  ORDER BY Orden");
-    Sentencia especie(base.db, "SELECT CodEspecificarTipoMateria FROM TipoMateria WHERE IDTipoMateria IN (SELECT "
-                               "CodTipoMateria FROM MateriaDetalles WHERE IDMateriaDetalles=?)");
-    Sentencia nombreValor(base.db, "SELECT DISTINCT CodMateria, NombreMateria FROM Alumno_Materia, MateriaDetalles "
-                                   "WHERE MateriaDetalles.IdMateriaDetalles= Alumno_Materia.CodMateriaDetalles AND "
-                                   "CodMateriaDetalles=?");
-    Sentencia notas(base.db, SqlEvaluacion);
-    Sentencia seccion(base.db, "SELECT CodSeccion FROM MateriaDetalles WHERE IdMateriaDetalles IN(SELECT "
-                               "CodMateriaDetalles FROM Alumno_Materia WHERE CodMateriaDetalles=? OR "
-                               "CodMateriaDetallesAsociada=?) AND CodSeccion=?");
-    Sentencia detalles(base.db, "SELECT CodPersonal, CodPersonalAsociado, CodMateria, CodSeccion FROM MateriaDetalles "
-                                "WHERE IDMateriaDetalles=?");
-    Sentencia nombre(base.db, "SELECT NombreMateria FROM Alumno_Materia WHERE CodMateriaDetalles IN(SELECT "
-                              "IdMateriaDetalles FROM MateriaDetalles WHERE CodMateria=?)");
-    Sentencia objetivos(base.db, "SELECT * FROM Alumno_MateriaDetalles WHERE CodNumEvaluacion=? AND CodAlumno=? AND "
-                                 "CodMateriaDetallesAsociada > 0 AND (CodMateriaDetallesAsociada IN (SELECT "
-                                 "IDMateriaDetalles FROM MateriaDetalles WHERE CodMateria=?)) ORDER BY CodAlumno, "
-                                 "CodMateriaDetallesAsociada, Orden");
-    Sentencia materiaDe(base.db, "SELECT CodMateria FROM MateriaDetalles WHERE IDMateriaDetalles=?");
-    Sentencia nombreObjetivo(base.db, "SELECT NombreMateria FROM Alumno_Materia WHERE codMateriaDetalles=?");
+    Base base(carpeta(int(state.range(0))));
+    Sentencia alumnos(base.db, "SELECT IDAlumno, Ltrim(Rtrim(Apellido_1 || ' ' || Apellido_2)) || ', ' || Nombre, "
+                               "OrdenSeccion FROM Alumno WHERE CodSeccion=? ORDER BY OrdenSeccion");
+    Sentencia numEval(base.db, "SELECT n.CodAlumno, n.Ausencias, n.Retrasos, n.CodNotaObservacion FROM "
+                               "Alumno_NumEvaluacion n JOIN Alumno a ON a.IDAlumno=n.CodAlumno WHERE a.CodSeccion=? "
+                               "AND n.CodNumEvaluacion=?");
+    const std::string principales =
+        std::string("SELECT f.*, md.CodMateria, md.CodPersonal, md.CodPersonalAsociado, md.CodSeccion, "
+                    "t.CodEspecificarTipoMateria, ")
+        + ColumnasNotas
+        + " FROM Alumno a JOIN Alumno_MateriaDetalles f ON f.CodAlumno=a.IDAlumno JOIN MateriaDetalles md ON "
+          "md.IDMateriaDetalles=f.CodMateriaDetalles JOIN TipoMateria t ON t.IDTipoMateria=md.CodTipoMateria LEFT "
+          "JOIN Evaluacion e ON e.CodAlumno_MateriaDetalles=f.IDAlumno_MateriaDetalles AND e.CodNumEvaluacion=? "
+          "WHERE a.CodSeccion=? AND f.CodMateriaDetallesAsociada=0 AND (f.CodNumEvaluacion=0 OR "
+          "f.CodNumEvaluacion=?) ORDER BY a.OrdenSeccion, f.Orden";
+    Sentencia materias(base.db, principales.c_str());
+    const std::string objetivos =
+        std::string("SELECT f.*, md.CodMateria, s.CodMateria, ") + ColumnasNotas
+        + " FROM Alumno a JOIN Alumno_MateriaDetalles f ON f.CodAlumno=a.IDAlumno JOIN MateriaDetalles md ON "
+          "md.IDMateriaDetalles=f.CodMateriaDetalles JOIN MateriaDetalles s ON "
+          "s.IDMateriaDetalles=f.CodMateriaDetallesAsociada JOIN Evaluacion e ON "
+          "e.CodAlumno_MateriaDetalles=f.IDAlumno_MateriaDetalles AND e.CodNumEvaluacion=? WHERE a.CodSeccion=? AND "
+          "f.CodMateriaDetallesAsociada>0 AND f.CodNumEvaluacion=? ORDER BY a.OrdenSeccion, "
+          "f.CodMateriaDetallesAsociada, f.Orden";
+    Sentencia objetivosDe(base.db, objetivos.c_str());
+    Sentencia nombres(base.db, "SELECT DISTINCT md.CodMateria, am.NombreMateria FROM MateriaDetalles md JOIN "
+                               "Alumno_Materia am ON am.CodMateriaDetalles=md.IDMateriaDetalles WHERE md.CodSeccion=?");
+    Sentencia notas(base.db, "SELECT IDNota, DescripcionCorta, Aprobado FROM Nota");
 
+    const int seccion = idSeccion(SeccionAbierta);
     for (auto _ : state) {
         const Transaccion pasada(base.db);
-        for (const auto& a : alumnos({Seccion})) {
-            const int alumno = a[0];
-            numEval({alumno, Evaluacion1});
-            for (const auto& f : principales({alumno, Evaluacion1})) {
-                const int id = f[0], md = f[2];
-                if (especie({md}).at(0).at(0) == 3) {
-                    nombreValor({md});
-                    notas({Evaluacion1, id});
-                    continue;
-                }
-                seccion({md, md, Seccion});
-                notas({Evaluacion1, id});
-                const int materia = detalles({md}).at(0).at(2);
-                nombre({materia});
-                for (const auto& o : objetivos({Evaluacion1, alumno, materia})) {
-                    notas({Evaluacion1, o[0]});
-                    materiaDe({o[2]});
-                    nombreObjetivo({o[2]});
-                    materiaDe({o[3]});
-                }
-            }
-        }
+        alumnos({seccion});
+        numEval({seccion, ids::evaluacion1});
+        materias({ids::evaluacion1, seccion, ids::evaluacion1});
+        objetivosDe({ids::evaluacion1, seccion, ids::evaluacion1});
+        nombres({seccion});
+        notas({});
     }
 }
 
+// Every pupil, value, subject and objective of the section written back.
 void BM_GuardarBase(benchmark::State& state)
 {
-    Base base;
+    const Tamano t = Tamanos[state.range(0)];
+    Base base(carpeta(int(state.range(0))));
     Sentencia alumno(base.db, "UPDATE Alumno_NumEvaluacion SET Ausencias=? ,Retrasos=? ,CodNotaObservacion=? WHERE "
                               "CodAlumno=? AND CodNumEvaluacion=?");
-    Sentencia aprobado(base.db, "SELECT Aprobado FROM Nota WHERE IDNota=?");
-    Sentencia estado(base.db, "SELECT Recuperacion FROM Evaluacion WHERE CodNumEvaluacion=? AND "
-                              "CodAlumno_MateriaDetalles=?");
-    Sentencia valor(base.db, "UPDATE Evaluacion SET Evaluado=-1,CodNotaR=0,CodNotaActitudR=0,CodNota=?,"
-                             "CodNotaActitud=? WHERE CodNumEvaluacion=? AND CodAlumno_MateriaDetalles=?");
+    Sentencia valor(base.db, "UPDATE Evaluacion SET Evaluado=-1,CodNota=?,CodNotaActitud=? WHERE CodNumEvaluacion=? "
+                             "AND CodAlumno_MateriaDetalles=?");
     Sentencia notas(base.db, "UPDATE Evaluacion SET Evaluado=-1,CodNota=?,CodNotaActitud=?, CodNotaObservacion=?,"
                              "CodNotaConcepto=?,CodNotaProcedimiento=? WHERE CodNumEvaluacion=? AND "
                              "CodAlumno_MateriaDetalles=?");
-
+    // The keys of the section's rows in the first evaluation, in the order written.
+    struct Fila {
+        int clave, nota;
+        bool valor;
+    };
+    std::vector<Fila> filas;
+    {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(base.db,
+                           "SELECT f.IDAlumno_MateriaDetalles, e.CodNota, t.CodEspecificarTipoMateria FROM Alumno a "
+                           "JOIN Alumno_MateriaDetalles f ON f.CodAlumno=a.IDAlumno JOIN MateriaDetalles md ON "
+                           "md.IDMateriaDetalles=f.CodMateriaDetalles JOIN TipoMateria t ON "
+                           "t.IDTipoMateria=md.CodTipoMateria JOIN Evaluacion e ON "
+                           "e.CodAlumno_MateriaDetalles=f.IDAlumno_MateriaDetalles AND e.CodNumEvaluacion=1 WHERE "
+                           "a.CodSeccion=? ORDER BY a.OrdenSeccion, f.Orden",
+                           -1, &st, nullptr);
+        sqlite3_bind_int(st, 1, idSeccion(SeccionAbierta));
+        while (sqlite3_step(st) == SQLITE_ROW)
+            filas.push_back({sqlite3_column_int(st, 0), sqlite3_column_int(st, 1), sqlite3_column_int(st, 2) == 3});
+        sqlite3_finalize(st);
+    }
     for (auto _ : state) {
         const Transaccion pasada(base.db);
-        for (int a = 1; a <= Alumnos; ++a) {
-            const int id = 1000 + a;
-            alumno({0, 0, 0, id, Evaluacion1});
-            for (int v = 1; v <= Valores; ++v) {
-                aprobado({ids::adecuado});
-                estado({Evaluacion1, filaDe(id, 900 + v)});
-                valor({ids::adecuado, 0, Evaluacion1, filaDe(id, 900 + v)});
-            }
-            for (int s = 1; s <= Materias; ++s) {
-                aprobado({ids::bien});
-                estado({Evaluacion1, filaDe(id, s)});
-                notas({ids::bien, 0, 0, 0, 0, Evaluacion1, filaDe(id, s)});
-                for (int k = 1; k <= ObjetivosPorMateria; ++k) {
-                    const int fila = filaDe(id, 100 + s * 10 + k);
-                    aprobado({ids::bien});
-                    estado({Evaluacion1, fila});
-                    notas({ids::conseguido, 0, 0, 0, 0, Evaluacion1, fila});
-                }
-            }
+        for (int a = 1; a <= t.alumnos; ++a)
+            alumno({a % 4, 0, 0, idAlumno(SeccionAbierta, a), ids::evaluacion1});
+        for (const Fila& f : filas) {
+            if (f.valor)
+                valor({f.nota, 0, ids::evaluacion1, f.clave});
+            else
+                notas({f.nota, 0, 0, 0, 0, ids::evaluacion1, f.clave});
         }
     }
 }
 
 } // namespace
 
-BENCHMARK(BM_CargarBase)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_CargarHoja)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_GuardarBase)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_GuardarHoja)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// Argument: 0 for the sections of 40 × 12 × 6, 1 for those of 35 × 15 × 10.
+BENCHMARK(BM_AbrirBase)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_AbrirHoja)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_GuardarBase)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_GuardarHoja)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 int main(int argc, char** argv) { return bench::ejecutar(argc, argv); }

@@ -1,5 +1,6 @@
 #include "BdPublicacion.h"
 
+#include "IndicesPublicacion.h"
 #include "cIFunciones.h"
 #include "denBrumel.h"
 
@@ -17,6 +18,7 @@ void AbrirPublicacion(plat::db::Connection& conexion, const QString& ruta)
     conexion.setConnectionString(denBrumel::instancia().conPublicacion().connectionString());
     cIFunciones().EstablecerRutaConexion(conexion, ruta);
     conexion.open();
+    CrearIndicesAlAbrir(conexion);
 }
 
 int IDPersonalDeUsuario(plat::db::Connection& conexion, int idUsuarioOriginal)

@@ -15,7 +15,8 @@ namespace brumel {
 bool SiNo(const QVariant& valor);
 
 // Points the connection at the publication file and opens it, with the
-// provider and the password of the program database's connection.
+// provider and the password of the program database's connection, and
+// gives it the lookup indexes it lacks.
 void AbrirPublicacion(plat::db::Connection& conexion, const QString& ruta);
 
 // The staff id (Personal.IDPersonal) of the teacher with that central user

@@ -10,6 +10,7 @@
 #include "ObservacionesTutor.h"
 #include "RejillaNotasAlumno.h"
 #include "RejillaValores.h"
+#include "TransaccionLectura.h"
 #include "denBrumel.h"
 
 #include "db/Database.h"
@@ -19,6 +20,7 @@
 
 #include <QKeyEvent>
 #include <QScreen>
+#include <QSet>
 #include <QTabBar>
 
 namespace brumel {
@@ -73,6 +75,7 @@ bool frmNotaManual::Cargar()
     plat::sys::Hourglass reloj;
     PrepararVentana();
 
+    TransaccionLectura lectura(conNotas());
     m_esTutor = brumel::EsTutor(conNotas(), m_eleccion.IdUsuarioOriginal, m_eleccion.IDSeccion);
     if (!m_esTutor)
         m_ui->tabNotaManual->removeTab(1);
@@ -85,6 +88,7 @@ bool frmNotaManual::Cargar()
     m_estado.Cargando = true;
     CargaNotas carga(conNotas(), m_eleccion, m_esTutor);
     carga.CargarNotas(m_alumnos);
+    m_estados = carga.Estados();
     if (m_alumnos.cantidad() > 0) {
         AjustarAnchosNombres();
         LlenarListaAlumnos(conNotas(), *m_ui->cboAlumnos, m_alumnos);
@@ -94,6 +98,7 @@ bool frmNotaManual::Cargar()
         m_ui->fraObservacion_0->hide();
         m_ui->fraAusencia_0->hide();
     }
+    lectura.Terminar();
     if (carga.FilasDanadas() > 0)
         AvisarPublicacionDanada();
 
@@ -112,22 +117,29 @@ void frmNotaManual::ConfigurarRejillas()
     m_rejillaValores->Configurar();
 }
 
-// The name columns are wide enough for the longest name of any pupil.
+// The name columns are wide enough for the longest name of any pupil. Each
+// name is measured once: the pupils share most of them.
 void frmNotaManual::AjustarAnchosNombres()
 {
-    int materias = 0;
-    int valores = 0;
+    QSet<QString> materias;
+    QSet<QString> valores;
     for (const cAlumno& alumno : m_alumnos) {
         for (const cMateria& materia : alumno.Materias()) {
-            materias = std::max(materias, AnchoTexto(*this, materia.Nombre + Margen));
+            materias.insert(materia.Nombre);
             for (const cObjetivo& objetivo : materia.Objetivos())
-                materias = std::max(materias, AnchoTexto(*this, QStringLiteral("     ") + objetivo.Nombre + Margen));
+                materias.insert(QStringLiteral("     ") + objetivo.Nombre);
         }
         for (const cValor& valor : alumno.Valores())
-            valores = std::max(valores, AnchoTexto(*this, valor.Nombre + Margen));
+            valores.insert(valor.Nombre);
     }
-    m_rejillaAlumno->setAnchoNombres(materias);
-    m_rejillaValores->setAnchoNombres(valores);
+    const auto masAncho = [this](const QSet<QString>& nombres) {
+        int ancho = 0;
+        for (const QString& nombre : nombres)
+            ancho = std::max(ancho, AnchoTexto(*this, nombre + Margen));
+        return ancho;
+    };
+    m_rejillaAlumno->setAnchoNombres(masAncho(materias));
+    m_rejillaValores->setAnchoNombres(masAncho(valores));
 }
 
 cAlumno* frmNotaManual::AlumnoElegido() const
@@ -244,7 +256,7 @@ void frmNotaManual::qfgNotasTutor_LostFocus() { m_rejillaValores->PerderFoco(); 
 void frmNotaManual::cmdAceptar_Click()
 {
     GuardarCajas();
-    Aceptar([this] { GuardadoNotas(conNotas(), m_eleccion).Guardar(m_alumnos); });
+    Aceptar([this] { GuardadoNotas(conNotas(), m_eleccion, &m_estados).Guardar(m_alumnos); });
 }
 
 bool frmNotaManual::eventFilter(QObject* watched, QEvent* event)

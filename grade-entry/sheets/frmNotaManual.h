@@ -6,6 +6,7 @@
 // Nothing is written until "&Aceptar". Closing brings the selection window
 // back.
 
+#include "EstadosLeidos.h"
 #include "HojaAlumnos.h"
 
 #include <memory>
@@ -64,6 +65,8 @@ private:
     std::unique_ptr<RejillaValores> m_rejillaValores;
     NavegacionHoja* m_navegacion = nullptr;
     bool m_centrada = false;
+    // The stored states of the grade rows as the load read them.
+    EstadosLeidos m_estados;
 };
 
 } // namespace brumel

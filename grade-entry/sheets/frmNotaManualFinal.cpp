@@ -10,6 +10,7 @@
 #include "NotasPermitidas.h"
 #include "ObservacionesTutor.h"
 #include "RejillaFinal.h"
+#include "TransaccionLectura.h"
 #include "Textos.h"
 #include "denBrumel.h"
 
@@ -55,6 +56,7 @@ bool frmNotaManualFinal::Cargar()
     plat::sys::Hourglass reloj;
     m_estado.Cargando = true;
     PrepararVentana();
+    TransaccionLectura lectura(conNotas());
 
     m_esTutor = brumel::EsTutor(conNotas(), m_eleccion.IdUsuarioOriginal, m_eleccion.IDSeccion);
     if (!m_esTutor)
@@ -70,7 +72,8 @@ bool frmNotaManualFinal::Cargar()
     if (const std::optional<QString> rotulo = NombreObservacionTutor(conNotas()))
         m_ui->lblNotaManual_1->setText(*rotulo);
 
-    CargaFinal(conNotas(), m_eleccion, m_esTutor).CargarNotas(m_alumnos, *m_reglas);
+    CargaFinal carga(conNotas(), m_eleccion, m_esTutor);
+    carga.CargarNotas(m_alumnos, *m_reglas);
     // The subjects' column shows the longest name of any pupil.
     int anchoMaterias = 0;
     for (const cAlumno& alumno : m_alumnos)
@@ -87,6 +90,9 @@ bool frmNotaManualFinal::Cargar()
         m_ui->cboObservacion->setEnabled(false);
         m_ui->chkPromocion->setEnabled(false);
     }
+    lectura.Terminar();
+    if (carga.FilasDanadas() > 0)
+        AvisarPublicacionDanada();
 
     if (m_eleccion.IDPersonalUsuario == 0 || m_alumnos.cantidad() == 0) {
         AvisarSinAlumnos(6191);

@@ -2,7 +2,9 @@
 #include "ui_frmSeleccion.h"
 
 #include "Errores.h"
+#include "IndicesPublicacion.h"
 #include "cIFunciones.h"
+#include "denBrumel.h"
 #include "frmNotaManual1.h"
 #include "modPrincipal.h"
 
@@ -101,6 +103,9 @@ void frmSeleccion::cmdSeleccion_Click(int Index)
 
 void MostrarSeleccion(const FilaNotas& fila)
 {
+    // The publication has just been opened for grade entry; a copy imported
+    // without the lookup indexes gets them now.
+    CrearIndicesAlAbrir(denBrumel::instancia().conNotas());
     frmSeleccion seleccion(fila.tipo, QApplication::activeWindow());
     seleccion.setIdUsuarioOriginal(fila.IdUsuarioOriginal);
     seleccion.setIDSeccion(fila.IDSeccion);

@@ -25,14 +25,17 @@ int bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
 {
     if (value.isNull())
         return sqlite3_bind_null(statement, index);
+    // The common kinds are read as what they hold, without a conversion.
     switch (value.typeId()) {
     case QMetaType::Bool:
         return sqlite3_bind_int(statement, index, value.toBool() ? -1 : 0);
     case QMetaType::Int:
+        return sqlite3_bind_int(statement, index, *static_cast<const int*>(value.constData()));
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(statement, index, *static_cast<const qlonglong*>(value.constData()));
     case QMetaType::UInt:
     case QMetaType::Long:
     case QMetaType::ULong:
-    case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Short:
     case QMetaType::UShort:
@@ -213,13 +216,15 @@ Recordset Connection::run(const QString& sql, const QVariantList& params, bool r
         if (int rc = bindValue(statement, i + 1, params[i]); rc != SQLITE_OK)
             fail(rc);
 
-    auto data = std::make_shared<Recordset::Data>();
     int rc = sqlite3_step(statement);
     // Column names are read after the first step: a cached statement is
     // compiled again there if the schema changed since.
     const bool returnsRows = sqlite3_column_count(statement) > 0;
-    if (returnsRows)
+    std::shared_ptr<Recordset::Data> data;
+    if (returnsRows) {
+        data = std::make_shared<Recordset::Data>();
         data->describeColumns(statement);
+    }
     while (rc == SQLITE_ROW) {
         data->appendRow(statement);
         rc = sqlite3_step(statement);

@@ -55,12 +55,19 @@ sqlite3_stmt* StatementCache::take(const QString& sql)
 
 void StatementCache::giveBack(const QString& sql, sqlite3_stmt* statement)
 {
+    // Every use binds all of the statement's values, so they need no
+    // clearing here.
     sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
-    if (m_idle.size() < Capacity && !m_idle.contains(sql))
-        m_idle.insert(sql, statement);
-    else
-        sqlite3_finalize(statement);
+    // One look-up of the text: a statement run in a loop comes back here
+    // every time.
+    if (m_idle.size() < Capacity) {
+        sqlite3_stmt*& idle = m_idle[sql];
+        if (!idle) {
+            idle = statement;
+            return;
+        }
+    }
+    sqlite3_finalize(statement);
 }
 
 } // namespace plat::db

@@ -4,6 +4,8 @@
 #include "denBrumel.h"
 
 #include "db/Database.h"
+#include <QDateTime>
+#include <QFileInfo>
 #include "fixtures/Ids.h"
 #include "fixtures/Publication.h"
 
@@ -30,6 +32,55 @@ TEST_F(BdPublicacionTest, OpensAPublicationWithTheProgramDatabasesProviderAndPas
     EXPECT_FALSE(conNotas().fields().password().isEmpty());
     EXPECT_EQ(conNotas().fields().password(), programa.password());
     EXPECT_EQ(conNotas().execute("SELECT COUNT(*) FROM Alumno").value(0).toInt(), 6);
+}
+
+// A copy imported before the lookup indexes existed, or one that lost some,
+// gets them when it is opened for grade entry; a copy that has them all is
+// opened without a write.
+TEST_F(BdPublicacionTest, OpeningACopyGivesItTheLookupIndexesItLacks)
+{
+    const auto indices = [this] {
+        plat::db::Recordset rs =
+            conNotas().execute("SELECT name FROM sqlite_schema WHERE type='index' AND name LIKE 'IX_Brumel%'");
+        QStringList l;
+        for (; !rs.eof(); rs.moveNext())
+            l << rs.value(0).toString();
+        l.sort();
+        return l.join(' ').toStdString();
+    };
+    AbrirPublicacion(conNotas(), ruta("PUB1.mdb"));
+    const std::string todos = indices();
+    ASSERT_FALSE(todos.empty());
+    const auto usaIndice = [this](const QString& sql) {
+        return conNotas().execute("EXPLAIN QUERY PLAN " + sql).value("detail").toString().startsWith("SEARCH");
+    };
+    EXPECT_TRUE(usaIndice("SELECT * FROM Evaluacion WHERE CodNumEvaluacion=1 AND CodAlumno_MateriaDetalles=101"));
+    conNotas().close();
+
+    struct Caso {
+        const char* nombre;
+        QStringList quitar;
+    } casos[] = {
+        {"none of them", QString::fromStdString(todos).split(' ')},
+        {"some of them", QString::fromStdString(todos).split(' ').mid(0, 2)},
+        {"all of them", {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        {
+            plat::db::Connection copia("Data Source=" + ruta("PUB1.mdb") + ";");
+            copia.open();
+            for (const QString& indice : c.quitar)
+                copia.execute("DROP INDEX " + indice);
+        }
+        const QDateTime antes = QFileInfo(ruta("PUB1.mdb")).lastModified();
+        AbrirPublicacion(conNotas(), ruta("PUB1.mdb"));
+        EXPECT_EQ(indices(), todos);
+        if (c.quitar.isEmpty()) {
+            EXPECT_EQ(QFileInfo(ruta("PUB1.mdb")).lastModified(), antes);
+        }
+        conNotas().close();
+    }
 }
 
 TEST_F(BdPublicacionTest, AMissingPublicationIsNotCreated)

@@ -131,3 +131,55 @@ TEST_F(CargaFinalTest, ReadsWhatTheCourseDecides)
         EXPECT_EQ(curso.medidas, c.conMedidas);
     }
 }
+
+// A damaged row leaves its item out and is counted, so the sheet reports
+// the publication once and opens with the rest.
+TEST_F(CargaFinalTest, DamagedRowsAreLeftOutAndCounted)
+{
+    const int lenguaLucia = ids::alumnoMateria(ids::alumnaLucia, ids::slotLengua);
+    struct Caso {
+        const char* nombre;
+        QString sentencia;
+        int danadas;
+        std::function<void(const Coleccion<cAlumno>&)> comprobar;
+    } casos[] = {
+        {"a pupil without his evaluation row",
+         QString("DELETE FROM Alumno_NumEvaluacion WHERE CodAlumno=%1 AND CodNumEvaluacion=%2")
+             .arg(ids::alumnoPablo)
+             .arg(ids::evaluacionFinal),
+         1,
+         [](const Coleccion<cAlumno>& a) {
+             EXPECT_EQ(claves(a), QList<int>({ids::alumnaLucia, ids::alumnoSean, ids::alumnaMarta}));
+         }},
+        {"a second main row of a subject",
+         QString("INSERT INTO Alumno_MateriaDetalles VALUES (190, %1, %2, 0, 0, 9, -1, -1, 0)")
+             .arg(ids::alumnaLucia)
+             .arg(ids::mdLenguaA),
+         1,
+         [=](const Coleccion<cAlumno>& a) {
+             EXPECT_EQ(nombres(a.elemento(ids::alumnaLucia)), QStringList({"Matemáticas", "Lengua"}));
+             EXPECT_EQ(a.elemento(ids::alumnaLucia).Materias().elemento(ids::lengua).Alumno_MateriaDetalles,
+                       lenguaLucia);
+         }},
+        {"a subject whose kind is missing",
+         QString("UPDATE MateriaDetalles SET CodTipoMateria=99 WHERE IDMateriaDetalles=%1").arg(ids::mdLenguaA), 4,
+         [](const Coleccion<cAlumno>& a) {
+             EXPECT_EQ(a.cantidad(), 4);
+             for (const cAlumno& alumno : a)
+                 EXPECT_EQ(nombres(alumno), QStringList({"Matemáticas"}));
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        conNotas().begin();
+        sql(c.sentencia);
+        const EleccionNotas e = eleccion(ids::usuarioTutora);
+        Coleccion<cAlumno> alumnos;
+        LeerAlumnosSeccion(conNotas(), e, true, alumnos);
+        CargaFinal carga(conNotas(), e, true);
+        carga.CargarNotas(alumnos, ReglasPromocion(ModoPromocion::Promocion, true, false));
+        EXPECT_EQ(carga.FilasDanadas(), c.danadas);
+        c.comprobar(alumnos);
+        conNotas().rollback();
+    }
+}

@@ -268,6 +268,12 @@ TEST_F(CargaNotasTest, DamagedRowsAreLeftOutAndCounted)
          [](CargaNotasTest& t) {
              EXPECT_EQ(materias(t.alumno(ids::alumnaLucia)), QList<int>({ids::matematicas}));
          }},
+        {"subject whose kind is missing",
+         {QString("UPDATE MateriaDetalles SET CodTipoMateria=99 WHERE IDMateriaDetalles=%1").arg(ids::mdPuntualidadA)},
+         4,
+         [](CargaNotasTest& t) {
+             EXPECT_EQ(valores(t.alumno(ids::alumnaLucia)), QList<int>({ids::valorParticipacion}));
+         }},
         {"objective without a name",
          {QString("DELETE FROM Alumno_Materia WHERE CodMateriaDetalles=%1").arg(ids::mdFraccionesA)},
          4,

@@ -67,6 +67,22 @@ protected:
         return alumnos;
     }
 
+    // Sean with his value Puntualidad alone, as the sheet holds it.
+    static Coleccion<cAlumno> seanPuntualidad(int nota, int notaR)
+    {
+        Coleccion<cAlumno> alumnos;
+        auto a = std::make_unique<cAlumno>();
+        a->IDAlumno = ids::alumnoSean;
+        auto v = std::make_unique<cValor>();
+        v->IDValor = ids::valorPuntualidad;
+        v->Alumno_MateriaDetalles = ids::alumnoMateria(ids::alumnoSean, ids::slotPuntualidad);
+        v->Nota = nota;
+        v->NotaR = notaR;
+        a->Valores().agregar(ids::valorPuntualidad, std::move(v));
+        alumnos.agregar(ids::alumnoSean, std::move(a));
+        return alumnos;
+    }
+
     // Fracciones' rows in the second evaluation, where it is carried.
     static int llevadas()
     {
@@ -116,8 +132,12 @@ TEST_F(GuardadoNotasTest, MovesRecoveryStatesAndCarriesTheObjectivesThatStayFail
         {"no grade, state stays", false, notas(0), notas(0), 2, 3, 0, true, 2, 3, false},
         {"empty Aprobado counts as failing", false, notas(notaSinAprobado), notas(conseguido), 1, 1, 0, true, 2, 2, false},
         // Recovery entry.
-        {"recovery grade gives 3 and carries under a failed subject", true, notas(insuficiente, suficiente),
-         notas(noConseguido, conseguido), 1, 1, 0, true, 3, 3, true},
+        {"recovery grade gives 3; a failing one carries under a failed subject", true, notas(insuficiente, suficiente),
+         notas(noConseguido, noConseguido), 1, 1, 0, true, 3, 3, true},
+        {"case 1: a passing recovery grade is not carried", true, notas(insuficiente, suficiente),
+         notas(noConseguido, conseguido), 1, 1, 0, true, 3, 3, false},
+        {"case 1: a recovery grade with empty Aprobado is not carried", true, notas(insuficiente),
+         notas(noConseguido, notaSinAprobado), 1, 1, 0, true, 1, 3, false},
         {"no recovery grade leaves the state, carries nothing", true, notas(insuficiente), notas(noConseguido), 2, 2, 0,
          true, 2, 2, false},
         {"case 1: passed subject, not carried", true, notas(bien), notas(conseguido, noConseguido), 0, 0, 0, true, 0, 3,
@@ -177,6 +197,73 @@ TEST_F(GuardadoNotasTest, MovesRecoveryStatesAndCarriesTheObjectivesThatStayFail
             EXPECT_EQ(evaluacion(filaFracciones, "Evaluado").toInt(), ids::Si);
         }
         EXPECT_EQ(llevadas(), c.llevado ? 1 : 0);
+    }
+}
+
+// An ordinary save after a recovery session keeps a value's recovery grades,
+// whatever its grade, as it keeps a subject's: no row is left in state 3
+// without its recovery grade.
+TEST_F(GuardadoNotasTest, AnOrdinarySaveKeepsAValuesRecoveryGrades)
+{
+    const int fila = ids::alumnoMateria(ids::alumnoSean, ids::slotPuntualidad);
+    struct Caso {
+        const char* nombre;
+        int nota;
+        int estado, estadoDespues;
+    } casos[] = {
+        {"passing grade", ids::adecuado, 3, 1},
+        {"failing grade", ids::pocoAdecuado, 3, 3},
+        {"failing grade, state 1", ids::pocoAdecuado, 1, 2},
+        {"no grade", 0, 3, 3},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql("UPDATE Evaluacion SET CodNotaR=?, CodNotaActitudR=?, Recuperacion=? WHERE CodAlumno_MateriaDetalles=? "
+            "AND CodNumEvaluacion=1",
+            {ids::adecuado, ids::actitudBuena, c.estado, fila});
+        guardar(seanPuntualidad(c.nota, ids::adecuado));
+        EXPECT_EQ(evaluacion(fila, "CodNota").toInt(), c.nota);
+        EXPECT_EQ(evaluacion(fila, "CodNotaR").toInt(), ids::adecuado);
+        EXPECT_EQ(evaluacion(fila, "CodNotaActitudR").toInt(), ids::actitudBuena);
+        EXPECT_EQ(evaluacion(fila, "Recuperacion").toInt(), c.estadoDespues);
+    }
+}
+
+// A save goes by the states the sheet's load read only while nothing has
+// been written to the publication since: a state written after the load,
+// by another program or through the sheet's own connection, is the one the
+// save goes by.
+TEST_F(GuardadoNotasTest, AStateWrittenAfterTheLoadIsTheOneTheSaveGoesBy)
+{
+    const int fila = ids::alumnoMateria(ids::alumnaLucia, ids::slotMatematicas); // passes, state 0
+    const QString enRecuperacion =
+        "UPDATE Evaluacion SET Recuperacion=2 WHERE CodAlumno_MateriaDetalles=? AND CodNumEvaluacion=1";
+    struct Caso {
+        const char* nombre;
+        bool otraConexion;
+    } casos[] = {
+        {"another program", true},
+        {"the sheet's own connection", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        nuevaPublicacion();
+        Coleccion<cAlumno> alumnos;
+        LeerAlumnosSeccion(conNotas(), eleccion(ids::usuarioTutora), true, alumnos);
+        CargaNotas carga(conNotas(), eleccion(ids::usuarioTutora), true);
+        carga.CargarNotas(alumnos);
+        if (c.otraConexion) {
+            plat::db::Connection otra("Data Source=" + publicacion() + ";");
+            otra.open();
+            otra.execute(enRecuperacion, {fila});
+        } else {
+            sql(enRecuperacion, {fila});
+        }
+
+        GuardadoNotas(conNotas(), eleccion(ids::usuarioTutora), &carga.Estados()).Guardar(alumnos);
+        // A passing grade takes a row out of recovery into state 1; as loaded
+        // (state 0) it would have stayed in state 2.
+        EXPECT_EQ(evaluacion(fila, "Recuperacion").toInt(), 1);
     }
 }
 
@@ -317,8 +404,8 @@ TEST_F(GuardadoNotasTest, ASaveThatFailsMidwayChangesNothing)
     EXPECT_EQ(contar("Alumno_MateriaDetalles"), filas); // Sean's carried objective is gone too
 }
 
-// Values: ordinary entry writes the grades and clears the recovery ones;
-// recovery entry writes only those. Every pupil's values are written.
+// Values: ordinary entry writes the grades; recovery entry writes only the
+// recovery ones. Every pupil's values are written.
 // A subject whose grades were never read keeps its stored row.
 TEST_F(GuardadoNotasTest, WritesEveryPupilsValuesAndLeavesUnreadSubjectsAlone)
 {
@@ -343,21 +430,12 @@ TEST_F(GuardadoNotasTest, WritesEveryPupilsValuesAndLeavesUnreadSubjectsAlone)
 
     EXPECT_EQ(evaluacion(puntLucia, "CodNota").toInt(), ids::pocoAdecuado);
     EXPECT_EQ(evaluacion(puntSean, "CodNota").toInt(), ids::adecuado);
-    EXPECT_EQ(evaluacion(puntSean, "CodNotaR").toInt(), 0);       // cleared
+    EXPECT_EQ(evaluacion(puntSean, "CodNotaR").toInt(), ids::adecuado); // kept
     EXPECT_EQ(evaluacion(puntSean, "Recuperacion").toInt(), 1);   // passes, was in recovery
     EXPECT_EQ(evaluacion(fila, "CodNota").toInt(), ids::apto);     // never read, never written
 
     // Recovery entry: the recovery grades, state 3; the grades stay.
-    Coleccion<cAlumno> recuperacion;
-    auto a = std::make_unique<cAlumno>();
-    a->IDAlumno = ids::alumnoSean;
-    auto v = std::make_unique<cValor>();
-    v->IDValor = ids::valorPuntualidad;
-    v->Alumno_MateriaDetalles = puntSean;
-    v->NotaR = ids::adecuado;
-    a->Valores().agregar(ids::valorPuntualidad, std::move(v));
-    recuperacion.agregar(ids::alumnoSean, std::move(a));
-    guardar(recuperacion, ids::evaluacion1, true);
+    guardar(seanPuntualidad(0, ids::adecuado), ids::evaluacion1, true);
     EXPECT_EQ(evaluacion(puntSean, "CodNotaR").toInt(), ids::adecuado);
     EXPECT_EQ(evaluacion(puntSean, "Recuperacion").toInt(), 3);
     EXPECT_EQ(evaluacion(puntSean, "CodNota").toInt(), ids::adecuado);

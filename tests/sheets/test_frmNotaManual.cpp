@@ -2,6 +2,7 @@
 
 #include "frmNotaManual.h"
 #include "frmNotaManual1.h"
+#include "frmNotaManualFinal.h"
 #include "frmPublicaciones.h"
 #include "frmSeleccion.h"
 #include "modPrincipal.h"
@@ -347,6 +348,55 @@ TEST_F(frmNotaManualTest, AbsencesAndLatenessAreKeptForThePupilTheyWereTypedFor)
     EXPECT_EQ(alumno(ids::alumnoSean).Retrasos, 5);
 }
 
+// The boxes hold three digits: a stored count above 999 is not what they
+// show, so a save writes it back as stored unless the teacher typed one.
+TEST_F(frmNotaManualTest, AStoredCountAboveWhatTheBoxesHoldSurvivesASave)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<void()> accion;
+        int ausencias;
+    } casos[] = {
+        {"saved without touching the boxes", [] {}, 1200},
+        {"the boxes entered and left",
+         [this] {
+             ui().txtAusencias->setFocus();
+             ui().txtRetrasos->setFocus();
+             ui().cboAlumnos->setFocus();
+         },
+         1200},
+        {"the pupil changed and back with the focus in a box",
+         [this] {
+             ui().txtAusencias->setFocus();
+             tecla(ui().txtAusencias, Qt::Key_Down);
+             tecla(ui().txtAusencias, Qt::Key_Up);
+         },
+         1200},
+        {"a count typed over it",
+         [this] {
+             ui().txtAusencias->setFocus();
+             ui().txtAusencias->selectAll();
+             QTest::keyClicks(ui().txtAusencias, "7");
+         },
+         7},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql("UPDATE Alumno_NumEvaluacion SET Ausencias=1200, Retrasos=1500 WHERE CodAlumno=? AND CodNumEvaluacion=1",
+            {ids::alumnoSean});
+        ASSERT_TRUE(abrir(eleccion(ids::usuarioTutora)));
+        ui().tabNotaManual->setCurrentIndex(1);
+        ui().cboAlumnos->setCurrentIndex(1);
+        c.accion();
+        QTest::mouseClick(ui().cmdAceptar, Qt::LeftButton);
+        ASSERT_EQ(hoja->result(), QDialog::Accepted);
+        EXPECT_EQ(leer("SELECT Ausencias FROM Alumno_NumEvaluacion WHERE CodAlumno=? AND CodNumEvaluacion=1",
+                       {ids::alumnoSean}).toInt(), c.ausencias);
+        EXPECT_EQ(leer("SELECT Retrasos FROM Alumno_NumEvaluacion WHERE CodAlumno=? AND CodNumEvaluacion=1",
+                       {ids::alumnoSean}).toInt(), 1500);
+    }
+}
+
 // "&Aceptar" writes every pupil's grades into the publication, marks it
 // modified and closes; reopened, the sheet shows them.
 TEST_F(frmNotaManualTest, AceptarSavesEveryPupilAndTheSheetShowsThemAgain)
@@ -470,6 +520,47 @@ TEST_F(frmNotaManualTest, ADamagedPublicationIsReportedOnce)
     EXPECT_EQ(script.messages[0].icon(), plat::sys::Exclamation);
     EXPECT_EQ(ui().cboAlumnos->count(), 3);
     EXPECT_EQ(columna(notas(), 6), QStringList({"0", "111", "0", "121", "122"}));
+}
+
+// A sheet's load reads one state of the publication: a change another
+// connection tries to save while a sheet loads must wait until the load is
+// over.
+TEST_F(frmNotaManualTest, ASheetsLoadReadsThePublicationInOneTransaction)
+{
+    plat::db::Connection otra("Data Source=" + publicacion() + ";");
+    otra.open();
+    otra.execute("PRAGMA busy_timeout=0");
+    const auto escribir = [&] {
+        try {
+            otra.execute("UPDATE Alumno SET Nombre=Nombre WHERE IDAlumno=?", {ids::alumnoSean});
+            return true;
+        } catch (const plat::db::DbError&) {
+            return false;
+        }
+    };
+    struct Caso {
+        const char* nombre;
+        std::function<std::unique_ptr<HojaAlumnos>()> crear;
+    } casos[] = {
+        {"ordinary sheet", [] { return std::make_unique<frmNotaManual>(eleccion(ids::usuarioTutora)); }},
+        {"final sheet",
+         [] {
+             return std::make_unique<frmNotaManualFinal>(
+                 eleccion(ids::usuarioTutora, ids::seccion2EsoA, ids::evaluacionFinal));
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        std::vector<bool> escrituras;
+        std::unique_ptr<HojaAlumnos> sheet = c.crear();
+        // The first pupil is shown while the sheet loads.
+        QObject::connect(sheet->findChild<QComboBox*>("cboAlumnos"), &QComboBox::currentIndexChanged, sheet.get(),
+                         [&] { escrituras.push_back(escribir()); });
+        ASSERT_TRUE(sheet->Cargar());
+        EXPECT_EQ(escrituras, std::vector<bool>({false}));
+        EXPECT_FALSE(conNotas().inTransaction());
+        EXPECT_TRUE(escribir());
+    }
 }
 
 // The model is read once per opening: activating the sheet again keeps the

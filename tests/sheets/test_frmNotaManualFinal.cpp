@@ -515,3 +515,18 @@ TEST_F(HojaFinalDesdeSeleccionTest, ATeacherWithoutAStaffRecordGetsNoSheet)
     EXPECT_EQ(script.messages[0].title, "Aplicación Brumel");
     EXPECT_GT(script.beeps, 0);
 }
+
+// A damaged publication is reported once; the sheet opens with the rest.
+TEST_F(frmNotaManualFinalTest, ADamagedPublicationIsReportedOnce)
+{
+    sql("DELETE FROM Alumno_NumEvaluacion WHERE CodAlumno=? AND CodNumEvaluacion=?",
+        {ids::alumnoPablo, ids::evaluacionFinal});
+    sql("UPDATE MateriaDetalles SET CodTipoMateria=99 WHERE IDMateriaDetalles=?", {ids::mdLenguaA});
+    ASSERT_NE(abrir(eleccion(ids::usuarioTutora)), nullptr);
+    ASSERT_EQ(script.messages.size(), 1u);
+    EXPECT_EQ(script.messages[0].text,
+              "La publicación está dañada: lo que no se ha podido leer de ella no se muestra.");
+    EXPECT_EQ(script.messages[0].icon(), plat::sys::Exclamation);
+    EXPECT_EQ(ui().cboAlumnos->count(), 3);
+    EXPECT_EQ(materias(), QStringList({"Matemáticas"}));
+}

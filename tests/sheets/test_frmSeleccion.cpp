@@ -137,6 +137,29 @@ TEST_F(frmSeleccionTest, AnteriorComesBackAndSalirEndsTheEntry)
     EXPECT_TRUE(script.messages.empty());
 }
 
+// A publication opened for grade entry without its lookup indexes (a copy
+// imported before they existed) gets them as the chooser opens.
+TEST_F(frmSeleccionTest, OpeningAPublicationWithoutLookupIndexesMakesThem)
+{
+    const QString indices = "SELECT COUNT(*) FROM sqlite_schema WHERE type='index' AND name LIKE 'IX_Brumel%'";
+    const int todos = leer(indices).toInt();
+    ASSERT_GT(todos, 0);
+    plat::db::Recordset rs = conNotas().execute("SELECT name FROM sqlite_schema WHERE name LIKE 'IX_Brumel%'");
+    QStringList nombres;
+    for (; !rs.eof(); rs.moveNext())
+        nombres << rs.value(0).toString();
+    for (const QString& nombre : nombres)
+        sql("DROP INDEX " + nombre);
+
+    GuionModal guion({[](QWidget* w) {
+        if (auto* s = como<frmSeleccion>(w))
+            s->ui()->cmdSeleccion_1->click();
+        return 0;
+    }});
+    MostrarSeleccion(filaNormal());
+    EXPECT_EQ(leer(indices).toInt(), todos);
+}
+
 // The check box sets the program-wide flag on "&Aceptar" only.
 TEST_F(frmSeleccionTest, AceptarSetsTheFullWidthFlagAndCancelarLeavesIt)
 {

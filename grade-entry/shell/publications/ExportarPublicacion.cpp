@@ -1,5 +1,6 @@
 #include "ExportarPublicacion.h"
 #include "Errores.h"
+#include "IndicesPublicacion.h"
 #include "Textos.h"
 #include "cIFunciones.h"
 
@@ -95,6 +96,7 @@ bool ExportarPublicacion::CompactarPublicacion(const QString& cadenaOrigen, cons
 {
     try {
         plat::db::Connection origen(cadenaOrigen);
+        QuitarIndicesConsulta(cadenaOrigen);   // opening the copy again makes them
         origen.open();
         origen.vacuumInto(plat::db::ConnectionString(cadenaDestino).dataSource());
         origen.close();

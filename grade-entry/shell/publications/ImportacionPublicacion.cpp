@@ -1,6 +1,7 @@
 #include "ImportacionPublicacion.h"
 #include "EliminarTodo.h"
 #include "Errores.h"
+#include "IndicesPublicacion.h"
 #include "RegistroPublicaciones.h"
 #include "ValoresLeidos.h"
 #include "cIFunciones.h"
@@ -191,6 +192,7 @@ ImportacionPublicacion::Informe ImportacionPublicacion::importar(const QString& 
             }
         }
 
+        CrearIndicesConsulta(publicacion);
         m_programa.begin();
         if (!funciones.ProcesarAuxiliar(m_programa, publicacion, informe.idPublicacion)) {
             deshacer();

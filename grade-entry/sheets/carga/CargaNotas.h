@@ -16,18 +16,20 @@
 // recovery with objectives in recovery (states 2 and 3), and only such
 // objectives.
 //
-// A row the publication should hold but lacks (a pupil's evaluation row, a
-// name, a subject's details, the grade of a code) and an id a pupil's
+// The rows are read once for all the pupils (LectorFilasPublicacion). A row
+// the publication should hold but lacks (a pupil's evaluation row, a name,
+// a subject's details or kind, the grade of a code) and an id a pupil's
 // collection already holds leave their item out and are counted: the sheet
 // tells the teacher once that the publication is damaged.
 
 #include "Coleccion.h"
 #include "EleccionNotas.h"
+#include "EstadosLeidos.h"
+#include "LectorFilasPublicacion.h"
 #include "cAlumno.h"
 
 namespace plat::db {
 class Connection;
-class Recordset;
 }
 
 namespace brumel {
@@ -57,32 +59,26 @@ public:
 
     // Items left out because of a damaged row.
     int FilasDanadas() const { return m_danadas; }
+    // The stored states of the grade rows of the items loaded, for the save.
+    const EstadosLeidos& Estados() const { return m_estados; }
 
 private:
     bool CargarAlumno(cAlumno& alumno);
-    plat::db::Recordset FilasPrincipales(const cAlumno& alumno);
-    void CargarFila(cAlumno& alumno, const plat::db::Recordset& fila);
-    void CargarValor(cAlumno& alumno, const plat::db::Recordset& fila);
-    void CargarMateria(cAlumno& alumno, const plat::db::Recordset& fila, int especie);
-    void LeerDetalles(cMateria& materia, int idMateriaDetalles);
-    void LeerNotaExcepcional(cMateria& materia, const plat::db::Recordset& fila);
-    void CargarObjetivos(cAlumno& alumno, int idMateria);
-    void CargarObjetivo(cAlumno& alumno, const plat::db::Recordset& fila);
+    void CargarValor(cAlumno& alumno, const FilaMateria& fila);
+    void CargarMateria(cAlumno& alumno, const FilaMateria& fila);
+    void CargarObjetivos(const cAlumno& alumno, cMateria& materia);
+    void CargarObjetivo(cMateria& materia, const FilaObjetivo& fila);
     // Whether a grade passes; a grade the publication lacks is damage.
     bool Aprueba(int32_t idNota);
-    // Runs an item's load, counting the damage that leaves it out.
-    template <class F>
-    void Omitible(F&& cargar);
+    void AnotarEstados(const Coleccion<cAlumno>& alumnos);
 
     plat::db::Connection& m_conexion;
     EleccionNotas m_eleccion;
     bool m_esTutor;
     Opciones m_opciones;
+    LectorFilasPublicacion* m_lector = nullptr; // while CargarNotas runs
     int m_danadas = 0;
+    EstadosLeidos m_estados;
 };
-
-// Tells the teacher, with one message, that the publication is damaged and
-// what could not be read is not shown.
-void AvisarPublicacionDanada();
 
 } // namespace brumel

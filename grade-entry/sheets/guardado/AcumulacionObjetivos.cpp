@@ -58,14 +58,20 @@ std::optional<int> AcumulacionObjetivos::SiguienteEvaluacion()
     return *m_siguiente;
 }
 
+// Looked up once per subject or objective and save: a save never writes
+// MateriaDetalles.
 std::optional<int> AcumulacionObjetivos::DetalleEnSeccion(int idMateria)
 {
+    const auto it = m_detalles.constFind(idMateria);
+    if (it != m_detalles.constEnd())
+        return *it;
     plat::db::Recordset rs = m_conexion.execute(
         QStringLiteral("SELECT IDMateriaDetalles FROM MateriaDetalles WHERE CodMateria=? AND CodSeccion=?"),
         {idMateria, m_idSeccion});
-    if (rs.recordCount() == 0)
-        return std::nullopt;
-    return rs.value(QStringLiteral("IDMateriaDetalles")).toInt();
+    const std::optional<int> detalle =
+        rs.recordCount() > 0 ? std::optional<int>(rs.value(QStringLiteral("IDMateriaDetalles")).toInt()) : std::nullopt;
+    m_detalles.insert(idMateria, detalle);
+    return detalle;
 }
 
 void AcumulacionObjetivos::Acumular(int idAlumno, int idMateria, int idObjetivo)

@@ -13,6 +13,7 @@
 // caller holds the save's transaction: when the database drops it, the
 // error reaches the caller.
 
+#include <QHash>
 #include <optional>
 
 namespace plat::db {
@@ -46,6 +47,7 @@ private:
     int m_idEvaluacion;
     // The next evaluation, looked up once per save.
     std::optional<std::optional<int>> m_siguiente;
+    QHash<int, std::optional<int>> m_detalles;
 };
 
 } // namespace brumel

@@ -8,6 +8,7 @@
 
 #include "Coleccion.h"
 #include "EleccionNotas.h"
+#include "LectorFilasPublicacion.h"
 #include "PromocionFinal.h"
 #include "cAlumno.h"
 
@@ -34,18 +35,22 @@ public:
 
     // Gives every pupil his observation, decision and subjects. A subject
     // of the values kind, or given in another section, is left out; a pupil
-    // left without subjects stays.
-    void CargarNotas(Coleccion<cAlumno>& alumnos, const ReglasPromocion& reglas) const;
+    // left without subjects stays. Damaged rows are left out and counted
+    // as the ordinary sheet's are (LectorFilasPublicacion): a pupil without
+    // his evaluation row leaves the sheet.
+    void CargarNotas(Coleccion<cAlumno>& alumnos, const ReglasPromocion& reglas);
+
+    // Items left out because of a damaged row.
+    int FilasDanadas() const { return m_danadas; }
 
 private:
-    void CargarMaterias(cAlumno& alumno) const;
-    void LeerDatosMateria(cMateria& materia, int idMateriaDetalles) const;
-    void LeerActa(cMateria& materia) const;
-    void LeerNotaExcepcional(cMateria& materia) const;
+    void CargarMateria(LectorFilasPublicacion& lector, cAlumno& alumno, const FilaMateria& fila) const;
+    void LeerActa(cMateria& materia, const FilaLeida* acta) const;
 
     plat::db::Connection& m_conexion;
     EleccionNotas m_eleccion;
     bool m_esTutor;
+    int m_danadas = 0;
 };
 
 } // namespace brumel

@@ -17,19 +17,26 @@
 // A grade passes when its Nota row says Aprobado; an objective passes or
 // fails with its subject's grade (a subject without grade fails). An empty
 // stored state counts as not 0 for a passing grade and as 1 for a failing
-// one. In ordinary entry a subject's or objective's recovery grades are
-// kept and a value's cleared; in recovery entry only recovery grades are
-// written.
+// one. In ordinary entry every recovery grade is kept as stored; in
+// recovery entry only recovery grades are written.
+//
+// An objective that has a recovery grade that passes is never carried.
 //
 // Everything runs in one transaction: a statement that fails rolls back the
 // whole save and the error reaches the caller, so the publication keeps
-// what it held. A subject whose grades the sheet never loads (Fct) keeps
+// what it held. The stored states and recovery grades the rules look at
+// are read for all the rows at once as the save starts, or taken as the
+// sheet's load read them while nothing has been written to the publication
+// since; Aprobado is read once per grade. No statement of the save changes
+// what they read. A subject whose grades the sheet never loads (Fct) keeps
 // its grade row as stored; its objectives are written.
 
 #include "Coleccion.h"
 #include "EleccionNotas.h"
+#include "EstadosLeidos.h"
 #include "cAlumno.h"
 
+#include <QHash>
 #include <optional>
 
 namespace plat::db {
@@ -42,8 +49,8 @@ class AcumulacionObjetivos;
 
 class GuardadoNotas {
 public:
-    GuardadoNotas(plat::db::Connection& conexion, const EleccionNotas& eleccion)
-        : m_conexion(conexion), m_eleccion(eleccion)
+    GuardadoNotas(plat::db::Connection& conexion, const EleccionNotas& eleccion, const EstadosLeidos* leidos = nullptr)
+        : m_conexion(conexion), m_eleccion(eleccion), m_leidos(leidos)
     {
     }
 
@@ -64,14 +71,19 @@ private:
 
     // Aprobado of a grade; Desconocida when empty or the grade is missing.
     Aprobacion Calificacion(int32_t idNota);
-    // The stored recovery state; none when empty.
-    std::optional<int> EstadoGuardado(int clave);
-    int NotaRGuardada(int clave);
+    // The stored recovery state; none when empty or the row is missing.
+    std::optional<int> EstadoGuardado(int clave) const;
+    int NotaRGuardada(int clave) const;
     bool Acumula();
+    // Reads the state and recovery grade of every grade row the save writes.
+    void LeerFilasGuardadas(const Coleccion<cAlumno>& alumnos);
 
     plat::db::Connection& m_conexion;
     EleccionNotas m_eleccion;
+    const EstadosLeidos* m_leidos;
     std::optional<bool> m_acumula;
+    QHash<int, EstadoFila> m_guardadas;
+    QHash<int32_t, Aprobacion> m_calificaciones;
 };
 
 } // namespace brumel

@@ -16,8 +16,15 @@ const QString ListaR = QStringLiteral(
 const QString ListaG = QStringLiteral(
     "CodNota=?,CodNotaActitud=?, CodNotaObservacion=?,CodNotaConcepto=?,CodNotaProcedimiento=?");
 
-QVariantList ValoresR(const CodigosNota& n) { return {n.NotaR, n.ActitudR, n.ObservacionR, n.ConceptoR, n.ProcedimientoR}; }
-QVariantList ValoresG(const CodigosNota& n) { return {n.Nota, n.Actitud, n.Observacion, n.Concepto, n.Procedimiento}; }
+// The values of a list and of the row's key.
+QVariantList ValoresR(const CodigosNota& n, int evaluacion, int clave)
+{
+    return {n.NotaR, n.ActitudR, n.ObservacionR, n.ConceptoR, n.ProcedimientoR, evaluacion, clave};
+}
+QVariantList ValoresG(const CodigosNota& n, int evaluacion, int clave)
+{
+    return {n.Nota, n.Actitud, n.Observacion, n.Concepto, n.Procedimiento, evaluacion, clave};
+}
 
 // What the state table writes for a graded item in ordinary entry.
 QString CambioEstado(bool aprueba, std::optional<int> estado)
@@ -27,11 +34,29 @@ QString CambioEstado(bool aprueba, std::optional<int> estado)
     return !estado || *estado == 1 ? QStringLiteral("Recuperacion=2,") : QString();
 }
 
+// The statement of a graded subject or objective in ordinary entry, one
+// text per state written, built once: it runs for nearly every row.
+const QString& SentenciaNotas(bool aprueba, std::optional<int> estado)
+{
+    static const QString sentencias[] = {
+        QStringLiteral("UPDATE Evaluacion SET Evaluado=-1,") + ListaG + DondeFila,
+        QStringLiteral("UPDATE Evaluacion SET Recuperacion=1,Evaluado=-1,") + ListaG + DondeFila,
+        QStringLiteral("UPDATE Evaluacion SET Recuperacion=2,Evaluado=-1,") + ListaG + DondeFila,
+    };
+    const QString cambio = CambioEstado(aprueba, estado);
+    return cambio.isEmpty() ? sentencias[0] : cambio.contains(QLatin1Char('1')) ? sentencias[1] : sentencias[2];
+}
+
 } // namespace
 
 void GuardadoNotas::Guardar(const Coleccion<cAlumno>& alumnos)
 {
     plat::db::GuardaTransaccion transaccion(m_conexion);
+    // The states the load read stand while nothing has been written since.
+    if (m_leidos && m_leidos->marca.Valida() && m_leidos->marca == MarcaPublicacion::Leer(m_conexion))
+        m_guardadas = m_leidos->filas;
+    else
+        LeerFilasGuardadas(alumnos);
     AcumulacionObjetivos acumulacion(m_conexion, m_eleccion.IDSeccion, m_eleccion.IDEvaluacion);
     for (const cAlumno& alumno : alumnos) {
         EscribirAlumno(alumno);
@@ -69,8 +94,10 @@ void GuardadoNotas::EscribirValor(const cValor& valor)
         const bool aprueba = Calificacion(valor.Nota) == Aprobacion::Aprueba;
         prefijo = CambioEstado(aprueba, EstadoGuardado(clave)) + QStringLiteral("Evaluado=-1,");
     }
-    m_conexion.execute(QStringLiteral("UPDATE Evaluacion SET ") + prefijo
-                           + QStringLiteral("CodNotaR=0,CodNotaActitudR=0,CodNota=?,CodNotaActitud=?") + DondeFila,
+    // The recovery grades stay as stored, as a subject's do: an ordinary
+    // save after a recovery session must not erase them.
+    m_conexion.execute(QStringLiteral("UPDATE Evaluacion SET ") + prefijo + QStringLiteral("CodNota=?,CodNotaActitud=?")
+                           + DondeFila,
                        {valor.Nota, valor.Actitud, m_eleccion.IDEvaluacion, clave});
 }
 
@@ -86,22 +113,20 @@ void GuardadoNotas::EscribirMateria(const cMateria& materia)
         EscribirNotas(materia, clave, aprueba, EstadoGuardado(clave));
     } else {
         m_conexion.execute(QStringLiteral("UPDATE Evaluacion SET ") + ListaG + DondeFila,
-                           ValoresG(materia) + QVariantList{m_eleccion.IDEvaluacion, clave});
+                           ValoresG(materia, m_eleccion.IDEvaluacion, clave));
     }
 }
 
 void GuardadoNotas::EscribirNotas(const CodigosNota& notas, int clave, bool aprueba, std::optional<int> estado)
 {
-    m_conexion.execute(QStringLiteral("UPDATE Evaluacion SET ") + CambioEstado(aprueba, estado)
-                           + QStringLiteral("Evaluado=-1,") + ListaG + DondeFila,
-                       ValoresG(notas) + QVariantList{m_eleccion.IDEvaluacion, clave});
+    m_conexion.execute(SentenciaNotas(aprueba, estado), ValoresG(notas, m_eleccion.IDEvaluacion, clave));
 }
 
 void GuardadoNotas::EscribirRecuperacion(const CodigosNota& notas, int clave)
 {
     const QString estado = notas.NotaR > 0 ? QStringLiteral("Recuperacion=3,") : QString();
     m_conexion.execute(QStringLiteral("UPDATE Evaluacion SET ") + estado + ListaR + DondeFila,
-                       ValoresR(notas) + QVariantList{m_eleccion.IDEvaluacion, clave});
+                       ValoresR(notas, m_eleccion.IDEvaluacion, clave));
 }
 
 // The objective's row takes the state its subject's grade gives it; the
@@ -114,15 +139,18 @@ void GuardadoNotas::EscribirObjetivo(const cAlumno& alumno, const cMateria& mate
 
     if (m_eleccion.ModoRecuperacion) {
         EscribirRecuperacion(objetivo, clave);
-        // A subject without grade counts as not passing.
+        // A subject without grade counts as not passing; an objective whose
+        // recovery grade passes is no longer failed. As in ordinary entry, an
+        // empty Aprobado of the recovery grade neither passes nor fails.
         if (objetivo.NotaR > 0 && Acumula()
-            && !(materia.Nota > 0 && Calificacion(materia.Nota) == Aprobacion::Aprueba))
+            && !(materia.Nota > 0 && Calificacion(materia.Nota) == Aprobacion::Aprueba)
+            && Calificacion(objetivo.NotaR) == Aprobacion::Suspende)
             acumular();
         return;
     }
     if (objetivo.Nota <= 0) {
         m_conexion.execute(QStringLiteral("UPDATE Evaluacion SET ") + ListaG + DondeFila,
-                           ValoresG(objetivo) + QVariantList{m_eleccion.IDEvaluacion, clave});
+                           ValoresG(objetivo, m_eleccion.IDEvaluacion, clave));
         return;
     }
 
@@ -157,26 +185,64 @@ void GuardadoNotas::EscribirObjetivo(const cAlumno& alumno, const cMateria& mate
 
 GuardadoNotas::Aprobacion GuardadoNotas::Calificacion(int32_t idNota)
 {
+    const auto it = m_calificaciones.constFind(idNota);
+    if (it != m_calificaciones.constEnd())
+        return *it;
     plat::db::Recordset rs = m_conexion.execute(QStringLiteral("SELECT Aprobado FROM Nota WHERE IDNota=?"), {idNota});
-    if (rs.recordCount() == 0 || rs.value(QStringLiteral("Aprobado")).isNull())
-        return Aprobacion::Desconocida;
-    return SiNo(rs.value(QStringLiteral("Aprobado"))) ? Aprobacion::Aprueba : Aprobacion::Suspende;
+    Aprobacion aprobacion = Aprobacion::Desconocida;
+    if (rs.recordCount() > 0 && !rs.value(QStringLiteral("Aprobado")).isNull())
+        aprobacion = SiNo(rs.value(QStringLiteral("Aprobado"))) ? Aprobacion::Aprueba : Aprobacion::Suspende;
+    m_calificaciones.insert(idNota, aprobacion);
+    return aprobacion;
 }
 
-std::optional<int> GuardadoNotas::EstadoGuardado(int clave)
+// The stored state and recovery grade of the rows whose rules look at them
+// (graded items in ordinary entry), as a look-up of each row just before
+// its statement would read them: each row is written once, and the
+// ordinary statements never write the recovery grade.
+void GuardadoNotas::LeerFilasGuardadas(const Coleccion<cAlumno>& alumnos)
 {
-    plat::db::Recordset rs = m_conexion.execute(QStringLiteral("SELECT Recuperacion FROM Evaluacion") + DondeFila,
-                                                {m_eleccion.IDEvaluacion, clave});
-    if (rs.recordCount() == 0 || rs.value(QStringLiteral("Recuperacion")).isNull())
-        return std::nullopt;
-    return rs.value(QStringLiteral("Recuperacion")).toInt();
+    m_guardadas.clear();
+    if (m_eleccion.ModoRecuperacion)
+        return;
+    QStringList claves;
+    const auto leer = [&](const auto& item) {
+        if (item.Nota > 0)
+            claves << QString::number(item.Alumno_MateriaDetalles);
+    };
+    for (const cAlumno& alumno : alumnos) {
+        for (const cValor& valor : alumno.Valores())
+            leer(valor);
+        for (const cMateria& materia : alumno.Materias()) {
+            leer(materia);
+            for (const cObjetivo& objetivo : materia.Objetivos())
+                leer(objetivo);
+        }
+    }
+    plat::db::Recordset rs = m_conexion.execute(
+        QStringLiteral("SELECT CodAlumno_MateriaDetalles, Recuperacion, CodNotaR FROM Evaluacion WHERE "
+                       "CodNumEvaluacion=? AND CodAlumno_MateriaDetalles IN (SELECT value FROM json_each(?))"),
+        {m_eleccion.IDEvaluacion, QLatin1Char('[') + claves.join(QLatin1Char(',')) + QLatin1Char(']')});
+    for (; !rs.eof(); rs.moveNext()) {
+        const int clave = rs.value(0).toInt();
+        if (m_guardadas.contains(clave))
+            continue; // the first row, as a look-up gives it
+        const QVariant estado = rs.value(1);
+        m_guardadas.insert(clave, EstadoFila{estado.isNull() ? std::nullopt : std::optional<int>(estado.toInt()),
+                                                 rs.value(2).toInt()});
+    }
 }
 
-int GuardadoNotas::NotaRGuardada(int clave)
+std::optional<int> GuardadoNotas::EstadoGuardado(int clave) const
 {
-    plat::db::Recordset rs =
-        m_conexion.execute(QStringLiteral("SELECT CodNotaR FROM Evaluacion") + DondeFila, {m_eleccion.IDEvaluacion, clave});
-    return rs.recordCount() > 0 ? rs.value(QStringLiteral("CodNotaR")).toInt() : 0;
+    const auto it = m_guardadas.constFind(clave);
+    return it == m_guardadas.constEnd() ? std::nullopt : it->recuperacion;
+}
+
+int GuardadoNotas::NotaRGuardada(int clave) const
+{
+    const auto it = m_guardadas.constFind(clave);
+    return it == m_guardadas.constEnd() ? 0 : it->notaR;
 }
 
 bool GuardadoNotas::Acumula()

@@ -1,0 +1,118 @@
+#include "IndicesPublicacion.h"
+
+#include "db/Database.h"
+
+#include <QSet>
+
+namespace brumel {
+
+namespace {
+
+struct Indice {
+    const char* nombre;
+    const char* tabla;
+    QStringList columnas;
+};
+
+// Named so that no index of the central system's can be taken for one of
+// ours. The pending tables may be missing.
+const Indice Indices[] = {
+    // It holds what a save reads of each row before writing it, the
+    // recovery state and grade, so that read needs no visit to the table.
+    {"IX_Brumel_Evaluacion", "Evaluacion", {"CodAlumno_MateriaDetalles", "CodNumEvaluacion", "Recuperacion", "CodNotaR"}},
+    {"IX_Brumel_EvaluacionActa", "EvaluacionActa", {"CodAlumno_MateriaDetalles", "CodNumEvaluacion"}},
+    {"IX_Brumel_Alumno_MateriaDetalles", "Alumno_MateriaDetalles", {"CodAlumno", "CodMateriaDetallesAsociada"}},
+    // An objective carried into the next evaluation is looked for there.
+    {"IX_Brumel_Alumno_MateriaDetalles_Fila", "Alumno_MateriaDetalles",
+     {"CodAlumno", "CodMateriaDetalles", "CodNumEvaluacion"}},
+    {"IX_Brumel_Alumno_Materia", "Alumno_Materia", {"CodMateriaDetalles"}},
+    {"IX_Brumel_Alumno_Materia_Asociada", "Alumno_Materia", {"CodMateriaDetallesAsociada"}},
+    {"IX_Brumel_MateriaDetalles", "MateriaDetalles", {"CodMateria"}},
+    {"IX_Brumel_Alumno_NumEvaluacion", "Alumno_NumEvaluacion", {"CodAlumno", "CodNumEvaluacion"}},
+    {"IX_Brumel_Alumno", "Alumno", {"CodSeccion"}},
+    {"IX_Brumel_AlumnoPte_MatDet", "AlumnoPte_MatDet", {"CodAlumno"}},
+    {"IX_Brumel_EvaluacionPte", "EvaluacionPte", {"CodAlumnoPte_MatDet", "CodNumEvaluacion"}},
+    {"IX_Brumel_EvaluacionActaPte", "EvaluacionActaPte", {"CodAlumnoPte_MatDet", "CodNumEvaluacion"}},
+};
+
+QSet<QString> IndicesExistentes(plat::db::Connection& conexion)
+{
+    QSet<QString> nombres;
+    plat::db::Recordset rs = conexion.execute(QStringLiteral("SELECT name FROM sqlite_schema WHERE type='index'"));
+    for (; !rs.eof(); rs.moveNext())
+        nombres.insert(rs.value(0).toString().toLower());
+    return nombres;
+}
+
+// Whether the table exists with every column of the index.
+bool AdmiteIndice(plat::db::Connection& conexion, const Indice& indice)
+{
+    plat::db::Recordset rs =
+        conexion.execute(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {QLatin1String(indice.tabla)});
+    QSet<QString> columnas;
+    for (; !rs.eof(); rs.moveNext())
+        columnas.insert(rs.value(0).toString().toLower());
+    for (const QString& columna : indice.columnas)
+        if (!columnas.contains(columna.toLower()))
+            return false;
+    return true;
+}
+
+} // namespace
+
+void CrearIndicesConsulta(plat::db::Connection& publicacion)
+{
+    const QSet<QString> existentes = IndicesExistentes(publicacion);
+    std::vector<const Indice*> faltan;
+    for (const Indice& indice : Indices)
+        if (!existentes.contains(QString::fromLatin1(indice.nombre).toLower()) && AdmiteIndice(publicacion, indice))
+            faltan.push_back(&indice);
+    if (faltan.empty())
+        return;
+
+    // All of them or none; within a caller's transaction, as part of it.
+    const bool propia = !publicacion.inTransaction();
+    if (propia)
+        publicacion.begin();
+    try {
+        for (const Indice* indice : faltan)
+            publicacion.execute(QStringLiteral("CREATE INDEX [%1] ON [%2] (%3)")
+                                    .arg(QLatin1String(indice->nombre), QLatin1String(indice->tabla),
+                                         indice->columnas.join(QLatin1Char(','))));
+        if (propia)
+            publicacion.commit();
+    } catch (...) {
+        if (propia && publicacion.inTransaction())
+            publicacion.rollback();
+        throw;
+    }
+}
+
+void CrearIndicesAlAbrir(plat::db::Connection& publicacion)
+{
+    try {
+        CrearIndicesConsulta(publicacion);
+    } catch (const plat::db::DbError&) {
+        // Without them the sheets read the same rows, only more slowly.
+    }
+}
+
+void QuitarIndicesConsulta(const QString& cadenaConexion)
+{
+    plat::db::Connection copia(cadenaConexion);
+    copia.open();
+    const QSet<QString> existentes = IndicesExistentes(copia);
+    std::vector<const Indice*> quitar;
+    for (const Indice& indice : Indices)
+        if (existentes.contains(QString::fromLatin1(indice.nombre).toLower()))
+            quitar.push_back(&indice);
+    if (quitar.empty())
+        return;
+    copia.begin();
+    for (const Indice* indice : quitar)
+        copia.execute(QStringLiteral("DROP INDEX [%1]").arg(QLatin1String(indice->nombre)));
+    copia.commit();
+    copia.close();
+}
+
+} // namespace brumel

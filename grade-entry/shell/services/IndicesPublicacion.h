@@ -1,0 +1,34 @@
+#pragma once
+// Lookup indexes on the keys the grade sheets read a publication's rows by:
+// a grade row by its pupil-subject row and evaluation, a pupil's subject
+// rows, a subject's names and details, a pupil's evaluation row. The
+// central system makes publications without them, so every lookup would
+// scan a whole table. They belong to the working copy only: an import makes
+// them, opening a copy that lacks them makes them, and an export drops them
+// before it compacts the copy, so the file it hands back carries the
+// publication's own schema alone (and is not made larger by them).
+
+#include <QString>
+
+namespace plat::db {
+class Connection;
+}
+
+namespace brumel {
+
+// Makes, in one transaction, every index the publication lacks; a table or
+// column the publication does not have gets none. Database errors reach
+// the caller.
+void CrearIndicesConsulta(plat::db::Connection& publicacion);
+
+// The same when a publication is opened for grade entry, where the indexes
+// only make the sheets faster: a copy that cannot take them (a read-only
+// file, one another program holds) is used as it is.
+void CrearIndicesAlAbrir(plat::db::Connection& publicacion);
+
+// Opens the database of the connection string and drops the indexes of
+// CrearIndicesConsulta from it, so that a compacted copy made next carries
+// the publication's own schema alone. Database errors reach the caller.
+void QuitarIndicesConsulta(const QString& cadenaConexion);
+
+} // namespace brumel
