@@ -1,7 +1,11 @@
 // The report library as Brumel loads it: the class it creates by
-// programmatic id.
+// programmatic id, and the wizards its catalogue opens.
 
+#include "Asistentes.h"
 #include "cAsignarDatos.h"
+#include "cConstantes.h"
+
+#include "boletines/frmQIBoletinFinal.h"
 
 #include "com/ComServer.h"
 
@@ -9,6 +13,13 @@ namespace {
 const plat::com::ServerClass kClases[] = {
     plat::com::serverClass<informes::cAsignarDatos>("QInformeBrumel.cAsignarDatos"),
 };
+
+// Registered when the library is loaded, before the catalogue can open.
+const bool kAsistentes = [] {
+    informes::RegistrarAsistente(QString::fromLatin1(informes::cConstantes::InformeEvaluacionAlumnos),
+                                 [] { return std::make_unique<informes::boletines::frmQIBoletinFinal>(); });
+    return true;
+}();
 } // namespace
 
 BRUMEL_COM_SERVER(kClases)
