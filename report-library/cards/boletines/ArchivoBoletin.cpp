@@ -81,7 +81,7 @@ std::optional<QString> SistemaCalificacion(plat::db::Connection& conPublicacion,
     plat::db::Recordset rs = conPublicacion.execute(
         QStringLiteral("SELECT SISTEMACALIFICACION.NOMBRE AS SISTEMACALIFICACION FROM TIPOENSENANZA, SISTEMACALIFICACION "
                        "WHERE TIPOENSENANZA.IDTIPOENSENANZA = SISTEMACALIFICACION.CODTIPOENSENANZA AND "
-                       "TIPOENSENANZA.IDTIPOENSENANZA = ? ORDER BY SISTEMACALIFICACION.rowid LIMIT 1"),
+                       "TIPOENSENANZA.IDTIPOENSENANZA = ? ORDER BY SISTEMACALIFICACION.IDSISTEMACALIFICACION LIMIT 1"),
         {tipoEnsenanza});
     if (rs.eof())
         return std::nullopt;

@@ -45,6 +45,7 @@ void CascadaBoletin::Restablecer()
 {
     blnCargando = false;
     blnCargandoEvaluaciones = false;
+    m_eligiendoSeccion = false;
 }
 
 void CascadaBoletin::Cargar()
@@ -165,9 +166,11 @@ void CascadaBoletin::CursoClick()
         ObtenerFiltroAlumnos(false);
         return;
     }
+    // The pupils and the evaluation chosen before are chosen again where
+    // the new course's first section lists them.
+    const Recordados recordados = Recordar();
     CargarEvaluaciones();
     secciones.activa = true;
-    const Recordados recordados = Recordar();
     plat::db::Recordset rs = m_conBrumel.execute(
         QStringLiteral("SELECT DISTINCT IDSeccion, Seccion AS Descripcion, OrdenTipoEnsenanza, OrdenCurso FROM Aux, "
                        "Publicacion_Usuario WHERE codPublicacionUsuario IN (SELECT IDPublicacion_Usuario FROM "
@@ -177,16 +180,24 @@ void CascadaBoletin::CursoClick()
         {m_usuario, tipos.HayEleccion() ? tipos.Dato() : 0, cursos.Dato()});
     CargarComboPorClave(Clave::Seccion, secciones, rs);
     ObtenerFiltroAlumnos(false);
-    Reponer(recordados);
+    if (recordados.evaluacion)
+        SeleccionarPorItemData(evaluaciones, *recordados.evaluacion);
+    ReponerAlumnos(recordados);
 }
 
 void CascadaBoletin::SeccionClick()
 {
     Guarda guarda(blnCargando);
     const Recordados recordados = Recordar();
-    CargarEvaluacionesSeccion();
-    ObtenerFiltroAlumnos(false);
-    Reponer(recordados);
+    {
+        // The section's evaluations and its publication come first, so that
+        // the pupils are listed once, with the recovery boxes as the section
+        // shows them.
+        Guarda nueva(m_eligiendoSeccion);
+        CargarEvaluacionesSeccion();
+        if (recordados.evaluacion)
+            SeleccionarPorItemData(evaluaciones, *recordados.evaluacion);
+    }
     // The recovery boxes show for a section that follows up recovery grades.
     bool seguimiento = false;
     if (secciones.HayEleccion() && PublicacionElegida()) {
@@ -195,13 +206,16 @@ void CascadaBoletin::SeccionClick()
         seguimiento = !rs.eof() && rs.value(QStringLiteral("SEGUIMIENTO")).toLongLong() != 0;
     }
     recuperacionVisible = seguimiento;
+    ObtenerFiltroAlumnos(false);
+    ReponerAlumnos(recordados);
 }
 
 void CascadaBoletin::EvaluacionClick()
 {
     ConectarPublicacion(m_conPublicacion, m_conInformes, m_mapa.Ruta(evaluaciones.Dato()));
     materiasAsociadas = HayMateriasAsociadas(m_conPublicacion);
-    ObtenerFiltroAlumnos(false);
+    if (!m_eligiendoSeccion)
+        ObtenerFiltroAlumnos(false);
 }
 
 void CascadaBoletin::ClaseClick(int indice)
@@ -442,13 +456,11 @@ CascadaBoletin::Recordados CascadaBoletin::Recordar() const
     return r;
 }
 
-void CascadaBoletin::Reponer(const Recordados& r)
+void CascadaBoletin::ReponerAlumnos(const Recordados& r)
 {
     for (int i = 0; i < 2; ++i)
         if (r.alumnos[i] && *r.alumnos[i] > 0)
             SeleccionarPorItemData(alumnos[i], *r.alumnos[i]);
-    if (r.evaluacion && *r.evaluacion >= 0)
-        SeleccionarPorItemData(evaluaciones, *r.evaluacion);
 }
 
 } // namespace informes::boletines

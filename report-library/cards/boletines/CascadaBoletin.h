@@ -90,7 +90,9 @@ private:
         std::optional<qint32> evaluacion;
     };
     Recordados Recordar() const;
-    void Reponer(const Recordados& r);
+    // Chooses again the pupils remembered, where the lists still hold them
+    // (after the evaluation, whose choice lists the pupils anew).
+    void ReponerAlumnos(const Recordados& r);
 
     plat::db::Connection& m_conBrumel;
     qint32 m_usuario;
@@ -99,6 +101,7 @@ private:
     MapaEvaluaciones m_mapa;
     bool blnCargando = false;
     bool blnCargandoEvaluaciones = false;
+    bool m_eligiendoSeccion = false;   // the section's handler lists the pupils itself
 };
 
 } // namespace informes::boletines

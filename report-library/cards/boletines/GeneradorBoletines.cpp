@@ -33,7 +33,7 @@ LiteralesTipo LeerLiterales(plat::db::Connection& con, qint32 tipo)
                        "TIPOMATERIA ON SISTEMACALIFICACION.IDSISTEMACALIFICACION = TIPOMATERIA.CODSISTEMACALIFICACION) "
                        "ON TIPOENSENANZA.IDTIPOENSENANZA = SISTEMACALIFICACION.CODTIPOENSENANZA WHERE "
                        "(TIPOMATERIA.CODESPECIFICARTIPOMATERIA = 1 OR TIPOMATERIA.CODESPECIFICARTIPOMATERIA=2) AND "
-                       "TIPOENSENANZA.IDTIPOENSENANZA = ? ORDER BY TIPOMATERIA.rowid"),
+                       "TIPOENSENANZA.IDTIPOENSENANZA = ? ORDER BY TIPOMATERIA.IDTIPOMATERIA"),
         {tipo});
     for (; !rs.eof(); rs.moveNext())
         nombres << rs.value(0).toString();
@@ -46,7 +46,7 @@ LiteralesTipo LeerLiterales(plat::db::Connection& con, qint32 tipo)
                          "SISTEMACALIFICACION.IDSISTEMACALIFICACION = TIPOMATERIA.CODSISTEMACALIFICACION) ON "
                          "TIPOENSENANZA.IDTIPOENSENANZA = SISTEMACALIFICACION.CODTIPOENSENANZA WHERE "
                          "TIPOMATERIA.CODESPECIFICARTIPOMATERIA = 1 AND TIPOENSENANZA.IDTIPOENSENANZA = ?) "
-                         "ORDER BY TIPONOTA.rowid"),
+                         "ORDER BY TIPONOTA.IDTIPONOTA"),
                      {tipo});
     for (; !rs.eof(); rs.moveNext()) {
         const qlonglong orden = rs.value(1).toLongLong();
