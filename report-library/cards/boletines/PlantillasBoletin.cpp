@@ -27,7 +27,7 @@ struct Variante {
     bool final;
     const char* subinforme;   // "54 Sub.rpt", "Observaciones sub.rpt" or none
     std::vector<ColumnaVariante> columnas;
-    bool dosLineas;           // long grade texts: lines of two rows
+    int alto;                 // of a subject line: one row (300) or, wrapping every text, two or three
     bool leyendaValores;      // primary education: the labels of the values
     bool ciclos;              // secondary education: "1º 2º 3º"
 };
@@ -43,29 +43,29 @@ const std::vector<Variante>& Variantes()
     using C = Columna;
     const std::vector<ColumnaVariante> finales{{C::Nota, 1500}, {C::Observacion, 3700}, {C::Medidas, 2000}};
     const std::vector<ColumnaVariante> eso{
-        {C::Nota, 1000}, {C::Actitud, 1000}, {C::Observacion, 1500}, {C::Concepto, 1000}, {C::Procedimiento, 1000}};
+        {C::Nota, 1500}, {C::Actitud, 1200}, {C::Observacion, 1400}, {C::Concepto, 1300}, {C::Procedimiento, 1500}};
     const std::vector<ColumnaVariante> esoSinObservacion{
-        {C::Nota, 1100}, {C::Actitud, 1100}, {C::Concepto, 1100}, {C::Procedimiento, 1100}};
+        {C::Nota, 1500}, {C::Actitud, 1400}, {C::Concepto, 1400}, {C::Procedimiento, 1500}};
     const std::vector<ColumnaVariante> superiores{{C::Nota, 1500}, {C::Actitud, 1500}};
     static const std::vector<Variante> variantes{
         {"48 Boletin de evaluacion infantil.rpt", false, nullptr,
-         {{C::Nota, 2600}, {C::Actitud, 1300}, {C::Observacion, 3000}}, true, false, false},
+         {{C::Nota, 2600}, {C::Actitud, 1300}, {C::Observacion, 3000}}, 640, false, false},
         {"54 Boletin de evaluacion primaria.rpt", false, SubMaterias,
-         {{C::Nota, 1100}, {C::Actitud, 1100}, {C::Observacion, 2000}, {C::Concepto, 1700}, {C::Procedimiento, 1700}},
-         true, true, false},
-        {"55-56 Boletin final de ciclo primaria.rpt", true, nullptr, finales, true, false, false},
-        {"63 Boletin secundaria con objetivos 5ev.rpt", false, SubMaterias, eso, false, false, true},
-        {"63 Boletin de evaluacion secundariaMOD.rpt", false, SubObservaciones, esoSinObservacion, false, false, true},
-        {"63 Boletin secundaria con objetivos 3ev.rpt", false, SubMaterias, eso, false, false, true},
-        {"63 Boletin de evaluación secundaria 3ev.rpt", false, SubObservaciones, esoSinObservacion, false, false, true},
-        {"64-65 Boletin final curso-ciclo ESO.rpt", true, nullptr, finales, true, false, false},
+         {{C::Nota, 1100}, {C::Actitud, 1000}, {C::Observacion, 2100}, {C::Concepto, 1900}, {C::Procedimiento, 1900}},
+         640, true, false},
+        {"55-56 Boletin final de ciclo primaria.rpt", true, nullptr, finales, 640, false, false},
+        {"63 Boletin secundaria con objetivos 5ev.rpt", false, SubMaterias, eso, 460, false, true},
+        {"63 Boletin de evaluacion secundariaMOD.rpt", false, SubObservaciones, esoSinObservacion, 460, false, true},
+        {"63 Boletin secundaria con objetivos 3ev.rpt", false, SubMaterias, eso, 460, false, true},
+        {"63 Boletin de evaluación secundaria 3ev.rpt", false, SubObservaciones, esoSinObservacion, 460, false, true},
+        {"64-65 Boletin final curso-ciclo ESO.rpt", true, nullptr, finales, 640, false, false},
         {"70-84 Boletin de Bachillerato y COU.rpt", false, nullptr,
-         {{C::Nota, 1300}, {C::Actitud, 1300}, {C::Observacion, 3800}}, true, false, false},
-        {"71-85 Boletin final de Bachillerato y COU.rpt", true, nullptr, finales, true, false, false},
-        {"78 Boletin Formacion Profesional.rpt", false, SubObservaciones, superiores, false, false, false},
-        {"79 Boletin final formacion profesional.rpt", true, nullptr, finales, true, false, false},
-        {"91-97 Boletin ciclos formativos y grado superior.rpt", false, SubObservaciones, superiores, false, false, false},
-        {"92-98 Boletin final ciclos formativos y grado superior.rpt", true, nullptr, finales, true, false, false},
+         {{C::Nota, 1300}, {C::Actitud, 1300}, {C::Observacion, 3800}}, 640, false, false},
+        {"71-85 Boletin final de Bachillerato y COU.rpt", true, nullptr, finales, 640, false, false},
+        {"78 Boletin Formacion Profesional.rpt", false, SubObservaciones, superiores, 300, false, false},
+        {"79 Boletin final formacion profesional.rpt", true, nullptr, finales, 640, false, false},
+        {"91-97 Boletin ciclos formativos y grado superior.rpt", false, SubObservaciones, superiores, 300, false, false},
+        {"92-98 Boletin final ciclos formativos y grado superior.rpt", true, nullptr, finales, 640, false, false},
     };
     return variantes;
 }
@@ -146,11 +146,16 @@ const char* const ConsultaBoletin =
     "FROM [Datos para Boletines] ORDER BY rowid";
 
 // The subject lines of a card in the order they were written: a subject,
-// then the objectives that hang under it (kind 2), set in beneath it.
+// then the objectives that hang under it (kind 2), set in beneath it; and
+// the legend of the values' grades of primary education ("Actitudes:
+// Valoración / Evolución").
 const char* const ConsultaLineas =
     "SELECT codBoletin AS IDBoletin, CASE WHEN codEspecificarTipoMateria=2 THEN '' ELSE Materia END AS materia, "
     "CASE WHEN codEspecificarTipoMateria=2 THEN Materia ELSE '' END AS objetivo, Nota, NotaActitud, NotaObservacion, "
-    "NotaConcepto, NotaProcedimiento, MedidasAdoptadas, LiteralValorActitud, LiteralValorActitud2, literaltiponota1 "
+    "NotaConcepto, NotaProcedimiento, MedidasAdoptadas, "
+    "TRIM(IFNULL(LiteralValorActitud,'')) || CASE WHEN TRIM(IFNULL(literaltiponota1,''))<>'' "
+    "THEN ': ' || TRIM(literaltiponota1) ELSE '' END || CASE WHEN TRIM(IFNULL(LiteralValorActitud2,''))<>'' "
+    "THEN ' / ' || TRIM(LiteralValorActitud2) ELSE '' END AS leyenda "
     "FROM [Evaluacion Boletines] ORDER BY rowid";
 
 // The observation texts of a card, one per subject that has one.
@@ -215,18 +220,21 @@ QJsonObject Plantilla(const Variante& v)
     for (const ColumnaVariante& c : v.columnas)
         anchoColumnas += c.ancho;
     const int anchoMateria = Ancho - anchoColumnas;
-    const int alto = v.dosLineas ? 480 : 300;
+    const int alto = v.alto;
+    const bool envolver = alto > 300;
     QJsonArray titulos{Linea(0, 0, Ancho), Campo("tituloMateria", 0, 30, anchoMateria, 420, "columna", nullptr, true)};
     QJsonArray celdas{
-        Campo("materia", 0, 10, anchoMateria, alto - 20, "linea", nullptr, v.dosLineas),
-        Campo("objetivo", 300, 10, anchoMateria - 300, alto - 20, "objetivo", nullptr, v.dosLineas),
+        Campo("materia", 0, 10, anchoMateria, alto - 20, "linea", nullptr, envolver),
+        Campo("objetivo", 300, 10, anchoMateria - 300, alto - 20, "objetivo", nullptr, envolver),
     };
     int x = anchoMateria;
     for (const ColumnaVariante& c : v.columnas) {
         const Textos t = TextosDe(c.columna, v.final);
         titulos.append(Campo(t.titulo, x, 30, c.ancho, 420, "columna", "center", true));
-        const bool larga = c.ancho >= 1500;
-        celdas.append(Campo(t.campo, x, 10, c.ancho, alto - 20, "linea", larga ? nullptr : "center", v.dosLineas && larga));
+        // Long texts (observations, measures, long descriptions in wide
+        // columns) read from the left; short grades stand centred.
+        const bool larga = c.columna == Columna::Observacion || c.columna == Columna::Medidas || c.ancho >= 1800;
+        celdas.append(Campo(t.campo, x, 10, c.ancho, alto - 20, "linea", larga ? nullptr : "center", envolver));
         x += c.ancho;
     }
     titulos.append(Linea(0, 470, Ancho));
@@ -248,11 +256,7 @@ QJsonObject Plantilla(const Variante& v)
     }
     pie.append(Banda(500, faltas));
     if (v.leyendaValores)
-        pie.append(Banda(360, {
-            Campo("LiteralValorActitud", 0, 40, 3400, 280, "columna", nullptr, false, lineas),
-            Campo("literaltiponota1", 3400, 40, 3000, 280, "etiqueta", nullptr, false, lineas),
-            Campo("LiteralValorActitud2", 6400, 40, Ancho - 6400, 280, "etiqueta", nullptr, false, lineas),
-        }));
+        pie.append(Banda(360, {Campo("leyenda", 0, 40, Ancho, 280, "etiqueta", nullptr, false, lineas)}));
     if (observacionesAparte) {
         pie.append(Banda(420, {Texto("Observaciones de las materias:", 0, 120, Ancho, 280, "columna")}));
         pie.append(Banda(520, {
