@@ -1,4 +1,5 @@
 #include "GeneradorBoletines.h"
+#include "LecturaBoletines.h"
 #include "LineasBoletin.h"
 #include "ProgresoBoletines.h"
 
@@ -147,11 +148,21 @@ public:
         return m_sinValores.value(seccion) ? QStringLiteral("X") : rama.toString();
     }
 
+    // The support measure of the pupil's row in the section (its first row).
     QString Medida(qint32 seccion, qint32 alumno)
     {
-        plat::db::Recordset rs = m_con.execute(
-            QStringLiteral("SELECT RE_AC_DIV FROM Seccion_Alumno WHERE CodSeccion=? AND CodAlumno=?"), {seccion, alumno});
-        return rs.eof() ? QString() : TextoMedida(rs.value(0));
+        if (!m_medidas.contains(seccion)) {
+            QHash<qint32, QString>& medidas = m_medidas[seccion];
+            plat::db::Recordset rs = m_con.execute(
+                QStringLiteral("SELECT CodAlumno, RE_AC_DIV FROM Seccion_Alumno WHERE CodSeccion=? ORDER BY rowid"),
+                {seccion});
+            for (; !rs.eof(); rs.moveNext()) {
+                const qint32 id = qint32(rs.value(0).toLongLong());
+                if (!medidas.contains(id))
+                    medidas.insert(id, TextoMedida(rs.value(1)));
+            }
+        }
+        return m_medidas.value(seccion).value(alumno);
     }
 
 private:
@@ -160,23 +171,10 @@ private:
     QHash<QPair<qint32, qint32>, QString> m_fechas;
     QHash<qint32, Tutor> m_tutores;
     QHash<qint32, bool> m_sinValores;
+    QHash<qint32, QHash<qint32, QString>> m_medidas;
 };
 
 } // namespace
-
-bool AlumnoEvaluado(plat::db::Connection& conPublicacion, qint32 alumno, qint32 evaluacion)
-{
-    plat::db::Recordset rs = conPublicacion.execute(
-        QStringLiteral("SELECT Evaluado FROM EvaluacionActa WHERE codAlumno_MateriaDetalles IN (SELECT "
-                       "IDAlumno_MateriaDetalles FROM Alumno_MateriaDetalles INNER JOIN (MateriaDetalles INNER JOIN "
-                       "TipoMateria ON MateriaDetalles.codTipoMateria=TipoMateria.IDTipoMateria) ON "
-                       "MateriaDetalles.IDMateriaDetalles=Alumno_MateriaDetalles.codMateriaDetalles WHERE "
-                       "Alumno_MateriaDetalles.codAlumno=? AND (Alumno_MateriaDetalles.codNumEvaluacion=? OR "
-                       "Alumno_MateriaDetalles.codNumEvaluacion=0) AND TipoMateria.codEspecificarTipoMateria<>2) AND "
-                       "codNumEvaluacion=? AND Evaluado=-1 LIMIT 1"),
-        {alumno, evaluacion, evaluacion});
-    return !rs.eof();
-}
 
 QString FechaBoletin(const QVariant& fecha)
 {
@@ -241,12 +239,25 @@ bool GeneradorBoletines::GenerarBoletines(const EleccionBoletin& eleccion, Progr
             .arg(donde.partes.join(QStringLiteral(" AND ")), orden),
         donde.valores);
 
+    // What the build needs of its pupils is read once for all of them.
+    QList<qint32> idsAlumnos, idsEvaluaciones;
+    for (; !alumnos.eof(); alumnos.moveNext()) {
+        const qint32 alumno = qint32(alumnos.value(QStringLiteral("IDAlumno")).toLongLong());
+        const qint32 evaluacion = qint32(alumnos.value(QStringLiteral("codNumEvaluacion")).toLongLong());
+        if (!idsAlumnos.contains(alumno))
+            idsAlumnos << alumno;
+        if (!idsEvaluaciones.contains(evaluacion))
+            idsEvaluaciones << evaluacion;
+    }
+    alumnos.moveFirst();
+    const LecturaBoletines lectura(m_publicacion, idsAlumnos, idsEvaluaciones, eleccion.finales, eleccion.soloSuspensos);
+
     const qint32 tipo = eleccion.tipoEnsenanza;
     const NotasPublicacion notas = NotasPublicacion::Leer(m_publicacion);
     const LiteralesTipo literales = LeerLiterales(m_publicacion, tipo);
     Consultas consultas(m_publicacion, tipo);
     LineasBoletin lineas(m_publicacion, m_informes, notas,
-                         {tipo, eleccion.recuperacion || eleccion.soloSuspensos, eleccion.soloSuspensos}, m_contador);
+                         {tipo, eleccion.recuperacion || eleccion.soloSuspensos}, m_contador);
     const bool eso = tipo == 3;
 
     const int total = alumnos.recordCount();
@@ -262,7 +273,7 @@ bool GeneradorBoletines::GenerarBoletines(const EleccionBoletin& eleccion, Progr
         progreso.Alumno((apellido1 + u' ' + apellido2).trimmed() + QStringLiteral(", ") + nombre, posicion, total);
         progreso.Ceder();
 
-        if (!eleccion.finales || AlumnoEvaluado(m_publicacion, alumno, evaluacion)) {
+        if (!eleccion.finales || lectura.Evaluado(alumno, evaluacion)) {
             const NotaPublicacion* observacion =
                 notas.Buscar(alumnos.value(QStringLiteral("codNotaObservacion")).toLongLong());
             const Tutor tutor = consultas.TutorDe(seccion);
@@ -311,7 +322,7 @@ bool GeneradorBoletines::GenerarBoletines(const EleccionBoletin& eleccion, Progr
                  eso ? QStringLiteral("3º") : QString(),
                  consultas.Medida(seccion, alumno)});
             lineas.GenerarMateriasAlumno(alumno, evaluacion, alumnos.value(QStringLiteral("Final")).toLongLong() != 0,
-                                         boletin, progreso);
+                                         boletin, lectura, progreso);
             progreso.Ceder();
             if (progreso.Cancelado())
                 return false;

@@ -29,10 +29,6 @@ private:
     qint32& m_contador;
 };
 
-// The pupil has, in the evaluation, a final grade row marked evaluated for a
-// subject of his (of that evaluation or of all) whose kind is not 2.
-bool AlumnoEvaluado(plat::db::Connection& conPublicacion, qint32 alumno, qint32 evaluacion);
-
 // The date of an evaluation as the cards print it, "dd/mm/yyyy"; a stored
 // text that is no date is printed as it is.
 QString FechaBoletin(const QVariant& fecha);

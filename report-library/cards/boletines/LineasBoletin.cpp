@@ -1,4 +1,5 @@
 #include "LineasBoletin.h"
+#include "LecturaBoletines.h"
 #include "ProgresoBoletines.h"
 
 #include "comun/MedidasApoyo.h"
@@ -45,22 +46,7 @@ QString TextoDe(const NotaPublicacion* nota, Descripcion descripcion)
     return descripcion == Descripcion::Larga ? nota->descripcion : nota->descripcionCorta;
 }
 
-// The grade ids of one grade row: the slots' grades and the recovery grade
-// (ordinary evaluations), or the final grade, its observation and the
-// support measure (final ones, in slots 0 and 2).
-struct FilaNotas {
-    std::array<qint64, Huecos> codigos{};
-    qint64 recuperacion = 0;
-    QVariant medida;
-};
-
 } // namespace
-
-// A pupil's grade rows in the evaluation, by Alumno_MateriaDetalles id, in
-// the order of the table.
-struct LineasBoletin::Notas {
-    QHash<qint64, std::vector<FilaNotas>> filas;
-};
 
 // A subject line as it is built, before it is written in the card's order.
 struct LineasBoletin::Linea {
@@ -101,8 +87,7 @@ EtiquetasLinea LeerEtiquetas(plat::db::Connection& conPublicacion, qint32 tipoEn
 
 LineasBoletin::LineasBoletin(plat::db::Connection& conPublicacion, plat::db::Connection& conInformes,
                              const NotasPublicacion& notas, const OpcionesLineas& opciones, qint32& contadorFilas)
-    : m_publicacion(conPublicacion)
-    , m_informes(conInformes)
+    : m_informes(conInformes)
     , m_notas(notas)
     , m_opciones(opciones)
     , m_etiquetas(LeerEtiquetas(conPublicacion, opciones.tipoEnsenanza))
@@ -110,112 +95,28 @@ LineasBoletin::LineasBoletin(plat::db::Connection& conPublicacion, plat::db::Con
 {
 }
 
-LineasBoletin::Notas LineasBoletin::LeerNotas(qint32 alumno, qint32 evaluacion, bool final) const
-{
-    Notas notas;
-    const QString sql = final
-        ? QStringLiteral("SELECT EvaluacionActa.codAlumno_MateriaDetalles, EvaluacionActa.codNota, "
-                         "EvaluacionActa.codNotaObservacion, EvaluacionActa.RE_AC_DIV FROM EvaluacionActa INNER JOIN "
-                         "Alumno_MateriaDetalles ON Alumno_MateriaDetalles.IDAlumno_MateriaDetalles="
-                         "EvaluacionActa.codAlumno_MateriaDetalles WHERE Alumno_MateriaDetalles.codAlumno=? AND "
-                         "EvaluacionActa.codNumEvaluacion=? ORDER BY EvaluacionActa.rowid")
-        : QStringLiteral("SELECT Evaluacion.codAlumno_MateriaDetalles, Evaluacion.codNota, Evaluacion.codNotaActitud, "
-                         "Evaluacion.codNotaObservacion, Evaluacion.codNotaConcepto, Evaluacion.codNotaProcedimiento, "
-                         "Evaluacion.codNotaR FROM Evaluacion INNER JOIN Alumno_MateriaDetalles ON "
-                         "Alumno_MateriaDetalles.IDAlumno_MateriaDetalles=Evaluacion.codAlumno_MateriaDetalles WHERE "
-                         "Alumno_MateriaDetalles.codAlumno=? AND Evaluacion.codNumEvaluacion=? ORDER BY Evaluacion.rowid");
-    plat::db::Recordset rs = m_publicacion.execute(sql, {alumno, evaluacion});
-    for (; !rs.eof(); rs.moveNext()) {
-        FilaNotas fila;
-        if (final) {
-            fila.codigos[0] = rs.value(1).toLongLong();
-            fila.codigos[2] = rs.value(2).toLongLong();
-            fila.medida = rs.value(3);
-        } else {
-            for (int h = 0; h < Huecos; ++h)
-                fila.codigos[size_t(h)] = rs.value(1 + h).toLongLong();
-            fila.recuperacion = rs.value(6).toLongLong();
-        }
-        notas.filas[rs.value(0).toLongLong()].push_back(fila);
-    }
-    return notas;
-}
-
-QString LineasBoletin::FiltroSuspensas(qint32 alumno, qint32 evaluacion, QVariantList& valores) const
-{
-    if (!m_opciones.soloSuspensos)
-        return {};
-    // The subjects whose ordinary grade in the evaluation fails; with none,
-    // every subject of the pupil is listed.
-    plat::db::Recordset rs = m_publicacion.execute(
-        QStringLiteral("SELECT DISTINCT Alumno_MateriaDetalles.codMateriaDetalles FROM Alumno INNER JOIN "
-                       "(Alumno_MateriaDetalles INNER JOIN (Evaluacion LEFT JOIN Nota ON Evaluacion.codNota=Nota.IDNota) "
-                       "ON Alumno_MateriaDetalles.IDAlumno_MateriaDetalles=Evaluacion.codAlumno_MateriaDetalles) ON "
-                       "Alumno.IDAlumno=Alumno_MateriaDetalles.codAlumno WHERE Alumno.IDAlumno=? AND Nota.Aprobado=0 "
-                       "AND Evaluacion.codNumEvaluacion=?"),
-        {alumno, evaluacion});
-    QStringList marcas;
-    for (; !rs.eof(); rs.moveNext()) {
-        valores << rs.value(0);
-        marcas << QStringLiteral("?");
-    }
-    if (marcas.isEmpty())
-        return {};
-    return QStringLiteral(" AND Alumno_Materia.codMateriaDetalles IN (%1)").arg(marcas.join(u','));
-}
-
 bool LineasBoletin::GenerarMateriasAlumno(qint32 alumno, qint32 evaluacion, bool final, qint32 boletin,
-                                          ProgresoBoletines& progreso)
+                                          const LecturaBoletines& lectura, ProgresoBoletines& progreso)
 {
     if (m_opciones.tipoEnsenanza < 1 || m_opciones.tipoEnsenanza > 9)
         return true;   // no teaching type of a report card: no subject lines
 
-    QVariantList filtro;
-    const QString condicionSuspensas = FiltroSuspensas(alumno, evaluacion, filtro);
-    // The subjects of other kinds than 2 under their own id, then those of
-    // kind 2 (objectives) under the id of the subject they hang under.
-    const QString desde = QStringLiteral(
-        " FROM TipoMateria INNER JOIN ((MateriaDetalles INNER JOIN Alumno_Materia ON "
-        "MateriaDetalles.IDMateriaDetalles=Alumno_Materia.codMateriaDetalles) INNER JOIN Alumno_MateriaDetalles ON "
-        "MateriaDetalles.IDMateriaDetalles=Alumno_MateriaDetalles.codMateriaDetalles) ON "
-        "TipoMateria.IDTipoMateria=MateriaDetalles.codTipoMateria WHERE Alumno_MateriaDetalles.codAlumno=? AND "
-        "(Alumno_MateriaDetalles.codNumEvaluacion=? OR Alumno_MateriaDetalles.codNumEvaluacion=0) AND "
-        "TipoMateria.codEspecificarTipoMateria");
-    const QString sql =
-        QStringLiteral("SELECT DISTINCT Alumno_MateriaDetalles.Orden AS Orden3, TipoMateria.codEspecificarTipoMateria, "
-                       "TipoMateria.codEspecificarTipoMateria AS orden2, Alumno_Materia.NombreMateria AS Materia, "
-                       "MateriaDetalles.IDMateriaDetalles AS IDMateria, MateriaDetalles.IDMateriaDetalles AS orden1, "
-                       "Alumno_Materia.codMateriaDetallesAsociada AS codMateriaAsociada, "
-                       "Alumno_MateriaDetalles.IDAlumno_MateriaDetalles")
-        + desde + QStringLiteral("<>2") + condicionSuspensas
-        + QStringLiteral(" UNION SELECT DISTINCT Alumno_MateriaDetalles.Orden AS Orden3, "
-                         "TipoMateria.codEspecificarTipoMateria, TipoMateria.codEspecificarTipoMateria AS orden2, "
-                         "Alumno_Materia.NombreMateria AS Materia, Alumno_Materia.codMateriaDetallesAsociada AS IDMateria, "
-                         "Alumno_Materia.codMateriaDetallesAsociada AS orden1, "
-                         "Alumno_Materia.codMateriaDetallesAsociada AS codMateriaAsociada, "
-                         "Alumno_MateriaDetalles.IDAlumno_MateriaDetalles")
-        + desde + QStringLiteral("=2") + condicionSuspensas + QStringLiteral(" ORDER BY orden1, orden2, Orden3");
-    QVariantList valores{alumno, evaluacion};
-    valores << filtro;
-    valores << alumno << evaluacion;
-    valores << filtro;
-    plat::db::Recordset materias = m_publicacion.execute(sql, valores);
-    const Notas notas = LeerNotas(alumno, evaluacion, final);
-
-    const int total = materias.recordCount();
+    const std::vector<MateriaAlumno> materias = lectura.Materias(alumno, evaluacion);
+    const int total = int(materias.size());
     progreso.Materias(total);
     std::vector<Linea> lineas;
-    lineas.reserve(size_t(total));
+    lineas.reserve(materias.size());
     qint32 siguienteId = 0;
     qint32 grupo = 0;
-    for (int posicion = 1; !materias.eof(); materias.moveNext(), ++posicion) {
+    int posicion = 0;
+    for (const MateriaAlumno& materia : materias) {
+        ++posicion;
         Linea linea;
-        linea.materia = materias.value(QStringLiteral("Materia")).toString();
+        linea.materia = materia.nombre;
         progreso.Materia(linea.materia, posicion, total);
         progreso.Ceder();
 
-        const std::vector<FilaNotas> filas =
-            notas.filas.value(materias.value(QStringLiteral("IDAlumno_MateriaDetalles")).toLongLong());
+        const std::vector<FilaNotas> filas = lectura.Notas(materia.idAlumnoMateria, evaluacion);
         for (int h = 0; h < Huecos; ++h) {
             const Descripcion descripcion = DescripcionDe(m_opciones.tipoEnsenanza, final, h);
             if (descripcion == Descripcion::Ninguna)
@@ -249,13 +150,13 @@ bool LineasBoletin::GenerarMateriasAlumno(qint32 alumno, qint32 evaluacion, bool
         ++m_contador;
         if (posicion == 1)
             siguienteId = m_contador;
-        linea.tipoMateria = materias.value(QStringLiteral("codEspecificarTipoMateria"));
+        linea.tipoMateria = materia.tipo;
         if (linea.tipoMateria.toLongLong() != 2)
             grupo = m_contador;
         linea.grupo = grupo;
-        linea.orden = materias.value(QStringLiteral("Orden3")).toLongLong();
-        linea.idMateria = materias.value(QStringLiteral("IDMateria"));
-        linea.asociada = materias.value(QStringLiteral("codMateriaAsociada"));
+        linea.orden = materia.orden;
+        linea.idMateria = materia.idMateria;
+        linea.asociada = materia.asociada;
         lineas.push_back(std::move(linea));
 
         progreso.Ceder();

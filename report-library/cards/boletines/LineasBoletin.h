@@ -15,13 +15,13 @@ class Connection;
 
 namespace informes::boletines {
 
+class LecturaBoletines;
 class ProgresoBoletines;
 
 // What stays the same for every pupil of a build.
 struct OpcionesLineas {
     qint32 tipoEnsenanza = 0;
     bool marcarRecuperacion = false;  // "Recuperación" or "Recuperación solo suspensos"
-    bool soloSuspensos = false;       // only the subjects with a failing grade
 };
 
 // The three labels of a line (values 22 to 24): for primary education the
@@ -41,18 +41,16 @@ public:
     LineasBoletin(plat::db::Connection& conPublicacion, plat::db::Connection& conInformes, const NotasPublicacion& notas,
                   const OpcionesLineas& opciones, qint32& contadorFilas);
 
-    // Writes the lines of a pupil's card numbered boletin; false when the
-    // teacher cancelled (nothing more is written for the pupil then).
-    bool GenerarMateriasAlumno(qint32 alumno, qint32 evaluacion, bool final, qint32 boletin, ProgresoBoletines& progreso);
+    // Writes the lines of a pupil's card numbered boletin, from what the
+    // build read of its pupils; false when the teacher cancelled (nothing
+    // more is written for the pupil then).
+    bool GenerarMateriasAlumno(qint32 alumno, qint32 evaluacion, bool final, qint32 boletin,
+                               const LecturaBoletines& lectura, ProgresoBoletines& progreso);
 
 private:
     struct Linea;
-    struct Notas;
-    Notas LeerNotas(qint32 alumno, qint32 evaluacion, bool final) const;
-    QString FiltroSuspensas(qint32 alumno, qint32 evaluacion, QVariantList& valores) const;
     void Escribir(const Linea& linea, qint32 id, qint32 boletin, qint32 alumno);
 
-    plat::db::Connection& m_publicacion;
     plat::db::Connection& m_informes;
     const NotasPublicacion& m_notas;
     OpcionesLineas m_opciones;

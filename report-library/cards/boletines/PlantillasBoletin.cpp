@@ -54,10 +54,10 @@ const std::vector<Variante>& Variantes()
          {{C::Nota, 1100}, {C::Actitud, 1000}, {C::Observacion, 2100}, {C::Concepto, 1900}, {C::Procedimiento, 1900}},
          640, true, false},
         {"55-56 Boletin final de ciclo primaria.rpt", true, nullptr, finales, 640, false, false},
-        {"63 Boletin secundaria con objetivos 5ev.rpt", false, SubMaterias, eso, 460, false, true},
-        {"63 Boletin de evaluacion secundariaMOD.rpt", false, SubObservaciones, esoSinObservacion, 460, false, true},
-        {"63 Boletin secundaria con objetivos 3ev.rpt", false, SubMaterias, eso, 460, false, true},
-        {"63 Boletin de evaluación secundaria 3ev.rpt", false, SubObservaciones, esoSinObservacion, 460, false, true},
+        {"63 Boletin secundaria con objetivos 5ev.rpt", false, SubMaterias, eso, 380, false, true},
+        {"63 Boletin de evaluacion secundariaMOD.rpt", false, SubObservaciones, esoSinObservacion, 380, false, true},
+        {"63 Boletin secundaria con objetivos 3ev.rpt", false, SubMaterias, eso, 380, false, true},
+        {"63 Boletin de evaluación secundaria 3ev.rpt", false, SubObservaciones, esoSinObservacion, 380, false, true},
         {"64-65 Boletin final curso-ciclo ESO.rpt", true, nullptr, finales, 640, false, false},
         {"70-84 Boletin de Bachillerato y COU.rpt", false, nullptr,
          {{C::Nota, 1300}, {C::Actitud, 1300}, {C::Observacion, 3800}}, 640, false, false},
@@ -177,42 +177,42 @@ QJsonObject Plantilla(const Variante& v)
 
     // Title, teaching type and the pupil's box.
     QJsonArray cabecera;
-    cabecera.append(Banda(900, {
-        QJsonObject{{"type", "parameter"}, {"name", "Titulo1"}, {"x", 0}, {"y", 0}, {"w", Ancho}, {"h", 380},
+    cabecera.append(Banda(800, {
+        QJsonObject{{"type", "parameter"}, {"name", "Titulo1"}, {"x", 0}, {"y", 0}, {"w", Ancho}, {"h", 360},
                     {"font", "titulo"}, {"align", "center"}},
-        Campo("NombreTipoEnsenanza", 0, 420, Ancho, 300, "subtitulo", "center"),
-        Linea(0, 820, Ancho, 20),
+        Campo("NombreTipoEnsenanza", 0, 380, Ancho, 280, "subtitulo", "center"),
+        Linea(0, 720, Ancho, 20),
     }));
     const int etiqueta = 1300, valor = 1450, derecha = 7300, valorDerecha = 8700;
     QJsonArray alumno{
-        QJsonObject{{"type", "box"}, {"x", 0}, {"y", 60}, {"w", Ancho}, {"h", 1320}, {"width", 10}},
-        Texto("Alumno/a:", 150, 160, etiqueta, 280, "etiqueta"),
-        Campo("alumno", valor, 160, 5700, 280, "dato"),
-        Texto("Nº de orden:", derecha, 160, etiqueta, 280, "etiqueta"),
-        Campo("numero", valorDerecha, 160, 1300, 280, "dato"),
-        Texto("Curso:", 150, 460, etiqueta, 280, "etiqueta"),
-        Campo("Curso", valor, 460, 2600, 280, "dato"),
-        Texto("Sección:", 4200, 460, 1000, 280, "etiqueta"),
-        Campo("Seccion", 5200, 460, 2000, 280, "dato"),
-        Texto("Rama:", derecha, 460, etiqueta, 280, "etiqueta"),
-        Campo("rama", valorDerecha, 460, 1300, 280, "dato"),
-        Texto("Evaluación:", 150, 760, etiqueta, 280, "etiqueta"),
-        Campo("Evaluacion", valor, 760, 2700, 280, "dato"),
-        Texto("Fecha:", derecha, 760, etiqueta, 280, "etiqueta"),
-        Campo("fecha", valorDerecha, 760, 1300, 280, "dato"),
-        Texto("Tutor/a:", 150, 1060, etiqueta, 280, "etiqueta"),
-        Campo("tutor", valor, 1060, 3900, 280, "dato"),
-        Texto("Medidas de apoyo:", 5500, 1060, 1800, 280, "etiqueta"),
-        Campo("medidas", derecha, 1060, Ancho - derecha - 100, 280, "dato"),
+        QJsonObject{{"type", "box"}, {"x", 0}, {"y", 40}, {"w", Ancho}, {"h", 1260}, {"width", 10}},
+        Texto("Alumno/a:", 150, 120, etiqueta, 280, "etiqueta"),
+        Campo("alumno", valor, 120, 5700, 280, "dato"),
+        Texto("Nº de orden:", derecha, 120, etiqueta, 280, "etiqueta"),
+        Campo("numero", valorDerecha, 120, 1300, 280, "dato"),
+        Texto("Curso:", 150, 400, etiqueta, 280, "etiqueta"),
+        Campo("Curso", valor, 400, 2600, 280, "dato"),
+        Texto("Sección:", 4200, 400, 1000, 280, "etiqueta"),
+        Campo("Seccion", 5200, 400, 2000, 280, "dato"),
+        Texto("Rama:", derecha, 400, etiqueta, 280, "etiqueta"),
+        Campo("rama", valorDerecha, 400, 1300, 280, "dato"),
+        Texto("Evaluación:", 150, 680, etiqueta, 280, "etiqueta"),
+        Campo("Evaluacion", valor, 680, 2700, 280, "dato"),
+        Texto("Fecha:", derecha, 680, etiqueta, 280, "etiqueta"),
+        Campo("fecha", valorDerecha, 680, 1300, 280, "dato"),
+        Texto("Tutor/a:", 150, 960, etiqueta, 280, "etiqueta"),
+        Campo("tutor", valor, 960, 3900, 280, "dato"),
+        Texto("Medidas de apoyo:", 5500, 960, 1800, 280, "etiqueta"),
+        Campo("medidas", derecha, 960, Ancho - derecha - 100, 280, "dato"),
     };
     if (v.ciclos) {
-        alumno.append(Texto("Evaluaciones:", 4200, 760, 1300, 280, "etiqueta"));
-        alumno.append(Campo("ciclos", 5500, 760, 1700, 280, "dato"));
+        alumno.append(Texto("Evaluaciones:", 4200, 680, 1300, 280, "etiqueta"));
+        alumno.append(Campo("ciclos", 5500, 680, 1700, 280, "dato"));
     }
-    cabecera.append(Banda(1500, alumno));
-    cabecera.append(Banda(360, {
-        Texto("Sistema de calificación:", 0, 40, 2300, 280, "etiqueta"),
-        Campo("sistemacalificacion", 2300, 40, Ancho - 2300, 280, "dato"),
+    cabecera.append(Banda(1380, alumno));
+    cabecera.append(Banda(320, {
+        Texto("Sistema de calificación:", 0, 20, 2300, 280, "etiqueta"),
+        Campo("sistemacalificacion", 2300, 20, Ancho - 2300, 280, "dato"),
     }));
 
     // The headings of the subject lines and the lines themselves.
@@ -222,7 +222,7 @@ QJsonObject Plantilla(const Variante& v)
     const int anchoMateria = Ancho - anchoColumnas;
     const int alto = v.alto;
     const bool envolver = alto > 300;
-    QJsonArray titulos{Linea(0, 0, Ancho), Campo("tituloMateria", 0, 30, anchoMateria, 420, "columna", nullptr, true)};
+    QJsonArray titulos{Linea(0, 0, Ancho), Campo("tituloMateria", 0, 30, anchoMateria, 380, "columna", nullptr, true)};
     QJsonArray celdas{
         Campo("materia", 0, 10, anchoMateria, alto - 20, "linea", nullptr, envolver),
         Campo("objetivo", 300, 10, anchoMateria - 300, alto - 20, "objetivo", nullptr, envolver),
@@ -230,31 +230,31 @@ QJsonObject Plantilla(const Variante& v)
     int x = anchoMateria;
     for (const ColumnaVariante& c : v.columnas) {
         const Textos t = TextosDe(c.columna, v.final);
-        titulos.append(Campo(t.titulo, x, 30, c.ancho, 420, "columna", "center", true));
+        titulos.append(Campo(t.titulo, x, 30, c.ancho, 380, "columna", "center", true));
         // Long texts (observations, measures, long descriptions in wide
         // columns) read from the left; short grades stand centred.
         const bool larga = c.columna == Columna::Observacion || c.columna == Columna::Medidas || c.ancho >= 1800;
         celdas.append(Campo(t.campo, x, 10, c.ancho, alto - 20, "linea", larga ? nullptr : "center", envolver));
         x += c.ancho;
     }
-    titulos.append(Linea(0, 470, Ancho));
+    titulos.append(Linea(0, 430, Ancho));
     celdas.append(Linea(0, alto - 5, Ancho, 5));
-    cabecera.append(Banda(480, titulos));
+    cabecera.append(Banda(440, titulos));
 
     // Absences and promotion, the observation texts, the tutor's
     // observation and the signature.
     QJsonArray pie;
     QJsonArray faltas{
-        Texto("Faltas de asistencia:", 0, 150, 2200, 280, "etiqueta"),
-        Campo("ausencias", 2200, 150, 800, 280, "dato"),
-        Texto("Retrasos:", 3200, 150, 1100, 280, "etiqueta"),
-        Campo("retrasos", 4300, 150, 800, 280, "dato"),
+        Texto("Faltas de asistencia:", 0, 100, 2200, 280, "etiqueta"),
+        Campo("ausencias", 2200, 100, 800, 280, "dato"),
+        Texto("Retrasos:", 3200, 100, 1100, 280, "etiqueta"),
+        Campo("retrasos", 4300, 100, 800, 280, "dato"),
     };
     if (v.final) {
-        faltas.append(Texto("Promociona:", 5600, 150, 1400, 280, "etiqueta"));
-        faltas.append(Campo("textoPromocion", 7000, 150, 800, 280, "dato"));
+        faltas.append(Texto("Promociona:", 5600, 100, 1400, 280, "etiqueta"));
+        faltas.append(Campo("textoPromocion", 7000, 100, 800, 280, "dato"));
     }
-    pie.append(Banda(500, faltas));
+    pie.append(Banda(420, faltas));
     if (v.leyendaValores)
         pie.append(Banda(360, {Campo("leyenda", 0, 40, Ancho, 280, "etiqueta", nullptr, false, lineas)}));
     if (observacionesAparte) {
@@ -264,14 +264,14 @@ QJsonObject Plantilla(const Variante& v)
             Campo("NotaObservacion", 2800, 20, Ancho - 2800, 480, "linea", nullptr, true),
         }, SubObservaciones));
     }
-    pie.append(Banda(1150, {
-        Texto("Observaciones del tutor/a:", 0, 150, Ancho, 280, "columna"),
-        QJsonObject{{"type", "box"}, {"x", 0}, {"y", 450}, {"w", Ancho}, {"h", 650}, {"width", 10}},
-        Campo("observacion", 60, 480, Ancho - 120, 590, "linea", nullptr, true),
-    }));
     pie.append(Banda(1000, {
-        Texto("El/La tutor/a", 6000, 200, Ancho - 6000, 280, "etiqueta", "center"),
-        Campo("tutor", 6000, 680, Ancho - 6000, 280, "dato", "center"),
+        Texto("Observaciones del tutor/a:", 0, 100, Ancho, 280, "columna"),
+        QJsonObject{{"type", "box"}, {"x", 0}, {"y", 380}, {"w", Ancho}, {"h", 580}, {"width", 10}},
+        Campo("observacion", 60, 400, Ancho - 120, 540, "linea", nullptr, true),
+    }));
+    pie.append(Banda(760, {
+        Texto("El/La tutor/a", 6000, 120, Ancho - 6000, 280, "etiqueta", "center"),
+        Campo("tutor", 6000, 460, Ancho - 6000, 280, "dato", "center"),
     }));
 
     const QJsonObject fuente{{"family", "DejaVu Sans"}};
