@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 
 #include <optional>
@@ -176,7 +177,18 @@ void frmQIBoletinFinal::Cargar()
         Atender([](CascadaBoletin& c) { c.Cargar(); });
     }
     m_ui->tabAlumnos->setCurrentIndex(0);
-    // The design size, or more where today's fonts need it.
+    // The lists of the cascade are as wide as the longest entry they hold now.
+    for (QComboBox* combo : {m_ui->cboTipoEnsenanza, m_ui->cboCursos, m_ui->cboSecciones, m_ui->cboEvaluaciones}) {
+        int ancho = 0;
+        for (int i = 0; i < combo->count(); ++i)
+            ancho = qMax(ancho, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+        combo->setMinimumWidth(qMax(combo->minimumWidth(), ancho + Pixeles(600)));
+    }
+    // The design size, or more where today's fonts and the lists need it
+    // (the window is not shown yet, so its layouts are told of the widths).
+    for (QLayout* disposicion : findChildren<QLayout*>())
+        disposicion->invalidate();
+    layout()->activate();
     setFixedSize(sizeHint().expandedTo(QSize(Pixeles(AnchoTwips), Pixeles(AltoTwips))));
     if (const QScreen* pantalla = QGuiApplication::primaryScreen())
         move(pantalla->availableGeometry().center() - rect().center());
