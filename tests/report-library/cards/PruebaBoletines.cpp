@@ -9,22 +9,9 @@
 #include "fixtures/ProgramFolder.h"
 #include "report/ReportData.h"
 
-#include "com/ComError.h"
 
 namespace ids = fixtures::ids;
 using informes::boletines::EleccionBoletin;
-
-int numeroDeError(const std::function<void()>& llamada)
-{
-    try {
-        llamada();
-    } catch (const plat::db::DbError& e) {
-        return e.number();
-    } catch (const plat::com::ComError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 void PruebaBoletines::SetUp()
 {

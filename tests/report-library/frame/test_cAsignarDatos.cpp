@@ -5,18 +5,6 @@
 
 #include <QWidget>
 
-int numeroDeError(const std::function<void()>& llamada)
-{
-    try {
-        llamada();
-    } catch (const plat::db::DbError& e) {
-        return e.number();
-    } catch (const plat::com::ComError& e) {
-        return e.number();
-    }
-    return 0;
-}
-
 namespace {
 
 using informes::objConfiguracion;
