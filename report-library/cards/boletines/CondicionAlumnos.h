@@ -32,7 +32,6 @@ struct CondicionAlumnos {
     // empty for every pupil.
     QString Sql() const;
     QVariantList Valores() const;
-    bool operator==(const CondicionAlumnos&) const = default;
 };
 
 // The condition of the choice. With soloSuspensos, the pupils of the section

@@ -14,7 +14,6 @@ namespace informes {
 struct EntradaLista {
     QString texto;
     qint32 dato = 0;
-    bool operator==(const EntradaLista&) const = default;
 };
 
 class ListaDatos {
