@@ -1,0 +1,34 @@
+// brumel_plantillas_boletin <carpeta>: writes the report-card files into the
+// folder (Informes/ of the build), from which the install copies them.
+
+#include "PlantillasBoletin.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSaveFile>
+
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 2) {
+        std::fprintf(stderr, "Uso: brumel_plantillas_boletin <carpeta>\n");
+        return 2;
+    }
+    const QDir carpeta(args.at(1));
+    if (!carpeta.mkpath(QStringLiteral("."))) {
+        std::fprintf(stderr, "No se puede crear la carpeta %s\n", qPrintable(args.at(1)));
+        return 1;
+    }
+    for (const QString& nombre : informes::boletines::NombresPlantillasBoletin()) {
+        QSaveFile archivo(carpeta.filePath(nombre));
+        if (!archivo.open(QIODevice::WriteOnly) || archivo.write(informes::boletines::PlantillaBoletin(nombre)) < 0
+            || !archivo.commit()) {
+            std::fprintf(stderr, "No se puede escribir %s: %s\n", qPrintable(nombre), qPrintable(archivo.errorString()));
+            return 1;
+        }
+    }
+    return 0;
+}

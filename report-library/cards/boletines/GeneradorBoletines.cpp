@@ -1,0 +1,337 @@
+#include "GeneradorBoletines.h"
+#include "LecturaBoletines.h"
+#include "LineasBoletin.h"
+#include "ProgresoBoletines.h"
+
+#include "comun/MedidasApoyo.h"
+#include "comun/NotasPublicacion.h"
+
+#include "db/Database.h"
+
+#include <QDate>
+#include <QHash>
+
+#include <array>
+#include <optional>
+
+namespace informes::boletines {
+
+namespace {
+
+// The texts of the teaching type that every card of a build carries.
+struct LiteralesTipo {
+    QString sistema;                 // the grading system's name
+    QString tiposMateria;            // the subject types of kinds 1 and 2, joined by "/"
+    std::array<QString, 5> tiposNota; // the grade types of order 1 to 5 of kind 1
+};
+
+LiteralesTipo LeerLiterales(plat::db::Connection& con, qint32 tipo)
+{
+    LiteralesTipo literales;
+    QStringList nombres;
+    plat::db::Recordset rs = con.execute(
+        QStringLiteral("SELECT TIPOMATERIA.NOMBRE FROM TIPOENSENANZA INNER JOIN (SISTEMACALIFICACION INNER JOIN "
+                       "TIPOMATERIA ON SISTEMACALIFICACION.IDSISTEMACALIFICACION = TIPOMATERIA.CODSISTEMACALIFICACION) "
+                       "ON TIPOENSENANZA.IDTIPOENSENANZA = SISTEMACALIFICACION.CODTIPOENSENANZA WHERE "
+                       "(TIPOMATERIA.CODESPECIFICARTIPOMATERIA = 1 OR TIPOMATERIA.CODESPECIFICARTIPOMATERIA=2) AND "
+                       "TIPOENSENANZA.IDTIPOENSENANZA = ? ORDER BY TIPOMATERIA.IDTIPOMATERIA"),
+        {tipo});
+    for (; !rs.eof(); rs.moveNext())
+        nombres << rs.value(0).toString();
+    literales.tiposMateria = nombres.join(u'/');
+
+    // The last row read for an order wins.
+    rs = con.execute(QStringLiteral(
+                         "SELECT NOMBRE,ORDEN FROM TIPONOTA WHERE TIPONOTA.MATERIA = -1 AND CODTIPOMATERIA IN (SELECT "
+                         "IDTIPOMATERIA FROM TIPOENSENANZA INNER JOIN (SISTEMACALIFICACION INNER JOIN TIPOMATERIA ON "
+                         "SISTEMACALIFICACION.IDSISTEMACALIFICACION = TIPOMATERIA.CODSISTEMACALIFICACION) ON "
+                         "TIPOENSENANZA.IDTIPOENSENANZA = SISTEMACALIFICACION.CODTIPOENSENANZA WHERE "
+                         "TIPOMATERIA.CODESPECIFICARTIPOMATERIA = 1 AND TIPOENSENANZA.IDTIPOENSENANZA = ?) "
+                         "ORDER BY TIPONOTA.IDTIPONOTA"),
+                     {tipo});
+    for (; !rs.eof(); rs.moveNext()) {
+        const qlonglong orden = rs.value(1).toLongLong();
+        if (orden >= 1 && orden <= 5)
+            literales.tiposNota[size_t(orden - 1)] = rs.value(0).toString();
+    }
+
+    rs = con.execute(
+        QStringLiteral("SELECT NOMBRE FROM SISTEMACALIFICACION WHERE CODTIPOENSENANZA = ? ORDER BY rowid LIMIT 1"), {tipo});
+    if (!rs.eof())
+        literales.sistema = rs.value(0).toString();
+    return literales;
+}
+
+struct Tutor {
+    QString apellido1, apellido2, nombre;
+};
+
+// Conditions joined by AND, each with its bound values.
+struct Condiciones {
+    QStringList partes;
+    QVariantList valores;
+    void Y(const QString& parte, const QVariantList& v = {})
+    {
+        if (parte.isEmpty())
+            return;
+        partes << parte;
+        valores << v;
+    }
+};
+
+// A pupil's surnames and name run together, as the range compares them; a
+// pupil who is not there bounds nothing.
+QString NombresJuntos(plat::db::Connection& con, qint32 alumno)
+{
+    plat::db::Recordset rs =
+        con.execute(QStringLiteral("SELECT Apellido_1,Apellido_2,Nombre FROM Alumno WHERE IDAlumno=?"), {alumno});
+    if (rs.eof())
+        return {};
+    return rs.value(0).toString() + rs.value(1).toString() + rs.value(2).toString();
+}
+
+// The lookups of a build whose answer depends on the section or the pupil
+// only, read once each.
+class Consultas {
+public:
+    Consultas(plat::db::Connection& con, qint32 tipo) : m_con(con), m_tipo(tipo) {}
+
+    QString Fecha(qint32 evaluacion, qint32 seccion)
+    {
+        const QPair<qint32, qint32> clave(evaluacion, seccion);
+        if (!m_fechas.contains(clave)) {
+            plat::db::Recordset rs = m_con.execute(
+                QStringLiteral("SELECT Fecha FROM Seccion_NumEvaluacion WHERE codNumEvaluacion=? AND codSeccion=?"),
+                {evaluacion, seccion});
+            m_fechas.insert(clave, rs.eof() ? QString() : FechaBoletin(rs.value(0)));
+        }
+        return m_fechas.value(clave);
+    }
+
+    // The section's tutor; without one, the first staff row of the
+    // publication; without staff, empty names.
+    Tutor TutorDe(qint32 seccion)
+    {
+        if (!m_tutores.contains(seccion)) {
+            plat::db::Recordset rs = m_con.execute(
+                QStringLiteral("SELECT Personal.Nombre, Personal.Apellido1, Personal.Apellido2 FROM Personal INNER JOIN "
+                               "Seccion ON Personal.IDPersonal=Seccion.codTutor WHERE Seccion.IDSeccion=?"),
+                {seccion});
+            if (rs.eof())
+                rs = m_con.execute(
+                    QStringLiteral("SELECT Nombre, Apellido1, Apellido2 FROM Personal ORDER BY IDPersonal LIMIT 1"));
+            Tutor tutor;
+            if (!rs.eof())
+                tutor = {rs.value(1).toString(), rs.value(2).toString(), rs.value(0).toString()};
+            m_tutores.insert(seccion, tutor);
+        }
+        return m_tutores.value(seccion);
+    }
+
+    // The section's branch; in primary education "X" when no pupil of the
+    // section takes a subject of kind 3 that hangs under no other.
+    QString Rama(qint32 seccion, const QVariant& rama)
+    {
+        if (m_tipo != 2)
+            return rama.toString();
+        if (!m_sinValores.contains(seccion)) {
+            plat::db::Recordset rs = m_con.execute(
+                QStringLiteral("SELECT DISTINCT MateriaDetalles.CodSeccion FROM Alumno_Materia INNER JOIN "
+                               "(MateriaDetalles INNER JOIN TipoMateria ON "
+                               "TipoMateria.IDTipoMateria=MateriaDetalles.CodTipoMateria) ON "
+                               "Alumno_Materia.codMateriaDetalles=MateriaDetalles.IDMateriaDetalles WHERE "
+                               "MateriaDetalles.CodSeccion=? AND Alumno_Materia.CodMateriaDetallesAsociada=0 AND "
+                               "TipoMateria.CodEspecificarTipoMateria=3 LIMIT 1"),
+                {seccion});
+            m_sinValores.insert(seccion, rs.eof());
+        }
+        return m_sinValores.value(seccion) ? QStringLiteral("X") : rama.toString();
+    }
+
+    // The support measure of the pupil's row in the section (its first row).
+    QString Medida(qint32 seccion, qint32 alumno)
+    {
+        if (!m_medidas.contains(seccion)) {
+            QHash<qint32, QString>& medidas = m_medidas[seccion];
+            plat::db::Recordset rs = m_con.execute(
+                QStringLiteral("SELECT CodAlumno, RE_AC_DIV FROM Seccion_Alumno WHERE CodSeccion=? ORDER BY rowid"),
+                {seccion});
+            for (; !rs.eof(); rs.moveNext()) {
+                const qint32 id = qint32(rs.value(0).toLongLong());
+                if (!medidas.contains(id))
+                    medidas.insert(id, TextoMedida(rs.value(1)));
+            }
+        }
+        return m_medidas.value(seccion).value(alumno);
+    }
+
+private:
+    plat::db::Connection& m_con;
+    qint32 m_tipo;
+    QHash<QPair<qint32, qint32>, QString> m_fechas;
+    QHash<qint32, Tutor> m_tutores;
+    QHash<qint32, bool> m_sinValores;
+    QHash<qint32, QHash<qint32, QString>> m_medidas;
+};
+
+} // namespace
+
+QString FechaBoletin(const QVariant& fecha)
+{
+    if (fecha.isNull())
+        return {};
+    if (fecha.typeId() == QMetaType::QDate || fecha.typeId() == QMetaType::QDateTime)
+        return fecha.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString texto = fecha.toString().trimmed();
+    for (const QString& formato : {QStringLiteral("yyyy/MM/dd"), QStringLiteral("yyyy-MM-dd"),
+                                   QStringLiteral("dd/MM/yyyy")}) {
+        const QDate dia = QDate::fromString(texto.left(10), formato);
+        if (dia.isValid())
+            return dia.toString(QStringLiteral("dd/MM/yyyy"));
+    }
+    return texto;
+}
+
+GeneradorBoletines::GeneradorBoletines(plat::db::Connection& conPublicacion, plat::db::Connection& conInformes,
+                                       qint32& contadorFilas)
+    : m_publicacion(conPublicacion), m_informes(conInformes), m_contador(contadorFilas)
+{
+}
+
+bool GeneradorBoletines::GenerarBoletines(const EleccionBoletin& eleccion, ProgresoBoletines& progreso)
+{
+    progreso.Empezar();
+    struct Fin {
+        ProgresoBoletines& progreso;
+        ~Fin() { progreso.Terminar(); }
+    } fin{progreso};
+
+    // The pupils and evaluations of the choice; the range compares the
+    // surnames and name run together (Null in any of them: outside every
+    // bounded range), both bounds included.
+    Condiciones donde;
+    donde.Y(eleccion.alumnos.Sql(), eleccion.alumnos.Valores());
+    const QString juntos =
+        QStringLiteral("(Alumno.Apellido_1 || Alumno.Apellido_2 || Alumno.Nombre) COLLATE NOCASE");
+    if (eleccion.desdeAlumno)
+        donde.Y(juntos + QStringLiteral(" >= ?"), {NombresJuntos(m_publicacion, *eleccion.desdeAlumno)});
+    if (eleccion.hastaAlumno)
+        donde.Y(juntos + QStringLiteral(" <= ?"), {NombresJuntos(m_publicacion, *eleccion.hastaAlumno)});
+    if (eleccion.evaluacion)
+        donde.Y(QStringLiteral("NumEvaluacion.IDNumEvaluacion = ?"), {*eleccion.evaluacion});
+    donde.Y(QStringLiteral("NumEvaluacion.Final=?"), {eleccion.finales ? -1 : 0});
+    const QString orden = eleccion.alfabetico
+                              ? QStringLiteral("Alumno.Apellido_1,Alumno.Apellido_2,Alumno.Nombre ASC")
+                              : QStringLiteral("Alumno.OrdenSeccion ASC");
+
+    plat::db::Recordset alumnos = m_publicacion.execute(
+        QStringLiteral(
+            "SELECT Seccion.IDSeccion, Seccion.Descripcion AS Seccion, Seccion.Rama, Seccion.Seguimiento, "
+            "Curso.Descripcion AS Curso, Alumno.Apellido_1, Alumno.Apellido_2, Alumno.Nombre, Alumno.OrdenSeccion, "
+            "Alumno.IDAlumno, Alumno_NumEvaluacion.codNumEvaluacion, Alumno_NumEvaluacion.Retrasos, "
+            "Alumno_NumEvaluacion.Ausencias, Alumno_NumEvaluacion.Promocion, Alumno_NumEvaluacion.codNotaObservacion, "
+            "NumEvaluacion.Final, NumEvaluacion.Descripcion AS Evaluacion FROM Curso INNER JOIN (Seccion INNER JOIN "
+            "(Alumno INNER JOIN (Alumno_NumEvaluacion INNER JOIN NumEvaluacion ON "
+            "Alumno_NumEvaluacion.codNumEvaluacion=NumEvaluacion.IDNumEvaluacion) ON "
+            "Alumno_NumEvaluacion.codAlumno=Alumno.IDAlumno) ON Seccion.IDSeccion=Alumno.codSeccion) ON "
+            "Curso.IDCurso=Seccion.codCurso WHERE %1 ORDER BY %2, Alumno.IDAlumno, NumEvaluacion.Orden, "
+            "NumEvaluacion.IDNumEvaluacion")
+            .arg(donde.partes.join(QStringLiteral(" AND ")), orden),
+        donde.valores);
+
+    // What the build needs of its pupils is read once for all of them.
+    QList<qint32> idsAlumnos, idsEvaluaciones;
+    for (; !alumnos.eof(); alumnos.moveNext()) {
+        const qint32 alumno = qint32(alumnos.value(QStringLiteral("IDAlumno")).toLongLong());
+        const qint32 evaluacion = qint32(alumnos.value(QStringLiteral("codNumEvaluacion")).toLongLong());
+        if (!idsAlumnos.contains(alumno))
+            idsAlumnos << alumno;
+        if (!idsEvaluaciones.contains(evaluacion))
+            idsEvaluaciones << evaluacion;
+    }
+    alumnos.moveFirst();
+    const LecturaBoletines lectura(m_publicacion, idsAlumnos, idsEvaluaciones, eleccion.finales, eleccion.soloSuspensos);
+
+    const qint32 tipo = eleccion.tipoEnsenanza;
+    const NotasPublicacion notas = NotasPublicacion::Leer(m_publicacion);
+    const LiteralesTipo literales = LeerLiterales(m_publicacion, tipo);
+    Consultas consultas(m_publicacion, tipo);
+    LineasBoletin lineas(m_publicacion, m_informes, notas,
+                         {tipo, eleccion.recuperacion || eleccion.soloSuspensos}, m_contador);
+    const bool eso = tipo == 3;
+
+    const int total = alumnos.recordCount();
+    progreso.Alumnos(total);
+    qint32 boletin = 0;
+    for (int posicion = 1; !alumnos.eof(); alumnos.moveNext(), ++posicion) {
+        const qint32 seccion = qint32(alumnos.value(QStringLiteral("IDSeccion")).toLongLong());
+        const qint32 alumno = qint32(alumnos.value(QStringLiteral("IDAlumno")).toLongLong());
+        const qint32 evaluacion = qint32(alumnos.value(QStringLiteral("codNumEvaluacion")).toLongLong());
+        const QString apellido1 = alumnos.value(QStringLiteral("Apellido_1")).toString();
+        const QString apellido2 = alumnos.value(QStringLiteral("Apellido_2")).toString();
+        const QString nombre = alumnos.value(QStringLiteral("Nombre")).toString();
+        progreso.Alumno((apellido1 + u' ' + apellido2).trimmed() + QStringLiteral(", ") + nombre, posicion, total);
+        progreso.Ceder();
+
+        if (!eleccion.finales || lectura.Evaluado(alumno, evaluacion)) {
+            const NotaPublicacion* observacion =
+                notas.Buscar(alumnos.value(QStringLiteral("codNotaObservacion")).toLongLong());
+            const Tutor tutor = consultas.TutorDe(seccion);
+            ++boletin;
+            m_informes.execute(
+                QStringLiteral(
+                    "INSERT INTO [Datos para Boletines] (IDBoletin, idalumno, Centro, CursoEscolar, NombreProfesor, "
+                    "libre06, libre07, libre08, Evaluacion, fecha, apellido1, apellido2, Nombre, libre14, numero, "
+                    "NombreTipoEnsenanza, Curso, Seccion, rama, tutorapellido1, tutorapellido2, tutornombre, libre23, "
+                    "libre24, libre25, libre26, ausencias, retrasos, profesorapellido1, profesorapellido2, "
+                    "profesornombre, observacion, promocion, sistemacalificacion, LiteralMateria, LiteralNota, "
+                    "LiteralConcepto, LiteralProcedimiento, LiteralActitud, LiteralObservacion, ciclo1, ciclo2, ciclo3, "
+                    "medidas) VALUES (?,?,'','','','','','',?,?,?,?,?,'',?,?,?,?,?,?,?,?,'','','','',?,?,?,?,?,?,?,?,?,"
+                    "?,?,?,?,?,?,?,?,?)"),
+                {boletin,
+                 alumno,
+                 alumnos.value(QStringLiteral("Evaluacion")).toString(),
+                 consultas.Fecha(evaluacion, seccion),
+                 apellido1,
+                 apellido2,
+                 nombre,
+                 alumnos.value(QStringLiteral("OrdenSeccion")),
+                 eleccion.nombreTipoEnsenanza,
+                 alumnos.value(QStringLiteral("Curso")).toString(),
+                 alumnos.value(QStringLiteral("Seccion")).toString(),
+                 consultas.Rama(seccion, alumnos.value(QStringLiteral("Rama"))),
+                 tutor.apellido1,
+                 tutor.apellido2,
+                 tutor.nombre,
+                 alumnos.value(QStringLiteral("Ausencias")),
+                 alumnos.value(QStringLiteral("Retrasos")),
+                 tutor.apellido1,
+                 tutor.apellido2,
+                 tutor.nombre,
+                 observacion ? observacion->descripcion : QString(),
+                 alumnos.value(QStringLiteral("Promocion")),
+                 literales.sistema,
+                 literales.tiposMateria,
+                 literales.tiposNota[0],
+                 literales.tiposNota[1],
+                 literales.tiposNota[2],
+                 literales.tiposNota[3],
+                 literales.tiposNota[4],
+                 eso ? QStringLiteral("1º") : QString(),
+                 eso ? QStringLiteral("2º") : QString(),
+                 eso ? QStringLiteral("3º") : QString(),
+                 consultas.Medida(seccion, alumno)});
+            lineas.GenerarMateriasAlumno(alumno, evaluacion, alumnos.value(QStringLiteral("Final")).toLongLong() != 0,
+                                         boletin, lectura, progreso);
+            progreso.Ceder();
+            if (progreso.Cancelado())
+                return false;
+        }
+        progreso.Ceder();
+        if (progreso.Cancelado())
+            return false;
+    }
+    return !m_informes.execute(QStringLiteral("SELECT IDBoletin FROM [Datos para Boletines] LIMIT 1")).eof();
+}
+
+} // namespace informes::boletines

@@ -1,0 +1,110 @@
+#include "PruebaBoletines.h"
+
+#include "boletines/GeneradorBoletines.h"
+#include "boletines/PlantillasBoletin.h"
+
+#include "ConectarPublicacion.h"
+#include "EjecucionInforme.h"
+#include "fixtures/Ids.h"
+#include "fixtures/ProgramFolder.h"
+#include "report/ReportData.h"
+
+
+namespace ids = fixtures::ids;
+using informes::boletines::EleccionBoletin;
+
+void PruebaBoletines::SetUp()
+{
+    PruebaInformes::SetUp();
+    fixtures::PublicationOptions opciones;
+    opciones.teacher = fixtures::Teacher::Tutora;
+    opciones.bachillerato = true;
+    publicacion = fixtures::registerImportedPublication(carpeta.path(), opciones, QStringLiteral("PUB1.mdb"),
+                                                        boletines_prueba::AmpliarPublicacion);
+    for (const QString& nombre : informes::boletines::NombresPlantillasBoletin()) {
+        QFile archivo(ruta(QStringLiteral("Informes/") + nombre));
+        ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+        archivo.write(informes::boletines::PlantillaBoletin(nombre));
+    }
+    entregarSesion();
+    informes::AbrirBDInformes();
+    informes::objConfiguracion().setObjCReport(&motor);
+    m_salida = std::make_unique<plat::report::OutputGuard>(&salida);
+}
+
+void PruebaBoletines::TearDown()
+{
+    m_salida.reset();
+    PruebaInformes::TearDown();
+}
+
+plat::db::Connection& PruebaBoletines::conPublicacion() { return informes::denInformes::instancia().conPublicacion(); }
+plat::db::Connection& PruebaBoletines::conInformes() { return informes::denInformes::instancia().conInformes(); }
+
+QVariant PruebaBoletines::enPublicacion(const QString& sql, const QVariantList& valores)
+{
+    plat::db::Connection con;
+    con.setDataSource(publicacion);
+    con.open();
+    plat::db::Recordset rs = con.execute(sql, valores);
+    return rs.isOpen() && !rs.eof() ? rs.value(0) : QVariant();
+}
+
+EleccionBoletin PruebaBoletines::Primaria(int evaluacion, bool final)
+{
+    EleccionBoletin e;
+    e.tipoEnsenanza = boletines_prueba::primaria;
+    e.nombreTipoEnsenanza = QStringLiteral("Educación Primaria");
+    e.curso = boletines_prueba::cursoPrimaria;
+    e.seccion = boletines_prueba::primariaA;
+    e.evaluacion = evaluacion;
+    e.finales = final;
+    e.alumnos.tipo = informes::boletines::CondicionAlumnos::Tipo::Seccion;
+    e.alumnos.seccion = boletines_prueba::primariaA;
+    return e;
+}
+
+EleccionBoletin PruebaBoletines::Eso()
+{
+    EleccionBoletin e;
+    e.tipoEnsenanza = ids::eso;
+    e.nombreTipoEnsenanza = QStringLiteral("Educación Secundaria Obligatoria");
+    e.curso = ids::curso2Eso;
+    e.seccion = ids::seccion2EsoA;
+    e.evaluacion = ids::evaluacion1;
+    e.alumnos.tipo = informes::boletines::CondicionAlumnos::Tipo::Seccion;
+    e.alumnos.seccion = ids::seccion2EsoA;
+    return e;
+}
+
+QString PruebaBoletines::Construir(const EleccionBoletin& eleccion)
+{
+    informes::ConectarPublicacion(publicacion);
+    informes::EjecucionInforme ejecucion;
+    informes::boletines::ProgresoBoletines progreso;
+    informes::boletines::GeneradorBoletines(conPublicacion(), ejecucion.Conexion(), contador)
+        .GenerarBoletines(eleccion, progreso);
+    return Volcar(ejecucion.Conexion(), QStringLiteral("Datos para Boletines")) + u'\n'
+           + Volcar(ejecucion.Conexion(), QStringLiteral("Evaluacion Boletines"));
+}
+
+QString PruebaBoletines::Volcar(plat::db::Connection& con, const QString& tabla)
+{
+    plat::db::Recordset rs = con.execute(QStringLiteral("SELECT * FROM [%1] ORDER BY rowid").arg(tabla));
+    QStringList columnas;
+    for (int c = 0; c < rs.fieldCount(); ++c)
+        columnas << rs.fieldName(c);
+    QString texto = QStringLiteral("[%1]\n").arg(tabla) + columnas.join(u'|') + u'\n';
+    for (; !rs.eof(); rs.moveNext()) {
+        QStringList valores;
+        for (int c = 0; c < rs.fieldCount(); ++c)
+            valores << (rs.value(c).isNull() ? QStringLiteral("NULL") : plat::report::displayText(rs.value(c)));
+        texto += valores.join(u'|') + u'\n';
+    }
+    return texto;
+}
+
+int PruebaBoletines::FilasEnReport(const QString& tabla)
+{
+    return enReport(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(tabla)).toInt();
+}

@@ -1,0 +1,192 @@
+#include "PruebaBoletines.h"
+
+#include "boletines/InformeBoletines.h"
+
+#include "ConectarPublicacion.h"
+#include "EjecucionInforme.h"
+#include "cInformes.h"
+#include "PdfText.h"
+#include "fixtures/Ids.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+namespace ids = fixtures::ids;
+namespace bp = boletines_prueba;
+using namespace informes::boletines;
+
+class InformeBoletinesTest : public PruebaBoletines {
+protected:
+    FinInforme Ejecutar(const EleccionBoletin& e, ProgresoBoletines& progreso, int boton = 2, bool asociadas = true)
+    {
+        informes::ConectarPublicacion(publicacion);
+        return EjecutarInformeBoletines({e, asociadas, boton}, contador, progreso);
+    }
+    FinInforme Ejecutar(const EleccionBoletin& e)
+    {
+        ProgresoBoletines progreso;
+        return Ejecutar(e, progreso);
+    }
+    // The last report shown, written as a PDF, read back.
+    QString TextoPdf(testsupport::PdfPages* paginas = nullptr)
+    {
+        if (salida.documentos.empty())
+            return {};
+        const QString pdf = QDir(carpeta.path()).filePath("boletines.pdf");
+        plat::report::writePdf(salida.documentos.back().documento, pdf);
+        if (paginas)
+            *paginas = testsupport::pdfPages(pdf);
+        return testsupport::pdfText(pdf);
+    }
+    QStringList Textos() const
+    {
+        QStringList textos;
+        for (const plat::report::Page& p : salida.documentos.back().documento.pages)
+            for (const plat::report::DrawOp& op : p.ops)
+                if (op.kind == plat::report::DrawOp::Kind::Text)
+                    textos << op.text;
+        return textos;
+    }
+    int FilasIntermedias() { return FilasEnReport("Datos para Boletines") + FilasEnReport("Evaluacion Boletines"); }
+};
+
+// The cards of 2º ESO A by number in the section, read back from the PDF:
+// one pupil a page, the subjects with their objectives under them, the
+// recovered grade marked, the apostrophe as stored.
+TEST_F(InformeBoletinesTest, PrintsOneCardAPageInTheOrderChosen)
+{
+    EleccionBoletin e = Eso();
+    e.recuperacion = true;
+    e.alfabetico = false;
+    ASSERT_EQ(Ejecutar(e), FinInforme::Mostrado);
+    ASSERT_EQ(salida.documentos.size(), 1u);
+    EXPECT_TRUE(salida.documentos[0].vista) << "\"Ver Informe\" previews";
+    EXPECT_EQ(motor.reportFileName(), ruta("Informes/63 Boletin secundaria con objetivos 3ev.rpt"));
+    testsupport::PdfPages paginas;
+    EXPECT_TRUE(testsupport::matchesExpected(TextoPdf(&paginas), CARDS_TEST_DIR "/esperado/boletines_eso.txt"));
+    EXPECT_EQ(paginas.count, 4);
+    EXPECT_EQ(paginas.paper, "A4");
+    EXPECT_LT(paginas.width, paginas.height) << "portrait";
+    EXPECT_EQ(FilasIntermedias(), 0) << "the run ends once the report has been read";
+    EXPECT_TRUE(script.messages.empty()) << script.texts().join('|').toStdString();
+}
+
+// Alphabetical order, "Imprimir": the pages follow the names.
+TEST_F(InformeBoletinesTest, PrintsInAlphabeticalOrder)
+{
+    EleccionBoletin e = Primaria(ids::evaluacion1, false);
+    ASSERT_EQ(Ejecutar(e, *std::make_unique<ProgresoBoletines>(), 4), FinInforme::Mostrado);
+    EXPECT_FALSE(salida.documentos.back().vista) << "\"Imprimir\" prints";
+    const QStringList paginas = TextoPdf().split(QStringLiteral("[página]\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(paginas.size(), 4);
+    const char* alumnos[] = {"Alonso Vidal, Mario", "Bravo Lago, Carmen", "Cano Ruiz, Pedro", "Núñez D'Arcy, Irene"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(paginas[i].contains(QString::fromUtf8(alumnos[i]))) << paginas[i].toStdString();
+    EXPECT_TRUE(paginas[3].contains(QStringLiteral("Religió d'escola")));
+    EXPECT_TRUE(paginas[3].contains(QStringLiteral("Valoración"))) << "the labels of the values of primary education";
+}
+
+// A card longer than a page goes on to the next one under its header again.
+TEST_F(InformeBoletinesTest, ALongCardRepeatsItsHeader)
+{
+    informes::EjecucionInforme ejecucion;
+    plat::db::Connection& con = ejecucion.Conexion();
+    con.execute("INSERT INTO [Datos para Boletines] (IDBoletin, idalumno, apellido1, apellido2, Nombre, Evaluacion) "
+                "VALUES (1, 11, 'Núñez', 'D''Arcy', 'Irene', '1ª Evaluación')");
+    for (int i = 1; i <= 30; ++i)
+        con.execute("INSERT INTO [Evaluacion Boletines] (IDEvaluacion, codBoletin, idalumno, Materia, Nota, "
+                    "codEspecificarTipoMateria) VALUES (?, 1, 11, ?, 'SU', 1)",
+                    {i, QStringLiteral("Materia %1").arg(i)});
+    informes::cInformes().MostrarInforme(ejecucion, ruta("Informes/70-84 Boletin de Bachillerato y COU.rpt"), 2);
+    const QStringList paginas = TextoPdf().split(QStringLiteral("[página]\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(paginas.size(), 2);
+    for (const QString& p : paginas) {
+        EXPECT_TRUE(p.contains(QStringLiteral("Alumno/a:")));
+        EXPECT_TRUE(p.contains(QStringLiteral("Núñez D'Arcy, Irene")));
+    }
+    EXPECT_TRUE(paginas[1].contains(QStringLiteral("Materia 30")));
+    EXPECT_TRUE(paginas[1].contains(QStringLiteral("Observaciones del tutor/a:"))) << "the card's end comes after its lines";
+}
+
+// Teaching types 6 to 9 take their title from the grading system, as a
+// value: its apostrophe prints as it is; without a grading system the
+// title ends after "DE ". Ids beyond 16 bits go through.
+TEST_F(InformeBoletinesTest, TheTitleOfVocationalTrainingNamesItsGradingSystem)
+{
+    EleccionBoletin e;
+    e.tipoEnsenanza = bp::fp;
+    e.nombreTipoEnsenanza = QStringLiteral("Formación Profesional");
+    e.seccion = bp::fpA;
+    e.evaluacion = bp::evaluacionFp;
+    e.alumnos.tipo = CondicionAlumnos::Tipo::Seccion;
+    e.alumnos.seccion = bp::fpA;
+    const struct {
+        const char* antes;
+        const char* titulo;
+    } casos[] = {
+        {nullptr, "INFORME DE EVALUACIÓN DE Calificación d'FP"},
+        {"DELETE FROM SistemaCalificacion WHERE CodTipoEnsenanza=8", "INFORME DE EVALUACIÓN DE"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.titulo);
+        if (c.antes)
+            enPublicacion(QString::fromLatin1(c.antes));
+        ASSERT_EQ(Ejecutar(e), FinInforme::Mostrado);
+        EXPECT_EQ(motor.reportFileName(), ruta("Informes/78 Boletin Formacion Profesional.rpt"));
+        const QStringList textos = Textos();
+        ASSERT_FALSE(textos.isEmpty());
+        EXPECT_EQ(textos.first().trimmed(), QString::fromUtf8(c.titulo));
+        EXPECT_TRUE(textos.contains(QStringLiteral("Ortiz Gómez, Jon")));
+        EXPECT_TRUE(textos.contains(QStringLiteral("Instalaciones eléctricas")));
+    }
+}
+
+// No card, a cancel, a type without report cards, a failure half way:
+// the teacher is told, no report runs, and both staging tables are empty.
+TEST_F(InformeBoletinesTest, WithoutCardsTellsWhyAndLeavesTheTablesEmpty)
+{
+    const struct {
+        const char* caso;
+        std::function<EleccionBoletin()> eleccion;
+        int cancelarTras;
+        FinInforme fin;
+        const char* mensaje;
+    } casos[] = {
+        {"no pupil", [] {
+             EleccionBoletin e = Eso();
+             e.alumnos.tipo = CondicionAlumnos::Tipo::Ninguno;
+             return e;
+         }, 0, FinInforme::SinDatos, "No se han encontrado datos para este informe"},
+        {"cancelled", [] { return Eso(); }, 2, FinInforme::Cancelado, "Operación cancelada"},
+        {"a teaching type beyond a byte", [] {
+             EleccionBoletin e = Eso();
+             e.tipoEnsenanza = 300;
+             return e;
+         }, 0, FinInforme::SinArchivo, "No hay informe para este tipo de enseñanza"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        script.messages.clear();
+        ProgresoPrueba progreso;
+        progreso.cancelarTras = c.cancelarTras;
+        EXPECT_EQ(Ejecutar(c.eleccion(), progreso), c.fin);
+        ASSERT_EQ(script.messages.size(), 1u);
+        EXPECT_EQ(script.messages[0].text, QString::fromUtf8(c.mensaje));
+        EXPECT_EQ(script.messages[0].icon(), plat::sys::Information);
+        EXPECT_EQ(script.messages[0].title, "Aplicación Brumel");
+        EXPECT_TRUE(salida.documentos.empty()) << "no report runs";
+        EXPECT_EQ(FilasIntermedias(), 0);
+        EXPECT_EQ(progreso.empezados, c.fin == FinInforme::SinArchivo ? 0 : 1) << "a type without cards builds nothing";
+    }
+
+    // A statement that fails half way through the build.
+    enPublicacion("DROP TABLE Seccion_Alumno");
+    ProgresoPrueba progreso;
+    EXPECT_NE(numeroDeError([&] { Ejecutar(Eso(), progreso); }), 0);
+    EXPECT_EQ(progreso.terminados, 1) << "the window is put back";
+    EXPECT_EQ(FilasIntermedias(), 0);
+    EXPECT_TRUE(salida.documentos.empty());
+}
+
+} // namespace
