@@ -384,6 +384,21 @@ int GradeGrid::col() const
     return current.isValid() ? current.column() : 0;
 }
 
+void GradeGrid::setCurrentCell(int row, int col)
+{
+    checkRow(row, false);
+    checkCol(col);
+    const QModelIndex index = m_model->index(row - 1, col);
+    if (!(m_model->flags(index) & Qt::ItemIsEnabled))
+        throw std::out_of_range("GradeGrid: a fixed cell cannot be current");
+    if (m_table->currentIndex() == index) {
+        m_editRow = m_editCol = -1;
+        emit enterCell();
+        return;
+    }
+    m_table->setCurrentIndex(index);
+}
+
 int GradeGrid::topRow() const { return m_table->verticalScrollBar()->value() + 1; }
 
 void GradeGrid::setTopRow(int row)

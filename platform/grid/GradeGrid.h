@@ -60,6 +60,11 @@ public:
     int col() const;
     // The row of the current cell (one cell at a time is selected).
     int rowSel() const { return row(); }
+    // Makes a data cell current from code, as a click would but without
+    // opening its list: enterCell is raised, also when the cell already was
+    // current, and afterEdit never. A cell that cannot be current (a fixed
+    // column) is refused with std::out_of_range.
+    void setCurrentCell(int row, int col);
     // The first data row in view.
     int topRow() const;
     void setTopRow(int row);

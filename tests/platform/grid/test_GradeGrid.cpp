@@ -356,6 +356,49 @@ TEST_F(GradeGridTest, AGridWithTheFocusCanBeDestroyed)
     EXPECT_EQ(perdidas, 0);
 }
 
+// After a refill no cell is current until one is made current: from code
+// it is entered as a click enters it, without an edit and without a list
+// dropped down, also when it was current already; an open cell left so
+// keeps its text.
+TEST_F(GradeGridTest, ACellMadeCurrentFromCodeIsEnteredWithoutAnEdit)
+{
+    fillGrades(1);
+    grid->setTextMatrix(1, 1, "BI");
+    std::vector<std::pair<int, int>> entered;
+    QObject::connect(grid, &GradeGrid::enterCell, [&] { entered.emplace_back(grid->row(), grid->col()); });
+    QSignalSpy edits(grid, &GradeGrid::afterEdit);
+
+    click(2, 2);
+    grid->clear();
+    for (const char* subject : {"Matemáticas", "Lengua"})
+        grid->addItem(subject);
+    EXPECT_EQ(grid->row(), 0);
+
+    entered.clear();
+    grid->setCurrentCell(2, 3);
+    grid->setCurrentCell(2, 3);
+    EXPECT_EQ(entered, (std::vector<std::pair<int, int>>{{2, 3}, {2, 3}}));
+    EXPECT_EQ(editor(), nullptr);
+
+    // A list open, its entry moved but not chosen: leaving it from code chooses nothing.
+    fillGrades(1);
+    grid->setTextMatrix(1, 1, "BI");
+    goTo(1, 1);
+    key(Qt::Key_F2);
+    ASSERT_NE(editor(), nullptr);
+    key(Qt::Key_Down, editor());
+    grid->setCurrentCell(2, 2);
+    QTest::qWait(20);
+    EXPECT_EQ(grid->row(), 2);
+    EXPECT_EQ(grid->col(), 2);
+    EXPECT_EQ(grid->textMatrix(1, 1), "BI");
+    EXPECT_EQ(edits.count(), 0);
+
+    EXPECT_THROW(grid->setCurrentCell(1, 0), std::out_of_range); // the fixed column
+    EXPECT_THROW(grid->setCurrentCell(3, 1), std::out_of_range);
+    EXPECT_EQ(grid->row(), 2);
+}
+
 TEST_F(GradeGridTest, TopRowScrollsTheDataRows)
 {
     for (int i = 0; i < 40; ++i)
