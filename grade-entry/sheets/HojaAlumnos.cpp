@@ -49,4 +49,12 @@ void HojaAlumnos::Aceptar(const std::function<void()>& guardar)
     accept();
 }
 
+std::unique_ptr<QWidget> HojaCargada(std::unique_ptr<HojaAlumnos> hoja, const EleccionNotas& eleccion)
+{
+    hoja->setTitulo(eleccion.Titulo());
+    if (!hoja->Cargar())
+        return nullptr;
+    return hoja;
+}
+
 } // namespace brumel

@@ -14,6 +14,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <memory>
 
 namespace brumel {
 
@@ -57,5 +58,9 @@ protected:
     EstadoHoja m_estado;
     Coleccion<cAlumno> m_alumnos;
 };
+
+// The sheet titled and loaded for the choice, ready to be shown; none when
+// it had nothing to grade, which it has said.
+std::unique_ptr<QWidget> HojaCargada(std::unique_ptr<HojaAlumnos> hoja, const EleccionNotas& eleccion);
 
 } // namespace brumel

@@ -1,11 +1,13 @@
 #include "PruebaHoja.h"
 
+#include "PanelAlumno.h"
 #include "frmNotaManual.h"
 #include "frmNotaManual1.h"
 #include "frmNotaManualFinal.h"
 #include "frmPublicaciones.h"
 #include "frmSeleccion.h"
 #include "modPrincipal.h"
+#include "ui_PanelAlumno.h"
 #include "ui_VentanaSeleccion.h"
 #include "ui_frmNotaManual.h"
 
@@ -75,8 +77,9 @@ protected:
         return true;
     }
     Ui::frmNotaManual& ui() { return *hoja->ui(); }
+    Ui::PanelAlumno& panel() { return *hoja->ui()->panelAlumno->ui(); }
     GradeGrid* notas() { return ui().qfgNotasAlumno; }
-    GradeGrid* valores() { return ui().qfgNotasTutor; }
+    GradeGrid* valores() { return panel().qfgNotasTutor; }
     const cAlumno& alumno(int id) { return hoja->ColAlumnos().elemento(id); }
     const cMateria& materia(int alumnoId, int id) { return alumno(alumnoId).Materias().elemento(id); }
 
@@ -143,7 +146,7 @@ TEST_F(frmNotaManualTest, ShowsThePupilsOfTheSectionAndTheTutorsPageToTheTutor)
     EXPECT_EQ(ui().fraNota_0->title(), "Notas del alumno:");
     EXPECT_EQ(ui().cmdAceptar->text(), "&Aceptar");
     EXPECT_EQ(ui().cmdCancelar->text(), "&Cancelar");
-    EXPECT_EQ(ui().txtAusencias->text(), "0");
+    EXPECT_EQ(panel().txtAusencias->text(), "0");
     EXPECT_TRUE(script.messages.empty());
 
     ASSERT_TRUE(abrir(eleccion(ids::usuarioProfesor)));
@@ -238,16 +241,16 @@ TEST_F(frmNotaManualTest, RecoveryEntryShowsAndStoresRecoveryGrades)
     // The tutor keeps every pupil; only Sean has something to recover.
     EXPECT_EQ(ui().cboAlumnos->count(), 4);
     EXPECT_EQ(notas()->rows(), 1);
-    EXPECT_TRUE(ui().fraObservacion_0->isHidden());
-    EXPECT_TRUE(ui().fraAusencia_0->isHidden());
+    EXPECT_TRUE(panel().fraObservacion_0->isHidden());
+    EXPECT_TRUE(panel().fraAusencia_0->isHidden());
     tecla(ui().cboAlumnos, Qt::Key_Down);
     EXPECT_EQ(columna(notas(), 0), QStringList({"Matemáticas"}));
     EXPECT_EQ(columna(notas(), 1), QStringList({"SU"}));
     EXPECT_EQ(columna(notas(), 4), QStringList({""}));
     // The next pupil's tutor page decides the observation again; the
     // absences stay hidden.
-    EXPECT_FALSE(ui().fraObservacion_0->isHidden());
-    EXPECT_TRUE(ui().fraAusencia_0->isHidden());
+    EXPECT_FALSE(panel().fraObservacion_0->isHidden());
+    EXPECT_TRUE(panel().fraAusencia_0->isHidden());
 
     elegir(notas(), 1, 1, "BI");
     EXPECT_EQ(materia(ids::alumnoSean, ids::matematicas).NotaR, ids::bien);
@@ -273,24 +276,24 @@ TEST_F(frmNotaManualTest, TheTutorsPageGradesValuesAndTheObservation)
     elegir(valores(), 2, 1, "Poco adecuado");
     EXPECT_EQ(alumno(ids::alumnaLucia).Valores().elemento(ids::valorParticipacion).Nota, ids::pocoAdecuado);
 
-    EXPECT_FALSE(ui().fraObservacion_0->isHidden());
-    EXPECT_EQ(ui().lblNotaManual_1->text(), "Observación del tutor");
-    EXPECT_EQ(entradas(ui().cboObservacion),
+    EXPECT_FALSE(panel().fraObservacion_0->isHidden());
+    EXPECT_EQ(panel().lblNotaManual_1->text(), "Observación del tutor");
+    EXPECT_EQ(entradas(panel().cboObservacion),
               QStringList({" ", "Debe mejorar su hábito de estudio", "Progresa adecuadamente"}));
-    EXPECT_EQ(ui().cboObservacion->currentText(), "Progresa adecuadamente");
-    ui().cboObservacion->setFocus();
-    QTest::keyClick(ui().cboObservacion, Qt::Key_Space);
-    QAbstractItemView* desplegada = ui().cboObservacion->view();
-    desplegada->setCurrentIndex(ui().cboObservacion->model()->index(1, 0));
+    EXPECT_EQ(panel().cboObservacion->currentText(), "Progresa adecuadamente");
+    panel().cboObservacion->setFocus();
+    QTest::keyClick(panel().cboObservacion, Qt::Key_Space);
+    QAbstractItemView* desplegada = panel().cboObservacion->view();
+    desplegada->setCurrentIndex(panel().cboObservacion->model()->index(1, 0));
     QTest::keyClick(desplegada, Qt::Key_Return);
     EXPECT_EQ(alumno(ids::alumnaLucia).Observacion, ids::obsHabitoEstudio);
 
     // Sean: nothing observed yet, the blank entry.
-    QTest::keyClick(ui().cboObservacion, Qt::Key_Down);
+    QTest::keyClick(panel().cboObservacion, Qt::Key_Down);
     EXPECT_EQ(ui().cboAlumnos->currentIndex(), 1);
-    EXPECT_EQ(ui().cboObservacion->currentText(), " ");
-    EXPECT_EQ(ui().txtAusencias->text(), "3");
-    EXPECT_EQ(ui().txtRetrasos->text(), "1");
+    EXPECT_EQ(panel().cboObservacion->currentText(), " ");
+    EXPECT_EQ(panel().txtAusencias->text(), "3");
+    EXPECT_EQ(panel().txtRetrasos->text(), "1");
 }
 
 // "<", ">" and the Up and Down keys move between pupils wherever the focus
@@ -312,7 +315,7 @@ TEST_F(frmNotaManualTest, ArrowKeysAndButtonsMoveBetweenPupils)
     EXPECT_EQ(ui().cboAlumnos->currentIndex(), 3);
     tecla(ui().cboAlumnos, Qt::Key_Down); // the last: nothing
     EXPECT_EQ(ui().cboAlumnos->currentIndex(), 3);
-    tecla(ui().txtAusencias, Qt::Key_Up);
+    tecla(panel().txtAusencias, Qt::Key_Up);
     EXPECT_EQ(ui().cboAlumnos->currentIndex(), 2);
     QTest::mouseClick(ui().cmdAnterior, Qt::LeftButton);
     QTest::mouseClick(ui().cmdAnterior, Qt::LeftButton);
@@ -328,7 +331,7 @@ TEST_F(frmNotaManualTest, AbsencesAndLatenessAreKeptForThePupilTheyWereTypedFor)
 {
     ASSERT_TRUE(abrir(eleccion(ids::usuarioTutora)));
     ui().tabNotaManual->setCurrentIndex(1);
-    QLineEdit* ausencias = ui().txtAusencias;
+    QLineEdit* ausencias = panel().txtAusencias;
     ausencias->setFocus();
     ausencias->selectAll();
     QTest::keyClicks(ausencias, "1a2");
@@ -341,9 +344,9 @@ TEST_F(frmNotaManualTest, AbsencesAndLatenessAreKeptForThePupilTheyWereTypedFor)
     EXPECT_EQ(ausencias->text(), "3");
 
     // Leaving the box stores it too.
-    ui().txtRetrasos->setFocus();
-    ui().txtRetrasos->selectAll();
-    QTest::keyClicks(ui().txtRetrasos, "5");
+    panel().txtRetrasos->setFocus();
+    panel().txtRetrasos->selectAll();
+    QTest::keyClicks(panel().txtRetrasos, "5");
     ausencias->setFocus();
     EXPECT_EQ(alumno(ids::alumnoSean).Retrasos, 5);
 }
@@ -360,23 +363,23 @@ TEST_F(frmNotaManualTest, AStoredCountAboveWhatTheBoxesHoldSurvivesASave)
         {"saved without touching the boxes", [] {}, 1200},
         {"the boxes entered and left",
          [this] {
-             ui().txtAusencias->setFocus();
-             ui().txtRetrasos->setFocus();
+             panel().txtAusencias->setFocus();
+             panel().txtRetrasos->setFocus();
              ui().cboAlumnos->setFocus();
          },
          1200},
         {"the pupil changed and back with the focus in a box",
          [this] {
-             ui().txtAusencias->setFocus();
-             tecla(ui().txtAusencias, Qt::Key_Down);
-             tecla(ui().txtAusencias, Qt::Key_Up);
+             panel().txtAusencias->setFocus();
+             tecla(panel().txtAusencias, Qt::Key_Down);
+             tecla(panel().txtAusencias, Qt::Key_Up);
          },
          1200},
         {"a count typed over it",
          [this] {
-             ui().txtAusencias->setFocus();
-             ui().txtAusencias->selectAll();
-             QTest::keyClicks(ui().txtAusencias, "7");
+             panel().txtAusencias->setFocus();
+             panel().txtAusencias->selectAll();
+             QTest::keyClicks(panel().txtAusencias, "7");
          },
          7},
     };
@@ -410,10 +413,10 @@ TEST_F(frmNotaManualTest, AceptarSavesEveryPupilAndTheSheetShowsThemAgain)
     tecla(ui().cboAlumnos, Qt::Key_Down);
     ui().tabNotaManual->setCurrentIndex(0);
     elegir(notas(), 4, 1, "SB");                  // Sean, Lengua
-    ui().txtAusencias->setFocus();
-    ui().txtAusencias->selectAll();
-    QTest::keyClicks(ui().txtAusencias, "4");
-    QTest::keyClick(ui().txtAusencias, Qt::Key_Return); // the default button
+    panel().txtAusencias->setFocus();
+    panel().txtAusencias->selectAll();
+    QTest::keyClicks(panel().txtAusencias, "4");
+    QTest::keyClick(panel().txtAusencias, Qt::Key_Return); // the default button
 
     EXPECT_FALSE(hoja->isVisible());
     EXPECT_EQ(hoja->result(), QDialog::Accepted);
@@ -429,7 +432,7 @@ TEST_F(frmNotaManualTest, AceptarSavesEveryPupilAndTheSheetShowsThemAgain)
     EXPECT_EQ(notas()->textMatrix(1, 1), "NT");
     tecla(ui().cboAlumnos, Qt::Key_Down);
     EXPECT_EQ(notas()->textMatrix(4, 1), "SB");
-    EXPECT_EQ(ui().txtAusencias->text(), "4");
+    EXPECT_EQ(panel().txtAusencias->text(), "4");
 }
 
 // Values edited for one pupil are written though the pupil on screen when

@@ -14,15 +14,9 @@ frmNotaManual1::frmNotaManual1(frmSeleccion& seleccion, QWidget* parent) : Venta
 // with nothing to grade has said so and is not shown: the window stays.
 std::unique_ptr<QWidget> frmNotaManual1::CrearHoja(TipoHoja tipo, const EleccionNotas& eleccion)
 {
-    std::unique_ptr<HojaAlumnos> hoja;
     if (tipo == TipoHoja::Final)
-        hoja = std::make_unique<frmNotaManualFinal>(eleccion);
-    else
-        hoja = std::make_unique<frmNotaManual>(eleccion);
-    hoja->setTitulo(eleccion.Titulo());
-    if (!hoja->Cargar())
-        return nullptr;
-    return hoja;
+        return HojaCargada(std::make_unique<frmNotaManualFinal>(eleccion), eleccion);
+    return HojaCargada(std::make_unique<frmNotaManual>(eleccion), eleccion);
 }
 
 } // namespace brumel

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QSignalBlocker>
+#include <QStringList>
 
 namespace brumel {
 
@@ -47,18 +48,32 @@ QString TextoAlumno(const QString& ordenSeccion, const QString& nombre)
     return ordenSeccion + (ordenSeccion.size() == 1 ? QStringLiteral("   ") : QStringLiteral(" ")) + nombre;
 }
 
+QHash<int, QString> LeerTextosAlumnos(plat::db::Connection& conexion, const Coleccion<cAlumno>& alumnos)
+{
+    QStringList ids;
+    for (const cAlumno& alumno : alumnos)
+        ids << QString::number(alumno.IDAlumno);
+    plat::db::Recordset rs = conexion.execute(
+        QStringLiteral("SELECT IDAlumno, ") + NombreAlumno
+            + QStringLiteral(", OrdenSeccion FROM Alumno WHERE IDAlumno IN (SELECT value FROM json_each(?))"),
+        {QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']')});
+    QHash<int, QString> textos;
+    for (; !rs.eof(); rs.moveNext()) {
+        const int id = rs.value(QStringLiteral("IDAlumno")).toInt();
+        if (!textos.contains(id))
+            textos.insert(id, TextoAlumno(rs.value(QStringLiteral("OrdenSeccion")).toString(),
+                                          rs.value(QStringLiteral("Nombre")).toString()));
+    }
+    return textos;
+}
+
 void LlenarListaAlumnos(plat::db::Connection& conexion, QComboBox& lista, const Coleccion<cAlumno>& alumnos)
 {
+    const QHash<int, QString> textos = LeerTextosAlumnos(conexion, alumnos);
     const QSignalBlocker bloqueo(&lista);
     lista.clear();
-    for (const cAlumno& alumno : alumnos) {
-        plat::db::Recordset rs = conexion.execute(QStringLiteral("SELECT IDAlumno, ") + NombreAlumno
-                                                      + QStringLiteral(", OrdenSeccion FROM Alumno WHERE IDAlumno=?"),
-                                                  {alumno.IDAlumno});
-        const QString orden = rs.recordCount() > 0 ? rs.value(QStringLiteral("OrdenSeccion")).toString() : QString();
-        const QString nombre = rs.recordCount() > 0 ? rs.value(QStringLiteral("Nombre")).toString() : QString();
-        lista.addItem(TextoAlumno(orden, nombre), alumno.IDAlumno);
-    }
+    for (const cAlumno& alumno : alumnos)
+        lista.addItem(textos.value(alumno.IDAlumno, TextoAlumno(QString(), QString())), alumno.IDAlumno);
     lista.setCurrentIndex(-1);
 }
 

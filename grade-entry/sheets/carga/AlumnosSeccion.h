@@ -9,6 +9,8 @@
 #include "EleccionNotas.h"
 #include "cAlumno.h"
 
+#include <QHash>
+
 class QComboBox;
 
 namespace plat::db {
@@ -24,6 +26,10 @@ void LeerAlumnosSeccion(plat::db::Connection& conexion, const EleccionNotas& ele
 // How the list shows a pupil: his roll number, three blanks after a
 // one-character number and one otherwise, then "surnames, name".
 QString TextoAlumno(const QString& ordenSeccion, const QString& nombre);
+
+// Each pupil's text as the sheets show it (TextoAlumno), by his id, read
+// once for all the pupils; a pupil the publication lacks has none.
+QHash<int, QString> LeerTextosAlumnos(plat::db::Connection& conexion, const Coleccion<cAlumno>& alumnos);
 
 // Empties the list and gives it one entry per pupil, in the collection's
 // order, with the pupil's id as entry data. Chooses no entry.

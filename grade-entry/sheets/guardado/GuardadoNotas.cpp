@@ -60,8 +60,9 @@ void GuardadoNotas::Guardar(const Coleccion<cAlumno>& alumnos)
     AcumulacionObjetivos acumulacion(m_conexion, m_eleccion.IDSeccion, m_eleccion.IDEvaluacion);
     for (const cAlumno& alumno : alumnos) {
         EscribirAlumno(alumno);
-        for (const cValor& valor : alumno.Valores())
-            EscribirValor(valor);
+        if (m_escribirValores)
+            for (const cValor& valor : alumno.Valores())
+                EscribirValor(valor);
         for (const cMateria& materia : alumno.Materias()) {
             if (!materia.Fct)
                 EscribirMateria(materia);
@@ -211,8 +212,9 @@ void GuardadoNotas::LeerFilasGuardadas(const Coleccion<cAlumno>& alumnos)
             claves << QString::number(item.Alumno_MateriaDetalles);
     };
     for (const cAlumno& alumno : alumnos) {
-        for (const cValor& valor : alumno.Valores())
-            leer(valor);
+        if (m_escribirValores)
+            for (const cValor& valor : alumno.Valores())
+                leer(valor);
         for (const cMateria& materia : alumno.Materias()) {
             leer(materia);
             for (const cObjetivo& objetivo : materia.Objetivos())

@@ -29,7 +29,9 @@
 // sheet's load read them while nothing has been written to the publication
 // since; Aprobado is read once per grade. No statement of the save changes
 // what they read. A subject whose grades the sheet never loads (Fct) keeps
-// its grade row as stored; its objectives are written.
+// its grade row as stored; its objectives are written. The pupils' values
+// are written unless the sheet says otherwise (a teacher who never sees
+// them), and then no value of any pupil is.
 
 #include "Coleccion.h"
 #include "EleccionNotas.h"
@@ -49,8 +51,9 @@ class AcumulacionObjetivos;
 
 class GuardadoNotas {
 public:
-    GuardadoNotas(plat::db::Connection& conexion, const EleccionNotas& eleccion, const EstadosLeidos* leidos = nullptr)
-        : m_conexion(conexion), m_eleccion(eleccion), m_leidos(leidos)
+    GuardadoNotas(plat::db::Connection& conexion, const EleccionNotas& eleccion, const EstadosLeidos* leidos = nullptr,
+                  bool escribirValores = true)
+        : m_conexion(conexion), m_eleccion(eleccion), m_leidos(leidos), m_escribirValores(escribirValores)
     {
     }
 
@@ -81,6 +84,7 @@ private:
     plat::db::Connection& m_conexion;
     EleccionNotas m_eleccion;
     const EstadosLeidos* m_leidos;
+    bool m_escribirValores;
     std::optional<bool> m_acumula;
     QHash<int, EstadoFila> m_guardadas;
     QHash<int32_t, Aprobacion> m_calificaciones;

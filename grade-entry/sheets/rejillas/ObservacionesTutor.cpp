@@ -23,6 +23,18 @@ std::optional<QString> NombreObservacionTutor(plat::db::Connection& conexion)
     return rs.value(QStringLiteral("Nombre")).toString();
 }
 
+std::optional<QString> NombreObservacionTutor(plat::db::Connection& conexion, int idTipoEnsenanza)
+{
+    plat::db::Recordset rs = conexion.execute(
+        QStringLiteral("SELECT Nombre FROM TipoNota WHERE codtipomateria IN (SELECT idtipomateria FROM Tipomateria WHERE "
+                       "CodEspecificarTipoMateria=5 AND CodSistemaCalificacion IN (SELECT IDSistemaCalificacion FROM "
+                       "SistemaCalificacion WHERE CodTipoEnsenanza=?))"),
+        {idTipoEnsenanza});
+    if (rs.recordCount() == 0)
+        return std::nullopt;
+    return rs.value(QStringLiteral("Nombre")).toString();
+}
+
 bool LlenarObservacionesTutor(plat::db::Connection& conexion, const EleccionNotas& eleccion, QComboBox& lista,
                               int observacion)
 {

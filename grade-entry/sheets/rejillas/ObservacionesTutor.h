@@ -19,6 +19,8 @@ namespace brumel {
 // The name of the tutor's observation grade kind; none when the publication
 // has none.
 std::optional<QString> NombreObservacionTutor(plat::db::Connection& conexion);
+// The same name among the grade kinds of the teaching type's grading systems.
+std::optional<QString> NombreObservacionTutor(plat::db::Connection& conexion, int idTipoEnsenanza);
 
 // Fills the list, which the caller has emptied, with a blank entry and the
 // observations of the chosen course and evaluation, by text, with their

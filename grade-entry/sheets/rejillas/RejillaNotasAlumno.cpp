@@ -7,51 +7,53 @@
 #include "TiposNota.h"
 #include "modPrincipal.h"
 
-#include "db/Database.h"
 #include "grid/GradeGrid.h"
 
 namespace brumel {
 
-namespace {
-const QString Sangria = QStringLiteral("     ");
-} // namespace
-
 RejillaNotasAlumno::RejillaNotasAlumno(plat::grid::GradeGrid& rejilla, plat::db::Connection& conexion,
-                                       const EleccionNotas& eleccion, const EstadoHoja& estado, const QWidget& ventana)
+                                       const EleccionNotas& eleccion, const EstadoHoja& estado, const QWidget& ventana,
+                                       Forma forma)
     : RejillaOrdinaria(rejilla, conexion, eleccion, estado, ventana,
-                       {Texto(7177), Texto(7171), Texto(7172), Texto(7173), Texto(7174), Texto(7175)})
+                       {Texto(forma.textoCabecera), Texto(7171), Texto(7172), Texto(7173), Texto(7174), Texto(7175)})
+    , m_forma(forma)
 {
+    m_anchoMinimo = forma.anchoTitulo;
+    setAnchoNombres(forma.anchoTitulo);
 }
 
 void RejillaNotasAlumno::Configurar() { Disponer({AnchoDiseno, 1000, 2000, 2000, 2000, 2000}); }
 
-void RejillaNotasAlumno::Llenar(const cAlumno& alumno)
+void RejillaNotasAlumno::Llenar(const QString& cabeceraTitulo, std::vector<Fila> filas)
 {
-    // Without a subject kind the column keeps the heading it had.
-    if (const std::optional<QString> nombre = LeerNombreTipoMateria(m_conexion, m_eleccion.IDTipoEnsenanza))
-        m_cabeceras[0] = *nombre;
+    m_cabeceras[0] = cabeceraTitulo;
+    m_filas = std::move(filas);
 
-    Vaciar(Columnas);
+    Vaciar(m_forma.columnas);
     if (m_estado.Cargando)
         LeerTiposNota();
     else
         m_anchos.Restaurar();
 
-    for (const cMateria& materia : alumno.Materias()) {
-        m_rejilla.addItem(materia.Nombre);
-        for (const cObjetivo& objetivo : materia.Objetivos())
-            m_rejilla.addItem(Sangria + objetivo.Nombre);
-    }
+    for (const Fila& f : m_filas)
+        m_rejilla.addItem(f.titulo);
     int fila = 1;
-    for (const cMateria& materia : alumno.Materias()) {
-        const bool bloqueada = MateriaBloqueada(materia);
-        EscribirFila(fila++, materia, materia.IDMateria, 0, bloqueada);
-        for (const cObjetivo& objetivo : materia.Objetivos())
-            EscribirFila(fila++, objetivo, materia.IDMateria, objetivo.IDObjetivo, bloqueada);
+    for (const Fila& f : m_filas) {
+        const CodigosNota& notas = f.objetivo ? static_cast<const CodigosNota&>(*f.objetivo) : *f.materia;
+        const bool bloqueada = MateriaBloqueada(*f.materia);
+        for (int c = PrimeraColumnaNota; c <= UltimaColumnaNota; ++c) {
+            m_rejilla.setTextMatrix(fila, c,
+                                    TextoNota(m_conexion, notas.codigo(*CampoDeColumna(c, m_eleccion.ModoRecuperacion))));
+            m_rejilla.setCellReadOnly(fila, c, bloqueada);
+        }
+        m_rejilla.setTextMatrix(fila, ColumnaClave(), f.clave);
+        if (m_forma.columnaMarca)
+            m_rejilla.setTextMatrix(fila, ColumnaClave() - 1, f.marca);
+        ++fila;
     }
 
-    m_rejilla.setColWidth(ColumnaObjetivo, 0);
-    m_rejilla.setColWidth(ColumnaMateria, 0);
+    for (int c = UltimaColumnaNota + 1; c < m_forma.columnas; ++c)
+        m_rejilla.setColWidth(c, 0);
     m_rejilla.setColWidth(0, m_anchoNombres);
     if (!m_estado.Cargando)
         m_anchos.Restaurar();
@@ -69,62 +71,55 @@ void RejillaNotasAlumno::LeerTiposNota()
         m_anchos.Guardar(true);
 }
 
-void RejillaNotasAlumno::EscribirFila(int fila, const CodigosNota& notas, int idMateria, int idObjetivo, bool bloqueada)
+QString RejillaNotasAlumno::Clave(int fila) const { return m_rejilla.textMatrix(fila, ColumnaClave()); }
+
+int RejillaNotasAlumno::PrimeraColumnaVisible() const
 {
-    for (int c = PrimeraColumnaNota; c <= UltimaColumnaNota; ++c) {
-        m_rejilla.setTextMatrix(fila, c, TextoNota(m_conexion, notas.codigo(*CampoDeColumna(c, m_eleccion.ModoRecuperacion))));
-        m_rejilla.setCellReadOnly(fila, c, bloqueada);
-    }
-    m_rejilla.setTextMatrix(fila, ColumnaMateria, QString::number(idMateria));
-    m_rejilla.setTextMatrix(fila, ColumnaObjetivo, QString::number(idObjetivo));
+    for (int c = PrimeraColumnaNota; c <= UltimaColumnaNota; ++c)
+        if (m_rejilla.colWidth(c) > 0)
+            return c;
+    return 0;
 }
 
-cMateria* RejillaNotasAlumno::MateriaDeFila(const cAlumno& alumno, int fila) const
+const RejillaNotasAlumno::Fila* RejillaNotasAlumno::FilaActual() const
 {
-    const QString clave = m_rejilla.textMatrix(fila, ColumnaMateria);
-    return alumno.Materias().contiene(clave) ? &alumno.Materias().elemento(clave) : nullptr;
+    const int fila = m_rejilla.row();
+    return fila >= 1 && std::size_t(fila) <= m_filas.size() ? &m_filas[std::size_t(fila - 1)] : nullptr;
 }
 
-void RejillaNotasAlumno::EntrarCelda(const cAlumno& alumno)
+void RejillaNotasAlumno::EntrarCelda()
 {
     m_anchos.Restaurar();
-    const int fila = m_rejilla.row();
     const int columna = m_rejilla.col();
-    if (!m_estado.RejillaLista || columna > m_rejilla.cols() - 3 || m_rejilla.colWidth(columna) == 0 || fila == 0
-        || columna == 0)
-        return;
-    const cMateria* materia = MateriaDeFila(alumno, fila);
-    if (!materia || MateriaBloqueada(*materia))
+    const Fila* fila = FilaActual();
+    if (!m_estado.RejillaLista || !fila || columna < PrimeraColumnaNota || columna > UltimaColumnaNota
+        || m_rejilla.colWidth(columna) == 0 || MateriaBloqueada(*fila->materia))
         return;
 
-    const int idObjetivo = m_rejilla.textMatrix(fila, ColumnaObjetivo).toInt();
+    const cMateria& materia = *fila->materia;
     const FiltroNotas filtro =
-        idObjetivo == 0 ? FiltroMateria(columna, materia->IDMateria, materia->IDProfesor, materia->IDProfesorAsociado)
-                        : FiltroObjetivo(columna, idObjetivo, materia->IDProfesor, materia->IDProfesorAsociado);
+        fila->objetivo
+            ? FiltroObjetivo(columna, fila->objetivo->IDObjetivo, materia.IDProfesor, materia.IDProfesorAsociado)
+            : FiltroMateria(columna, materia.IDMateria, materia.IDProfesor, materia.IDProfesorAsociado);
     OfrecerNotas(m_rejilla, columna, LeerNotasPermitidas(m_conexion, m_eleccion, filtro), m_ventana);
 }
 
-void RejillaNotasAlumno::DespuesEditar(cAlumno& alumno)
+void RejillaNotasAlumno::DespuesEditar()
 {
     const int fila = m_rejilla.row();
     const int columna = m_rejilla.col();
-    if (MostrarAnchoCompleto && m_rejilla.colWidth(columna) > 0) {
+    if (MostrarAnchoCompleto && fila > 0 && m_rejilla.colWidth(columna) > 0) {
         const int ancho = AnchoTexto(m_ventana, m_rejilla.textMatrix(fila, columna));
         if (ancho > m_rejilla.colWidth(columna))
             m_rejilla.setColWidth(columna, ancho);
     }
     const std::optional<CampoNota> campo = CampoDeColumna(columna, m_eleccion.ModoRecuperacion);
-    if (m_rejilla.colWidth(columna) > 0 && fila > 0 && m_estado.RejillaLista && campo) {
-        cMateria* materia = MateriaDeFila(alumno, fila);
-        // A locked subject keeps its grades, whatever list the cell offered.
-        if (materia && !MateriaBloqueada(*materia)) {
-            const int32_t valor = NotaElegida(m_rejilla);
-            const QString objetivo = m_rejilla.textMatrix(fila, ColumnaObjetivo);
-            if (objetivo.toInt() == 0)
-                materia->codigo(*campo) = valor;
-            else if (materia->Objetivos().contiene(objetivo))
-                materia->Objetivos().elemento(objetivo).codigo(*campo) = valor;
-        }
+    const Fila* actual = FilaActual();
+    // A locked subject keeps its grades, whatever list the cell offered.
+    if (actual && campo && m_rejilla.colWidth(columna) > 0 && m_estado.RejillaLista
+        && !MateriaBloqueada(*actual->materia)) {
+        CodigosNota& notas = actual->objetivo ? static_cast<CodigosNota&>(*actual->objetivo) : *actual->materia;
+        notas.codigo(*campo) = NotaElegida(m_rejilla);
     }
     m_anchos.Guardar(false);
 }

@@ -1,47 +1,74 @@
 #pragma once
-// The grade grid of the ordinary sheet by pupil: one row per subject of the
-// pupil shown and, under each, one row per objective of that subject, with
-// one column per grade kind of the teaching type.
+// The grade grid of the ordinary sheets: one row per subject or objective
+// record, with one column per grade kind of the teaching type. By pupil the
+// rows are the pupil's subjects, each followed by its objectives; by
+// subject they are the pupils who take the subject (or objective) chosen.
 //
-// Columns: 0 the name (an objective's indented by five blanks); 1 to 5 the
-// grade kinds of TipoNota.Orden 1 to 5, shown only when the teaching type
-// has them; 6, hidden, "0" on a subject row and the objective's id on an
-// objective row; 7, hidden, the subject's id. Entering a grade cell builds
-// the list of grades it may take; choosing one stores it in the subject or
-// objective; nothing reaches the publication until the sheet saves. The
-// cells of a subject shown but not edited (an exceptional grade, a kind
-// graded elsewhere) and of its objectives refuse every edit.
+// Columns: 0 the row's caption; 1 to 5 the grade kinds of TipoNota.Orden 1
+// to 5, shown only when the teaching type has them; then, hidden, the
+// row's key in the last column and, by pupil, a marker before it. Entering
+// a grade cell builds the list of grades it may take; choosing one stores
+// it in the row's subject or objective; nothing reaches the publication
+// until the sheet saves. The cells of a subject shown but not edited (an
+// exceptional grade, a kind graded elsewhere) and of its objectives are
+// read-only and refuse every edit, whatever list their column offers.
 
 #include "RejillaOrdinaria.h"
 #include "cAlumno.h"
+
+#include <vector>
 
 namespace brumel {
 
 class RejillaNotasAlumno : public RejillaOrdinaria {
 public:
-    static constexpr int Columnas = 8;
-    static constexpr int ColumnaObjetivo = 6;
-    static constexpr int ColumnaMateria = 7;
+    struct Forma {
+        int columnas;       // the key is in the last one
+        bool columnaMarca;  // the column before the key holds the row's marker
+        int textoCabecera;  // string id of column 0's heading as the sheet opens
+        int anchoTitulo;    // design width of column 0, in twips
+    };
+    // By pupil: the objective's id ("0" on a subject row) as marker, the
+    // subject's id as key. By subject: the pupil's id as key.
+    static constexpr Forma PorAlumno{8, true, 7177, AnchoDiseno};
+    static constexpr Forma PorMateria{7, false, 7170, 3000};
+
+    // A row: its caption, the subject it shows or whose objective it shows,
+    // that objective (none on a subject row), the key and marker texts.
+    struct Fila {
+        QString titulo;
+        cMateria* materia = nullptr;
+        cObjetivo* objetivo = nullptr;
+        QString clave;
+        QString marca;
+    };
 
     // The window measures texts for the columns' widths.
     RejillaNotasAlumno(plat::grid::GradeGrid& rejilla, plat::db::Connection& conexion, const EleccionNotas& eleccion,
-                       const EstadoHoja& estado, const QWidget& ventana);
+                       const EstadoHoja& estado, const QWidget& ventana, Forma forma);
 
     // The grid as the sheet opens: six columns with their design widths
     // and the headings of the string table.
     void Configurar();
 
-    // Refills the grid with the pupil's subjects and objectives.
-    void Llenar(const cAlumno& alumno);
-    // Grid events, for the pupil shown.
-    void EntrarCelda(const cAlumno& alumno);
-    void DespuesEditar(cAlumno& alumno);
+    // Refills the grid with the rows under that heading of column 0.
+    void Llenar(const QString& cabeceraTitulo, std::vector<Fila> filas);
+    int ColumnaClave() const { return m_forma.columnas - 1; }
+    // The key of a data row.
+    QString Clave(int fila) const;
+    // The first grade column shown; 0 when none is.
+    int PrimeraColumnaVisible() const;
+
+    // Grid events.
+    void EntrarCelda();
+    void DespuesEditar();
 
 private:
-    // The subject of a row, by its hidden column; none when the pupil lacks it.
-    cMateria* MateriaDeFila(const cAlumno& alumno, int fila) const;
+    const Fila* FilaActual() const;
     void LeerTiposNota();
-    void EscribirFila(int fila, const CodigosNota& notas, int idMateria, int idObjetivo, bool bloqueada);
+
+    Forma m_forma;
+    std::vector<Fila> m_filas; // data row r is m_filas[r - 1]
 };
 
 } // namespace brumel

@@ -1,5 +1,7 @@
 #include "RejillaOrdinaria.h"
 
+#include "NotasPermitidas.h"
+
 #include "grid/GradeGrid.h"
 
 namespace brumel {
@@ -19,6 +21,16 @@ RejillaOrdinaria::RejillaOrdinaria(plat::grid::GradeGrid& rejilla, plat::db::Con
     , m_anchos(rejilla, estado)
     , m_cabeceras(std::move(cabeceras))
 {
+}
+
+// Each name is measured once: the pupils share most of them.
+void RejillaOrdinaria::AjustarAnchoNombres(const QSet<QString>& nombres)
+{
+    const QString margen = QStringLiteral("    ");
+    int ancho = 0;
+    for (const QString& nombre : nombres)
+        ancho = std::max(ancho, AnchoTexto(m_ventana, nombre + margen));
+    setAnchoNombres(ancho);
 }
 
 void RejillaOrdinaria::Disponer(std::initializer_list<int> anchos)

@@ -10,6 +10,7 @@
 #include "EleccionNotas.h"
 #include "EstadoHoja.h"
 
+#include <QSet>
 #include <QString>
 #include <algorithm>
 #include <initializer_list>
@@ -30,8 +31,11 @@ class RejillaOrdinaria {
 public:
     static constexpr int AnchoDiseno = 2000; // twips
 
-    // The width of the name column, in twips (never below the design width).
-    void setAnchoNombres(int twips) { m_anchoNombres = std::max(twips, int(AnchoDiseno)); }
+    // The width of the name column, in twips (never below its design width).
+    void setAnchoNombres(int twips) { m_anchoNombres = std::max(twips, m_anchoMinimo); }
+    // The name column wide enough for the longest of the names, with the
+    // cell's margins, in the window's font.
+    void AjustarAnchoNombres(const QSet<QString>& nombres);
     void PerderFoco() { m_anchos.Restaurar(); }
 
     QString Cabecera(int columna) const { return m_cabeceras[std::size_t(columna)]; }
@@ -59,6 +63,7 @@ protected:
     const QWidget& m_ventana;
     AnchosRejilla m_anchos;
     std::vector<QString> m_cabeceras;
+    int m_anchoMinimo = AnchoDiseno; // design width of the name column
     int m_anchoNombres = AnchoDiseno;
 };
 

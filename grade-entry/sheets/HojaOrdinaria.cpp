@@ -1,0 +1,127 @@
+#include "HojaOrdinaria.h"
+
+#include "AlumnosSeccion.h"
+#include "BdPublicacion.h"
+#include "GuardadoNotas.h"
+#include "NavegacionHoja.h"
+#include "ObservacionesTutor.h"
+#include "PanelAlumno.h"
+#include "TransaccionLectura.h"
+#include "denBrumel.h"
+
+#include "grid/GradeGrid.h"
+#include "system/Hourglass.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace brumel {
+
+HojaOrdinaria::HojaOrdinaria(const EleccionNotas& eleccion, QWidget* parent) : HojaAlumnos(eleccion, parent) {}
+
+// The controls go after the sheet: what they signal while they go (a focus
+// given up, an entry lost) must not reach it.
+HojaOrdinaria::~HojaOrdinaria()
+{
+    for (QObject* hijo : findChildren<QObject*>())
+        hijo->disconnect(this);
+}
+
+plat::db::Connection& HojaOrdinaria::conNotas() { return denBrumel::instancia().conNotas(); }
+
+void HojaOrdinaria::Iniciar(const Controles& controles, RejillaNotasAlumno::Forma forma)
+{
+    m_controles = controles;
+    m_panel = controles.panel;
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
+    // The tabs carry the ids of their captions.
+    controles.pestanas->tabBar()->setTabData(0, QStringLiteral("7100"));
+    controles.pestanas->tabBar()->setTabData(1, QStringLiteral("7200"));
+
+    m_rejillaAlumno =
+        std::make_unique<RejillaNotasAlumno>(*controles.notas, conNotas(), m_eleccion, m_estado, *this, forma);
+    new NavegacionHoja(*this, *controles.lista, *controles.anterior, *controles.siguiente);
+
+    using plat::grid::GradeGrid;
+    connect(controles.notas, &GradeGrid::enterCell, this, &HojaOrdinaria::qfgNotasAlumno_EnterCell);
+    connect(controles.notas, &GradeGrid::afterEdit, this, &HojaOrdinaria::qfgNotasAlumno_AfterEdit);
+    connect(controles.notas, &GradeGrid::lostFocus, this, &HojaOrdinaria::qfgNotasAlumno_LostFocus);
+    connect(controles.aceptar, &QAbstractButton::clicked, this, &HojaOrdinaria::cmdAceptar_Click);
+    connect(controles.cancelar, &QAbstractButton::clicked, this, &HojaOrdinaria::cmdCancelar_Click);
+}
+
+bool HojaOrdinaria::Cargar()
+{
+    plat::sys::Hourglass reloj;
+    PrepararVentana();
+
+    TransaccionLectura lectura(conNotas());
+    m_esTutor = brumel::EsTutor(conNotas(), m_eleccion.IdUsuarioOriginal, m_eleccion.IDSeccion);
+    if (!m_esTutor)
+        m_controles.pestanas->removeTab(1);
+    m_rejillaAlumno->Configurar();
+    m_panel->Preparar(conNotas(), m_eleccion, m_estado, m_esTutor, RotuloObservacion());
+
+    // The model is read once per opening, with the sheet still closed.
+    m_estado.Cargando = true;
+    const int danadas = CargarModelo();
+    m_panel->AjustarAnchoNombres(m_alumnos);
+    if (m_alumnos.cantidad() > 0)
+        LlenarLista();
+    if (m_eleccion.ModoRecuperacion)
+        m_panel->OcultarCajas();
+    lectura.Terminar();
+    if (danadas > 0)
+        AvisarPublicacionDanada();
+
+    if (m_alumnos.cantidad() > 0 && m_eleccion.IDPersonalUsuario != 0 && m_controles.lista->count() > 0) {
+        m_estado.Cargando = false;
+        m_cargado = true;
+        return true;
+    }
+    AvisarSinAlumnos(7901);
+    return false;
+}
+
+QString HojaOrdinaria::RotuloObservacion() { return NombreObservacionTutor(conNotas()).value_or(QString()); }
+
+int HojaOrdinaria::CargarNotasOrdinarias(CargaNotas::Opciones opciones)
+{
+    LeerAlumnosSeccion(conNotas(), m_eleccion, m_esTutor, m_alumnos);
+    CargaNotas carga(conNotas(), m_eleccion, m_esTutor, opciones);
+    carga.CargarNotas(m_alumnos);
+    m_estados = carga.Estados();
+    return carga.FilasDanadas();
+}
+
+void HojaOrdinaria::GuardarNotasOrdinarias(bool escribirValores)
+{
+    GuardadoNotas(conNotas(), m_eleccion, &m_estados, escribirValores).Guardar(m_alumnos);
+}
+
+void HojaOrdinaria::qfgNotasAlumno_EnterCell() { m_rejillaAlumno->EntrarCelda(); }
+void HojaOrdinaria::qfgNotasAlumno_AfterEdit() { m_rejillaAlumno->DespuesEditar(); }
+void HojaOrdinaria::qfgNotasAlumno_LostFocus() { m_rejillaAlumno->PerderFoco(); }
+
+// Every loaded pupil is written in one transaction. A failure is rolled
+// back and reported, and the sheet stays with the teacher's edits.
+void HojaOrdinaria::cmdAceptar_Click()
+{
+    m_panel->GuardarCajas();
+    Aceptar([this] { GuardarModelo(); });
+}
+
+void HojaOrdinaria::showEvent(QShowEvent* event)
+{
+    HojaAlumnos::showEvent(event);
+    if (m_centrada)
+        return;
+    m_centrada = true;
+    if (const QScreen* pantalla = screen())
+        move(pantalla->availableGeometry().center() - rect().center());
+}
+
+} // namespace brumel
