@@ -9,6 +9,7 @@
 #include "system/Messages.h"
 
 #include <QKeyEvent>
+#include <QRegularExpressionValidator>
 #include <QSet>
 
 namespace brumel {
@@ -21,8 +22,11 @@ PanelAlumno::PanelAlumno(QWidget* parent) : QWidget(parent), m_ui(std::make_uniq
     connect(m_ui->qfgNotasTutor, &GradeGrid::enterCell, this, &PanelAlumno::qfgNotasTutor_EnterCell);
     connect(m_ui->qfgNotasTutor, &GradeGrid::afterEdit, this, &PanelAlumno::qfgNotasTutor_AfterEdit);
     connect(m_ui->qfgNotasTutor, &GradeGrid::lostFocus, this, &PanelAlumno::qfgNotasTutor_LostFocus);
-    m_ui->txtAusencias->installEventFilter(this);
-    m_ui->txtRetrasos->installEventFilter(this);
+    // Digits only, also when pasted.
+    for (QLineEdit* caja : {m_ui->txtAusencias, m_ui->txtRetrasos}) {
+        caja->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), caja));
+        caja->installEventFilter(this);
+    }
 }
 
 // The controls go after the panel: what they signal while they go (a
@@ -140,8 +144,10 @@ bool PanelAlumno::eventFilter(QObject* watched, QEvent* event)
     } else if (caja && event->type() == QEvent::KeyPress) {
         const auto* tecla = static_cast<QKeyEvent*>(event);
         const QString texto = tecla->text();
-        // Keys that type no character (arrows, Tab, Enter, Esc) are not the box's.
-        const bool escribe = !texto.isEmpty() && tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter
+        // Keys that type no character (arrows, Tab, Enter, Esc) and the
+        // editing shortcuts (select all, copy, paste, undo) are not refused.
+        const bool escribe = !texto.isEmpty() && !(tecla->modifiers() & Qt::ControlModifier)
+                             && tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter
                              && tecla->key() != Qt::Key_Escape && tecla->key() != Qt::Key_Tab
                              && tecla->key() != Qt::Key_Backtab;
         const bool digito = texto.size() == 1 && texto[0] >= QLatin1Char('0') && texto[0] <= QLatin1Char('9');

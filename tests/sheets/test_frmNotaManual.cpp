@@ -1,5 +1,7 @@
 #include "PruebaHoja.h"
 
+#include "ManejoRejilla.h"
+
 #include "PanelAlumno.h"
 #include "frmNotaManual.h"
 #include "frmNotaManual1.h"
@@ -13,46 +15,16 @@
 
 #include "grid/GradeGrid.h"
 
-#include <QAbstractItemView>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 
 using namespace brumel;
-using plat::grid::GradeGrid;
-
-namespace {
-
-QStringList entradas(const QComboBox* c)
-{
-    QStringList l;
-    for (int i = 0; i < c->count(); ++i)
-        l << c->itemText(i);
-    return l;
-}
-
-// A column of the grid as the teacher sees it: the texts of the data rows.
-QStringList columna(const GradeGrid* g, int col)
-{
-    QStringList l;
-    for (int r = 1; r < g->rows(); ++r)
-        l << g->textMatrix(r, col);
-    return l;
-}
-
-// Headings of the columns shown.
-QStringList cabeceras(const GradeGrid* g)
-{
-    QStringList l;
-    for (int c = 0; c < g->cols(); ++c)
-        if (!g->view()->isColumnHidden(c))
-            l << g->textMatrix(0, c);
-    return l;
-}
-
-} // namespace
+using namespace rejilla;
 
 class frmNotaManualTest : public PruebaHoja {
 protected:
@@ -83,47 +55,6 @@ protected:
     const cAlumno& alumno(int id) { return hoja->ColAlumnos().elemento(id); }
     const cMateria& materia(int alumnoId, int id) { return alumno(alumnoId).Materias().elemento(id); }
 
-    QPoint centro(GradeGrid* g, int fila, int col)
-    {
-        return g->view()->visualRect(g->view()->model()->index(fila - 1, col)).center();
-    }
-    void clic(GradeGrid* g, int fila, int col)
-    {
-        QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, {}, centro(g, fila, col));
-    }
-    // The drop-down list open in a grid, if any.
-    QComboBox* lista(GradeGrid* g)
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (auto* c : g->view()->viewport()->findChildren<QComboBox*>())
-            if (c->isVisible())
-                return c;
-        return nullptr;
-    }
-    // Clicks a cell, which drops its list down, and returns the entries.
-    QStringList ofrecidas(GradeGrid* g, int fila, int col)
-    {
-        clic(g, fila, col);
-        QComboBox* l = lista(g);
-        if (!l)
-            return {};
-        const QStringList e = entradas(l);
-        QTest::keyClick(l->view(), Qt::Key_Escape);
-        QTest::qWait(20);
-        return e;
-    }
-    // Clicks a cell and chooses an entry of its list with the keyboard.
-    void elegir(GradeGrid* g, int fila, int col, const QString& texto)
-    {
-        clic(g, fila, col);
-        QComboBox* l = lista(g);
-        ASSERT_NE(l, nullptr) << "no list at " << fila << "," << col;
-        const int i = l->findText(texto);
-        ASSERT_GE(i, 0) << texto.toStdString();
-        l->view()->setCurrentIndex(l->model()->index(i, 0));
-        QTest::keyClick(l->view(), Qt::Key_Return);
-        QTest::qWait(20);
-    }
     void tecla(QWidget* w, Qt::Key k) { QTest::keyClick(w, k); }
 
     std::unique_ptr<frmNotaManual> hoja;
@@ -281,11 +212,7 @@ TEST_F(frmNotaManualTest, TheTutorsPageGradesValuesAndTheObservation)
     EXPECT_EQ(entradas(panel().cboObservacion),
               QStringList({" ", "Debe mejorar su hábito de estudio", "Progresa adecuadamente"}));
     EXPECT_EQ(panel().cboObservacion->currentText(), "Progresa adecuadamente");
-    panel().cboObservacion->setFocus();
-    QTest::keyClick(panel().cboObservacion, Qt::Key_Space);
-    QAbstractItemView* desplegada = panel().cboObservacion->view();
-    desplegada->setCurrentIndex(panel().cboObservacion->model()->index(1, 0));
-    QTest::keyClick(desplegada, Qt::Key_Return);
+    elegirEnLista(panel().cboObservacion, "Debe mejorar su hábito de estudio");
     EXPECT_EQ(alumno(ids::alumnaLucia).Observacion, ids::obsHabitoEstudio);
 
     // Sean: nothing observed yet, the blank entry.
@@ -335,6 +262,16 @@ TEST_F(frmNotaManualTest, AbsencesAndLatenessAreKeptForThePupilTheyWereTypedFor)
     ausencias->setFocus();
     ausencias->selectAll();
     QTest::keyClicks(ausencias, "1a2");
+    EXPECT_EQ(ausencias->text(), "12");
+    EXPECT_EQ(script.beeps, 1);
+    // The editing shortcuts work; what they paste is digits only.
+    QTest::keyClick(ausencias, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(ausencias, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(ausencias, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(ausencias->text(), "12");
+    QGuiApplication::clipboard()->setText("4x");
+    QTest::keyClick(ausencias, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(ausencias, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(ausencias->text(), "12");
     EXPECT_EQ(script.beeps, 1);
     tecla(ausencias, Qt::Key_Down);
