@@ -6,6 +6,7 @@
 #include "cIFunciones.h"
 #include "denBrumel.h"
 #include "frmNotaManual1.h"
+#include "frmNotaMateria1.h"
 #include "modPrincipal.h"
 
 #include "system/Help.h"
@@ -31,6 +32,8 @@ Fabrica fabrica(TipoFilaPublicacion tipo, ModoEntrada modo)
 {
     if (tipo == TipoFilaPublicacion::Normal && modo == ModoEntrada::Alumnos)
         return &crear<frmNotaManual1>;
+    if (tipo == TipoFilaPublicacion::Normal && modo == ModoEntrada::Materias)
+        return &crear<frmNotaMateria1>;
     return nullptr;
 }
 } // namespace

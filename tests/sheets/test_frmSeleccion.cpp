@@ -48,15 +48,15 @@ TEST(TipoDeFila, OnlyARowBeginningExactlyWithNormalIsOrdinary)
         EXPECT_EQ(TipoDeFila(c.texto), c.tipo) << c.texto;
 }
 
-// Only the selection window by pupil of ordinary rows exists so far: the
-// chooser offers exactly the modes whose window it can open.
+// Only the selection windows of ordinary rows exist so far: the chooser
+// offers exactly the modes whose window it can open.
 TEST_F(frmSeleccionTest, OffersTheModesWhoseWindowExists)
 {
     struct Caso {
         TipoFilaPublicacion tipo;
         bool alumnos, materias;
     } casos[] = {
-        {TipoFilaPublicacion::Normal, true, false},
+        {TipoFilaPublicacion::Normal, true, true},
         {TipoFilaPublicacion::Pendiente, false, false},
     };
     for (const Caso& c : casos) {

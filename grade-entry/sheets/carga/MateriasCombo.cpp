@@ -1,0 +1,54 @@
+#include "MateriasCombo.h"
+
+#include <QComboBox>
+#include <QSet>
+#include <QSignalBlocker>
+
+namespace brumel {
+
+std::vector<MateriaCombo> MateriasCombo(const Coleccion<cAlumno>& alumnos, bool conObjetivos)
+{
+    std::vector<MateriaCombo> vistas;
+    QSet<int> materias;
+    QSet<int> objetivos;
+    for (const cAlumno& alumno : alumnos) {
+        for (const cMateria& materia : alumno.Materias()) {
+            if (!materias.contains(materia.IDMateria)) {
+                materias.insert(materia.IDMateria);
+                vistas.push_back({0, materia.IDMateria, materia.Nombre});
+            }
+            if (!conObjetivos)
+                continue;
+            for (const cObjetivo& objetivo : materia.Objetivos()) {
+                if (objetivos.contains(objetivo.IDObjetivo))
+                    continue;
+                objetivos.insert(objetivo.IDObjetivo);
+                vistas.push_back({objetivo.IDObjetivo, materia.IDMateria, objetivo.Nombre});
+            }
+        }
+    }
+    // Objectives met under a later pupil go back under their subject.
+    std::vector<MateriaCombo> ordenadas;
+    ordenadas.reserve(vistas.size());
+    for (const MateriaCombo& materia : vistas) {
+        if (materia.IDObjetivo != 0)
+            continue;
+        ordenadas.push_back(materia);
+        for (const MateriaCombo& objetivo : vistas)
+            if (objetivo.IDObjetivo > 0 && objetivo.IDMateria == materia.IDMateria)
+                ordenadas.push_back(objetivo);
+    }
+    return ordenadas;
+}
+
+void LlenarComboMaterias(QComboBox& lista, const std::vector<MateriaCombo>& materias)
+{
+    const QSignalBlocker bloqueo(&lista);
+    lista.clear();
+    int k = 1;
+    for (const MateriaCombo& m : materias)
+        lista.addItem(m.IDObjetivo == 0 ? m.Nombre : QStringLiteral("     ") + m.Nombre, k++);
+    lista.setCurrentIndex(-1);
+}
+
+} // namespace brumel

@@ -1,0 +1,34 @@
+#pragma once
+// The subject list of the sheets by subject: the distinct subjects the
+// sheet's pupils take and, in the ordinary sheet, under each subject its
+// objectives. The teacher chooses the entry whose pupils the grid shows.
+
+#include "Coleccion.h"
+#include "cAlumno.h"
+
+#include <QString>
+#include <vector>
+
+class QComboBox;
+
+namespace brumel {
+
+struct MateriaCombo {
+    int IDObjetivo = 0; // 0 for a subject entry
+    int IDMateria = 0;  // the subject, also of an objective entry
+    QString Nombre;
+    bool operator==(const MateriaCombo&) const = default;
+};
+
+// The entries, walking the pupils in order: each subject the first time a
+// pupil has it and, with objectives, each objective id the first time a
+// pupil's subject holds it (an objective shared by two subjects is listed
+// once, under the first). Each subject is followed by its objectives.
+std::vector<MateriaCombo> MateriasCombo(const Coleccion<cAlumno>& alumnos, bool conObjetivos);
+
+// Empties the list and gives it the entries in order, an objective
+// indented by five blanks, entry i (from 1) with i as its data. Chooses no
+// entry.
+void LlenarComboMaterias(QComboBox& lista, const std::vector<MateriaCombo>& materias);
+
+} // namespace brumel

@@ -1,0 +1,142 @@
+#include "frmNotaMateria.h"
+#include "ui_frmNotaMateria.h"
+
+#include "AlumnosSeccion.h"
+#include "NotasPermitidas.h"
+#include "PanelAlumno.h"
+#include "Textos.h"
+
+#include "grid/GradeGrid.h"
+#include "system/Hourglass.h"
+
+#include <QAbstractItemView>
+#include <QSet>
+
+namespace brumel {
+
+namespace {
+const QString CabeceraAlumnos = QStringLiteral("Orden en Sección / Alumno");
+// The subject list is never wider than this; its drop-down shows every name whole.
+constexpr int AnchoMaximoLista = 480; // pixels
+} // namespace
+
+frmNotaMateria::frmNotaMateria(const EleccionNotas& eleccion, QWidget* parent)
+    : HojaOrdinaria(eleccion, parent), m_ui(std::make_unique<Ui::frmNotaMateria>())
+{
+    m_ui->setupUi(this);
+    setObjectName(QStringLiteral("frmNotaMateria"));
+    Iniciar({m_ui->tabNotaManual, m_ui->qfgNotasAlumno, m_ui->panelAlumno, m_ui->cboMaterias, m_ui->cmdAnterior,
+             m_ui->cmdSiguiente, m_ui->cmdAceptar, m_ui->cmdCancelar},
+            RejillaNotasAlumno::PorMateria);
+    connect(m_ui->cboMaterias, &QComboBox::currentIndexChanged, this, &frmNotaMateria::cboMaterias_Click);
+}
+
+frmNotaMateria::~frmNotaMateria() = default;
+
+// A pupil left with nothing to grade is not listed at all.
+int frmNotaMateria::CargarModelo()
+{
+    CargaNotas::Opciones opciones;
+    opciones.tutorConservaVacios = false;
+    return CargarNotasOrdinarias(opciones);
+}
+
+// Only the tutor sees the values, so only his save writes them.
+void frmNotaMateria::GuardarModelo() { GuardarNotasOrdinarias(m_esTutor); }
+
+// The pupils' column is wide enough for every pupil's text; the subject
+// list for its longest entry.
+void frmNotaMateria::LlenarLista()
+{
+    m_textosAlumnos = LeerTextosAlumnos(conNotas(), m_alumnos);
+    QSet<QString> textos(m_textosAlumnos.cbegin(), m_textosAlumnos.cend());
+    textos.insert(CabeceraAlumnos);
+    m_rejillaAlumno->AjustarAnchoNombres(textos);
+
+    m_materias = MateriasCombo(m_alumnos, true);
+    QComboBox* lista = m_ui->cboMaterias;
+    LlenarComboMaterias(*lista, m_materias);
+    int ancho = 0;
+    for (int i = 0; i < lista->count(); ++i)
+        ancho = std::max(ancho, lista->fontMetrics().horizontalAdvance(lista->itemText(i) + QStringLiteral("    ")));
+    lista->view()->setMinimumWidth(ancho);
+    lista->setMinimumWidth(std::clamp(ancho + lista->iconSize().width(), lista->minimumWidth(), AnchoMaximoLista));
+    if (lista->count() > 0)
+        lista->setCurrentIndex(0);
+}
+
+const MateriaCombo* frmNotaMateria::MateriaElegida() const
+{
+    const int indice = m_ui->cboMaterias->currentData().toInt();
+    return m_ui->cboMaterias->currentIndex() >= 0 && indice >= 1 && std::size_t(indice) <= m_materias.size()
+               ? &m_materias[std::size_t(indice - 1)]
+               : nullptr;
+}
+
+cAlumno* frmNotaMateria::AlumnoDeFila(int fila) const
+{
+    if (fila < 1 || fila >= m_ui->qfgNotasAlumno->rows())
+        return nullptr;
+    const QString clave = m_rejillaAlumno->Clave(fila);
+    return m_alumnos.contiene(clave) ? &m_alumnos.elemento(clave) : nullptr;
+}
+
+// Shows the pupils who take the subject or objective chosen, in roll
+// order, and makes the first current.
+void frmNotaMateria::cboMaterias_Click()
+{
+    const MateriaCombo* elegida = MateriaElegida();
+    if (!elegida)
+        return;
+    plat::sys::Hourglass reloj;
+    m_panel->setTitulo(Texto(7999));
+    m_estado.RejillaLista = false;
+    auto* notas = m_ui->qfgNotasAlumno;
+    notas->setRedraw(false);
+    notas->hide();
+    std::vector<RejillaNotasAlumno::Fila> filas;
+    for (cAlumno& alumno : m_alumnos) {
+        if (!alumno.Materias().contiene(elegida->IDMateria))
+            continue;
+        cMateria& materia = alumno.Materias().elemento(elegida->IDMateria);
+        cObjetivo* objetivo = nullptr;
+        if (elegida->IDObjetivo != 0) {
+            if (!materia.Objetivos().contiene(elegida->IDObjetivo))
+                continue;
+            objetivo = &materia.Objetivos().elemento(elegida->IDObjetivo);
+        }
+        filas.push_back({m_textosAlumnos.value(alumno.IDAlumno), &materia, objetivo,
+                         QString::number(alumno.IDAlumno), {}});
+    }
+    m_rejillaAlumno->Llenar(CabeceraAlumnos, std::move(filas));
+    notas->show();
+    notas->setRedraw(true);
+    m_estado.RejillaLista = true;
+
+    if (notas->rows() > 1) {
+        notas->setTopRow(1);
+        const int columna = m_rejillaAlumno->PrimeraColumnaVisible();
+        notas->setCurrentCell(1, columna > 0 ? columna : m_rejillaAlumno->ColumnaClave());
+    } else if (m_esTutor) {
+        m_panel->Mostrar(nullptr);
+    }
+}
+
+void frmNotaMateria::qfgNotasAlumno_EnterCell()
+{
+    HojaOrdinaria::qfgNotasAlumno_EnterCell();
+    if (m_esTutor && m_estado.RejillaLista)
+        SeguirAlumno();
+}
+
+void frmNotaMateria::SeguirAlumno()
+{
+    const int fila = m_ui->qfgNotasAlumno->row();
+    cAlumno* alumno = AlumnoDeFila(fila);
+    m_panel->setTitulo(alumno ? Texto(7999) + QLatin1Char(' ') + m_ui->qfgNotasAlumno->textMatrix(fila, 0)
+                              : Texto(7999));
+    if (alumno != m_panel->Mostrado())
+        m_panel->Mostrar(alumno);
+}
+
+} // namespace brumel
