@@ -1,17 +1,23 @@
-// Opening and saving the ordinary grade sheet by pupil of one section of a
-// publication that holds several such sections graded over three
-// evaluations, against a baseline that reads the same rows with a few
+// Opening and saving the ordinary grade sheets, by pupil and by subject, of
+// one section of a publication that holds several such sections graded over
+// three evaluations, against a baseline that reads the same rows with a few
 // joins and writes the same UPDATEs as prepared statements, each in one
-// transaction. Two sizes of section: 40 pupils with 12 subjects of 6
+// transaction; and, by subject, the change of subject against reading that
+// subject's rows. Two sizes of section: 40 pupils with 12 subjects of 6
 // objectives, and 35 pupils with 15 subjects of 10 objectives. Run with
 //   build-rel/bin/bench_hoja_ordinaria
-// and compare each operation with its baseline of the same size.
+// and compare each operation with its baseline of the same size: opening
+// (BM_AbrirHoja, BM_AbrirHojaMateria) with BM_AbrirBase, saving
+// (BM_GuardarHoja, BM_GuardarHojaMateria) with BM_GuardarBase, a change of
+// subject (BM_CambiarMateria) with BM_LeerMateriaBase.
 #include "BenchComun.h"
 
 #include "BdPublicacion.h"
 #include "IndicesPublicacion.h"
 #include "denBrumel.h"
 #include "frmNotaManual.h"
+#include "frmNotaMateria.h"
+#include "ui_frmNotaMateria.h"
 
 #include "fixtures/Ids.h"
 #include "fixtures/Publication.h"
@@ -221,13 +227,14 @@ private:
     plat::sys::ResponderGuard m_respuestas;
 };
 
-// Opening: the model, the pupil list and the grids of the first pupil.
-void BM_AbrirHoja(benchmark::State& state)
+// Opening: the model, the list and the grids of its first entry.
+template <class Hoja>
+void BM_Abrir(benchmark::State& state)
 {
     Programa programa(carpeta(int(state.range(0))));
     int alumnos = 0;
     for (auto _ : state) {
-        brumel::frmNotaManual hoja(eleccion());
+        Hoja hoja(eleccion());
         if (!hoja.Cargar())
             state.SkipWithError("the sheet did not open");
         alumnos = hoja.ColAlumnos().cantidad();
@@ -235,15 +242,18 @@ void BM_AbrirHoja(benchmark::State& state)
     if (alumnos != Tamanos[state.range(0)].alumnos)
         state.SkipWithError("the sheet did not load every pupil");
 }
+void BM_AbrirHoja(benchmark::State& state) { BM_Abrir<brumel::frmNotaManual>(state); }
+void BM_AbrirHojaMateria(benchmark::State& state) { BM_Abrir<brumel::frmNotaMateria>(state); }
 
 // Saving: "&Aceptar" of a sheet just opened, as a teacher saves once per
 // opening.
-void BM_GuardarHoja(benchmark::State& state)
+template <class Hoja>
+void BM_Guardar(benchmark::State& state)
 {
     Programa programa(carpeta(int(state.range(0))));
     for (auto _ : state) {
         state.PauseTiming();
-        auto hoja = std::make_unique<brumel::frmNotaManual>(eleccion());
+        auto hoja = std::make_unique<Hoja>(eleccion());
         hoja->Cargar();
         state.ResumeTiming();
         hoja->cmdAceptar_Click();
@@ -253,6 +263,29 @@ void BM_GuardarHoja(benchmark::State& state)
         hoja.reset();
         state.ResumeTiming();
     }
+}
+void BM_GuardarHoja(benchmark::State& state) { BM_Guardar<brumel::frmNotaManual>(state); }
+void BM_GuardarHojaMateria(benchmark::State& state) { BM_Guardar<brumel::frmNotaMateria>(state); }
+
+// A change of subject: the next entry of the list, subjects and objectives
+// in turn, its pupils' rows filled and the first made current, which shows
+// him on the tutor's page.
+void BM_CambiarMateria(benchmark::State& state)
+{
+    Programa programa(carpeta(int(state.range(0))));
+    brumel::frmNotaMateria hoja(eleccion());
+    if (!hoja.Cargar()) {
+        state.SkipWithError("the sheet did not open");
+        return;
+    }
+    QComboBox* lista = hoja.ui()->cboMaterias;
+    int entrada = 0;
+    for (auto _ : state) {
+        entrada = (entrada + 1) % lista->count();
+        lista->setCurrentIndex(entrada);
+    }
+    if (hoja.ui()->qfgNotasAlumno->rows() != Tamanos[state.range(0)].alumnos + 1)
+        state.SkipWithError("the grid does not show every pupil");
 }
 
 // --- The baseline, straight through SQLite.
@@ -353,6 +386,42 @@ void BM_AbrirBase(benchmark::State& state)
     }
 }
 
+// The rows of one subject or objective for the section's pupils, with
+// their names and the texts of their grades, in one statement: the
+// entries in turn, as the change of subject takes them.
+void BM_LeerMateriaBase(benchmark::State& state)
+{
+    const Tamano t = Tamanos[state.range(0)];
+    Base base(carpeta(int(state.range(0))));
+    const std::string filas =
+        std::string("SELECT a.IDAlumno, Ltrim(Rtrim(a.Apellido_1 || ' ' || a.Apellido_2)) || ', ' || a.Nombre, "
+                    "a.OrdenSeccion, ")
+        + ColumnasNotas
+        + ", n1.DescripcionCorta, n2.DescripcionCorta, n3.DescripcionCorta, n4.DescripcionCorta, n5.DescripcionCorta "
+          "FROM Alumno a JOIN Alumno_MateriaDetalles f ON f.CodAlumno=a.IDAlumno JOIN MateriaDetalles md ON "
+          "md.IDMateriaDetalles=f.CodMateriaDetalles JOIN Evaluacion e ON "
+          "e.CodAlumno_MateriaDetalles=f.IDAlumno_MateriaDetalles AND e.CodNumEvaluacion=? LEFT JOIN Nota n1 ON "
+          "n1.IDNota=e.CodNota LEFT JOIN Nota n2 ON n2.IDNota=e.CodNotaConcepto LEFT JOIN Nota n3 ON "
+          "n3.IDNota=e.CodNotaProcedimiento LEFT JOIN Nota n4 ON n4.IDNota=e.CodNotaActitud LEFT JOIN Nota n5 ON "
+          "n5.IDNota=e.CodNotaObservacion WHERE a.CodSeccion=? AND md.CodMateria=? AND (f.CodNumEvaluacion=0 OR "
+          "f.CodNumEvaluacion=?) ORDER BY a.OrdenSeccion";
+    Sentencia materia(base.db, filas.c_str());
+    std::vector<int> entradas;
+    for (int m = 1; m <= t.materias; ++m) {
+        entradas.push_back(2000 + m);
+        for (int k = 1; k <= t.objetivos; ++k)
+            entradas.push_back(30000 + 100 * m + k);
+    }
+    const int seccion = idSeccion(SeccionAbierta);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const Transaccion pasada(base.db);
+        i = (i + 1) % entradas.size();
+        if (materia({ids::evaluacion1, seccion, entradas[i], ids::evaluacion1}) != t.alumnos)
+            state.SkipWithError("not every pupil's row was read");
+    }
+}
+
 // Every pupil, value, subject and objective of the section written back.
 void BM_GuardarBase(benchmark::State& state)
 {
@@ -404,7 +473,11 @@ void BM_GuardarBase(benchmark::State& state)
 // Argument: 0 for the sections of 40 × 12 × 6, 1 for those of 35 × 15 × 10.
 BENCHMARK(BM_AbrirBase)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_AbrirHoja)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_AbrirHojaMateria)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LeerMateriaBase)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_CambiarMateria)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_GuardarBase)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_GuardarHoja)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_GuardarHojaMateria)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 int main(int argc, char** argv) { return bench::ejecutar(argc, argv); }

@@ -13,6 +13,13 @@ bool SiNo(const QVariant& valor)
     return !valor.isNull() && valor.toInt() != 0;
 }
 
+std::optional<QString> PrimerTexto(plat::db::Recordset&& resultado, const QString& columna)
+{
+    if (resultado.recordCount() == 0)
+        return std::nullopt;
+    return resultado.value(columna).toString();
+}
+
 void AbrirPublicacion(plat::db::Connection& conexion, const QString& ruta)
 {
     conexion.setConnectionString(denBrumel::instancia().conPublicacion().connectionString());

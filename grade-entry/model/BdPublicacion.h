@@ -4,15 +4,20 @@
 
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace plat::db {
 class Connection;
+class Recordset;
 }
 
 namespace brumel {
 
 // A yes/no column holds -1 or 0; Null counts as no.
 bool SiNo(const QVariant& valor);
+
+// The text of a column of a result's first row; none when it has no row.
+std::optional<QString> PrimerTexto(plat::db::Recordset&& resultado, const QString& columna);
 
 // Points the connection at the publication file and opens it, with the
 // provider and the password of the program database's connection, and

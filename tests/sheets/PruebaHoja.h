@@ -5,6 +5,7 @@
 
 #include "PruebaSeleccion.h"
 
+#include <QFile>
 #include <QVariant>
 #include <ostream>
 
@@ -25,6 +26,27 @@ protected:
         brumel::EleccionNotas e = eleccionSegundoEso(usuario, seccion, evaluacion, nombre);
         e.ModoRecuperacion = recuperacion;
         return e;
+    }
+
+    // A fresh copy of the demo publication, for a case that must not see the last.
+    void nuevaPublicacion()
+    {
+        brumel::denBrumel::instancia().conNotas().close();
+        ASSERT_TRUE(QFile::remove(publicacion()));
+        fixtures::PublicationOptions opciones;
+        opciones.bachillerato = true;
+        fixtures::createPublication(publicacion(), opciones);
+        conNotas().open();
+    }
+
+    // The message a sheet with nothing to grade shows, alone.
+    void esperarSinAlumnos()
+    {
+        ASSERT_EQ(script.messages.size(), 1u);
+        EXPECT_EQ(script.messages[0].text,
+                  "La sección seleccionada no tiene alumnos o materias en los que introducir notas");
+        EXPECT_EQ(script.messages[0].icon(), plat::sys::Information);
+        EXPECT_EQ(script.messages[0].title, "Aplicación Brumel");
     }
 
     static int contar(const QString& desde, const QVariantList& valores = {})

@@ -5,7 +5,6 @@
 #include "CargaNotas.h"
 #include "GuardadoNotas.h"
 
-#include <QFile>
 
 using namespace brumel;
 
@@ -27,15 +26,10 @@ protected:
         agregarNotaSinAprobado();
     }
 
-    // A fresh copy of the publication, for a case that must not see the last.
+    // A fresh copy of the publication, with the grade without Aprobado.
     void nuevaPublicacion()
     {
-        conNotas().close();
-        ASSERT_TRUE(QFile::remove(publicacion()));
-        fixtures::PublicationOptions opciones;
-        opciones.bachillerato = true;
-        fixtures::createPublication(publicacion(), opciones);
-        conNotas().open();
+        PruebaHoja::nuevaPublicacion();
         agregarNotaSinAprobado();
     }
     static void agregarNotaSinAprobado()

@@ -442,11 +442,7 @@ TEST_F(frmNotaManualTest, ASectionWithNothingToGradeSaysSo)
         SCOPED_TRACE(c.nombre);
         script.messages.clear();
         EXPECT_FALSE(abrir(c.eleccion));
-        ASSERT_EQ(script.messages.size(), 1u);
-        EXPECT_EQ(script.messages[0].text,
-                  "La sección seleccionada no tiene alumnos o materias en los que introducir notas");
-        EXPECT_EQ(script.messages[0].icon(), plat::sys::Information);
-        EXPECT_EQ(script.messages[0].title, "Aplicación Brumel");
+        esperarSinAlumnos();
     }
 }
 

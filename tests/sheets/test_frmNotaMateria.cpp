@@ -12,7 +12,6 @@
 #include "ui_frmNotaMateria.h"
 #include "ui_frmSeleccion.h"
 
-#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
@@ -321,11 +320,7 @@ TEST_F(frmNotaMateriaTest, NothingToGradeSaysSo)
         script.messages.clear();
         c.preparar();
         EXPECT_FALSE(abrir(c.eleccion));
-        ASSERT_EQ(script.messages.size(), 1u);
-        EXPECT_EQ(script.messages[0].text,
-                  "La sección seleccionada no tiene alumnos o materias en los que introducir notas");
-        EXPECT_EQ(script.messages[0].icon(), plat::sys::Information);
-        EXPECT_EQ(script.messages[0].title, "Aplicación Brumel");
+        esperarSinAlumnos();
     }
 }
 
@@ -571,12 +566,7 @@ TEST_F(frmNotaMateriaTest, AceptarWritesEveryPupilOrNothing)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         hoja.reset();
-        conNotas().close();
-        ASSERT_TRUE(QFile::remove(publicacion()));
-        fixtures::PublicationOptions opciones;
-        opciones.bachillerato = true;
-        fixtures::createPublication(publicacion(), opciones);
-        conNotas().open();
+        nuevaPublicacion();
         publicaciones = std::make_unique<frmPublicaciones>();
         script.messages.clear();
         c.preparar();

@@ -1,5 +1,7 @@
 #include "ObservacionesTutor.h"
 
+#include "BdPublicacion.h"
+
 #include "db/Database.h"
 
 #include <QComboBox>
@@ -15,24 +17,21 @@ void SeleccionarPorItemData(QComboBox& lista, int valor) { lista.setCurrentIndex
 
 std::optional<QString> NombreObservacionTutor(plat::db::Connection& conexion)
 {
-    plat::db::Recordset rs = conexion.execute(
-        QStringLiteral("SELECT TipoNota.Nombre FROM TipoNota INNER JOIN TipoMateria ON "
-                       "TipoNota.CodTipoMateria=TipoMateria.IDTipoMateria WHERE TipoMateria.CodEspecificarTipoMateria=5"));
-    if (rs.recordCount() == 0)
-        return std::nullopt;
-    return rs.value(QStringLiteral("Nombre")).toString();
+    return PrimerTexto(conexion.execute(QStringLiteral(
+                           "SELECT TipoNota.Nombre FROM TipoNota INNER JOIN TipoMateria ON "
+                           "TipoNota.CodTipoMateria=TipoMateria.IDTipoMateria WHERE TipoMateria.CodEspecificarTipoMateria=5")),
+                       QStringLiteral("Nombre"));
 }
 
 std::optional<QString> NombreObservacionTutor(plat::db::Connection& conexion, int idTipoEnsenanza)
 {
-    plat::db::Recordset rs = conexion.execute(
-        QStringLiteral("SELECT Nombre FROM TipoNota WHERE codtipomateria IN (SELECT idtipomateria FROM Tipomateria WHERE "
-                       "CodEspecificarTipoMateria=5 AND CodSistemaCalificacion IN (SELECT IDSistemaCalificacion FROM "
-                       "SistemaCalificacion WHERE CodTipoEnsenanza=?))"),
-        {idTipoEnsenanza});
-    if (rs.recordCount() == 0)
-        return std::nullopt;
-    return rs.value(QStringLiteral("Nombre")).toString();
+    return PrimerTexto(
+        conexion.execute(
+            QStringLiteral("SELECT Nombre FROM TipoNota WHERE codtipomateria IN (SELECT idtipomateria FROM Tipomateria "
+                           "WHERE CodEspecificarTipoMateria=5 AND CodSistemaCalificacion IN (SELECT "
+                           "IDSistemaCalificacion FROM SistemaCalificacion WHERE CodTipoEnsenanza=?))"),
+            {idTipoEnsenanza}),
+        QStringLiteral("Nombre"));
 }
 
 bool LlenarObservacionesTutor(plat::db::Connection& conexion, const EleccionNotas& eleccion, QComboBox& lista,

@@ -1,5 +1,6 @@
 #include "TiposNota.h"
 
+#include "BdPublicacion.h"
 #include "ColumnasNota.h"
 
 #include "db/Database.h"
@@ -8,13 +9,11 @@ namespace brumel {
 
 std::optional<QString> LeerNombreTipoMateria(plat::db::Connection& conexion, int idTipoEnsenanza)
 {
-    plat::db::Recordset rs = conexion.execute(
-        QStringLiteral("SELECT Nombre FROM TipoMateria WHERE CodEspecificarTipoMateria=1 AND CodSistemaCalificacion IN "
-                       "(SELECT IDSistemaCalificacion FROM SistemaCalificacion WHERE CodTipoEnsenanza=?)"),
-        {idTipoEnsenanza});
-    if (rs.recordCount() == 0)
-        return std::nullopt;
-    return rs.value(QStringLiteral("Nombre")).toString();
+    return PrimerTexto(conexion.execute(QStringLiteral("SELECT Nombre FROM TipoMateria WHERE CodEspecificarTipoMateria=1 "
+                                                      "AND CodSistemaCalificacion IN (SELECT IDSistemaCalificacion "
+                                                      "FROM SistemaCalificacion WHERE CodTipoEnsenanza=?)"),
+                                       {idTipoEnsenanza}),
+                       QStringLiteral("Nombre"));
 }
 
 std::vector<TipoNotaColumna> LeerTiposNotaColumnas(plat::db::Connection& conexion, int idTipoEnsenanza)
