@@ -1,10 +1,10 @@
 #pragma once
-// What the grade sheets by pupil share, ordinary and final: the teacher's
-// choice they grade, the title the selection window gives them, the pupils
-// they load and the flags of their grids; the captions and title of their
-// window; and the buttons that close them. "&Aceptar" saves every loaded
-// pupil at once and closes the sheet; a save that fails leaves the
-// publication as it was and the sheet open with the teacher's edits.
+// What the grade sheets share, by pupil and by subject, ordinary and final:
+// the teacher's choice they grade, the title the selection window gives
+// them, the pupils they load and the flags of their grids; the captions and
+// title of their window; and the buttons that close them. "&Aceptar" saves
+// every loaded pupil at once and closes the sheet; a save that fails leaves
+// the publication as it was and the sheet open with the teacher's edits.
 // "&Cancelar" closes without saving.
 
 #include "Coleccion.h"

@@ -187,7 +187,11 @@ void Connection::executeScript(const QString& sql)
 Recordset Connection::run(const QString& sql, const QVariantList& params, bool readOnly)
 {
     requireOpen();
-    const DbError notReading(SQLITE_READONLY, QStringLiteral("Only a statement that reads is allowed here."));
+    // Made only when thrown: building an error costs more than running a
+    // short statement.
+    const auto notReading = [] {
+        return DbError(SQLITE_READONLY, QStringLiteral("Only a statement that reads is allowed here."));
+    };
     std::optional<StatementLease> lease;
     if (readOnly) {
         sqlite3_set_authorizer(m_db, readOnlyAuthorizer, nullptr);
@@ -196,7 +200,7 @@ Recordset Connection::run(const QString& sql, const QVariantList& params, bool r
         } catch (const DbError& e) {
             sqlite3_set_authorizer(m_db, nullptr, nullptr);
             if (e.number() == SQLITE_AUTH)
-                throw notReading;
+                throw notReading();
             throw;
         }
         sqlite3_set_authorizer(m_db, nullptr, nullptr);
@@ -205,7 +209,7 @@ Recordset Connection::run(const QString& sql, const QVariantList& params, bool r
     }
     sqlite3_stmt* statement = lease->get();
     if (readOnly && (!sqlite3_stmt_readonly(statement) || sqlite3_column_count(statement) == 0))
-        throw notReading;
+        throw notReading();
 
     const int expected = sqlite3_bind_parameter_count(statement);
     if (params.size() != expected)

@@ -1,19 +1,11 @@
-#include "PruebaHoja.h"
+#include "PruebaHojaOrdinaria.h"
 
-#include "ManejoRejilla.h"
-
-#include "PanelAlumno.h"
 #include "frmNotaManual.h"
 #include "frmNotaManual1.h"
 #include "frmNotaManualFinal.h"
-#include "frmPublicaciones.h"
 #include "frmSeleccion.h"
-#include "modPrincipal.h"
-#include "ui_PanelAlumno.h"
 #include "ui_VentanaSeleccion.h"
 #include "ui_frmNotaManual.h"
-
-#include "grid/GradeGrid.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -26,39 +18,11 @@
 using namespace brumel;
 using namespace rejilla;
 
-class frmNotaManualTest : public PruebaHoja {
+class frmNotaManualTest : public PruebaHojaOrdinaria<frmNotaManual> {
 protected:
-    void TearDown() override
-    {
-        hoja.reset();
-        publicaciones.reset();
-        MostrarAnchoCompleto = false;
-        PruebaHoja::TearDown();
-    }
-
-    // Loads the sheet as the selection window does and shows it.
-    bool abrir(const EleccionNotas& e)
-    {
-        hoja = std::make_unique<frmNotaManual>(e);
-        hoja->setTitulo(e.Titulo());
-        if (!hoja->Cargar())
-            return false;
-        hoja->show();
-        hoja->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(hoja.get()));
-        return true;
-    }
-    Ui::frmNotaManual& ui() { return *hoja->ui(); }
-    Ui::PanelAlumno& panel() { return *hoja->ui()->panelAlumno->ui(); }
-    GradeGrid* notas() { return ui().qfgNotasAlumno; }
-    GradeGrid* valores() { return panel().qfgNotasTutor; }
-    const cAlumno& alumno(int id) { return hoja->ColAlumnos().elemento(id); }
     const cMateria& materia(int alumnoId, int id) { return alumno(alumnoId).Materias().elemento(id); }
 
     void tecla(QWidget* w, Qt::Key k) { QTest::keyClick(w, k); }
-
-    std::unique_ptr<frmNotaManual> hoja;
-    std::unique_ptr<frmPublicaciones> publicaciones;
 };
 
 // The load: caption, pupils in roll order, the tutor's page for the tutor only.

@@ -1,13 +1,8 @@
-#include "PruebaHoja.h"
+#include "PruebaHojaOrdinaria.h"
 
-#include "ManejoRejilla.h"
-
-#include "PanelAlumno.h"
 #include "frmNotaMateria.h"
 #include "frmNotaMateria1.h"
-#include "frmPublicaciones.h"
 #include "frmSeleccion.h"
-#include "ui_PanelAlumno.h"
 #include "ui_VentanaSeleccion.h"
 #include "ui_frmNotaMateria.h"
 #include "ui_frmSeleccion.h"
@@ -56,34 +51,8 @@ struct Esperado {
 
 } // namespace
 
-class frmNotaMateriaTest : public PruebaHoja {
+class frmNotaMateriaTest : public PruebaHojaOrdinaria<frmNotaMateria> {
 protected:
-    void TearDown() override
-    {
-        hoja.reset();
-        publicaciones.reset();
-        PruebaHoja::TearDown();
-    }
-
-    // Loads the sheet as the selection window does and shows it.
-    bool abrir(const EleccionNotas& e)
-    {
-        hoja = std::make_unique<frmNotaMateria>(e);
-        hoja->setTitulo(e.Titulo());
-        if (!hoja->Cargar())
-            return false;
-        hoja->show();
-        hoja->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(hoja.get()));
-        return true;
-    }
-    Ui::frmNotaMateria& ui() { return *hoja->ui(); }
-    PanelAlumno& panelAlumno() { return *hoja->ui()->panelAlumno; }
-    Ui::PanelAlumno& panel() { return *panelAlumno().ui(); }
-    GradeGrid* notas() { return ui().qfgNotasAlumno; }
-    GradeGrid* valores() { return panel().qfgNotasTutor; }
-    const cAlumno& alumno(int id) { return hoja->ColAlumnos().elemento(id); }
-
     // Chooses an entry of the subject list from code, as the tests' starting point.
     void entrada(const QString& texto)
     {
@@ -129,9 +98,6 @@ protected:
         }
         return t;
     }
-
-    std::unique_ptr<frmNotaMateria> hoja;
-    std::unique_ptr<frmPublicaciones> publicaciones;
 };
 
 // The tutor's sheet: every subject of the section's pupils followed by its

@@ -24,7 +24,6 @@ frmNotaMateria::frmNotaMateria(const EleccionNotas& eleccion, QWidget* parent)
     : HojaOrdinaria(eleccion, parent), m_ui(std::make_unique<Ui::frmNotaMateria>())
 {
     m_ui->setupUi(this);
-    setObjectName(QStringLiteral("frmNotaMateria"));
     Iniciar({m_ui->tabNotaManual, m_ui->qfgNotasAlumno, m_ui->panelAlumno, m_ui->cboMaterias, m_ui->cmdAnterior,
              m_ui->cmdSiguiente, m_ui->cmdAceptar, m_ui->cmdCancelar},
             RejillaNotasAlumno::PorMateria);
