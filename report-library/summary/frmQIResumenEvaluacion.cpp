@@ -2,12 +2,12 @@
 #include "ui_frmQIResumenEvaluacion.h"
 
 #include "ConsultasResumen.h"
-#include "ErrorResumen.h"
 #include "MatrizInfPri.h"
 #include "ReparacionPublicacion.h"
 #include "ResumenPrincipal.h"
 
 #include "Asistentes.h"
+#include "ErroresAsistente.h"
 #include "TextosInforme.h"
 #include "VentanaInforme.h"
 #include "cConfiguracion.h"
@@ -94,7 +94,7 @@ QComboBox* frmQIResumenEvaluacion::cbo(int i) const
 
 void frmQIResumenEvaluacion::Cargar()
 {
-    try {
+    const auto cargar = [this] {
         PrepararVentanaInforme(this, AnchoTwips, AltoTwips);
 
         // Before the first import the program database has no index of
@@ -114,11 +114,8 @@ void frmQIResumenEvaluacion::Cargar()
         CargarCombo(m_ui->cboResumen_0, rs, QStringLiteral("Nombre"), QStringLiteral("IDTIPOENSENANZA"));
         if (m_ui->cboResumen_0->count() > 0)
             cboResumen_Click(0);
-    } catch (...) {
-        m_informePosible = false;
-        HabilitarControles(true);
-        MostrarErrorInformeActual();
-    }
+    };
+    Atrapar(cargar, [this] { Restaurar(); }, ErrorResumen);
 }
 
 void frmQIResumenEvaluacion::cboResumen_Click(int index)
@@ -127,21 +124,15 @@ void frmQIResumenEvaluacion::cboResumen_Click(int index)
         return;
     if (index != 3)
         HabilitarControles(false);
-    bool error = false;
-    try {
+    const auto elegir = [this, index] {
         switch (index) {
         case 0: ElegirTipo(); break;
         case 1: ElegirCurso(); break;
         case 2: ElegirSeccion(); break;
         default: ElegirEvaluacion(m_ui->cboResumen_3->currentIndex()); break;
         }
-    } catch (...) {
-        error = true;
-        m_informePosible = false;
-        HabilitarControles(true);
-        MostrarErrorInformeActual();
-    }
-    if (!error) {
+    };
+    if (Atrapar(elegir, [this] { Restaurar(); }, ErrorResumen)) {
         m_informePosible = InformePosible();
         HabilitarControles(true);
     }
@@ -344,6 +335,12 @@ void frmQIResumenEvaluacion::HabilitarControles(bool habilitar)
     m_ui->fraResumen_1->setEnabled(habilitar);
 }
 
+void frmQIResumenEvaluacion::Restaurar()
+{
+    m_informePosible = false;
+    HabilitarControles(true);
+}
+
 bool frmQIResumenEvaluacion::InformePosible() const
 {
     const std::optional<qint32> evaluacion = Elegido(m_ui->cboResumen_3);
@@ -418,16 +415,15 @@ void frmQIResumenEvaluacion::cmdResumen_Click(int index)
         plat::sys::Hourglass reloj;
         HabilitarControles(false);
         m_generando = true;
-        try {
-            EjecutarResumen(*this, denInformes::instancia().conInformes(), index, m_hayDatos);
-        } catch (...) {
+        const auto terminar = [this] {
             m_generando = false;
             HabilitarControles(true);
-            MostrarErrorInformeActual();
-            return;
-        }
-        m_generando = false;
-        HabilitarControles(true);
+        };
+        const auto ejecutar = [this, index] {
+            EjecutarResumen(*this, denInformes::instancia().conInformes(), index, m_hayDatos);
+        };
+        if (Atrapar(ejecutar, terminar, ErrorResumen))
+            terminar();
         break;
     }
     default:

@@ -72,6 +72,9 @@ private:
     void CargarComboProfesores(plat::db::Recordset& rs);
     void LimpiarCombos(int desde, int hasta);
     void HabilitarControles(bool habilitar);
+    // After an error in a handler: the controls usable, no report until a
+    // choice succeeds.
+    void Restaurar();
     bool InformePosible() const;
 
     std::unique_ptr<Ui::frmQIResumenEvaluacion> m_ui;
