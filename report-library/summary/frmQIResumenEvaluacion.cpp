@@ -8,6 +8,7 @@
 
 #include "Asistentes.h"
 #include "ErroresAsistente.h"
+#include "ListasUsuario.h"
 #include "TextosInforme.h"
 #include "VentanaInforme.h"
 #include "cConfiguracion.h"
@@ -97,15 +98,7 @@ void frmQIResumenEvaluacion::Cargar()
     const auto cargar = [this] {
         PrepararVentanaInforme(this, AnchoTwips, AltoTwips);
 
-        // Before the first import the program database has no index of
-        // publications: the teacher has none.
-        if (!conBrumel().tableNames().contains(QStringLiteral("Aux"), Qt::CaseInsensitive))
-            return;
-        plat::db::Recordset rs = conBrumel().execute(
-            QStringLiteral("SELECT DISTINCT IDTipoEnsenanza, TipoEnsenanza AS Nombre, OrdenTipoEnsenanza FROM Aux WHERE "
-                           "codPublicacionUsuario IN (SELECT IDPublicacion_Usuario FROM Publicacion_Usuario WHERE "
-                           "codUsuario=?) ORDER BY OrdenTipoEnsenanza"),
-            {objConfiguracion().IDUsuarioBrumel()});
+        plat::db::Recordset rs = TiposEnsenanzaUsuario(conBrumel(), objConfiguracion().IDUsuarioBrumel());
         for (; !rs.eof(); rs.moveNext()) {
             const qint32 tipo = Id(rs.value(QStringLiteral("IDTipoEnsenanza")));
             (tipo == 1 || tipo == 2 ? m_tiposInfPri : m_tiposResto) << tipo;
@@ -145,11 +138,7 @@ void frmQIResumenEvaluacion::ElegirTipo()
     m_ui->chkSoloMaterias->setEnabled(tipo < 3);
     if (tipo <= 0)
         return;
-    plat::db::Recordset rs = conBrumel().execute(
-        QStringLiteral("SELECT DISTINCT IDCurso, Curso AS Descripcion, OrdenTipoEnsenanza, OrdenCurso FROM Aux WHERE "
-                       "codPublicacionUsuario IN (SELECT IDPublicacion_Usuario FROM Publicacion_Usuario WHERE "
-                       "codUsuario=?) AND IDTipoEnsenanza=? ORDER BY OrdenTipoEnsenanza, OrdenCurso"),
-        {objConfiguracion().IDUsuarioBrumel(), tipo});
+    plat::db::Recordset rs = CursosUsuario(conBrumel(), objConfiguracion().IDUsuarioBrumel(), tipo);
     CargarCombo(m_ui->cboResumen_1, rs, QStringLiteral("Descripcion"), QStringLiteral("IDCurso"));
     if (m_ui->cboResumen_1->count() > 0)
         ElegirCurso();
@@ -161,13 +150,8 @@ void frmQIResumenEvaluacion::ElegirCurso()
     const std::optional<qint32> curso = Elegido(m_ui->cboResumen_1);
     if (!curso)
         return;
-    plat::db::Recordset rs = conBrumel().execute(
-        QStringLiteral("SELECT DISTINCT IDSeccion, Seccion AS Descripcion, OrdenTipoEnsenanza, OrdenCurso FROM Aux, "
-                       "Publicacion_Usuario WHERE codPublicacionUsuario IN (SELECT IDPublicacion_Usuario FROM "
-                       "Publicacion_Usuario WHERE codUsuario=?) AND IDTipoEnsenanza=? AND IDCurso=? AND "
-                       "Aux.codPublicacionUsuario=Publicacion_Usuario.IDPublicacion_Usuario "
-                       "ORDER BY OrdenTipoEnsenanza, OrdenCurso, Seccion"),
-        {objConfiguracion().IDUsuarioBrumel(), Elegido(m_ui->cboResumen_0).value_or(0), *curso});
+    plat::db::Recordset rs = SeccionesUsuario(conBrumel(), objConfiguracion().IDUsuarioBrumel(),
+                                              Elegido(m_ui->cboResumen_0).value_or(0), *curso);
     CargarCombo(m_ui->cboResumen_2, rs, QStringLiteral("Descripcion"), QStringLiteral("IDSeccion"));
     if (m_ui->cboResumen_2->count() > 0)
         ElegirSeccion();
