@@ -20,9 +20,7 @@
 #include "com/ComError.h"
 #include "db/Database.h"
 #include "system/Help.h"
-#include "system/Hourglass.h"
 
-#include <QCloseEvent>
 #include <QDir>
 
 namespace informes {
@@ -66,7 +64,7 @@ void CargarCombo(QComboBox* combo, plat::db::Recordset& rs, const QString& texto
 } // namespace
 
 frmQIResumenEvaluacion::frmQIResumenEvaluacion(QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::frmQIResumenEvaluacion>())
+    : AsistenteInforme(parent), m_ui(std::make_unique<Ui::frmQIResumenEvaluacion>())
 {
     m_ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
@@ -196,7 +194,7 @@ void frmQIResumenEvaluacion::ElegirEvaluacion(int indice)
     m_ui->cboResumen_3->setCurrentIndex(indice);
     ConectarEvaluacion();
     // While a report is built the options stay as the teacher left them.
-    if (!m_generando)
+    if (!Generando())
         LeerEstadoPublicacion();
 }
 
@@ -346,7 +344,7 @@ EleccionResumen frmQIResumenEvaluacion::Eleccion() const
     e.marcar = m_ui->chkMarcar->isChecked();
     e.soloMaterias = m_ui->chkSoloMaterias->isChecked();
     e.alfabetico = m_ui->optResumen_1->isChecked();
-    e.generando = m_generando;
+    e.generando = Generando();
     e.tiposInfPri = m_tiposInfPri;
     e.tiposResto = m_tiposResto;
     e.objetivos = m_objetivos;
@@ -379,55 +377,16 @@ void frmQIResumenEvaluacion::Mostrar(EjecucionInforme& ejecucion, const QString&
 void frmQIResumenEvaluacion::cmdResumen_Click(int index)
 {
     switch (index) {
-    case 0: {
-        plat::sys::Hourglass reloj;
-        HabilitarControles(false);
-        plat::sys::Help::show(ContextoAyuda);
-        HabilitarControles(true);
-        break;
-    }
-    case 1:
-        HabilitarControles(false);
-        close();
-        break;
-    case 4:
-        HabilitarControles(false);
-        cInformes().DecargarAsistente();
-        break;
+    case 0: Ayuda(ContextoAyuda); break;
+    case 1: Anterior(); break;
     case 2:
-    case 3: {
-        plat::sys::Hourglass reloj;
-        HabilitarControles(false);
-        m_generando = true;
-        const auto terminar = [this] {
-            m_generando = false;
-            HabilitarControles(true);
-        };
-        const auto ejecutar = [this, index] {
-            EjecutarResumen(*this, denInformes::instancia().conInformes(), index, m_hayDatos);
-        };
-        if (Atrapar(ejecutar, terminar, ErrorResumen))
-            terminar();
+    case 3:
+        Generar([this, index] { EjecutarResumen(*this, denInformes::instancia().conInformes(), index, m_hayDatos); },
+                ErrorResumen);
         break;
+    case 4: Salir(); break;
+    default: break;
     }
-    default:
-        break;
-    }
-}
-
-void frmQIResumenEvaluacion::closeEvent(QCloseEvent* event)
-{
-    if (m_generando) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
-void frmQIResumenEvaluacion::reject()
-{
-    if (!m_generando)
-        QDialog::reject();
 }
 
 void RegistrarResumenEvaluacion()

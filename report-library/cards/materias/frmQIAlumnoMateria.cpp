@@ -9,14 +9,11 @@
 #include "VentanaInforme.h"
 #include "cConfiguracion.h"
 #include "cConstantes.h"
-#include "cInformes.h"
 #include "denInformes.h"
 
 #include "com/ComError.h"
 #include "system/Help.h"
-#include "system/Hourglass.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 
 namespace informes::materias {
@@ -30,7 +27,8 @@ constexpr int ContextoAyuda = 0;
 
 } // namespace
 
-frmQIAlumnoMateria::frmQIAlumnoMateria(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::frmQIAlumnoMateria>())
+frmQIAlumnoMateria::frmQIAlumnoMateria(QWidget* parent)
+    : AsistenteInforme(parent), m_ui(std::make_unique<Ui::frmQIAlumnoMateria>())
 {
     m_ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
@@ -105,7 +103,7 @@ void frmQIAlumnoMateria::Mostrar()
         m_ui->chkRecuperacion->setChecked(c.recuperacion);
     }
     m_ui->chkRecuperacion->setVisible(c.recuperacionVisible);
-    HabilitarControles(!blnGenerando);
+    HabilitarControles(!Generando());
 }
 
 void frmQIAlumnoMateria::HabilitarControles(bool habilitar)
@@ -134,27 +132,12 @@ void frmQIAlumnoMateria::cboResumen_Click(int index)
 void frmQIAlumnoMateria::cmdResumen_Click(int index)
 {
     switch (index) {
-    case 0: {
-        plat::sys::Hourglass reloj;
-        HabilitarControles(false);
-        plat::sys::Help::show(ContextoAyuda);
-        HabilitarControles(true);
-        break;
-    }
-    case 1:
-        HabilitarControles(false);
-        close();
-        break;
+    case 0: Ayuda(ContextoAyuda); break;
+    case 1: Anterior(); break;
     case 2:
-    case 3:
-        Informe(index);
-        break;
-    case 4:
-        HabilitarControles(false);
-        cInformes().DecargarAsistente();
-        break;
-    default:
-        break;
+    case 3: Informe(index); break;
+    case 4: Salir(); break;
+    default: break;
     }
 }
 
@@ -162,38 +145,12 @@ void frmQIAlumnoMateria::Informe(int boton)
 {
     if (!m_cascada)
         return;
-    plat::sys::Hourglass reloj;
-    HabilitarControles(false);
-    blnGenerando = true;
-    const auto terminar = [this] {
-        blnGenerando = false;
-        HabilitarControles(true);
-    };
-    Atrapar(
-        [this, boton] {
-            EleccionMaterias eleccion = m_cascada->Eleccion();
-            eleccion.alfabetico = m_ui->optResumen_1->isChecked();
-            eleccion.idPersonal = objConfiguracion().IDPersonal();
-            EjecutarInformeMaterias(eleccion, boton, [] { QCoreApplication::processEvents(); });
-        },
-        terminar);
-    terminar();
-}
-
-void frmQIAlumnoMateria::closeEvent(QCloseEvent* event)
-{
-    // Closing is refused while a report is built.
-    if (blnGenerando) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
-void frmQIAlumnoMateria::reject()
-{
-    if (!blnGenerando)
-        QDialog::reject();
+    Generar([this, boton] {
+        EleccionMaterias eleccion = m_cascada->Eleccion();
+        eleccion.alfabetico = m_ui->optResumen_1->isChecked();
+        eleccion.idPersonal = objConfiguracion().IDPersonal();
+        EjecutarInformeMaterias(eleccion, boton, [] { QCoreApplication::processEvents(); });
+    });
 }
 
 void RegistrarInformeMaterias()

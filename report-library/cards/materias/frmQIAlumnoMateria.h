@@ -7,7 +7,7 @@
 // The lists live in CascadaMaterias; the window shows them and forwards
 // the teacher's choices.
 
-#include <QDialog>
+#include "AsistenteInforme.h"
 
 #include <functional>
 #include <memory>
@@ -22,15 +22,13 @@ namespace informes::materias {
 
 class CascadaMaterias;
 
-class frmQIAlumnoMateria : public QDialog {
+class frmQIAlumnoMateria : public AsistenteInforme {
     Q_OBJECT
 public:
     explicit frmQIAlumnoMateria(QWidget* parent = nullptr);
     ~frmQIAlumnoMateria() override;
 
     Ui::frmQIAlumnoMateria* ui() const { return m_ui.get(); }
-    // A report is being built: the window refuses to close.
-    bool Generando() const { return blnGenerando; }
 
 public slots:
     // The teacher chose an entry of list i: 0 teaching type, 1 course,
@@ -40,8 +38,7 @@ public slots:
     void cmdResumen_Click(int index);
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
+    void HabilitarControles(bool habilitar) override;
 
 private:
     void Cargar();
@@ -49,13 +46,11 @@ private:
     // error trap, then shows the lists.
     void Atender(const std::function<void(CascadaMaterias&)>& paso);
     void Mostrar();
-    void HabilitarControles(bool habilitar);
     void Informe(int boton);
     QComboBox* cbo(int i) const;
 
     std::unique_ptr<Ui::frmQIAlumnoMateria> m_ui;
     std::unique_ptr<CascadaMaterias> m_cascada;
-    bool blnGenerando = false;
 };
 
 // Makes the catalogue's key "i3" open this wizard.
