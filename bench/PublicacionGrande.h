@@ -8,8 +8,12 @@
 
 #include "fixtures/Ids.h"
 #include "fixtures/Publication.h"
+#include "fixtures/ReportDb.h"
 
 #include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
 
 namespace bench {
 
@@ -83,5 +87,22 @@ inline void CrearPublicacionGrande(const QString& ruta)
     }
     db->commit();
 }
+
+// The folder of a benchmark: the large publication and an empty Report.mdb,
+// each open on a connection of its own.
+struct CarpetaGrande {
+    QTemporaryDir dir;
+    QString publicacion = dir.filePath("Grande.mdb");
+    QString report = dir.filePath("Report.mdb");
+    std::unique_ptr<plat::db::Connection> conPublicacion, conReport;
+
+    CarpetaGrande()
+    {
+        CrearPublicacionGrande(publicacion);
+        fixtures::createReportDb(report);
+        conPublicacion = abrirBase(publicacion);
+        conReport = abrirBase(report);
+    }
+};
 
 } // namespace bench

@@ -13,13 +13,11 @@
 #include "boletines/ProgresoBoletines.h"
 
 #include "EjecucionInforme.h"
-#include "fixtures/ReportDb.h"
 #include "report/Output.h"
 #include "report/ReportEngine.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -27,18 +25,11 @@ using informes::boletines::EleccionBoletin;
 
 using namespace bench;
 
-// The folder of a program: the large publication, Report.mdb and the card file.
-struct Carpeta {
-    QTemporaryDir dir;
-    QString publicacion, report, plantilla;
-
+// The folder with the card file.
+struct Carpeta : CarpetaGrande {
+    QString plantilla = dir.filePath("63 Boletin secundaria con objetivos 3ev.rpt");
     Carpeta()
     {
-        publicacion = dir.filePath("Grande.mdb");
-        CrearPublicacionGrande(publicacion);
-        report = dir.filePath("Report.mdb");
-        fixtures::createReportDb(report);
-        plantilla = dir.filePath("63 Boletin secundaria con objetivos 3ev.rpt");
         QFile f(plantilla);
         f.open(QIODevice::WriteOnly);
         f.write(informes::boletines::PlantillaBoletin(QFileInfo(plantilla).fileName()));
@@ -59,23 +50,19 @@ EleccionBoletin Eleccion()
     return e;
 }
 
-struct Conexiones {
-    std::unique_ptr<plat::db::Connection> publicacion, report;
-    explicit Conexiones(const Carpeta& c) : publicacion(bench::abrirBase(c.publicacion)), report(bench::abrirBase(c.report)) {}
-};
-
 // Builds the cards in a run and lays them out; the run is rolled back.
-plat::report::Document Boletines(Conexiones& con, const Carpeta& carpeta, qint32& contador, bool maquetar = true)
+plat::report::Document Boletines(const Carpeta& carpeta, qint32& contador, bool maquetar = true)
 {
-    informes::EjecucionInforme ejecucion(*con.report);
+    informes::EjecucionInforme ejecucion(*carpeta.conReport);
     informes::boletines::ProgresoBoletines progreso;
-    informes::boletines::GeneradorBoletines(*con.publicacion, *con.report, contador).GenerarBoletines(Eleccion(), progreso);
+    informes::boletines::GeneradorBoletines(*carpeta.conPublicacion, *carpeta.conReport, contador)
+        .GenerarBoletines(Eleccion(), progreso);
     if (!maquetar)
         return {};
     plat::report::ReportEngine motor;
     motor.setReportFileName(carpeta.plantilla);
     motor.connectSubreport("54 Sub.rpt");
-    if (!motor.render(*con.report))
+    if (!motor.render(*carpeta.conReport))
         throw std::runtime_error(motor.lastErrorString().toStdString());
     return motor.document();
 }
@@ -83,21 +70,19 @@ plat::report::Document Boletines(Conexiones& con, const Carpeta& carpeta, qint32
 void BM_ConstruirBoletines(benchmark::State& state)
 {
     Carpeta carpeta;
-    Conexiones con(carpeta);
     qint32 contador = 0;
     for (auto _ : state)
-        Boletines(con, carpeta, contador, false);
+        Boletines(carpeta, contador, false);
 }
 
 void BM_BoletinesPdf(benchmark::State& state)
 {
     Carpeta carpeta;
-    Conexiones con(carpeta);
     qint32 contador = 0;
     const QString pdf = carpeta.dir.filePath("boletines.pdf");
     size_t paginas = 0;
     for (auto _ : state) {
-        const plat::report::Document documento = Boletines(con, carpeta, contador);
+        const plat::report::Document documento = Boletines(carpeta, contador);
         plat::report::writePdf(documento, pdf);
         paginas = documento.pages.size();
     }
@@ -110,9 +95,8 @@ void BM_BoletinesPdf(benchmark::State& state)
 void BM_BaseQPainter(benchmark::State& state)
 {
     Carpeta carpeta;
-    Conexiones con(carpeta);
     qint32 contador = 0;
-    const plat::report::Document documento = Boletines(con, carpeta, contador);
+    const plat::report::Document documento = Boletines(carpeta, contador);
     const QString pdf = carpeta.dir.filePath("base.pdf");
     for (auto _ : state)
         PintarTextos(documento, pdf, QPageSize(QPageSize::A4));

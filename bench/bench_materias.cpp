@@ -12,32 +12,19 @@
 #include "materias/GeneradorMaterias.h"
 
 #include "EjecucionInforme.h"
-#include "fixtures/ReportDb.h"
 #include "report/Output.h"
 #include "report/ReportEngine.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 namespace {
 
 using namespace bench;
 
-// The folder of a program: the large publication, Report.mdb and the
-// report file of secondary education.
-struct Carpeta {
-    QTemporaryDir dir;
-    QString publicacion, report, plantilla;
-
-    Carpeta()
-    {
-        publicacion = dir.filePath("Grande.mdb");
-        CrearPublicacionGrande(publicacion);
-        report = dir.filePath("Report.mdb");
-        fixtures::createReportDb(report);
-        plantilla = dir.filePath("Informe de ESO por materias.rpt");
-        QFile::copy(BRUMEL_RESOURCES_DIR "/informes/Informe de ESO por materias.rpt", plantilla);
-    }
+// The folder with the report file of secondary education.
+struct Carpeta : CarpetaGrande {
+    QString plantilla = dir.filePath("Informe de ESO por materias.rpt");
+    Carpeta() { QFile::copy(BRUMEL_RESOURCES_DIR "/informes/Informe de ESO por materias.rpt", plantilla); }
 };
 
 informes::materias::EleccionMaterias Eleccion()
@@ -50,22 +37,18 @@ informes::materias::EleccionMaterias Eleccion()
     return e;
 }
 
-struct Conexiones {
-    std::unique_ptr<plat::db::Connection> publicacion, report;
-    explicit Conexiones(const Carpeta& c) : publicacion(abrirBase(c.publicacion)), report(abrirBase(c.report)) {}
-};
-
 // Builds the rows in a run and lays the report out; the run is rolled back.
-plat::report::Document Materias(Conexiones& con, const Carpeta& carpeta, bool maquetar = true)
+plat::report::Document Materias(const Carpeta& carpeta, bool maquetar = true)
 {
-    informes::EjecucionInforme ejecucion(*con.report);
-    if (informes::materias::GeneradorMaterias(*con.publicacion, *con.report).GenerarDatosMaterias(Eleccion()) != 1)
+    informes::EjecucionInforme ejecucion(*carpeta.conReport);
+    informes::materias::GeneradorMaterias generador(*carpeta.conPublicacion, *carpeta.conReport);
+    if (generador.GenerarDatosMaterias(Eleccion()) != 1)
         throw std::runtime_error("no rows");
     if (!maquetar)
         return {};
     plat::report::ReportEngine motor;
     motor.setReportFileName(carpeta.plantilla);
-    if (!motor.render(*con.report))
+    if (!motor.render(*carpeta.conReport))
         throw std::runtime_error(motor.lastErrorString().toStdString());
     return motor.document();
 }
@@ -73,19 +56,17 @@ plat::report::Document Materias(Conexiones& con, const Carpeta& carpeta, bool ma
 void BM_ConstruirMaterias(benchmark::State& state)
 {
     Carpeta carpeta;
-    Conexiones con(carpeta);
     for (auto _ : state)
-        Materias(con, carpeta, false);
+        Materias(carpeta, false);
 }
 
 void BM_MateriasPdf(benchmark::State& state)
 {
     Carpeta carpeta;
-    Conexiones con(carpeta);
     const QString pdf = carpeta.dir.filePath("materias.pdf");
     size_t paginas = 0;
     for (auto _ : state) {
-        const plat::report::Document documento = Materias(con, carpeta);
+        const plat::report::Document documento = Materias(carpeta);
         plat::report::writePdf(documento, pdf);
         paginas = documento.pages.size();
     }
@@ -99,8 +80,7 @@ void BM_MateriasPdf(benchmark::State& state)
 void BM_BaseQPainter(benchmark::State& state)
 {
     Carpeta carpeta;
-    Conexiones con(carpeta);
-    const plat::report::Document documento = Materias(con, carpeta);
+    const plat::report::Document documento = Materias(carpeta);
     const QString pdf = carpeta.dir.filePath("base.pdf");
     for (auto _ : state)
         PintarTextos(documento, pdf, QPageSize(QPageSize::A4), QPageLayout::Landscape);

@@ -1,5 +1,7 @@
 #include "PruebaMaterias.h"
 
+#include "ListasPrueba.h"
+
 #include "materias/CascadaMaterias.h"
 
 #include "fixtures/Ids.h"
@@ -18,12 +20,7 @@ using informes::materias::CascadaMaterias;
 // a report can be asked for.
 QMap<QString, QString> Estado(const CascadaMaterias& c)
 {
-    auto lista = [](const ListaDatos& l) {
-        QStringList entradas;
-        for (int i = 0; i < l.Cantidad(); ++i)
-            entradas << l.TextoEn(i) + (i == l.Indice() ? QStringLiteral("*") : QString());
-        return entradas.join(QStringLiteral(", "));
-    };
+    const auto lista = TextoLista;
     return {
         {"tipos", lista(c.tipos)},
         {"cursos", lista(c.cursos)},
@@ -45,14 +42,7 @@ protected:
         c->Cargar();
         return c;
     }
-    static int Indice(const ListaDatos& l, const QString& texto)
-    {
-        for (int i = 0; i < l.Cantidad(); ++i)
-            if (l.TextoEn(i) == texto)
-                return i;
-        ADD_FAILURE() << "no entry " << texto.toStdString();
-        return -1;
-    }
+    static int Indice(const ListaDatos& l, const QString& texto) { return IndiceEn(l, texto); }
     static void Eso(CascadaMaterias& c, const char* seccion = "2º ESO A")
     {
         c.ElegirTipo(Indice(c.tipos, "Educación Secundaria Obligatoria"));

@@ -10,6 +10,8 @@
 #include "system/Hourglass.h"
 #include "system/Modal.h"
 
+#include "ListasPrueba.h"
+
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
@@ -39,16 +41,7 @@ protected:
     Ui::frmQIAlumnoMateria& ui() { return *ventana->ui(); }
 
     // Chooses an entry as the teacher does, with the arrow keys.
-    static void Elegir(QComboBox* combo, const QString& texto)
-    {
-        const int indice = combo->findText(texto);
-        ASSERT_GE(indice, 0) << texto.toStdString();
-        ASSERT_TRUE(combo->isEnabled());
-        while (combo->currentIndex() < indice)
-            QTest::keyClick(combo, Qt::Key_Down);
-        while (combo->currentIndex() > indice)
-            QTest::keyClick(combo, Qt::Key_Up);
-    }
+    static void Elegir(QComboBox* combo, const QString& texto) { ElegirConTeclas(combo, texto); }
     bool BotonesInforme() { return ui().cmdResumen_2->isEnabled() && ui().cmdResumen_3->isEnabled(); }
     // The window as it stands when no report is built.
     void EnReposo()
