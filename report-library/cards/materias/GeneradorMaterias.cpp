@@ -76,8 +76,7 @@ Cabecera LeerCabecera(plat::db::Connection& con, const EleccionMaterias& e)
             "Seccion_NumEvaluacion.codNumEvaluacion=Eleccion.idEvaluacion "
             "LEFT JOIN NumEvaluacion ON NumEvaluacion.IDNumEvaluacion=Seccion_NumEvaluacion.codNumEvaluacion "
             "LEFT JOIN (SELECT Nombre, NombreCentro FROM CursoEscolar ORDER BY rowid LIMIT 1) AS CursoEscolar "
-            "LEFT JOIN Personal ON Personal.IDPersonal=Eleccion.idPersonal "
-            "ORDER BY Personal.rowid LIMIT 1"),
+            "LEFT JOIN Personal ON Personal.IDPersonal=Eleccion.idPersonal LIMIT 1"),
         {e.seccion, e.evaluacion, e.idPersonal});
     c.evaluacion = rs.value(0).toString();
     c.tipoEnsenanza = rs.value(1).toString();

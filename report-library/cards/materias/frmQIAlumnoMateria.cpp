@@ -85,7 +85,6 @@ void frmQIAlumnoMateria::Atender(const std::function<void(CascadaMaterias&)>& pa
         return;
     HabilitarControles(false);
     Atrapar([&] { paso(*m_cascada); }, [this] { HabilitarControles(true); });
-    HabilitarControles(true);
     Mostrar();
 }
 
