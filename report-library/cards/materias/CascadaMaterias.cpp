@@ -69,7 +69,7 @@ void CascadaMaterias::SeccionClick()
     filtro.idTipoEnsenanza = tipos.Dato();
     filtro.idCurso = cursos.Dato();
     filtro.idSeccion = secciones.Dato();
-    filtro.finalesPrimero = true;
+    filtro.ordinariasPrimero = true;
     plat::db::Recordset rs = EvaluacionesSeccion(m_conBrumel, filtro);
     m_mapa.Cargar(rs);
     CargarComboEvaluaciones(rs);
