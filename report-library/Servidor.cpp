@@ -7,6 +7,7 @@
 #include "cConstantes.h"
 
 #include "boletines/frmQIBoletinFinal.h"
+#include "materias/frmQIAlumnoMateria.h"
 
 #include "com/ComServer.h"
 
@@ -15,6 +16,7 @@ namespace {
 // The report wizards the catalogue opens, registered as the library loads.
 const bool asistentesRegistrados = [] {
     informes::RegistrarResumenEvaluacion();
+    informes::materias::RegistrarInformeMaterias();
     return true;
 }();
 const plat::com::ServerClass kClases[] = {

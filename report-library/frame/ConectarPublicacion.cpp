@@ -22,7 +22,7 @@ plat::db::Recordset EvaluacionesSeccion(plat::db::Connection& conBrumel, const F
         valores << *filtro.final;
     }
     sql += QStringLiteral(" GROUP BY Aux.IDNumEvaluacion ORDER BY ");
-    if (filtro.finalesPrimero)
+    if (filtro.ordinariasPrimero)
         sql += QStringLiteral("Aux.Final DESC, ");
     sql += QStringLiteral("Aux.OrdenEvaluacion, Aux.IDNumEvaluacion");
     return conBrumel.execute(sql, valores);

@@ -18,15 +18,16 @@ namespace informes {
 // one row per evaluation, with the file of its latest registration (the
 // highest IDPublicacion_Usuario) when more than one holds it. Columns:
 // IDNumEvaluacion, Descripcion and Evaluacion (its name), OrdenEvaluacion,
-// Final, BD, IDPublicacion_Usuario; by OrdenEvaluacion, the final ones
-// first when asked. Read through conBrumel.
+// Final, BD, IDPublicacion_Usuario; by OrdenEvaluacion, or when asked the
+// ordinary ones first (the index stores true as -1, so Final DESC puts 0
+// first) and each kind by OrdenEvaluacion. Read through conBrumel.
 struct FiltroEvaluaciones {
     qint32 idUsuarioBrumel = 0;
     qint32 idTipoEnsenanza = 0;
     qint32 idCurso = 0;
     qint32 idSeccion = 0;
     std::optional<bool> final;   // only final (true) or ordinary (false) evaluations
-    bool finalesPrimero = false;
+    bool ordinariasPrimero = false;
 };
 plat::db::Recordset EvaluacionesSeccion(plat::db::Connection& conBrumel, const FiltroEvaluaciones& filtro);
 

@@ -25,15 +25,15 @@ InfoError ErrorActual()
     }
 }
 
-void MostrarErrorAsistente(const InfoError& error, int idError, int idSeparador)
+void MostrarErrorAsistente(const InfoError& error, TextosError textos)
 {
     plat::sys::beep();
-    plat::sys::msgBox(TextoRecurso(idError) + QLatin1Char(' ') + QString::number(error.numero)
-                          + TextoRecurso(idSeparador) + error.descripcion,
+    plat::sys::msgBox(TextoRecurso(textos.error) + QLatin1Char(' ') + QString::number(error.numero)
+                          + TextoRecurso(textos.separador) + error.descripcion,
                       plat::sys::Critical, TextoRecurso(100));
 }
 
-bool Atrapar(const std::function<void()>& manejador, const std::function<void()>& restaurar)
+bool Atrapar(const std::function<void()>& manejador, const std::function<void()>& restaurar, TextosError textos)
 {
     InfoError error;
     try {
@@ -49,7 +49,7 @@ bool Atrapar(const std::function<void()>& manejador, const std::function<void()>
             // The error that stopped the handler is the one to report.
         }
     }
-    MostrarErrorAsistente(error);
+    MostrarErrorAsistente(error, textos);
     return false;
 }
 

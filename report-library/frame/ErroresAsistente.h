@@ -18,15 +18,24 @@ struct InfoError {
 // Number and description of the exception being handled; call inside a catch.
 InfoError ErrorActual();
 
-// The wizards' error box: "<idError> <number><idSeparador><description>",
-// with the critical icon and the library's title (string 100). The report
-// cards and the report by subject use "Error" and ": " (strings 500, 116),
-// the evaluation summary "Error" and ":" with a blank before it (503, 419).
-void MostrarErrorAsistente(const InfoError& error, int idError = 500, int idSeparador = 116);
+// The string ids the error box is made of: "<error> <number><separador><description>".
+struct TextosError {
+    int error = 500;
+    int separador = 116;
+};
+// The report cards and the report by subject use "Error" and ": " (strings
+// 500, 116), the evaluation summary "Error" and ":" (503, 419).
+inline constexpr TextosError ErrorAsistentes{500, 116};
+inline constexpr TextosError ErrorResumen{503, 419};
+
+// The wizards' error box: a beep, then the text with the critical icon and
+// the library's title (string 100).
+void MostrarErrorAsistente(const InfoError& error, TextosError textos = ErrorAsistentes);
 
 // Runs a handler. An error it raises goes no further: restaurar (when
 // given) undoes what the handler left half done (guards, progress frame,
 // buttons, the pointer), then the error box shows. True when no error came.
-bool Atrapar(const std::function<void()>& manejador, const std::function<void()>& restaurar = {});
+bool Atrapar(const std::function<void()>& manejador, const std::function<void()>& restaurar = {},
+             TextosError textos = ErrorAsistentes);
 
 } // namespace informes

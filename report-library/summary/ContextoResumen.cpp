@@ -1,5 +1,5 @@
 #include "ContextoResumen.h"
-#include "ErrorResumen.h"
+#include "ErroresAsistente.h"
 
 #include "db/Database.h"
 
@@ -24,11 +24,11 @@ int ConstruirAislado(const ContextoResumen& contexto, const std::function<int(co
     // A savepoint nests inside the report run's transaction.
     con.execute(QStringLiteral("SAVEPOINT construccion"));
     int resultado = FalloConstructor;
-    std::optional<InfoErrorInforme> error;
+    std::optional<InfoError> error;
     try {
         resultado = construir(propio);
     } catch (...) {
-        error = ErrorInformeActual();
+        error = ErrorActual();
         resultado = FalloConstructor;
     }
     try {
@@ -38,11 +38,11 @@ int ConstruirAislado(const ContextoResumen& contexto, const std::function<int(co
     } catch (...) {
         // A failure that ended the transaction has rolled it back already.
         if (!error)
-            error = ErrorInformeActual();
+            error = ErrorActual();
         resultado = FalloConstructor;
     }
     if (error)
-        MostrarErrorInforme(*error);
+        MostrarErrorAsistente(*error, ErrorResumen);
     else if (resultado == HayDatos)
         for (const QString& seccion : std::as_const(cortadas))
             contexto.Cortada(seccion);

@@ -2,12 +2,13 @@
 #include "ui_frmQIResumenEvaluacion.h"
 
 #include "ConsultasResumen.h"
-#include "ErrorResumen.h"
 #include "MatrizInfPri.h"
 #include "ReparacionPublicacion.h"
 #include "ResumenPrincipal.h"
 
 #include "Asistentes.h"
+#include "ErroresAsistente.h"
+#include "ListasUsuario.h"
 #include "TextosInforme.h"
 #include "VentanaInforme.h"
 #include "cConfiguracion.h"
@@ -19,9 +20,7 @@
 #include "com/ComError.h"
 #include "db/Database.h"
 #include "system/Help.h"
-#include "system/Hourglass.h"
 
-#include <QCloseEvent>
 #include <QDir>
 
 namespace informes {
@@ -65,7 +64,7 @@ void CargarCombo(QComboBox* combo, plat::db::Recordset& rs, const QString& texto
 } // namespace
 
 frmQIResumenEvaluacion::frmQIResumenEvaluacion(QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::frmQIResumenEvaluacion>())
+    : AsistenteInforme(parent), m_ui(std::make_unique<Ui::frmQIResumenEvaluacion>())
 {
     m_ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
@@ -94,18 +93,10 @@ QComboBox* frmQIResumenEvaluacion::cbo(int i) const
 
 void frmQIResumenEvaluacion::Cargar()
 {
-    try {
+    const auto cargar = [this] {
         PrepararVentanaInforme(this, AnchoTwips, AltoTwips);
 
-        // Before the first import the program database has no index of
-        // publications: the teacher has none.
-        if (!conBrumel().tableNames().contains(QStringLiteral("Aux"), Qt::CaseInsensitive))
-            return;
-        plat::db::Recordset rs = conBrumel().execute(
-            QStringLiteral("SELECT DISTINCT IDTipoEnsenanza, TipoEnsenanza AS Nombre, OrdenTipoEnsenanza FROM Aux WHERE "
-                           "codPublicacionUsuario IN (SELECT IDPublicacion_Usuario FROM Publicacion_Usuario WHERE "
-                           "codUsuario=?) ORDER BY OrdenTipoEnsenanza"),
-            {objConfiguracion().IDUsuarioBrumel()});
+        plat::db::Recordset rs = TiposEnsenanzaUsuario(conBrumel(), objConfiguracion().IDUsuarioBrumel());
         for (; !rs.eof(); rs.moveNext()) {
             const qint32 tipo = Id(rs.value(QStringLiteral("IDTipoEnsenanza")));
             (tipo == 1 || tipo == 2 ? m_tiposInfPri : m_tiposResto) << tipo;
@@ -114,11 +105,8 @@ void frmQIResumenEvaluacion::Cargar()
         CargarCombo(m_ui->cboResumen_0, rs, QStringLiteral("Nombre"), QStringLiteral("IDTIPOENSENANZA"));
         if (m_ui->cboResumen_0->count() > 0)
             cboResumen_Click(0);
-    } catch (...) {
-        m_informePosible = false;
-        HabilitarControles(true);
-        MostrarErrorInformeActual();
-    }
+    };
+    Atrapar(cargar, [this] { Restaurar(); }, ErrorResumen);
 }
 
 void frmQIResumenEvaluacion::cboResumen_Click(int index)
@@ -127,21 +115,15 @@ void frmQIResumenEvaluacion::cboResumen_Click(int index)
         return;
     if (index != 3)
         HabilitarControles(false);
-    bool error = false;
-    try {
+    const auto elegir = [this, index] {
         switch (index) {
         case 0: ElegirTipo(); break;
         case 1: ElegirCurso(); break;
         case 2: ElegirSeccion(); break;
         default: ElegirEvaluacion(m_ui->cboResumen_3->currentIndex()); break;
         }
-    } catch (...) {
-        error = true;
-        m_informePosible = false;
-        HabilitarControles(true);
-        MostrarErrorInformeActual();
-    }
-    if (!error) {
+    };
+    if (Atrapar(elegir, [this] { Restaurar(); }, ErrorResumen)) {
         m_informePosible = InformePosible();
         HabilitarControles(true);
     }
@@ -154,11 +136,7 @@ void frmQIResumenEvaluacion::ElegirTipo()
     m_ui->chkSoloMaterias->setEnabled(tipo < 3);
     if (tipo <= 0)
         return;
-    plat::db::Recordset rs = conBrumel().execute(
-        QStringLiteral("SELECT DISTINCT IDCurso, Curso AS Descripcion, OrdenTipoEnsenanza, OrdenCurso FROM Aux WHERE "
-                       "codPublicacionUsuario IN (SELECT IDPublicacion_Usuario FROM Publicacion_Usuario WHERE "
-                       "codUsuario=?) AND IDTipoEnsenanza=? ORDER BY OrdenTipoEnsenanza, OrdenCurso"),
-        {objConfiguracion().IDUsuarioBrumel(), tipo});
+    plat::db::Recordset rs = CursosUsuario(conBrumel(), objConfiguracion().IDUsuarioBrumel(), tipo);
     CargarCombo(m_ui->cboResumen_1, rs, QStringLiteral("Descripcion"), QStringLiteral("IDCurso"));
     if (m_ui->cboResumen_1->count() > 0)
         ElegirCurso();
@@ -170,13 +148,8 @@ void frmQIResumenEvaluacion::ElegirCurso()
     const std::optional<qint32> curso = Elegido(m_ui->cboResumen_1);
     if (!curso)
         return;
-    plat::db::Recordset rs = conBrumel().execute(
-        QStringLiteral("SELECT DISTINCT IDSeccion, Seccion AS Descripcion, OrdenTipoEnsenanza, OrdenCurso FROM Aux, "
-                       "Publicacion_Usuario WHERE codPublicacionUsuario IN (SELECT IDPublicacion_Usuario FROM "
-                       "Publicacion_Usuario WHERE codUsuario=?) AND IDTipoEnsenanza=? AND IDCurso=? AND "
-                       "Aux.codPublicacionUsuario=Publicacion_Usuario.IDPublicacion_Usuario "
-                       "ORDER BY OrdenTipoEnsenanza, OrdenCurso, Seccion"),
-        {objConfiguracion().IDUsuarioBrumel(), Elegido(m_ui->cboResumen_0).value_or(0), *curso});
+    plat::db::Recordset rs = SeccionesUsuario(conBrumel(), objConfiguracion().IDUsuarioBrumel(),
+                                              Elegido(m_ui->cboResumen_0).value_or(0), *curso);
     CargarCombo(m_ui->cboResumen_2, rs, QStringLiteral("Descripcion"), QStringLiteral("IDSeccion"));
     if (m_ui->cboResumen_2->count() > 0)
         ElegirSeccion();
@@ -221,7 +194,7 @@ void frmQIResumenEvaluacion::ElegirEvaluacion(int indice)
     m_ui->cboResumen_3->setCurrentIndex(indice);
     ConectarEvaluacion();
     // While a report is built the options stay as the teacher left them.
-    if (!m_generando)
+    if (!Generando())
         LeerEstadoPublicacion();
 }
 
@@ -344,6 +317,12 @@ void frmQIResumenEvaluacion::HabilitarControles(bool habilitar)
     m_ui->fraResumen_1->setEnabled(habilitar);
 }
 
+void frmQIResumenEvaluacion::Restaurar()
+{
+    m_informePosible = false;
+    HabilitarControles(true);
+}
+
 bool frmQIResumenEvaluacion::InformePosible() const
 {
     const std::optional<qint32> evaluacion = Elegido(m_ui->cboResumen_3);
@@ -365,7 +344,7 @@ EleccionResumen frmQIResumenEvaluacion::Eleccion() const
     e.marcar = m_ui->chkMarcar->isChecked();
     e.soloMaterias = m_ui->chkSoloMaterias->isChecked();
     e.alfabetico = m_ui->optResumen_1->isChecked();
-    e.generando = m_generando;
+    e.generando = Generando();
     e.tiposInfPri = m_tiposInfPri;
     e.tiposResto = m_tiposResto;
     e.objetivos = m_objetivos;
@@ -398,56 +377,16 @@ void frmQIResumenEvaluacion::Mostrar(EjecucionInforme& ejecucion, const QString&
 void frmQIResumenEvaluacion::cmdResumen_Click(int index)
 {
     switch (index) {
-    case 0: {
-        plat::sys::Hourglass reloj;
-        HabilitarControles(false);
-        plat::sys::Help::show(ContextoAyuda);
-        HabilitarControles(true);
-        break;
-    }
-    case 1:
-        HabilitarControles(false);
-        close();
-        break;
-    case 4:
-        HabilitarControles(false);
-        cInformes().DecargarAsistente();
-        break;
+    case 0: Ayuda(ContextoAyuda); break;
+    case 1: Anterior(); break;
     case 2:
-    case 3: {
-        plat::sys::Hourglass reloj;
-        HabilitarControles(false);
-        m_generando = true;
-        try {
-            EjecutarResumen(*this, denInformes::instancia().conInformes(), index, m_hayDatos);
-        } catch (...) {
-            m_generando = false;
-            HabilitarControles(true);
-            MostrarErrorInformeActual();
-            return;
-        }
-        m_generando = false;
-        HabilitarControles(true);
+    case 3:
+        Generar([this, index] { EjecutarResumen(*this, denInformes::instancia().conInformes(), index, m_hayDatos); },
+                ErrorResumen);
         break;
+    case 4: Salir(); break;
+    default: break;
     }
-    default:
-        break;
-    }
-}
-
-void frmQIResumenEvaluacion::closeEvent(QCloseEvent* event)
-{
-    if (m_generando) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
-void frmQIResumenEvaluacion::reject()
-{
-    if (!m_generando)
-        QDialog::reject();
 }
 
 void RegistrarResumenEvaluacion()

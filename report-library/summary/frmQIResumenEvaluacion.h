@@ -9,7 +9,7 @@
 
 #include "ConectarPublicacion.h"
 
-#include <QDialog>
+#include "AsistenteInforme.h"
 
 #include <memory>
 
@@ -25,7 +25,7 @@ class frmQIResumenEvaluacion;
 
 namespace informes {
 
-class frmQIResumenEvaluacion : public QDialog, public AccionesResumen {
+class frmQIResumenEvaluacion : public AsistenteInforme, public AccionesResumen {
     Q_OBJECT
 public:
     explicit frmQIResumenEvaluacion(QWidget* parent = nullptr);
@@ -58,8 +58,7 @@ public slots:
     void cmdResumen_Click(int index);
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
+    void HabilitarControles(bool habilitar) override;
 
 private:
     QComboBox* cbo(int i) const;
@@ -71,14 +70,15 @@ private:
     void LeerEstadoPublicacion();
     void CargarComboProfesores(plat::db::Recordset& rs);
     void LimpiarCombos(int desde, int hasta);
-    void HabilitarControles(bool habilitar);
+    // After an error in a handler: the controls usable, no report until a
+    // choice succeeds.
+    void Restaurar();
     bool InformePosible() const;
 
     std::unique_ptr<Ui::frmQIResumenEvaluacion> m_ui;
     MapaEvaluaciones m_mapa;          // publication file of each evaluation of the section
     ListaIds m_tiposInfPri, m_tiposResto;
     bool m_objetivos = false;         // type 3 graded by objectives, in the connected publication
-    bool m_generando = false;         // a report is being built
     bool m_informePosible = false;    // an evaluation is chosen and its publication open
     int m_hayDatos = 0;               // the last report built had data
 };

@@ -1,6 +1,7 @@
 #include "CascadaBoletin.h"
 #include "ArchivoBoletin.h"
 
+#include "ListasUsuario.h"
 #include "TextosInforme.h"
 
 #include "db/Database.h"
@@ -50,11 +51,7 @@ void CascadaBoletin::Restablecer()
 
 void CascadaBoletin::Cargar()
 {
-    plat::db::Recordset rs = m_conBrumel.execute(
-        QStringLiteral("SELECT DISTINCT IDTipoEnsenanza, TipoEnsenanza AS Nombre, OrdenTipoEnsenanza FROM Aux WHERE "
-                       "codPublicacionUsuario IN (SELECT IDPublicacion_Usuario FROM Publicacion_Usuario WHERE "
-                       "codUsuario=?) ORDER BY OrdenTipoEnsenanza"),
-        {m_usuario});
+    plat::db::Recordset rs = TiposEnsenanzaUsuario(m_conBrumel, m_usuario);
     CargarComboPorClave(Clave::TipoEnsenanza, tipos, rs);
     ObtenerFiltroAlumnos(false);
 }
@@ -146,11 +143,7 @@ void CascadaBoletin::TipoClick()
         cursos.activa = true;
         secciones.Vaciar();
         CargarEvaluaciones();
-        plat::db::Recordset rs = m_conBrumel.execute(
-            QStringLiteral("SELECT DISTINCT IDCurso, Curso AS Descripcion, OrdenTipoEnsenanza, OrdenCurso FROM Aux WHERE "
-                           "codPublicacionUsuario IN (SELECT IDPublicacion_Usuario FROM Publicacion_Usuario WHERE "
-                           "codUsuario=?) AND IDTipoEnsenanza=? ORDER BY OrdenTipoEnsenanza, OrdenCurso"),
-            {m_usuario, tipos.Dato()});
+        plat::db::Recordset rs = CursosUsuario(m_conBrumel, m_usuario, tipos.Dato());
         CargarComboPorClave(Clave::Curso, cursos, rs);
     }
     ObtenerFiltroAlumnos(false);
@@ -171,13 +164,8 @@ void CascadaBoletin::CursoClick()
     const Recordados recordados = Recordar();
     CargarEvaluaciones();
     secciones.activa = true;
-    plat::db::Recordset rs = m_conBrumel.execute(
-        QStringLiteral("SELECT DISTINCT IDSeccion, Seccion AS Descripcion, OrdenTipoEnsenanza, OrdenCurso FROM Aux, "
-                       "Publicacion_Usuario WHERE codPublicacionUsuario IN (SELECT IDPublicacion_Usuario FROM "
-                       "Publicacion_Usuario WHERE codUsuario=?) AND IDTipoEnsenanza=? AND IDCurso=? AND "
-                       "Aux.codPublicacionUsuario=Publicacion_Usuario.IDPublicacion_Usuario ORDER BY OrdenTipoEnsenanza, "
-                       "OrdenCurso, Seccion"),
-        {m_usuario, tipos.HayEleccion() ? tipos.Dato() : 0, cursos.Dato()});
+    plat::db::Recordset rs =
+        SeccionesUsuario(m_conBrumel, m_usuario, tipos.HayEleccion() ? tipos.Dato() : 0, cursos.Dato());
     CargarComboPorClave(Clave::Seccion, secciones, rs);
     ObtenerFiltroAlumnos(false);
     if (recordados.evaluacion)

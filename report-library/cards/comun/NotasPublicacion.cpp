@@ -6,9 +6,26 @@ namespace informes {
 
 NotasPublicacion NotasPublicacion::Leer(plat::db::Connection& conPublicacion)
 {
+    return LeerFilas(conPublicacion.execute(
+        QStringLiteral("SELECT IDNota, Descripcion, DescripcionCorta, Aprobado FROM Nota ORDER BY IDNota")));
+}
+
+NotasPublicacion NotasPublicacion::LeerTipoEnsenanza(plat::db::Connection& conPublicacion, qint32 tipoEnsenanza)
+{
+    return LeerFilas(conPublicacion.execute(
+        QStringLiteral("SELECT Nota.IDNota, Nota.Descripcion, Nota.DescripcionCorta, Nota.Aprobado FROM Nota, "
+                       "SistemaCalificacion, TipoNota, TipoEnsenanza, TipoMateria WHERE "
+                       "Nota.codSistemaCalificacion=SistemaCalificacion.IDSistemaCalificacion AND "
+                       "SistemaCalificacion.codTipoEnsenanza=TipoEnsenanza.IDTipoEnsenanza AND "
+                       "Nota.codTipoNota=TipoNota.IDTipoNota AND TipoNota.codTipoMateria=TipoMateria.IDTipoMateria AND "
+                       "TipoMateria.codEspecificarTipoMateria IN(1,2,4) AND SistemaCalificacion.codTipoEnsenanza=? "
+                       "ORDER BY Nota.IDNota"),
+        {tipoEnsenanza}));
+}
+
+NotasPublicacion NotasPublicacion::LeerFilas(plat::db::Recordset rs)
+{
     NotasPublicacion notas;
-    plat::db::Recordset rs = conPublicacion.execute(
-        QStringLiteral("SELECT IDNota, Descripcion, DescripcionCorta, Aprobado FROM Nota ORDER BY IDNota"));
     for (; !rs.eof(); rs.moveNext()) {
         const qint64 id = rs.value(0).toLongLong();
         if (notas.m_notas.contains(id))

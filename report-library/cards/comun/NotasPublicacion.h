@@ -7,7 +7,8 @@
 
 namespace plat::db {
 class Connection;
-}
+class Recordset;
+} // namespace plat::db
 
 namespace informes {
 
@@ -21,11 +22,16 @@ class NotasPublicacion {
 public:
     // Every row of Nota, through the publication's connection.
     static NotasPublicacion Leer(plat::db::Connection& conPublicacion);
+    // The grades of a teaching type's grading systems, of the grade types
+    // of its subjects, objectives and final grades (kinds 1, 2 and 4): a
+    // grade of another system is not among them.
+    static NotasPublicacion LeerTipoEnsenanza(plat::db::Connection& conPublicacion, qint32 tipoEnsenanza);
 
     // The grade of an id; none for an id that Nota does not hold (0 included).
     const NotaPublicacion* Buscar(qint64 idNota) const;
 
 private:
+    static NotasPublicacion LeerFilas(plat::db::Recordset rs);
     QHash<qint64, NotaPublicacion> m_notas;
 };
 

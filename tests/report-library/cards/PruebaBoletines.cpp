@@ -20,7 +20,7 @@ void PruebaBoletines::SetUp()
     opciones.teacher = fixtures::Teacher::Tutora;
     opciones.bachillerato = true;
     publicacion = fixtures::registerImportedPublication(carpeta.path(), opciones, QStringLiteral("PUB1.mdb"),
-                                                        boletines_prueba::AmpliarPublicacion);
+                                                        [this](plat::db::Connection& db) { Ampliar(db); });
     for (const QString& nombre : informes::boletines::NombresPlantillasBoletin()) {
         QFile archivo(ruta(QStringLiteral("Informes/") + nombre));
         ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));

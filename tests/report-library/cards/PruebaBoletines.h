@@ -59,6 +59,8 @@ class PruebaBoletines : public PruebaInformes {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The rows added to the fixture publication as it is made.
+    virtual void Ampliar(plat::db::Connection& publicacion) { boletines_prueba::AmpliarPublicacion(publicacion); }
 
     plat::db::Connection& conPublicacion();
     plat::db::Connection& conInformes();

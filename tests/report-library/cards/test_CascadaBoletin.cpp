@@ -1,3 +1,4 @@
+#include "ListasPrueba.h"
 #include "PruebaBoletines.h"
 
 #include "boletines/CascadaBoletin.h"
@@ -18,12 +19,7 @@ using informes::boletines::CondicionAlumnos;
 // '*'), a disabled list or option with '~' in front.
 QMap<QString, QString> Estado(const CascadaBoletin& c)
 {
-    auto lista = [](const ListaDatos& l) {
-        QStringList entradas;
-        for (int i = 0; i < l.Cantidad(); ++i)
-            entradas << l.TextoEn(i) + (i == l.Indice() ? QStringLiteral("*") : QString());
-        return (l.activa ? QString() : QStringLiteral("~")) + entradas.join(QStringLiteral(", "));
-    };
+    const auto lista = TextoLista;
     auto opcion = [](const char* nombre, const CascadaBoletin::Opcion& o) {
         return (o.activa ? QString() : QStringLiteral("~")) + QString::fromUtf8(nombre)
                + (o.marcada ? QStringLiteral("*") : QString());
@@ -53,14 +49,7 @@ protected:
         c->Cargar();
         return c;
     }
-    static int Indice(const ListaDatos& l, const QString& texto)
-    {
-        for (int i = 0; i < l.Cantidad(); ++i)
-            if (l.TextoEn(i) == texto)
-                return i;
-        ADD_FAILURE() << "no entry " << texto.toStdString();
-        return -1;
-    }
+    static int Indice(const ListaDatos& l, const QString& texto) { return IndiceEn(l, texto); }
     static void Eso(CascadaBoletin& c, const char* seccion = "2º ESO A")
     {
         c.ElegirTipo(Indice(c.tipos, "Educación Secundaria Obligatoria"));

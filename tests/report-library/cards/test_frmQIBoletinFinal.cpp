@@ -11,6 +11,8 @@
 #include "system/Hourglass.h"
 #include "system/Modal.h"
 
+#include "ListasPrueba.h"
+
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
@@ -37,16 +39,7 @@ protected:
     Ui::frmQIBoletinFinal& ui() { return *ventana->ui(); }
 
     // Chooses an entry as the teacher does, with the arrow keys.
-    static void Elegir(QComboBox* combo, const QString& texto)
-    {
-        const int indice = combo->findText(texto);
-        ASSERT_GE(indice, 0) << texto.toStdString();
-        ASSERT_TRUE(combo->isEnabled());
-        while (combo->currentIndex() < indice)
-            QTest::keyClick(combo, Qt::Key_Down);
-        while (combo->currentIndex() > indice)
-            QTest::keyClick(combo, Qt::Key_Up);
-    }
+    static void Elegir(QComboBox* combo, const QString& texto) { ElegirConTeclas(combo, texto); }
     // Clicks a check or option box on its box, where it takes the click.
     static void Pulsar(QAbstractButton* boton)
     {

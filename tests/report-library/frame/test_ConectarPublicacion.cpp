@@ -103,7 +103,7 @@ TEST_F(ConectarPublicacionTest, EachEvaluationOfASectionHasOneFileTheLatestRegis
     EXPECT_NE(vieja, nueva);
 
     filtro.final = true;
-    filtro.finalesPrimero = true;
+    filtro.ordinariasPrimero = true;
     plat::db::Recordset finales = informes::EvaluacionesSeccion(conBrumel, filtro);
     QList<int> soloFinales;
     for (; !finales.eof(); finales.moveNext())

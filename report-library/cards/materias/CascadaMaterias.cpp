@@ -1,0 +1,170 @@
+#include "CascadaMaterias.h"
+
+#include "ListasUsuario.h"
+
+#include "com/ComError.h"
+#include "db/Database.h"
+
+#include <QCoreApplication>
+
+namespace informes::materias {
+
+CascadaMaterias::CascadaMaterias(plat::db::Connection& conBrumel, qint32 idUsuarioBrumel,
+                                 plat::db::Connection& conPublicacion, const plat::db::Connection& conInformes)
+    : m_conBrumel(conBrumel), m_usuario(idUsuarioBrumel), m_conPublicacion(conPublicacion), m_conInformes(conInformes)
+{
+}
+
+void CascadaMaterias::Cargar()
+{
+    plat::db::Recordset rs = TiposEnsenanzaUsuario(m_conBrumel, m_usuario);
+    QCoreApplication::processEvents();
+    CargarCombo(tipos, rs, QStringLiteral("Nombre"), QStringLiteral("IDTipoEnsenanza"));
+}
+
+void CascadaMaterias::ElegirTipo(int indice) { Elegir(tipos, indice); }
+void CascadaMaterias::ElegirCurso(int indice) { Elegir(cursos, indice); }
+void CascadaMaterias::ElegirSeccion(int indice) { Elegir(secciones, indice); }
+void CascadaMaterias::ElegirEvaluacion(int indice) { Elegir(evaluaciones, indice); }
+
+void CascadaMaterias::Elegir(ListaDatos& lista, int indice)
+{
+    lista.Elegir(indice);
+    if (!lista.HayEleccion())
+        return;
+    if (&lista == &tipos)
+        TipoClick();
+    else if (&lista == &cursos)
+        CursoClick();
+    else if (&lista == &secciones)
+        SeccionClick();
+    else
+        EvaluacionClick();
+}
+
+void CascadaMaterias::TipoClick()
+{
+    cursos.Vaciar();
+    secciones.Vaciar();
+    evaluaciones.Vaciar();
+    plat::db::Recordset rs = CursosUsuario(m_conBrumel, m_usuario, tipos.Dato());
+    QCoreApplication::processEvents();
+    CargarCombo(cursos, rs, QStringLiteral("Descripcion"), QStringLiteral("IDCurso"));
+}
+
+void CascadaMaterias::CursoClick()
+{
+    secciones.Vaciar();
+    evaluaciones.Vaciar();
+    plat::db::Recordset rs = SeccionesUsuario(m_conBrumel, m_usuario, tipos.Dato(), cursos.Dato());
+    QCoreApplication::processEvents();
+    CargarCombo(secciones, rs, QStringLiteral("Descripcion"), QStringLiteral("IDSeccion"));
+}
+
+void CascadaMaterias::SeccionClick()
+{
+    evaluaciones.Vaciar();
+    FiltroEvaluaciones filtro;
+    filtro.idUsuarioBrumel = m_usuario;
+    filtro.idTipoEnsenanza = tipos.Dato();
+    filtro.idCurso = cursos.Dato();
+    filtro.idSeccion = secciones.Dato();
+    filtro.ordinariasPrimero = true;
+    plat::db::Recordset rs = EvaluacionesSeccion(m_conBrumel, filtro);
+    m_mapa.Cargar(rs);
+    CargarComboEvaluaciones(rs);
+
+    // Whether the section follows up recovery grades, in the publication of
+    // its first evaluation; a section that publication lacks does not.
+    m_seguimiento = false;
+    if (InformePosible()) {
+        plat::db::Recordset seccion = m_conPublicacion.execute(
+            QStringLiteral("SELECT Seccion.Seguimiento FROM Seccion WHERE IDSeccion=?"), {secciones.Dato()});
+        QCoreApplication::processEvents();
+        m_seguimiento = !seccion.eof() && seccion.value(QStringLiteral("SEGUIMIENTO")).toLongLong() != 0;
+    }
+    if (m_seguimiento)
+        MostrarRecuperacion(evaluaciones.Dato());
+    else
+        OcultarRecuperacion();
+}
+
+void CascadaMaterias::EvaluacionClick()
+{
+    ConectarPublicacion(m_conPublicacion, m_conInformes, m_mapa.Ruta(evaluaciones.Dato()));
+    if (m_seguimiento)
+        MostrarRecuperacion(evaluaciones.Dato());
+}
+
+void CascadaMaterias::CargarCombo(ListaDatos& lista, plat::db::Recordset& rs, const QString& texto,
+                                  const QString& clave)
+{
+    lista.Vaciar();
+    if (rs.recordCount() == 0)
+        return;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        lista.Anadir(rs.value(texto).toString(), qint32(rs.value(clave).toLongLong()));
+        QCoreApplication::processEvents();
+    }
+    Elegir(lista, 0);
+}
+
+void CascadaMaterias::CargarComboEvaluaciones(plat::db::Recordset& rs)
+{
+    evaluaciones.Vaciar();
+    if (rs.recordCount() == 0)
+        return;
+    m_finales.clear();
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const qint32 id = qint32(rs.value(QStringLiteral("IDNumEvaluacion")).toLongLong());
+        evaluaciones.Anadir(rs.value(QStringLiteral("Evaluacion")).toString(), id);
+        m_finales.insert(id, rs.value(QStringLiteral("Final")).toLongLong() != 0);
+        QCoreApplication::processEvents();
+    }
+    Elegir(evaluaciones, 0);
+}
+
+void CascadaMaterias::MostrarRecuperacion(qint32 evaluacion)
+{
+    const auto it = m_finales.constFind(evaluacion);
+    if (it == m_finales.constEnd())
+        throw plat::com::ComError(plat::com::ErrInvalidCall, QStringLiteral("evaluación %1").arg(evaluacion));
+    if (*it)
+        OcultarRecuperacion();
+    else
+        recuperacionVisible = true;
+}
+
+void CascadaMaterias::OcultarRecuperacion()
+{
+    recuperacionVisible = false;
+    recuperacion = false;
+}
+
+bool CascadaMaterias::EsFinal(qint32 evaluacion) const
+{
+    // Only an evaluation listed as ordinary is one.
+    const auto it = m_finales.constFind(evaluacion);
+    return it == m_finales.constEnd() || *it;
+}
+
+bool CascadaMaterias::InformePosible() const
+{
+    return evaluaciones.HayEleccion() && m_mapa.Contiene(evaluaciones.Dato()) && m_conPublicacion.isOpen()
+           && m_conPublicacion.dataSource() == m_mapa.Ruta(evaluaciones.Dato());
+}
+
+EleccionMaterias CascadaMaterias::Eleccion() const
+{
+    if (!tipos.HayEleccion() || !secciones.HayEleccion() || !evaluaciones.HayEleccion())
+        throw plat::com::ComError(plat::com::ErrInvalidCall, QStringLiteral("elección"));
+    EleccionMaterias e;
+    e.tipoEnsenanza = tipos.Dato();
+    e.seccion = secciones.Dato();
+    e.evaluacion = evaluaciones.Dato();
+    e.final = EsFinal(e.evaluacion);
+    e.soloSuspensos = recuperacionVisible && recuperacion;
+    return e;
+}
+
+} // namespace informes::materias

@@ -1,0 +1,361 @@
+#include "GeneradorMaterias.h"
+#include "FilaAlumnoMateria.h"
+
+#include "comun/NotasPublicacion.h"
+
+#include "db/Database.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+namespace informes::materias {
+
+namespace {
+
+qint32 Id(const QVariant& valor) { return qint32(valor.toLongLong()); }
+quint64 Clave(qint32 alumno, qint32 materia) { return (quint64(quint32(alumno)) << 32) | quint32(materia); }
+
+// Ids as the text of an IN list; they are whole numbers read by the code.
+QString Lista(const QList<qint32>& ids)
+{
+    QStringList textos;
+    textos.reserve(ids.size());
+    for (qint32 id : ids)
+        textos << QString::number(id);
+    return textos.join(u',');
+}
+
+// The header texts every subject row of a report carries.
+struct Cabecera {
+    QString evaluacion, tipoEnsenanza, curso, seccion, centro, cursoEscolar, profesor;
+    // LiteralMateria, then LiteralNota to LiteralObservacion (grade types of order 1 to 5).
+    std::array<QString, 6> literales;
+};
+
+Cabecera LeerCabecera(plat::db::Connection& con, const EleccionMaterias& e)
+{
+    Cabecera c;
+    // The subject type of kind 1 and its grade types of order 1 to 5 in the
+    // teaching type's grading systems; the last row read for a place wins.
+    plat::db::Recordset rs = con.execute(
+        QStringLiteral("SELECT TipoMateria.Nombre FROM TipoMateria INNER JOIN SistemaCalificacion ON "
+                       "TipoMateria.codSistemaCalificacion=SistemaCalificacion.IDSistemaCalificacion WHERE "
+                       "TipoMateria.codEspecificarTipoMateria=1 AND SistemaCalificacion.codTipoEnsenanza=? "
+                       "ORDER BY TipoMateria.IDTipoMateria"),
+        {e.tipoEnsenanza});
+    for (; !rs.eof(); rs.moveNext())
+        c.literales[0] = rs.value(0).toString();
+    rs = con.execute(
+        QStringLiteral("SELECT TipoNota.Nombre, TipoNota.Orden FROM TipoNota INNER JOIN (TipoMateria INNER JOIN "
+                       "SistemaCalificacion ON TipoMateria.codSistemaCalificacion=SistemaCalificacion.IDSistemaCalificacion) "
+                       "ON TipoNota.codTipoMateria=TipoMateria.IDTipoMateria WHERE TipoMateria.codEspecificarTipoMateria=1 "
+                       "AND SistemaCalificacion.codTipoEnsenanza=? ORDER BY TipoNota.Orden, TipoNota.IDTipoNota"),
+        {e.tipoEnsenanza});
+    for (; !rs.eof(); rs.moveNext()) {
+        const qlonglong orden = rs.value(1).toLongLong();
+        if (orden >= 1 && orden <= 5)
+            c.literales[size_t(orden)] = rs.value(0).toString();
+    }
+
+    // One row whatever the publication lacks: a missing section, course,
+    // teaching type, evaluation link, school year or teacher gives empty texts.
+    rs = con.execute(
+        QStringLiteral(
+            "SELECT NumEvaluacion.Descripcion, TipoEnsenanza.Nombre, Curso.Descripcion, Seccion.Descripcion, "
+            "CursoEscolar.NombreCentro, CursoEscolar.Nombre, TRIM(IFNULL(Personal.Nombre,'') || ' ' || "
+            "IFNULL(Personal.Apellido1,'') || ' ' || IFNULL(Personal.Apellido2,'')) "
+            "FROM (SELECT ? AS idSeccion, ? AS idEvaluacion, ? AS idPersonal) AS Eleccion "
+            "LEFT JOIN Seccion ON Seccion.IDSeccion=Eleccion.idSeccion "
+            "LEFT JOIN Curso ON Seccion.codCurso=Curso.IDCurso "
+            "LEFT JOIN TipoEnsenanza ON Curso.codTipoEnsenanza=TipoEnsenanza.IDTipoEnsenanza "
+            "LEFT JOIN Seccion_NumEvaluacion ON Seccion_NumEvaluacion.codSeccion=Seccion.IDSeccion AND "
+            "Seccion_NumEvaluacion.codNumEvaluacion=Eleccion.idEvaluacion "
+            "LEFT JOIN NumEvaluacion ON NumEvaluacion.IDNumEvaluacion=Seccion_NumEvaluacion.codNumEvaluacion "
+            "LEFT JOIN (SELECT Nombre, NombreCentro FROM CursoEscolar ORDER BY rowid LIMIT 1) AS CursoEscolar "
+            "LEFT JOIN Personal ON Personal.IDPersonal=Eleccion.idPersonal LIMIT 1"),
+        {e.seccion, e.evaluacion, e.idPersonal});
+    c.evaluacion = rs.value(0).toString();
+    c.tipoEnsenanza = rs.value(1).toString();
+    c.curso = rs.value(2).toString();
+    c.seccion = rs.value(3).toString();
+    c.centro = rs.value(4).toString();
+    c.cursoEscolar = rs.value(5).toString();
+    c.profesor = rs.value(6).toString();
+    return c;
+}
+
+// The ids of the first column of a query.
+QList<qint32> Ids(plat::db::Recordset rs)
+{
+    QList<qint32> ids;
+    for (; !rs.eof(); rs.moveNext())
+        ids << Id(rs.value(0));
+    return ids;
+}
+
+// Whether a pupil has, in the evaluation, a grade row or a pending-subject
+// row for a subject: read once, for all the pupils, the first time a pupil
+// without a graded row asks. A publication without pending tables has no
+// pending-subject rows.
+class FilasEvaluacion {
+public:
+    FilasEvaluacion(plat::db::Connection& con, const EleccionMaterias& e, const QString& alumnos)
+        : m_con(con), m_evaluacion(e.evaluacion), m_alumnos(alumnos)
+    {
+    }
+
+    bool Tiene(qint32 alumno, qint32 materia)
+    {
+        if (!m_leidas)
+            Leer();
+        return m_pares.contains(Clave(alumno, materia));
+    }
+
+private:
+    void Leer()
+    {
+        m_leidas = true;
+        plat::db::Recordset rs =
+            m_con.execute(QStringLiteral("SELECT Final FROM NumEvaluacion WHERE IDNumEvaluacion=?"), {m_evaluacion});
+        const QString acta = !rs.eof() && rs.value(0).toLongLong() != 0 ? QStringLiteral("Acta") : QString();
+        Anadir(m_con.execute(QStringLiteral("SELECT Alumno_MateriaDetalles.codAlumno, "
+                                            "Alumno_MateriaDetalles.codMateriaDetalles FROM Evaluacion%1 INNER JOIN "
+                                            "Alumno_MateriaDetalles ON Evaluacion%1.codAlumno_MateriaDetalles="
+                                            "Alumno_MateriaDetalles.IDAlumno_MateriaDetalles WHERE "
+                                            "Evaluacion%1.CodNumEvaluacion=? AND Alumno_MateriaDetalles.codAlumno IN(%2)")
+                                 .arg(acta, m_alumnos),
+                             {m_evaluacion}));
+        const QStringList tablas = m_con.tableNames();
+        const auto hay = [&](const QString& t) { return tablas.contains(t, Qt::CaseInsensitive); };
+        const QString pendientes = QStringLiteral("Evaluacion%1Pte").arg(acta);
+        if (hay(QStringLiteral("AlumnoPte_MatDet")) && hay(pendientes))
+            Anadir(m_con.execute(QStringLiteral("SELECT AlumnoPte_MatDet.codAlumno, AlumnoPte_MatDet.codMatDet FROM %1 "
+                                                "INNER JOIN AlumnoPte_MatDet ON %1.codAlumnoPte_MatDet="
+                                                "AlumnoPte_MatDet.IDAlumnoPte_MatDet WHERE %1.CodNumEvaluacion=? AND "
+                                                "AlumnoPte_MatDet.codAlumno IN(%2)")
+                                     .arg(pendientes, m_alumnos),
+                                 {m_evaluacion}));
+    }
+
+    void Anadir(plat::db::Recordset rs)
+    {
+        for (; !rs.eof(); rs.moveNext())
+            m_pares.insert(Clave(Id(rs.value(0)), Id(rs.value(1))));
+    }
+
+    plat::db::Connection& m_con;
+    qint32 m_evaluacion;
+    QString m_alumnos;
+    bool m_leidas = false;
+    QSet<quint64> m_pares;
+};
+
+MateriaInforme Materia(const plat::db::Recordset& rs)
+{
+    return {rs.value(0).toString(), rs.value(1), Id(rs.value(2))};
+}
+
+} // namespace
+
+GeneradorMaterias::GeneradorMaterias(plat::db::Connection& conPublicacion, plat::db::Connection& conInformes,
+                                     std::function<void()> ceder)
+    : m_publicacion(conPublicacion), m_informes(conInformes), m_ceder(std::move(ceder))
+{
+}
+
+void GeneradorMaterias::Ceder() const
+{
+    if (m_ceder)
+        m_ceder();
+}
+
+int GeneradorMaterias::GenerarDatosMaterias(const EleccionMaterias& e)
+{
+    m_sinDescripcion = 0;
+    const Cabecera cabecera = LeerCabecera(m_publicacion, e);
+    const NotasPublicacion notas = NotasPublicacion::LeerTipoEnsenanza(m_publicacion, e.tipoEnsenanza);
+    Ceder();
+
+    // Recovery only: the pupils with a failed grade in the evaluation and
+    // the subjects failed by someone.
+    QString condicionAlumnos, condicionMaterias;
+    if (e.soloSuspensos) {
+        const QString suspensos = QStringLiteral(
+            "SELECT DISTINCT %1 FROM Alumno INNER JOIN (Alumno_MateriaDetalles INNER JOIN (Evaluacion LEFT JOIN Nota "
+            "ON Evaluacion.codNota=Nota.IDNota) ON Alumno_MateriaDetalles.IDAlumno_MateriaDetalles="
+            "Evaluacion.codAlumno_MateriaDetalles) ON Alumno.IDAlumno=Alumno_MateriaDetalles.codAlumno WHERE "
+            "Alumno.codSeccion=? AND Nota.Aprobado=0 AND Evaluacion.codNumEvaluacion=?");
+        const QList<qint32> alumnos =
+            Ids(m_publicacion.execute(suspensos.arg(QStringLiteral("Alumno.IDAlumno")), {e.seccion, e.evaluacion}));
+        Ceder();
+        if (alumnos.isEmpty())
+            return 0;
+        const QList<qint32> materias = Ids(m_publicacion.execute(
+            suspensos.arg(QStringLiteral("Alumno_MateriaDetalles.codMateriaDetalles")), {e.seccion, e.evaluacion}));
+        Ceder();
+        if (materias.isEmpty())
+            return 0;
+        condicionAlumnos = QStringLiteral(" AND Alumno.IDAlumno IN (%1)").arg(Lista(alumnos));
+        condicionMaterias = QStringLiteral(" AND Alumno_Materia.codMateriaDetalles IN (%1)").arg(Lista(materias));
+    }
+
+    // The pupils, by number in the section or by their surnames and name
+    // run together (a part that is Null counts as empty).
+    const QString orden = e.alfabetico ? QStringLiteral("(IFNULL(Alumno.Apellido_1,'') || IFNULL(Alumno.Apellido_2,'') "
+                                                        "|| IFNULL(Alumno.Nombre,'')) COLLATE NOCASE")
+                                       : QStringLiteral("Alumno.OrdenSeccion");
+    plat::db::Recordset rs = m_publicacion.execute(
+        QStringLiteral("SELECT Alumno.IDAlumno, Alumno.Nombre, Alumno.Apellido_1, Alumno.Apellido_2, "
+                       "Alumno.OrdenSeccion, Alumno_NumEvaluacion.Promocion FROM Alumno INNER JOIN Alumno_NumEvaluacion "
+                       "ON Alumno.IDAlumno=Alumno_NumEvaluacion.codAlumno WHERE Alumno.codSeccion=? AND "
+                       "Alumno_NumEvaluacion.codNumEvaluacion=?%1 ORDER BY %2, Alumno.IDAlumno")
+            .arg(condicionAlumnos, orden),
+        {e.seccion, e.evaluacion});
+    Ceder();
+    std::vector<AlumnoInforme> alumnos;
+    QList<qint32> idsAlumnos;
+    for (; !rs.eof(); rs.moveNext()) {
+        alumnos.push_back({Id(rs.value(0)), rs.value(1), rs.value(2), rs.value(3), rs.value(4), rs.value(5)});
+        idsAlumnos << alumnos.back().id;
+    }
+    if (alumnos.empty())
+        return 0;
+
+    // The subjects of the section that the report lists, by kind and name.
+    rs = m_publicacion.execute(
+        QStringLiteral("SELECT DISTINCT Alumno_Materia.NombreMateria, Alumno_Materia.codEspecificarTipoMateria, "
+                       "MateriaDetalles.IDMateriaDetalles FROM MateriaDetalles INNER JOIN (Alumno_Materia INNER JOIN "
+                       "TipoMateria ON Alumno_Materia.codEspecificarTipoMateria=TipoMateria.codEspecificarTipoMateria) ON "
+                       "MateriaDetalles.IDMateriaDetalles=Alumno_Materia.codMateriaDetalles WHERE "
+                       "MateriaDetalles.codSeccion=? AND TipoMateria.codEspecificarTipoMateria IN (1,4)%1 ORDER BY "
+                       "Alumno_Materia.codEspecificarTipoMateria, Alumno_Materia.NombreMateria, "
+                       "MateriaDetalles.IDMateriaDetalles")
+            .arg(condicionMaterias),
+        {e.seccion});
+    Ceder();
+    std::vector<MateriaInforme> materias;
+    QList<qint32> idsMaterias;
+    for (; !rs.eof(); rs.moveNext()) {
+        materias.push_back(Materia(rs));
+        idsMaterias << materias.back().id;
+    }
+    if (materias.empty())
+        return 0;
+
+    // Infant and primary education list, in an ordinary evaluation, the
+    // subjects that hang under a listed one after it.
+    QHash<qint32, std::vector<MateriaInforme>> asociadas;
+    if ((e.tipoEnsenanza == 1 || e.tipoEnsenanza == 2) && !e.final) {
+        rs = m_publicacion.execute(
+            QStringLiteral("SELECT DISTINCT Alumno_Materia.NombreMateria, Alumno_Materia.codEspecificarTipoMateria, "
+                           "MateriaDetalles.IDMateriaDetalles, Alumno_Materia.codMateriaDetallesAsociada FROM "
+                           "Alumno_Materia INNER JOIN MateriaDetalles ON Alumno_Materia.codMateriaDetalles="
+                           "MateriaDetalles.IDMateriaDetalles WHERE Alumno_Materia.codMateriaDetallesAsociada IN(%1) AND "
+                           "MateriaDetalles.codSeccion=? ORDER BY Alumno_Materia.codMateriaDetallesAsociada, "
+                           "Alumno_Materia.NombreMateria, MateriaDetalles.IDMateriaDetalles")
+                .arg(Lista(idsMaterias)),
+            {e.seccion});
+        Ceder();
+        for (; !rs.eof(); rs.moveNext()) {
+            asociadas[Id(rs.value(3))].push_back(Materia(rs));
+            idsMaterias << asociadas[Id(rs.value(3))].back().id;
+        }
+    }
+
+    // Every graded row of the pupils in the evaluation, once; a pupil's first
+    // row in a subject is the one the report shows.
+    const QString listaAlumnos = Lista(idsAlumnos);
+    const QString listaMaterias = Lista(idsMaterias);
+    rs = m_publicacion.execute(
+        QStringLiteral(
+            "SELECT Alumno_MateriaDetalles.codAlumno, Alumno_MateriaDetalles.codMateriaDetalles, Evaluacion.codNota, "
+            "Evaluacion.codNotaR, Evaluacion.codNotaConcepto, Evaluacion.codNotaProcedimiento, Evaluacion.codNotaActitud, "
+            "Evaluacion.codNotaObservacion, 0 AS RE_AC_DIV, Alumno_MateriaDetalles.codMateriaDetallesAsociada, "
+            "Alumno_MateriaDetalles.Orden FROM Alumno_MateriaDetalles, Evaluacion WHERE "
+            "Alumno_MateriaDetalles.IDAlumno_MateriaDetalles=Evaluacion.codAlumno_MateriaDetalles AND "
+            "Evaluacion.codNumEvaluacion=?1 AND Alumno_MateriaDetalles.codAlumno IN(%1) AND "
+            "Alumno_MateriaDetalles.codMateriaDetalles IN(%2) AND Evaluacion.codNota<>0 UNION SELECT "
+            "Alumno_MateriaDetalles.codAlumno, Alumno_MateriaDetalles.codMateriaDetalles, EvaluacionActa.codNota, "
+            "0 AS codNotaR, 0 AS codNotaConcepto, 0 AS codNotaProcedimiento, 0 AS codNotaActitud, "
+            "EvaluacionActa.codNotaObservacion, RE_AC_DIV, Alumno_MateriaDetalles.codMateriaDetallesAsociada, "
+            "Alumno_MateriaDetalles.Orden FROM Alumno_MateriaDetalles, EvaluacionActa WHERE "
+            "Alumno_MateriaDetalles.IDAlumno_MateriaDetalles=EvaluacionActa.codAlumno_MateriaDetalles AND "
+            "EvaluacionActa.codNumEvaluacion=?1 AND Alumno_MateriaDetalles.codAlumno IN(%1) AND "
+            "Alumno_MateriaDetalles.codMateriaDetalles IN(%2) AND EvaluacionActa.codNota<>0 ORDER BY "
+            "Alumno_MateriaDetalles.codAlumno, Alumno_MateriaDetalles.Orden, "
+            "Alumno_MateriaDetalles.codMateriaDetallesAsociada, Alumno_MateriaDetalles.codMateriaDetalles")
+            .arg(listaAlumnos, listaMaterias),
+        {e.evaluacion});
+    Ceder();
+    if (rs.eof())
+        return 0;
+    QHash<quint64, NotasAlumno> notasAlumnos;
+    notasAlumnos.reserve(rs.recordCount());
+    for (; !rs.eof(); rs.moveNext()) {
+        const quint64 clave = Clave(Id(rs.value(0)), Id(rs.value(1)));
+        if (!notasAlumnos.contains(clave))
+            notasAlumnos.insert(clave, {rs.value(2), rs.value(3), rs.value(4), rs.value(5), rs.value(6), rs.value(7),
+                                        rs.value(8)});
+    }
+
+    FilasEvaluacion filasEvaluacion(m_publicacion, e, listaAlumnos);
+    FilasAlumnoMateria filas(notas, e.soloSuspensos,
+                             [&](qint32 alumno, qint32 materia) { return filasEvaluacion.Tiene(alumno, materia); });
+    const auto notasDe = [&](qint32 alumno, qint32 materia) -> const NotasAlumno* {
+        const auto it = notasAlumnos.constFind(Clave(alumno, materia));
+        return it == notasAlumnos.constEnd() ? nullptr : &*it;
+    };
+    const auto escribir = [&](const std::optional<FilaMateria>& f) {
+        if (!f)
+            return;
+        m_informes.execute(
+            QStringLiteral("INSERT INTO [Evaluacion Boletines] (IDEvaluacion, codEspecificarTipoMateria, codBoletin, "
+                           "Materia, Nota, NotaConcepto, NotaProcedimiento, NotaActitud, NotaObservacion, "
+                           "LiteralValorActitud, MedidasAdoptadas, LiteralValorActitud2) "
+                           "VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"),
+            {f->idEvaluacion, f->tipoMateria, f->codBoletin, f->alumno, f->nota, f->concepto, f->procedimiento,
+             f->actitud, f->observacion, f->materia, f->medida, f->promocion});
+    };
+
+    // Each subject's row, then its pupils' lines. The row counter goes on
+    // across subjects and counts every pupil visited, written or not.
+    qint32 contador = 0;
+    qint32 posicion = 0;
+    for (const MateriaInforme& materia : materias) {
+        ++posicion;
+        m_informes.execute(
+            QStringLiteral("INSERT INTO [Datos para Boletines] (IDBoletin, Evaluacion, Nombre, NombreTipoEnsenanza, "
+                           "Curso, Seccion, LiteralMateria, LiteralNota, LiteralConcepto, LiteralProcedimiento, "
+                           "LiteralActitud, LiteralObservacion, Centro, CursoEscolar, NombreProfesor) "
+                           "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+            {posicion, cabecera.evaluacion, materia.nombre, cabecera.tipoEnsenanza, cabecera.curso, cabecera.seccion,
+             cabecera.literales[0], cabecera.literales[1], cabecera.literales[2], cabecera.literales[3],
+             cabecera.literales[4], cabecera.literales[5], cabecera.centro, cabecera.cursoEscolar, cabecera.profesor});
+        const auto hijas = asociadas.constFind(materia.id);
+        for (const AlumnoInforme& alumno : alumnos) {
+            ++contador;
+            const NotasAlumno* propias = notasDe(alumno.id, materia.id);
+            // Recovery only: a pupil who passed the subject is left out of
+            // it, with the subjects under it.
+            if (e.soloSuspensos && propias && filas.Aprobado(propias->nota))
+                continue;
+            escribir(filas.GenerarFilaAlumno(posicion, contador, materia, alumno, propias));
+            if (hijas == asociadas.constEnd())
+                continue;
+            for (const MateriaInforme& hija : *hijas) {
+                ++contador;
+                escribir(filas.GenerarFilaAlumno(posicion, contador, hija, alumno, notasDe(alumno.id, hija.id)));
+            }
+            Ceder();
+        }
+        Ceder();
+    }
+    m_sinDescripcion = filas.SinDescripcion();
+    return 1;
+}
+
+} // namespace informes::materias

@@ -1,0 +1,45 @@
+#pragma once
+// The data of the report by subject: for one section and evaluation, one
+// [Datos para Boletines] row per subject (numbered from 1 in the order of
+// the subjects, with the report's header texts), each followed by its
+// pupils' lines in [Evaluacion Boletines] (a subject that hangs under
+// another follows its parent in each pupil's place). It reads the
+// publication on conPublicacion and writes through the connection of the
+// report run; the grades of the section are read once per build.
+
+#include "EleccionMaterias.h"
+
+#include <functional>
+
+namespace plat::db {
+class Connection;
+}
+
+namespace informes::materias {
+
+class GeneradorMaterias {
+public:
+    // ceder (when given) runs after each query and each subject, so that
+    // the window can repaint during a long build.
+    GeneradorMaterias(plat::db::Connection& conPublicacion, plat::db::Connection& conInformes,
+                      std::function<void()> ceder = {});
+
+    // 1 when the rows were written; 0 when there is nothing to report (no
+    // pupil, no subject, no graded row, or in recovery-only mode no failed
+    // grade), and then nothing is written. Errors are thrown.
+    int GenerarDatosMaterias(const EleccionMaterias& eleccion);
+
+    // Grades written without text in the last build because the teaching
+    // type's grading system lacks them.
+    int NotasSinDescripcion() const { return m_sinDescripcion; }
+
+private:
+    void Ceder() const;
+
+    plat::db::Connection& m_publicacion;
+    plat::db::Connection& m_informes;
+    std::function<void()> m_ceder;
+    int m_sinDescripcion = 0;
+};
+
+} // namespace informes::materias
