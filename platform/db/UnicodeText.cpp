@@ -1,5 +1,7 @@
 #include "UnicodeText.h"
 
+#include <QCollator>
+#include <QLocale>
 #include <QString>
 #include <sqlite3.h>
 
@@ -40,6 +42,19 @@ int collateNoCase(void*, int aBytes, const void* a, int bBytes, const void* b)
     return compareNoCase(static_cast<const char*>(a), aBytes, static_cast<const char*>(b), bBytes);
 }
 
+// A Spanish class list's order: accents and case count only between names
+// otherwise alike, so "Álvarez" comes before "Bravo" and "Ñ" after "N".
+int collateSpanish(void*, int aBytes, const void* a, int bBytes, const void* b)
+{
+    thread_local QCollator spanish = [] {
+        QCollator c{QLocale(QLocale::Spanish, QLocale::Spain)};
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    return sign(spanish.compare(QString::fromUtf8(static_cast<const char*>(a), aBytes),
+                                QString::fromUtf8(static_cast<const char*>(b), bBytes)));
+}
+
 // UPPER and LOWER: Null stays Null; any other value is read as text.
 template <QString (QString::*convert)() const &>
 void changeCase(sqlite3_context* context, int, sqlite3_value** args)
@@ -62,6 +77,9 @@ int installUnicodeText(sqlite3* db)
     // Registered for UTF-8, the encoding of our files, so it takes the place
     // of the built-in NOCASE instead of standing beside it.
     int rc = sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, collateNoCase, nullptr);
+    if (rc != SQLITE_OK)
+        return rc;
+    rc = sqlite3_create_collation_v2(db, "ESPANOL", SQLITE_UTF8, nullptr, collateSpanish, nullptr);
     if (rc != SQLITE_OK)
         return rc;
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;

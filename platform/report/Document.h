@@ -22,6 +22,7 @@ struct DrawOp {
     int font = 0;        // index into Document::fonts
     Align align = Align::Left;
     bool wrap = false;
+    qreal shrink = 1.0;  // Text: the share of the font's size it prints at
     int width = 0;       // Line, Box: line width; Text: frame width (0 none)
 };
 

@@ -9,7 +9,16 @@
 
 namespace plat::report {
 
-QFont makeFont(const FontSpec& spec);
+// shrink: the share of its size the font is printed at (1: as specified).
+QFont makeFont(const FontSpec& spec, qreal shrink = 1.0);
+
+// The smallest share of its size a text that shrinks to fit is printed at;
+// below it, the text is cut instead, so that it stays readable.
+inline constexpr qreal MinimumShrink = 0.6;
+
+// The share of the font's size at which text fits in width twips, a whole
+// pixel size, not below MinimumShrink; 1 when it fits as it is.
+qreal shrinkToFit(const QString& text, const FontSpec& spec, int width);
 
 // The longest start of text that fits in width twips in the font of those
 // metrics; whole characters only, so nothing prints half cut.

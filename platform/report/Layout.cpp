@@ -325,8 +325,9 @@ private:
         return row ? (*row)[m_main.column(field)] : QVariant();
     }
 
-    // A text as printed: cut to its box unless it wraps; a page number is
-    // kept as its format, filled in when the page count is known.
+    // A text as printed: cut to its box unless it wraps, after shrinking
+    // when it may; a page number is kept as its format, filled in when the
+    // page count is known.
     void addText(const Element& e, const QRect& rect, const QString& text,
                  DrawOp::Kind kind = DrawOp::Kind::Text)
     {
@@ -337,9 +338,14 @@ private:
         op.align = e.align;
         op.wrap = e.wrap;
         op.width = e.border;
-        op.text = e.wrap || kind == DrawOp::Kind::PageNumber
-                      ? text
-                      : fitText(text, m_metrics[size_t(op.font)], rect.width() - 2 * TextPadding);
+        const int width = rect.width() - 2 * TextPadding;
+        if (e.wrap || kind == DrawOp::Kind::PageNumber) {
+            op.text = text;
+        } else if (e.shrink && (op.shrink = shrinkToFit(text, m_doc.fonts[size_t(op.font)], width)) < 1.0) {
+            op.text = fitText(text, QFontMetricsF(makeFont(m_doc.fonts[size_t(op.font)], op.shrink)), width);
+        } else {
+            op.text = fitText(text, m_metrics[size_t(op.font)], width);
+        }
         m_doc.pages.back().ops.push_back(op);
     }
 

@@ -29,6 +29,7 @@ int alignmentOf(const DrawOp& op)
 }
 
 struct PageFonts {
+    std::vector<FontSpec> specs;
     std::vector<QFont> fonts;
     std::vector<qreal> heights;   // of a line, in the units of the layout
 };
@@ -45,7 +46,8 @@ void drawText(QPainter& painter, const PageFonts& fonts, const DrawOp& op, const
     }
     if (text.isEmpty())
         return;
-    painter.setFont(fonts.fonts.at(size_t(op.font)));
+    painter.setFont(op.shrink < 1.0 ? makeFont(fonts.specs.at(size_t(op.font)), op.shrink)
+                                    : fonts.fonts.at(size_t(op.font)));
     painter.setPen(Qt::black);
     const QRect inner = op.rect.adjusted(TextPadding, 0, -TextPadding, 0);
     if (fitted && !op.wrap && fonts.heights.at(size_t(op.font)) <= op.rect.height()) {
@@ -69,6 +71,7 @@ void paintPage(QPainter& painter, const Document& document, int pageIndex)
     painter.scale(device->logicalDpiX() / 1440.0, device->logicalDpiY() / 1440.0);
     PageFonts fonts;
     for (const FontSpec& spec : document.fonts) {
+        fonts.specs.push_back(spec);
         fonts.fonts.push_back(makeFont(spec));
         fonts.heights.push_back(QFontMetricsF(fonts.fonts.back()).height());
     }

@@ -33,6 +33,7 @@ struct Element {
     QString font;        // a name of Template::fonts
     Align align = Align::Left;
     bool wrap = false;   // text breaks into lines inside the box instead of being cut
+    bool shrink = false; // a text too long for its box is printed smaller, down to MinimumShrink, before it is cut
     int border = 0;      // width of the frame around the box (Line, Box: of the line); 0 none
     int first = 1;       // Columns: number of the first column
     int count = 0;       // Columns: how many columns

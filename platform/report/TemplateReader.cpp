@@ -246,6 +246,7 @@ Element readElement(Node n, const Template& t)
         n.fail(QStringLiteral("la fuente «%1» no está en «fonts»").arg(e.font));
     e.align = readAlign(n);
     e.wrap = n.flag(QStringLiteral("wrap"));
+    e.shrink = n.flag(QStringLiteral("shrink"));
     e.border = n.twips(QStringLiteral("border"));
     n.done();
     return e;

@@ -2,6 +2,7 @@
 #include "ConsultasResumen.h"
 #include "RegistrosSuspensos.h"
 
+#include "OrdenAlfabetico.h"
 #include "cConfiguracion.h"
 
 #include "db/Database.h"
@@ -137,7 +138,7 @@ private:
 
     QString ConsultaAlumnos() const
     {
-        const QString orden = m_e.alfabetico ? QStringLiteral("Alumno.Apellido_1 || Alumno.Apellido_2 || Alumno.Nombre")
+        const QString orden = m_e.alfabetico ? NombresJuntosEnOrden()
                                              : QStringLiteral("Alumno.OrdenSeccion");
         return QStringLiteral("SELECT DISTINCT Alumno.IDAlumno, Alumno.Nombre, Alumno.Apellido_1, Alumno.Apellido_2, "
                               "Alumno.codSeccion, Alumno.OrdenSeccion, curso.codTipoEnsenanza, Alumno.codCurso "

@@ -5,6 +5,7 @@
 #include "RegistrosSuspensos.h"
 #include "ValoresMaterias.h"
 
+#include "OrdenAlfabetico.h"
 #include "cConfiguracion.h"
 
 #include "db/Database.h"
@@ -242,7 +243,7 @@ private:
 
     QString ConsultaAlumnos() const
     {
-        const QString orden = m_e.alfabetico ? QStringLiteral("Alumno.Apellido_1 || Alumno.Apellido_2 || Alumno.Nombre")
+        const QString orden = m_e.alfabetico ? NombresJuntosEnOrden()
                                              : QStringLiteral("Alumno.OrdenSeccion");
         return QStringLiteral(
                    "SELECT Alumno.IDAlumno, Alumno.Nombre, Alumno.Apellido_1, Alumno.Apellido_2, Alumno.codSeccion, "
@@ -317,9 +318,11 @@ private:
                         continue;
                     const AlumnoFila datos{
                         alumno,
-                        alumnos.value(QStringLiteral("APELLIDO_1")).toString() + u' '
-                            + alumnos.value(QStringLiteral("APELLIDO_2")).toString() + QStringLiteral(", ")
-                            + alumnos.value(QStringLiteral("NOMBRE")).toString(),
+                        // No blank before the comma when a surname is missing.
+                        (alumnos.value(QStringLiteral("APELLIDO_1")).toString() + u' '
+                         + alumnos.value(QStringLiteral("APELLIDO_2")).toString())
+                                .trimmed()
+                            + QStringLiteral(", ") + alumnos.value(QStringLiteral("NOMBRE")).toString(),
                         alumnos.value(QStringLiteral("ORDENSECCION")).toString()};
                     InsertarFila(m_inf, TablaAlumnos, filas.Valores(b.numero, datos, *notas, b.idsMaterias, evaluacion));
                 }

@@ -1,5 +1,7 @@
 #include "CondicionAlumnos.h"
 
+#include "OrdenAlfabetico.h"
+
 #include "db/Database.h"
 
 namespace informes::boletines {
@@ -69,7 +71,8 @@ plat::db::Recordset AlumnosDeCondicion(plat::db::Connection& conPublicacion, con
     const QString donde = condicion.Sql();
     if (!donde.isEmpty())
         sql += QStringLiteral(" WHERE ") + donde;
-    sql += QStringLiteral(" ORDER BY Apellido_1,Apellido_2,Nombre");
+    sql += QStringLiteral(" ORDER BY ") + EnOrdenAlfabetico(QStringLiteral("Apellido_1")) + u','
+           + EnOrdenAlfabetico(QStringLiteral("Apellido_2")) + u',' + EnOrdenAlfabetico(QStringLiteral("Nombre"));
     return conPublicacion.execute(sql, condicion.Valores());
 }
 

@@ -6,6 +6,8 @@
 #include "comun/MedidasApoyo.h"
 #include "comun/NotasPublicacion.h"
 
+#include "OrdenAlfabetico.h"
+
 #include "db/Database.h"
 
 #include <QDate>
@@ -207,12 +209,10 @@ bool GeneradorBoletines::GenerarBoletines(const EleccionBoletin& eleccion, Progr
     } fin{progreso};
 
     // The pupils and evaluations of the choice; the range compares the
-    // surnames and name run together (Null in any of them: outside every
-    // bounded range), both bounds included.
+    // surnames and name run together, both bounds included.
     Condiciones donde;
     donde.Y(eleccion.alumnos.Sql(), eleccion.alumnos.Valores());
-    const QString juntos =
-        QStringLiteral("(Alumno.Apellido_1 || Alumno.Apellido_2 || Alumno.Nombre) COLLATE NOCASE");
+    const QString juntos = NombresJuntosEnOrden();
     if (eleccion.desdeAlumno)
         donde.Y(juntos + QStringLiteral(" >= ?"), {NombresJuntos(m_publicacion, *eleccion.desdeAlumno)});
     if (eleccion.hastaAlumno)
@@ -221,7 +221,10 @@ bool GeneradorBoletines::GenerarBoletines(const EleccionBoletin& eleccion, Progr
         donde.Y(QStringLiteral("NumEvaluacion.IDNumEvaluacion = ?"), {*eleccion.evaluacion});
     donde.Y(QStringLiteral("NumEvaluacion.Final=?"), {eleccion.finales ? -1 : 0});
     const QString orden = eleccion.alfabetico
-                              ? QStringLiteral("Alumno.Apellido_1,Alumno.Apellido_2,Alumno.Nombre ASC")
+                              ? QStringList{EnOrdenAlfabetico(QStringLiteral("Alumno.Apellido_1")),
+                                            EnOrdenAlfabetico(QStringLiteral("Alumno.Apellido_2")),
+                                            EnOrdenAlfabetico(QStringLiteral("Alumno.Nombre"))}
+                                    .join(u',')
                               : QStringLiteral("Alumno.OrdenSeccion ASC");
 
     plat::db::Recordset alumnos = m_publicacion.execute(

@@ -3,6 +3,8 @@
 
 #include "comun/NotasPublicacion.h"
 
+#include "OrdenAlfabetico.h"
+
 #include "db/Database.h"
 
 #include <QHash>
@@ -205,8 +207,7 @@ int GeneradorMaterias::GenerarDatosMaterias(const EleccionMaterias& e)
 
     // The pupils, by number in the section or by their surnames and name
     // run together (a part that is Null counts as empty).
-    const QString orden = e.alfabetico ? QStringLiteral("(IFNULL(Alumno.Apellido_1,'') || IFNULL(Alumno.Apellido_2,'') "
-                                                        "|| IFNULL(Alumno.Nombre,'')) COLLATE NOCASE")
+    const QString orden = e.alfabetico ? NombresJuntosEnOrden()
                                        : QStringLiteral("Alumno.OrdenSeccion");
     plat::db::Recordset rs = m_publicacion.execute(
         QStringLiteral("SELECT Alumno.IDAlumno, Alumno.Nombre, Alumno.Apellido_1, Alumno.Apellido_2, "

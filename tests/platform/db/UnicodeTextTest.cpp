@@ -57,6 +57,33 @@ TEST_F(UnicodeTextTest, OrderAgreesWithQtCaseInsensitiveCompare)
         }
 }
 
+// Names sort as in a Spanish class list: a letter with an accent among the
+// plain ones, "ñ" after "n", case aside; NOCASE keeps code point order.
+TEST_F(UnicodeTextTest, EspanolSortsNamesAsASpanishClassList)
+{
+    const struct {
+        const char* a;
+        const char* b;
+        int espanol;   // sign of a against b
+    } cases[] = {
+        {"Álvarez", "Bravo", -1}, {"Úbeda", "Zapata", -1}, {"Íker", "Raúl", -1}, {"ávila", "Avila", 1},
+        {"Núñez", "Nuñez", 1},    {"Nuñez", "Nuzas", -1},  {"Ñu", "Nz", 1},      {"GARCÍA", "garcía", 0},
+        {"O'Connor", "Ortí", -1}, {"", "A", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 / %2").arg(QString::fromUtf8(c.a), QString::fromUtf8(c.b)).toStdString());
+        Recordset rs = db->execute("SELECT ? < ? COLLATE ESPANOL, ? = ? COLLATE ESPANOL",
+                                   {QString::fromUtf8(c.a), QString::fromUtf8(c.b), QString::fromUtf8(c.a),
+                                    QString::fromUtf8(c.b)});
+        EXPECT_EQ(rs.value(0).toInt(), c.espanol < 0 ? 1 : 0);
+        EXPECT_EQ(rs.value(1).toInt(), c.espanol == 0 ? 1 : 0);
+    }
+    QStringList nombres;
+    for (Recordset rs = db->execute("SELECT Nombre FROM Usuario ORDER BY Nombre COLLATE ESPANOL"); !rs.eof(); rs.moveNext())
+        nombres << rs.value(0).toString();
+    EXPECT_EQ(nombres, (QStringList{"Ana", "Ángel", "Núñez", "ñandú", "Zoe"}));
+}
+
 TEST_F(UnicodeTextTest, UpperAndLowerChangeEveryLetter)
 {
     Recordset rs = db->execute("SELECT UPPER('ñandú ángel O''Brien'), LOWER('ÁNGEL NÚÑEZ'), upper(NULL), "

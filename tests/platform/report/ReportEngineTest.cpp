@@ -207,16 +207,35 @@ TEST_F(ReportEngineTest, AGroupThatRunsOntoAnotherPageRepeatsItsHeader)
                 EXPECT_LE(op.rect.bottom(), d.height - 567 - 300);
 }
 
-TEST_F(ReportEngineTest, ALongTextIsCutAtItsCellUnlessItWraps)
+// A text too long for its cell is cut to whole characters, breaks into
+// lines when it wraps, or prints smaller when it shrinks: whole when it fits
+// at 60 % of its size, cut at that size when it does not.
+TEST_F(ReportEngineTest, ALongTextIsCutAtItsCellUnlessItWrapsOrShrinks)
 {
     fillSummary();
     const QString largo = "Fernández de la Vega Castellanos-Montenegro, María de los Ángeles";
-    for (bool wrap : {false, true}) {
+    const QString medio = "Fernández de la Vega Castellanos-Montenegro, Ana";
+    const struct {
+        const char* opcion;   // "wrap", "shrink" or none
+        QString texto;
+        QString impreso;      // what the cell holds
+        bool reducido;        // printed smaller than its font
+    } casos[] = {
+        {"", largo, "Fernández de la Vega Castellanos-Mo", false},
+        {"wrap", largo, largo, false},
+        {"shrink", medio, medio, true},
+        {"shrink", "Gil Sanz, Eva", "Gil Sanz, Eva", false},
+        {"shrink", largo, QString(), true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.opcion + (" " + c.texto).toStdString());
+        db.execute("UPDATE [104 ResumenEvaluacion Alumnos] SET alumno=? WHERE orden='9'", {c.texto});
         const QString file = variant([&](QJsonObject& j) {
             QJsonObject detail = j["detail"].toObject();
             QJsonArray elements = detail["elements"].toArray();
             QJsonObject e = elements[1].toObject();
-            e["wrap"] = wrap;
+            if (*c.opcion)
+                e[c.opcion] = true;
             elements[1] = e;
             detail["elements"] = elements;
             j["detail"] = detail;
@@ -224,17 +243,28 @@ TEST_F(ReportEngineTest, ALongTextIsCutAtItsCellUnlessItWraps)
         ASSERT_TRUE(render(file)) << engine.lastErrorString().toStdString();
         const DrawOp* cell = nullptr;
         for (const DrawOp& op : engine.document().pages[0].ops)
-            if (op.kind == DrawOp::Kind::Text && largo.startsWith(op.text) && op.text.size() > 10)
+            if (op.kind == DrawOp::Kind::Text && !cell && c.texto.startsWith(op.text) && op.text.size() > 5)
                 cell = &op;
         ASSERT_NE(cell, nullptr);
-        if (wrap) {
-            EXPECT_EQ(cell->text, largo);
-            continue;
+        if (!c.impreso.isEmpty()) {
+            EXPECT_EQ(cell->text, c.impreso);
         }
-        EXPECT_EQ(cell->text, "Fernández de la Vega Castellanos-Mo") << "whole characters that fit";
-        const QFontMetricsF metrics(makeFont(engine.document().fonts[size_t(cell->font)]));
-        EXPECT_LE(metrics.horizontalAdvance(cell->text), cell->rect.width() - 2 * TextPadding);
-        EXPECT_GT(metrics.horizontalAdvance(largo.left(cell->text.size() + 1)), cell->rect.width() - 2 * TextPadding);
+        EXPECT_EQ(cell->shrink < 1.0, c.reducido) << cell->shrink;
+        EXPECT_GE(cell->shrink, MinimumShrink);
+        if (*c.opcion == 'w')
+            continue;
+        const FontSpec& spec = engine.document().fonts[size_t(cell->font)];
+        const QFontMetricsF metrics(makeFont(spec, cell->shrink));
+        const int ancho = cell->rect.width() - 2 * TextPadding;
+        EXPECT_LE(metrics.horizontalAdvance(cell->text), ancho) << "the text fits as printed";
+        if (cell->text != c.texto) {
+            EXPECT_GT(metrics.horizontalAdvance(c.texto.left(cell->text.size() + 1)), ancho) << "whole characters that fit";
+        }
+        if (cell->shrink < 1.0 && cell->text == c.texto) {
+            EXPECT_GT(QFontMetricsF(makeFont(spec, cell->shrink + 1.0 / (spec.points * 20))).horizontalAdvance(c.texto),
+                      ancho)
+                << "no smaller than it must";
+        }
     }
 }
 

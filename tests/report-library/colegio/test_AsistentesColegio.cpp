@@ -1,0 +1,166 @@
+// The report cards and the report by subject of the school's publication,
+// asked for in their wizards as a teacher does: every pupil of the section
+// gets his card or his line, in the order chosen, and no box interrupts.
+
+#include "PruebaColegio.h"
+
+#include "../cards/ListasPrueba.h"
+
+#include "boletines/frmQIBoletinFinal.h"
+#include "materias/frmQIAlumnoMateria.h"
+#include "ui_frmQIAlumnoMateria.h"
+#include "ui_frmQIBoletinFinal.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace {
+
+namespace sc = fixtures::school;
+using informes::boletines::frmQIBoletinFinal;
+using informes::materias::frmQIAlumnoMateria;
+
+struct Seccion {
+    int id;
+    const char* tipo;
+    const char* curso;
+    const char* nombre;
+};
+
+const Seccion secciones[] = {
+    {sc::seccion3AnosA, "Educación Infantil", "Infantil 3 años", "Infantil 3 años A"},
+    {sc::seccion1PrimariaA, "Educación Primaria", "1º Primaria", "1º Primaria A"},
+};
+
+void Pulsar(QAbstractButton* boton) { QTest::mouseClick(boton, Qt::LeftButton, {}, QPoint(8, boton->height() / 2)); }
+
+class AsistentesColegioTest : public PruebaColegio {
+protected:
+    // Where each pupil's name first appears in the report's texts; -1 when
+    // it does not.
+    std::vector<int> Puestos(const QList<sc::SchoolPupil>& alumnos)
+    {
+        QStringList textos;
+        for (const plat::report::Page& p : Informe().pages)
+            for (const plat::report::DrawOp& op : p.ops)
+                if (op.kind == plat::report::DrawOp::Kind::Text)
+                    textos << op.text.trimmed();
+        std::vector<int> puestos;
+        for (const sc::SchoolPupil& a : alumnos) {
+            // The name alone, or after the roll number.
+            int puesto = -1;
+            for (int i = 0; i < textos.size() && puesto < 0; ++i)
+                if (textos[i] == a.displayName() || textos[i] == QString::number(a.orden) + u' ' + a.displayName())
+                    puesto = i;
+            puestos.push_back(puesto);
+        }
+        return puestos;
+    }
+
+    void EnOrden(const QList<sc::SchoolPupil>& alumnos)
+    {
+        const std::vector<int> puestos = Puestos(alumnos);
+        for (size_t i = 0; i < puestos.size(); ++i) {
+            EXPECT_GE(puestos[i], 0) << alumnos[int(i)].displayName().toStdString() << " is in the report";
+            if (i > 0) {
+                EXPECT_GT(puestos[i], puestos[i - 1]) << alumnos[int(i)].displayName().toStdString() << " after "
+                                                     << alumnos[int(i) - 1].displayName().toStdString();
+            }
+        }
+    }
+};
+
+// The cards of every section in alphabetical order: a card for every
+// pupil graded in the evaluation, Úbeda after Quílez and before Vañó.
+TEST_F(AsistentesColegioTest, CardsComeInAlphabeticalOrder)
+{
+    for (const Seccion& s : secciones) {
+        SCOPED_TRACE(s.nombre);
+        salida.documentos.clear();
+        script.messages.clear();
+        frmQIBoletinFinal w;
+        w.show();
+        QApplication::processEvents();
+        ElegirConTeclas(w.ui()->cboTipoEnsenanza, QString::fromUtf8(s.tipo));
+        ElegirConTeclas(w.ui()->cboSecciones, QString::fromUtf8(s.nombre));
+        ElegirConTeclas(w.ui()->cboEvaluaciones, QStringLiteral("1ª Evaluación"));
+        w.ui()->tabAlumnos->setCurrentIndex(1);
+        QApplication::processEvents();
+        Pulsar(w.ui()->optAlumnos_0);
+        ASSERT_TRUE(w.ui()->optAlumnos_0->isChecked());
+        QTest::mouseClick(w.ui()->cmdInformes_2, Qt::LeftButton);
+        EXPECT_TRUE(script.messages.empty()) << script.texts().join('|').toStdString();
+        QList<sc::SchoolPupil> alumnos = PorOrdenAlfabetico(s.id);
+        alumnos.removeIf([](const sc::SchoolPupil& a) { return a.id == sc::nuevo; });
+        EnOrden(alumnos);
+    }
+}
+
+// A range of pupils chosen in the lists takes in a pupil without a second
+// surname, between the bounds or as one of them, and the accented names
+// the alphabetical order puts within it.
+TEST_F(AsistentesColegioTest, ACardRangeTakesInEveryPupilBetweenItsBounds)
+{
+    const struct {
+        const char* desde;
+        const char* hasta;
+        QStringList esperados;
+    } casos[] = {
+        {"Núñez Peñalver, Úrsula", "Ortí D'Amico, Dídac",
+         {"Núñez Peñalver, Úrsula", "O'Connor, Connor", "Ortí D'Amico, Dídac"}},
+        {"O'Connor, Connor", "O'Connor, Connor", {"O'Connor, Connor"}},
+        {"Torró Zapata, Fátima", "Vañó Benítez, Júlia",
+         {"Torró Zapata, Fátima", "Úbeda Núñez, Inés", "Vañó Benítez, Júlia"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.desde);
+        salida.documentos.clear();
+        script.messages.clear();
+        frmQIBoletinFinal w;
+        w.show();
+        QApplication::processEvents();
+        ElegirConTeclas(w.ui()->cboTipoEnsenanza, QStringLiteral("Educación Primaria"));
+        ElegirConTeclas(w.ui()->cboSecciones, QStringLiteral("1º Primaria A"));
+        ElegirConTeclas(w.ui()->cboEvaluaciones, QStringLiteral("1ª Evaluación"));
+        ElegirConTeclas(w.ui()->cboAlumnos_0, QString::fromUtf8(c.desde));
+        ElegirConTeclas(w.ui()->cboAlumnos_1, QString::fromUtf8(c.hasta));
+        QTest::mouseClick(w.ui()->cmdInformes_2, Qt::LeftButton);
+        EXPECT_TRUE(script.messages.empty()) << script.texts().join('|').toStdString();
+        QStringList impresos;
+        for (const sc::SchoolPupil& a : sc::schoolPupils(sc::seccion1PrimariaA))
+            if (Puestos({a})[0] >= 0)
+                impresos << a.displayName();
+        QStringList esperados = c.esperados;
+        std::sort(impresos.begin(), impresos.end());
+        std::sort(esperados.begin(), esperados.end());
+        EXPECT_EQ(impresos, esperados);
+    }
+}
+
+// The report by subject of every section in alphabetical order.
+TEST_F(AsistentesColegioTest, SubjectReportListsPupilsInAlphabeticalOrder)
+{
+    for (const Seccion& s : secciones) {
+        SCOPED_TRACE(s.nombre);
+        salida.documentos.clear();
+        script.messages.clear();
+        frmQIAlumnoMateria w;
+        w.show();
+        QApplication::processEvents();
+        ElegirConTeclas(w.ui()->cboResumen_0, QString::fromUtf8(s.tipo));
+        ElegirConTeclas(w.ui()->cboResumen_1, QString::fromUtf8(s.curso));
+        ElegirConTeclas(w.ui()->cboResumen_2, QString::fromUtf8(s.nombre));
+        ElegirConTeclas(w.ui()->cboResumen_3, QStringLiteral("1ª Evaluación"));
+        w.ui()->tabResumen->setCurrentIndex(1);
+        QApplication::processEvents();
+        Pulsar(w.ui()->optResumen_1);
+        ASSERT_TRUE(w.ui()->optResumen_1->isChecked());
+        QTest::mouseClick(w.ui()->cmdResumen_2, Qt::LeftButton);
+        EXPECT_TRUE(script.messages.empty()) << script.texts().join('|').toStdString();
+        QList<sc::SchoolPupil> alumnos = PorOrdenAlfabetico(s.id);
+        alumnos.removeIf([](const sc::SchoolPupil& a) { return a.id == sc::nuevo; });
+        EnOrden(alumnos);
+    }
+}
+
+} // namespace
