@@ -18,6 +18,7 @@ class frmNotaManualFinal;
 
 namespace brumel {
 
+class PanelPromocion;
 class RejillaFinal;
 
 class frmNotaManualFinal : public HojaAlumnos {
@@ -32,23 +33,19 @@ public:
 
 public slots:
     void cboAlumnos_Click();
-    void cboObservacion_Click();
-    void chkPromocion_Click();
     void qfgNotasAlumno_EnterCell();
     void qfgNotasAlumno_AfterEdit();
     void qfgNotasAlumno_LostFocus();
     void cmdAceptar_Click();
 
 private:
-    void MostrarPromocion();
-    void CargarObservaciones(const cAlumno& alumno);
     cAlumno* AlumnoElegido() const;
-    cMateria* MateriaDeFila(int fila) const;
 
     std::unique_ptr<Ui::frmNotaManualFinal> m_ui;
     CursoFinal m_curso;
     std::optional<ReglasPromocion> m_reglas;
     std::unique_ptr<RejillaFinal> m_rejilla;
+    PanelPromocion* m_panel = nullptr;
 };
 
 } // namespace brumel
