@@ -470,29 +470,7 @@ TEST_F(frmNotaMateriaFinalTest, DamagedRowsAreReportedOnceInBothFinalSheets)
     }
 }
 
-class HojaMateriaFinalDesdeSeleccionTest : public PruebaFinal {
-protected:
-    void TearDown() override
-    {
-        ventana.reset();
-        seleccion.reset();
-        PruebaFinal::TearDown();
-    }
-    // The selection window by subject, loaded on a row of the final evaluation.
-    frmNotaMateria1& abrir(int usuario)
-    {
-        seleccion = std::make_unique<frmSeleccion>(TipoFilaPublicacion::Normal);
-        seleccion->setIdUsuarioOriginal(usuario);
-        ventana = std::make_unique<frmNotaMateria1>(*seleccion, seleccion.get());
-        ventana->setIDCurso(ids::curso2Eso);
-        ventana->setIDSeccion(ids::seccion2EsoA);
-        ventana->setIDEvaluacion(ids::evaluacionFinal);
-        ventana->Cargar();
-        return *ventana;
-    }
-    std::unique_ptr<frmSeleccion> seleccion;
-    std::unique_ptr<frmNotaMateria1> ventana;
-};
+using HojaMateriaFinalDesdeSeleccionTest = PruebaFinalDesdeSeleccion<frmNotaMateria1>;
 
 // "Siguiente >" on a final evaluation opens the final sheet by subject;
 // what it saves is there when it opens again, and in the sheet by pupil.
