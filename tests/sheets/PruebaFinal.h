@@ -8,6 +8,9 @@
 #include "AlumnosSeccion.h"
 #include "CargaFinal.h"
 #include "EleccionNotas.h"
+#include "frmSeleccion.h"
+
+#include <memory>
 
 namespace fin {
 
@@ -116,4 +119,30 @@ protected:
         sql("INSERT INTO Nota VALUES (?, 'Poco constante', 'PC', 'PC', 0, 0, ?, ?, 0, 0, 0, 0, 0)",
             {fin::obsInconstante, ids::sistemaEso, fin::tipoNotaObservacion});
     }
+};
+
+// Base fixture of the tests that reach a final sheet through its selection
+// window (by pupil or by subject), loaded on a row of the final evaluation.
+template <class Ventana>
+class PruebaFinalDesdeSeleccion : public PruebaFinal {
+protected:
+    void TearDown() override
+    {
+        ventana.reset();
+        seleccion.reset();
+        PruebaFinal::TearDown();
+    }
+    Ventana& abrir(int usuario)
+    {
+        seleccion = std::make_unique<brumel::frmSeleccion>(brumel::TipoFilaPublicacion::Normal);
+        seleccion->setIdUsuarioOriginal(usuario);
+        ventana = std::make_unique<Ventana>(*seleccion, seleccion.get());
+        ventana->setIDCurso(ids::curso2Eso);
+        ventana->setIDSeccion(ids::seccion2EsoA);
+        ventana->setIDEvaluacion(ids::evaluacionFinal);
+        ventana->Cargar();
+        return *ventana;
+    }
+    std::unique_ptr<brumel::frmSeleccion> seleccion;
+    std::unique_ptr<Ventana> ventana;
 };

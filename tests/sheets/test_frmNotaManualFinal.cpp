@@ -430,29 +430,7 @@ void elegirEn(GradeGrid* rejilla, int f, int c, const QString& entrada)
     QTest::qWait(20);
 }
 
-class HojaFinalDesdeSeleccionTest : public PruebaFinal {
-protected:
-    void TearDown() override
-    {
-        ventana.reset();
-        seleccion.reset();
-        PruebaFinal::TearDown();
-    }
-    // The selection window by pupil, loaded on a row of the final evaluation.
-    frmNotaManual1& abrir(int usuario)
-    {
-        seleccion = std::make_unique<frmSeleccion>(TipoFilaPublicacion::Normal);
-        seleccion->setIdUsuarioOriginal(usuario);
-        ventana = std::make_unique<frmNotaManual1>(*seleccion, seleccion.get());
-        ventana->setIDCurso(ids::curso2Eso);
-        ventana->setIDSeccion(ids::seccion2EsoA);
-        ventana->setIDEvaluacion(ids::evaluacionFinal);
-        ventana->Cargar();
-        return *ventana;
-    }
-    std::unique_ptr<frmSeleccion> seleccion;
-    std::unique_ptr<frmNotaManual1> ventana;
-};
+using HojaFinalDesdeSeleccionTest = PruebaFinalDesdeSeleccion<frmNotaManual1>;
 
 // "Siguiente >" on a final evaluation opens the final sheet; what it saves
 // is there when the sheet is opened again.

@@ -2,9 +2,11 @@
 
 #include "frmNotaMateria.h"
 #include "frmNotaMateria1.h"
+#include "frmNotaMateriaFinal.h"
 #include "frmSeleccion.h"
 #include "ui_VentanaSeleccion.h"
 #include "ui_frmNotaMateria.h"
+#include "ui_frmNotaMateriaFinal.h"
 #include "ui_frmSeleccion.h"
 
 #include <QHeaderView>
@@ -559,21 +561,21 @@ TEST_F(frmNotaMateriaTest, AceptarWritesEveryPupilOrNothing)
 }
 
 // The way in and out: "Materias" opens the selection window by subject,
-// whose "Siguiente >" opens the sheet of an ordinary evaluation; closing it
-// brings the window back. A final evaluation, and a sheet with nothing to
-// grade, open nothing and leave the window.
+// whose "Siguiente >" opens the sheet of the evaluation's kind; closing it
+// brings the window back. A sheet with nothing to grade opens nothing and
+// leaves the window.
 TEST_F(frmNotaMateriaTest, OpensFromTheChooserThroughTheSelectionWindowBySubject)
 {
     struct Caso {
         const char* nombre;
         int usuario;
         int evaluacion;
-        bool hoja;
+        const char* hoja; // none when no sheet opens
         std::size_t mensajes;
     } casos[] = {
-        {"an ordinary evaluation", ids::usuarioTutora, ids::evaluacion1, true, 0},
-        {"the final evaluation", ids::usuarioTutora, ids::evaluacionFinal, false, 0},
-        {"a teacher the publication does not know", 999, ids::evaluacion1, false, 1},
+        {"an ordinary evaluation", ids::usuarioTutora, ids::evaluacion1, "frmNotaMateria", 0},
+        {"the final evaluation", ids::usuarioTutora, ids::evaluacionFinal, "frmNotaMateriaFinal", 0},
+        {"a teacher the publication does not know", 999, ids::evaluacion1, nullptr, 1},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -608,9 +610,12 @@ TEST_F(frmNotaMateriaTest, OpensFromTheChooserThroughTheSelectionWindowBySubject
         if (c.hoja) {
             pasos.push_back([&](QWidget* w) {
                 mostradas << w->objectName();
-                if (auto* sheet = como<frmNotaMateria>(w)) {
+                if (auto* sheet = qobject_cast<frmNotaMateria*>(w)) {
                     EXPECT_EQ(sheet->ui()->cboMaterias->count(), 6);
                     sheet->ui()->cmdCancelar->click();
+                } else if (auto* final = como<frmNotaMateriaFinal>(w)) {
+                    EXPECT_EQ(final->ui()->cboMaterias->count(), 2);
+                    final->ui()->cmdCancelar->click();
                 }
                 return 0;
             });
@@ -627,7 +632,7 @@ TEST_F(frmNotaMateriaTest, OpensFromTheChooserThroughTheSelectionWindowBySubject
         }
         QStringList esperadas{"frmSeleccion", "frmNotaMateria1"};
         if (c.hoja)
-            esperadas << "frmNotaMateria" << "frmNotaMateria1";
+            esperadas << c.hoja << "frmNotaMateria1";
         EXPECT_EQ(mostradas, esperadas);
         EXPECT_EQ(script.messages.size(), c.mensajes);
     }

@@ -5,12 +5,9 @@
 // tutor's observation and the promotion decision. Nothing is written until
 // "&Aceptar", which rewrites every loaded pupil and subject at once.
 
-#include "CargaFinal.h"
-#include "HojaAlumnos.h"
-#include "PromocionFinal.h"
+#include "HojaFinal.h"
 
 #include <memory>
-#include <optional>
 
 namespace Ui {
 class frmNotaManualFinal;
@@ -18,37 +15,24 @@ class frmNotaManualFinal;
 
 namespace brumel {
 
-class RejillaFinal;
-
-class frmNotaManualFinal : public HojaAlumnos {
+class frmNotaManualFinal : public HojaFinal {
     Q_OBJECT
 public:
     explicit frmNotaManualFinal(const EleccionNotas& eleccion, QWidget* parent = nullptr);
     ~frmNotaManualFinal() override;
 
-    bool Cargar() override;
-
     Ui::frmNotaManualFinal* ui() const { return m_ui.get(); }
 
 public slots:
     void cboAlumnos_Click();
-    void cboObservacion_Click();
-    void chkPromocion_Click();
-    void qfgNotasAlumno_EnterCell();
-    void qfgNotasAlumno_AfterEdit();
-    void qfgNotasAlumno_LostFocus();
-    void cmdAceptar_Click();
+
+protected:
+    void LlenarLista() override;
 
 private:
-    void MostrarPromocion();
-    void CargarObservaciones(const cAlumno& alumno);
     cAlumno* AlumnoElegido() const;
-    cMateria* MateriaDeFila(int fila) const;
 
     std::unique_ptr<Ui::frmNotaManualFinal> m_ui;
-    CursoFinal m_curso;
-    std::optional<ReglasPromocion> m_reglas;
-    std::unique_ptr<RejillaFinal> m_rejilla;
 };
 
 } // namespace brumel

@@ -1,10 +1,16 @@
 #include "MateriasCombo.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QSet>
 #include <QSignalBlocker>
 
 namespace brumel {
+
+namespace {
+// The subject list is never wider than this.
+constexpr int AnchoMaximoLista = 480; // pixels
+} // namespace
 
 std::vector<MateriaCombo> MateriasCombo(const Coleccion<cAlumno>& alumnos, bool conObjetivos)
 {
@@ -49,6 +55,26 @@ void LlenarComboMaterias(QComboBox& lista, const std::vector<MateriaCombo>& mate
     for (const MateriaCombo& m : materias)
         lista.addItem(m.IDObjetivo == 0 ? m.Nombre : QStringLiteral("     ") + m.Nombre, k++);
     lista.setCurrentIndex(-1);
+}
+
+void MostrarComboMaterias(QComboBox& lista, const std::vector<MateriaCombo>& materias)
+{
+    LlenarComboMaterias(lista, materias);
+    int ancho = 0;
+    for (int i = 0; i < lista.count(); ++i)
+        ancho = std::max(ancho, lista.fontMetrics().horizontalAdvance(lista.itemText(i) + QStringLiteral("    ")));
+    lista.view()->setMinimumWidth(ancho);
+    lista.setMinimumWidth(std::clamp(ancho + lista.iconSize().width(), lista.minimumWidth(), AnchoMaximoLista));
+    if (lista.count() > 0)
+        lista.setCurrentIndex(0);
+}
+
+const MateriaCombo* MateriaElegida(const QComboBox& lista, const std::vector<MateriaCombo>& materias)
+{
+    const int indice = lista.currentData().toInt();
+    return lista.currentIndex() >= 0 && indice >= 1 && std::size_t(indice) <= materias.size()
+               ? &materias[std::size_t(indice - 1)]
+               : nullptr;
 }
 
 } // namespace brumel

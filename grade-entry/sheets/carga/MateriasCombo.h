@@ -30,5 +30,12 @@ std::vector<MateriaCombo> MateriasCombo(const Coleccion<cAlumno>& alumnos, bool 
 // indented by five blanks, entry i (from 1) with i as its data. Chooses no
 // entry.
 void LlenarComboMaterias(QComboBox& lista, const std::vector<MateriaCombo>& materias);
+// Fills the list as LlenarComboMaterias does, widens it for its longest
+// entry (up to a limit; the drop-down shows every entry whole) and chooses
+// the first entry, if any.
+void MostrarComboMaterias(QComboBox& lista, const std::vector<MateriaCombo>& materias);
+
+// The entry chosen in a list filled with the entries; none while none is.
+const MateriaCombo* MateriaElegida(const QComboBox& lista, const std::vector<MateriaCombo>& materias);
 
 } // namespace brumel

@@ -16,8 +16,6 @@ namespace brumel {
 
 namespace {
 const QString CabeceraAlumnos = QStringLiteral("Orden en Sección / Alumno");
-// The subject list is never wider than this; its drop-down shows every name whole.
-constexpr int AnchoMaximoLista = 480; // pixels
 } // namespace
 
 frmNotaMateria::frmNotaMateria(const EleccionNotas& eleccion, QWidget* parent)
@@ -53,23 +51,12 @@ void frmNotaMateria::LlenarLista()
     m_rejillaAlumno->AjustarAnchoNombres(textos);
 
     m_materias = MateriasCombo(m_alumnos, true);
-    QComboBox* lista = m_ui->cboMaterias;
-    LlenarComboMaterias(*lista, m_materias);
-    int ancho = 0;
-    for (int i = 0; i < lista->count(); ++i)
-        ancho = std::max(ancho, lista->fontMetrics().horizontalAdvance(lista->itemText(i) + QStringLiteral("    ")));
-    lista->view()->setMinimumWidth(ancho);
-    lista->setMinimumWidth(std::clamp(ancho + lista->iconSize().width(), lista->minimumWidth(), AnchoMaximoLista));
-    if (lista->count() > 0)
-        lista->setCurrentIndex(0);
+    MostrarComboMaterias(*m_ui->cboMaterias, m_materias);
 }
 
 const MateriaCombo* frmNotaMateria::MateriaElegida() const
 {
-    const int indice = m_ui->cboMaterias->currentData().toInt();
-    return m_ui->cboMaterias->currentIndex() >= 0 && indice >= 1 && std::size_t(indice) <= m_materias.size()
-               ? &m_materias[std::size_t(indice - 1)]
-               : nullptr;
+    return brumel::MateriaElegida(*m_ui->cboMaterias, m_materias);
 }
 
 cAlumno* frmNotaMateria::AlumnoDeFila(int fila) const

@@ -1,6 +1,6 @@
 #pragma once
 // The selection window of grade entry subject by subject: it opens the
-// grade sheet by subject of an ordinary evaluation.
+// grade sheet by subject of an ordinary or a final evaluation.
 
 #include "VentanaSeleccion.h"
 

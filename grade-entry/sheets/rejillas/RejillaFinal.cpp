@@ -2,6 +2,7 @@
 
 #include "ColumnasNota.h"
 #include "EdicionFinal.h"
+#include "ListaCelda.h"
 #include "NotasPermitidas.h"
 #include "Textos.h"
 #include "TiposNota.h"
@@ -19,12 +20,14 @@ static_assert(PrimeraNota == PrimeraColumnaNota && UltimaNota == UltimaColumnaNo
               "the grade kinds head the same columns as in the ordinary grids");
 } // namespace
 
-RejillaFinal::RejillaFinal(plat::grid::GradeGrid& rejilla, plat::db::Connection& conexion, EstadoHoja& estado,
-                           int idTipoEnsenanza, bool medidas, Forma forma)
+RejillaFinal::RejillaFinal(plat::grid::GradeGrid& rejilla, plat::db::Connection& conexion,
+                           const EleccionNotas& eleccion, EstadoHoja& estado, const QWidget& ventana, bool medidas,
+                           Forma forma)
     : m_rejilla(rejilla)
     , m_conexion(conexion)
+    , m_eleccion(eleccion)
     , m_estado(estado)
-    , m_idTipoEnsenanza(idTipoEnsenanza)
+    , m_ventana(ventana)
     , m_medidas(medidas)
     , m_forma(forma)
     , m_anchoTitulo(forma.anchoTitulo)
@@ -50,14 +53,25 @@ void RejillaFinal::Configurar()
 
 QString RejillaFinal::NombreTipoMateria() const
 {
-    return LeerNombreTipoMateria(m_conexion, m_idTipoEnsenanza).value_or(QString());
+    return LeerNombreTipoMateria(m_conexion, m_eleccion.IDTipoEnsenanza).value_or(QString());
 }
 
 int RejillaFinal::ColumnaClave() const { return m_forma.columnas - 1; }
 
-void RejillaFinal::Llenar(const QString& cabeceraTitulo, const std::vector<Fila>& filas)
+QString RejillaFinal::Clave(int fila) const
+{
+    return fila >= 1 && std::size_t(fila) <= m_filas.size() ? m_filas[std::size_t(fila - 1)].clave : QString();
+}
+
+cMateria* RejillaFinal::MateriaDeFila(int fila) const
+{
+    return fila >= 1 && std::size_t(fila) <= m_filas.size() ? m_filas[std::size_t(fila - 1)].materia : nullptr;
+}
+
+void RejillaFinal::Llenar(const QString& cabeceraTitulo, std::vector<Fila> filas)
 {
     m_estado.RejillaLista = false;
+    m_filas = std::move(filas);
     m_cabeceras[0] = cabeceraTitulo;
 
     m_rejilla.clear();
@@ -85,10 +99,10 @@ void RejillaFinal::Llenar(const QString& cabeceraTitulo, const std::vector<Fila>
         OcultarColumnasSinGuardar();
     }
 
-    for (const Fila& f : filas)
+    for (const Fila& f : m_filas)
         m_rejilla.addItem(f.titulo);
     int fila = 1;
-    for (const Fila& f : filas) {
+    for (const Fila& f : m_filas) {
         const cMateria& m = *f.materia;
         m_rejilla.setTextMatrix(fila, ColNota, TextoNota(m_conexion, m.Nota));
         m_rejilla.setTextMatrix(fila, ColConcepto, TextoNota(m_conexion, m.Concepto));
@@ -114,7 +128,7 @@ int RejillaFinal::AnchoMedidas() const
 // Each grade kind of the teaching type shows its column under its name.
 void RejillaFinal::LeerTiposNota()
 {
-    for (const TipoNotaColumna& tipo : LeerTiposNotaColumnas(m_conexion, m_idTipoEnsenanza)) {
+    for (const TipoNotaColumna& tipo : LeerTiposNotaColumnas(m_conexion, m_eleccion.IDTipoEnsenanza)) {
         if (m_anchos.Columnas() < tipo.columna + 1)
             m_anchos.Dimensionar(tipo.columna);
         m_rejilla.setColWidth(tipo.columna, AnchoColumna);
@@ -131,6 +145,39 @@ void RejillaFinal::OcultarColumnasSinGuardar()
     m_rejilla.setColWidth(ColProcedimiento, 0);
     if (m_rejilla.colWidth(ColConcepto) > 0 && m_rejilla.colWidth(ColNota) > 0)
         m_rejilla.setColWidth(ColConcepto, 0);
+}
+
+// Entering a cell builds the list its column offers for the row's subject:
+// the measures, or the grades of the column's kind that the subject's
+// teachers give in the section.
+void RejillaFinal::EntrarCelda()
+{
+    RestaurarAnchos();
+    const int columna = m_rejilla.col();
+    const cMateria* materia = MateriaDeFila(m_rejilla.row());
+    if (!m_estado.RejillaLista || !materia || columna == ColMateria || columna > ColMedidas
+        || !CeldaEditable(*materia, columna))
+        return;
+    if (columna == ColMedidas) {
+        LlenarListaCelda(m_rejilla, columna, ListaMedidas());
+        return;
+    }
+    const FiltroNotas filtro =
+        FiltroFinal(columna, materia->IDMateria, materia->IDProfesor, materia->IDProfesorAsociado, materia->Fct);
+    OfrecerNotas(m_rejilla, columna, LeerNotasPermitidas(m_conexion, m_eleccion, filtro), m_ventana);
+}
+
+void RejillaFinal::DespuesEditar()
+{
+    const int fila = m_rejilla.row();
+    const int columna = m_rejilla.col();
+    if (cMateria* materia = MateriaDeFila(fila); materia && m_estado.RejillaLista) {
+        // A support measure needs a final grade: the grade decides whether
+        // the measure cell of its row can be edited.
+        if (GuardarEleccion(*materia, columna, NotaElegida(m_rejilla)) && columna == ColNota)
+            MarcarBloqueos(fila, *materia);
+    }
+    GuardarAnchos();
 }
 
 void RejillaFinal::MarcarBloqueos(int fila, const cMateria& materia)

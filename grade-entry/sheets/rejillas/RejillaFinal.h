@@ -10,16 +10,23 @@
 // The first fill, while the sheet loads, reads the grade kinds for the
 // headings and widths and keeps the widths; a later fill, entering a cell
 // or leaving the grid puts them back, so a width the teacher dragged falls
-// back unless a cell edit stored it. Hidden columns stay hidden. The
-// grid's handlers act only while the sheet's RejillaLista holds.
+// back unless a cell edit stored it. Hidden columns stay hidden.
+//
+// The grid's handlers belong here too, for every final sheet: entering a
+// cell offers the list its column allows for the row's subject record, a
+// choice stores into that record only, and a locked cell offers and stores
+// nothing. They act only while the sheet's RejillaLista holds.
 
 #include "AnchosRejilla.h"
+#include "EleccionNotas.h"
 #include "EstadoHoja.h"
 #include "cMateria.h"
 
 #include <QString>
 #include <algorithm>
 #include <vector>
+
+class QWidget;
 
 namespace plat::db {
 class Connection;
@@ -37,19 +44,21 @@ public:
         int anchoTitulo = 2000;  // width of column 0, in twips
         bool columnaMarca = true; // the column before the key holds "0" on every row
     };
-    // A row: its caption in column 0, the subject record it shows and the key
-    // the sheet finds the record by.
+    // A row: its caption in column 0, the subject record it shows and edits,
+    // and the key the sheet knows the row by.
     struct Fila {
         QString titulo;
-        const cMateria* materia = nullptr;
+        cMateria* materia = nullptr;
         QString clave;
     };
 
-    RejillaFinal(plat::grid::GradeGrid& rejilla, plat::db::Connection& conexion, EstadoHoja& estado,
-                 int idTipoEnsenanza, bool medidas, Forma forma);
-    RejillaFinal(plat::grid::GradeGrid& rejilla, plat::db::Connection& conexion, EstadoHoja& estado,
-                 int idTipoEnsenanza, bool medidas)
-        : RejillaFinal(rejilla, conexion, estado, idTipoEnsenanza, medidas, Forma{})
+    // The grid of the window given (whose font measures the grades), for
+    // the teacher's choice; medidas: the course records support measures.
+    RejillaFinal(plat::grid::GradeGrid& rejilla, plat::db::Connection& conexion, const EleccionNotas& eleccion,
+                 EstadoHoja& estado, const QWidget& ventana, bool medidas, Forma forma);
+    RejillaFinal(plat::grid::GradeGrid& rejilla, plat::db::Connection& conexion, const EleccionNotas& eleccion,
+                 EstadoHoja& estado, const QWidget& ventana, bool medidas)
+        : RejillaFinal(rejilla, conexion, eleccion, estado, ventana, medidas, Forma{})
     {
     }
 
@@ -61,30 +70,42 @@ public:
     // The name of the ordinary subject kind of the teaching type: column 0's
     // heading in a grid of subjects; empty when the type has none.
     QString NombreTipoMateria() const;
-    void Llenar(const QString& cabeceraTitulo, const std::vector<Fila>& filas);
+    // Shows the rows, locking the cells their subjects do not let be edited.
+    void Llenar(const QString& cabeceraTitulo, std::vector<Fila> filas);
 
     int ColumnaClave() const;
-    // Locks the cells of a row that its subject does not let be edited.
-    void MarcarBloqueos(int fila, const cMateria& materia);
+    // The key and the subject record of a data row; none outside them.
+    QString Clave(int fila) const;
+    cMateria* MateriaDeFila(int fila) const;
+
+    // The grid's handlers: entering a cell, a choice made in it, the grid
+    // losing the focus.
+    void EntrarCelda();
+    void DespuesEditar();
+    void PerderFoco() { RestaurarAnchos(); }
 
     // Keeps the current widths; while the sheet loads only when forced.
     void GuardarAnchos(bool forzar = false) { m_anchos.Guardar(forzar); }
     void RestaurarAnchos() { m_anchos.Restaurar(); }
 
 private:
+    // Locks the cells of a row that its subject does not let be edited.
+    void MarcarBloqueos(int fila, const cMateria& materia);
     void LeerTiposNota();
     void OcultarColumnasSinGuardar();
     int AnchoMedidas() const;
 
     plat::grid::GradeGrid& m_rejilla;
     plat::db::Connection& m_conexion;
+    EleccionNotas m_eleccion;
     EstadoHoja& m_estado;
-    int m_idTipoEnsenanza;
+    const QWidget& m_ventana;
     bool m_medidas;
     Forma m_forma;
     int m_anchoTitulo;
     AnchosRejilla m_anchos; // columns 0 to the highest grade kind
     QString m_cabeceras[6]; // headings of columns 0 to 5 between fills
+    std::vector<Fila> m_filas; // data row r is m_filas[r - 1]
 };
 
 } // namespace brumel
