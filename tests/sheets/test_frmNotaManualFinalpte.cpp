@@ -1,9 +1,9 @@
 #include "PruebaFinal.h"
 
 #include "ManejoRejilla.h"
+#include "PruebaHojaAbierta.h"
 
 #include "frmNotaManualFinalpte.h"
-#include "frmPublicaciones.h"
 #include "ui_frmNotaManualFinal.h"
 
 #include <QCheckBox>
@@ -13,28 +13,8 @@
 using namespace brumel;
 using namespace rejilla;
 
-class frmNotaManualFinalpteTest : public PruebaFinal {
+class frmNotaManualFinalpteTest : public PruebaHojaAbierta<frmNotaManualFinalpte, PruebaFinal> {
 protected:
-    void TearDown() override
-    {
-        hoja.reset();
-        publicaciones.reset();
-        PruebaFinal::TearDown();
-    }
-    // Loads the sheet as the selection window does and shows it.
-    bool abrir(const EleccionNotas& e)
-    {
-        hoja = std::make_unique<frmNotaManualFinalpte>(e);
-        hoja->setTitulo(e.Titulo());
-        if (!hoja->Cargar())
-            return false;
-        hoja->show();
-        hoja->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(hoja.get()));
-        return true;
-    }
-    Ui::frmNotaManualFinal& ui() { return *hoja->ui(); }
-    GradeGrid* notas() { return ui().qfgNotasAlumno; }
     void mostrarPablo() { ui().cboAlumnos->setCurrentIndex(ui().cboAlumnos->findData(ids::alumnoPablo)); }
     // The final grade row of a pending subject: grade, observation grade, measure.
     static QVariantList actaPte(int pendiente)
@@ -45,7 +25,7 @@ protected:
             {pendiente, ids::evaluacionFinal});
         return {rs.value(0).toInt(), rs.value(1).toInt(), rs.value(2).toInt()};
     }
-    // The pupils' rows of the final evaluation, as stored.
+    // Every pupil's rows of the evaluations, as stored: id, observation, decision.
     static QStringList filasAlumnos()
     {
         QStringList l;
@@ -54,9 +34,6 @@ protected:
             l << rs.value(0).toString() + "," + rs.value(5).toString() + "," + rs.value(6).toString();
         return l;
     }
-
-    std::unique_ptr<frmNotaManualFinalpte> hoja;
-    std::unique_ptr<frmPublicaciones> publicaciones;
 };
 
 // The tutor gets every pupil of the section, another teacher the pupils
