@@ -1,5 +1,6 @@
 #include "LectorFilasPublicacion.h"
 
+#include "BdPublicacion.h"
 #include "Textos.h"
 
 #include "db/Database.h"
@@ -218,6 +219,23 @@ void LectorFilasPublicacion::LeerDetalles(cMateria& materia, const FilaMateria& 
     materia.Nombre = *nombre;
 }
 
+std::unique_ptr<cValor> LectorFilasPublicacion::LeerValor(const FilaMateria& fila)
+{
+    const std::optional<std::pair<int, QString>> nombre = Valor(fila.idMateriaDetalles);
+    const FilaLeida* notas = Notas(fila.clave);
+    if (!nombre || !notas)
+        throw FilaAusente{};
+    auto valor = std::make_unique<cValor>();
+    valor->Alumno_MateriaDetalles = fila.clave;
+    valor->IDValor = nombre->first;
+    valor->Nombre = nombre->second;
+    valor->Estado = cConstCol::NoModificado;
+    valor->Evaluado = SiNo(notas->value(u"Evaluado"));
+    valor->Nota = notas->Entero(u"CodNota");
+    valor->Actitud = notas->Entero(u"CodNotaActitud");
+    return valor;
+}
+
 void LectorFilasPublicacion::LeerNotaExcepcional(cMateria& materia, const FilaMateria& fila)
 {
     materia.NotaExcepcional = 0;
@@ -292,6 +310,20 @@ bool LectorFilasPublicacion::EnSeccion(int idMateriaDetalles, int idSeccion)
                        "CodSeccion=? LIMIT 1"),
         {idMateriaDetalles, idMateriaDetalles, idSeccion});
     return m_enSeccion[clave] = rs.recordCount() > 0;
+}
+
+std::optional<QString> LectorFilasPublicacion::CursoSeccion(int idSeccion)
+{
+    if (!m_cursos.contains(idSeccion)) {
+        plat::db::Recordset rs = m_conexion.execute(
+            QStringLiteral("SELECT Curso.Descripcion FROM Curso INNER JOIN Seccion ON Seccion.codCurso=Curso.IDCurso "
+                           "WHERE IDSeccion=? LIMIT 1"),
+            {idSeccion});
+        m_cursos.insert(idSeccion, rs.recordCount() > 0
+                                       ? std::optional<QString>(rs.value(QStringLiteral("Descripcion")).toString())
+                                       : std::nullopt);
+    }
+    return m_cursos.value(idSeccion);
 }
 
 std::optional<QVariant> LectorFilasPublicacion::Aprobado(int idNota)

@@ -20,6 +20,7 @@
 #include "FilaLeida.h"
 #include "MarcaPublicacion.h"
 #include "cMateria.h"
+#include "cValor.h"
 
 #include <QHash>
 #include <map>
@@ -122,6 +123,8 @@ public:
     std::optional<std::pair<int, QString>> Valor(int idMateriaDetalles);
     // whether pupils take the subject row, or rows hanging from it, in the section;
     bool EnSeccion(int idMateriaDetalles, int idSeccion);
+    // the course (its Descripcion) of a section;
+    std::optional<QString> CursoSeccion(int idSeccion);
     // Aprobado of a grade, as stored (Null when empty); none when the
     // publication lacks the grade.
     std::optional<QVariant> Aprobado(int idNota);
@@ -129,6 +132,9 @@ public:
     // Gives a subject the teachers, ids and name of its row's MateriaDetalles
     // row; a name missing is damage (FilaAusente).
     void LeerDetalles(cMateria& materia, const FilaMateria& fila);
+    // A value of its subject row: its central id and name, and the grade
+    // and attitude of its grade row; either missing is damage (FilaAusente).
+    std::unique_ptr<cValor> LeerValor(const FilaMateria& fila);
     // Gives a subject whose row is flagged with an exceptional final grade
     // that grade and its evaluation, from its first EvaluacionActa row of any
     // evaluation; 0 and 0 when it has none or no flag.
@@ -181,6 +187,7 @@ private:
     QHash<int, std::optional<QString>> m_nombresFila;
     QHash<int, std::optional<std::pair<int, QString>>> m_valores;
     std::map<std::pair<int, int>, bool> m_enSeccion;
+    QHash<int, std::optional<QString>> m_cursos;
     QHash<int, std::optional<QVariant>> m_aprobados;
 };
 
