@@ -186,8 +186,9 @@ TEST_F(ExportarPublicacionTest, CancelAndOddChoicesOfName)
             EXPECT_TRUE(QDir(ruta("destino")).entryList(QDir::Files).isEmpty());
         else
             EXPECT_TRUE(QFileInfo(c.escrito).isFile());
-        if (!c.aviso.isEmpty())
+        if (!c.aviso.isEmpty()) {
             EXPECT_TRUE(script.texts().join("|").contains(c.aviso));
+        }
         EXPECT_TRUE(QFile::exists(local));
         EXPECT_TRUE(sinTemporales());
     }

@@ -35,7 +35,8 @@ TEST(TextosTest, LineBreaksAreOfOneKind)
     for (const char* idioma : {"es", "ca", "eu"}) {
         const StringTable tabla = StringTable::load(":/strings/brumel.tsv", idioma);
         for (int id = 0; id < 10000; ++id)
-            if (const auto texto = tabla.text(id))
+            if (const auto texto = tabla.text(id)) {
                 EXPECT_FALSE(texto->contains('\r')) << idioma << " " << id;
+            }
     }
 }

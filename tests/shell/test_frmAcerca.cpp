@@ -161,7 +161,7 @@ TEST_F(frmAcercaTest, HelpOfTheShellWindows)
 {
     const QDir paginas(QStringLiteral(BRUMEL_RESOURCES_DIR "/ayuda"));
     QDir().mkpath(ruta("ayuda"));
-    for (const QString& pagina : {"index.html", "1.html"})
+    for (const QString& pagina : QStringList{"index.html", "1.html"})
         ASSERT_TRUE(QFile::copy(paginas.filePath(pagina), ruta("ayuda/" + pagina))) << pagina.toStdString();
     plat::sys::Help::setHelpFolder(ruta("ayuda"));
     QList<QPair<int, QString>> vistas;

@@ -358,8 +358,9 @@ TEST_F(frmCentroTest, ANewCopyOfTheSamePublicationReplacesItsRegistrationAfterAs
         if (c.reemplaza)
             esperados << Texto(4915);
         EXPECT_EQ(mensajes(), esperados);
-        if (c.pregunta)
+        if (c.pregunta) {
             EXPECT_EQ(script.messages[0].style, plat::sys::YesNo | plat::sys::Question | plat::sys::DefaultButton2);
+        }
         plat::db::Recordset p = programa().execute("SELECT IDPublicacion_Usuario, BD FROM Publicacion_Usuario");
         ASSERT_EQ(p.recordCount(), 1);
         EXPECT_EQ(p.value(1).toString(), importada(c.reemplaza ? "PUB1bis.mdb" : "PUB1.mdb"));

@@ -785,8 +785,9 @@ TEST_F(frmPublicacionesTest, AMovedProgramFolderWorksOnItsOwnFiles)
         c.orden(*v);
         EXPECT_EQ(mensajes(), c.mensajes);
         EXPECT_EQ(QFile::exists(importada("PUB1.mdb")), c.archivoQueda);
-        if (QString(c.nombre) == "modify")
+        if (QString(c.nombre) == "modify") {
             EXPECT_EQ(abiertaEn, importada("PUB1.mdb"));
+        }
         if (QString(c.nombre) == "export") {
             EXPECT_TRUE(QFile::exists(ruta("destino/PUB1.mdb")));
             EXPECT_EQ(contar("SELECT Exportada FROM Publicacion_Usuario"), -1);

@@ -172,7 +172,7 @@ TEST_F(frmSeguridadTest, LoginCases)
         QString usuario, contrasena;
         int mensaje; // 0: accepted
         bool cuenta; // a refused attempt
-        int idUsuario, idUsuarioOriginal; // when accepted
+        int idUsuario = 0, idUsuarioOriginal = 0; // when accepted
     };
     const QString alteradaGuardada = [&] {
         plat::db::Connection c("Data Source=" + ruta("Brumel.mdb") + ";");

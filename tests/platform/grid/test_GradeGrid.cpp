@@ -115,8 +115,9 @@ TEST_F(GradeGridTest, WidthsAreTwipsAndZeroHidesAColumn)
     grid->setColWidth(1, 2000);
     EXPECT_EQ(grid->colWidth(1), 2000);
     EXPECT_EQ(view()->columnWidth(1), (2000 * dpi + 720) / 1440);
-    if (dpi == 96)
+    if (dpi == 96) {
         EXPECT_EQ(view()->columnWidth(2), 100); // 1500 twips
+    }
 
     EXPECT_TRUE(view()->isColumnHidden(4));
     EXPECT_EQ(grid->colWidth(4), 0);

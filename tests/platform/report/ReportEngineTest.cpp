@@ -203,8 +203,9 @@ TEST_F(ReportEngineTest, AGroupThatRunsOntoAnotherPageRepeatsItsHeader)
     // No body band crosses the page footer.
     for (const Page& page : d.pages)
         for (const DrawOp& op : page.ops)
-            if (op.kind == DrawOp::Kind::Text)
+            if (op.kind == DrawOp::Kind::Text) {
                 EXPECT_LE(op.rect.bottom(), d.height - 567 - 300);
+            }
 }
 
 // A text too long for its cell is cut to whole characters, breaks into

@@ -99,8 +99,9 @@ TEST(ArchivoBoletinTest, EveryFileIsATemplateWithItsSubBandAndSortKeys)
             const informes::ReglasInforme r = informes::ReglasDe(nombre, alfabetico);
             for (const QString& sub : r.subinformes)
                 EXPECT_NE(t.linkedSource(sub), nullptr) << sub.toStdString();
-            if (!r.campoOrden.isEmpty())
+            if (!r.campoOrden.isEmpty()) {
                 EXPECT_NE(t.sortKey(r.campoOrden.mid(3).chopped(1)), nullptr) << r.campoOrden.toStdString();
+            }
         }
         EXPECT_TRUE(t.hasParameter(QStringLiteral("Titulo1")));
         ASSERT_EQ(t.groups.size(), 1u);

@@ -116,8 +116,9 @@ TEST_F(MostrarInformeTest, TheButtonChoosesPreviewOrPrinterAndTheRunEndsBeforeEi
         EXPECT_EQ(e.destino, c.destino) << c.boton;
         EXPECT_EQ(e.filasPendientes, 0) << "the tables are empty and committed before the report is shown";
         EXPECT_TRUE(e.textos.contains("O'Donnell Ruiz, Sean")) << "yet the report holds the rows";
-        if (c.boton == 2)
+        if (c.boton == 2) {
             EXPECT_EQ(e.zoom, 90);
+        }
     }
     EXPECT_TRUE(script.messages.empty()) << script.texts().join('|').toStdString();
 }
@@ -154,10 +155,12 @@ TEST_F(MostrarInformeTest, FormulasAndTheSortFieldAreSetForTheRunAndClearedAfter
         const qsizetype dePrimero = e.textos.indexOf(c.primero);
         EXPECT_GE(dePrimero, 0) << c.primero.toStdString();
         for (const QString& otro : {marta, sean})
-            if (otro != c.primero)
+            if (otro != c.primero) {
                 EXPECT_LT(dePrimero, e.textos.indexOf(otro)) << c.primero.toStdString();
-        if (c.formulas)
+            }
+        if (c.formulas) {
             EXPECT_EQ(e.formulas.value(1), c.formulas->value(0)) << "formula 1 is element 0";
+        }
         EXPECT_TRUE(objConfiguracion().objCReport()->formulas().isEmpty()) << "cleared after the run";
         EXPECT_EQ(objConfiguracion().objCReport()->sortField(), c.ordenDespues);
     }
