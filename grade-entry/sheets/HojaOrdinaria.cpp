@@ -60,7 +60,7 @@ bool HojaOrdinaria::Cargar()
 
     TransaccionLectura lectura(conNotas());
     m_esTutor = brumel::EsTutor(conNotas(), m_eleccion.IdUsuarioOriginal, m_eleccion.IDSeccion);
-    if (!m_esTutor)
+    if (!MuestraPaginaTutor())
         m_controles.pestanas->removeTab(1);
     m_rejillaAlumno->Configurar();
     m_panel->Preparar(conNotas(), m_eleccion, m_estado, m_esTutor, RotuloObservacion());

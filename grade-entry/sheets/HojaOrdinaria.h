@@ -72,6 +72,8 @@ protected:
     virtual void LlenarLista() = 0;
     // The caption of the tutor's observation; empty keeps the designed one.
     virtual QString RotuloObservacion();
+    // Whether the page "Tutor" is shown: to the section's tutor.
+    virtual bool MuestraPaginaTutor() const { return m_esTutor; }
 
     // The ordinary loader and save, for the hooks.
     int CargarNotasOrdinarias(CargaNotas::Opciones opciones);

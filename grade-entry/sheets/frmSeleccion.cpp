@@ -6,6 +6,7 @@
 #include "cIFunciones.h"
 #include "denBrumel.h"
 #include "frmNotaManual1.h"
+#include "frmNotaManual1pte.h"
 #include "frmNotaMateria1.h"
 #include "modPrincipal.h"
 
@@ -34,6 +35,8 @@ Fabrica fabrica(TipoFilaPublicacion tipo, ModoEntrada modo)
         return &crear<frmNotaManual1>;
     if (tipo == TipoFilaPublicacion::Normal && modo == ModoEntrada::Materias)
         return &crear<frmNotaMateria1>;
+    if (tipo == TipoFilaPublicacion::Pendiente && modo == ModoEntrada::Alumnos)
+        return &crear<frmNotaManual1pte>;
     return nullptr;
 }
 } // namespace

@@ -48,8 +48,8 @@ TEST(TipoDeFila, OnlyARowBeginningExactlyWithNormalIsOrdinary)
         EXPECT_EQ(TipoDeFila(c.texto), c.tipo) << c.texto;
 }
 
-// Only the selection windows of ordinary rows exist so far: the chooser
-// offers exactly the modes whose window it can open.
+// A pending row has no window by subject yet: the chooser offers exactly
+// the modes whose window it can open.
 TEST_F(frmSeleccionTest, OffersTheModesWhoseWindowExists)
 {
     struct Caso {
@@ -57,7 +57,7 @@ TEST_F(frmSeleccionTest, OffersTheModesWhoseWindowExists)
         bool alumnos, materias;
     } casos[] = {
         {TipoFilaPublicacion::Normal, true, true},
-        {TipoFilaPublicacion::Pendiente, false, false},
+        {TipoFilaPublicacion::Pendiente, true, false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(int(c.tipo));

@@ -18,12 +18,17 @@ const QString Sangria = QStringLiteral("     ");
 } // namespace
 
 frmNotaManual::frmNotaManual(const EleccionNotas& eleccion, QWidget* parent)
+    : frmNotaManual(eleccion, RejillaNotasAlumno::PorAlumno, parent)
+{
+}
+
+frmNotaManual::frmNotaManual(const EleccionNotas& eleccion, RejillaNotasAlumno::Forma forma, QWidget* parent)
     : HojaOrdinaria(eleccion, parent), m_ui(std::make_unique<Ui::frmNotaManual>())
 {
     m_ui->setupUi(this);
     Iniciar({m_ui->tabNotaManual, m_ui->qfgNotasAlumno, m_ui->panelAlumno, m_ui->cboAlumnos, m_ui->cmdAnterior,
              m_ui->cmdSiguiente, m_ui->cmdAceptar, m_ui->cmdCancelar},
-            RejillaNotasAlumno::PorAlumno);
+            forma);
     connect(m_ui->cboAlumnos, &QComboBox::currentIndexChanged, this, &frmNotaManual::cboAlumnos_Click);
 }
 
@@ -78,7 +83,7 @@ void frmNotaManual::cboAlumnos_Click()
     notas->hide();
     std::vector<RejillaNotasAlumno::Fila> filas;
     for (cMateria& materia : alumno->Materias()) {
-        const QString clave = QString::number(materia.IDMateria);
+        const QString clave = QString::number(ClaveMateria(materia));
         filas.push_back({materia.Nombre, &materia, nullptr, clave, QStringLiteral("0")});
         for (cObjetivo& objetivo : materia.Objetivos())
             filas.push_back({Sangria + objetivo.Nombre, &materia, &objetivo, clave, QString::number(objetivo.IDObjetivo)});

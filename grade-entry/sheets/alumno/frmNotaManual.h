@@ -28,10 +28,18 @@ public slots:
     void cboAlumnos_Click();
 
 protected:
+    // A sheet by pupil with a grid of that form.
+    frmNotaManual(const EleccionNotas& eleccion, RejillaNotasAlumno::Forma forma, QWidget* parent);
+
+    // The loader and the save of the pupils' subjects; a sheet of other
+    // subjects by pupil gives its own.
     int CargarModelo() override;
     void GuardarModelo() override;
     void LlenarLista() override;
     QString RotuloObservacion() override;
+
+    // The key of a subject's row in the grid: its central subject id.
+    virtual int ClaveMateria(const cMateria& materia) const { return materia.IDMateria; }
 
 private:
     cAlumno* AlumnoElegido() const;

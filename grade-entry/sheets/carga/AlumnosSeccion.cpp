@@ -16,13 +16,21 @@ const QString NombreAlumno =
 } // namespace
 
 void LeerAlumnosSeccion(plat::db::Connection& conexion, const EleccionNotas& eleccion, bool esTutor,
-                        Coleccion<cAlumno>& alumnos)
+                        Coleccion<cAlumno>& alumnos, const TablasFilas* pendientes)
 {
     plat::db::Recordset rs;
     if (esTutor) {
         rs = conexion.execute(QStringLiteral("SELECT IDAlumno, ") + NombreAlumno
                                   + QStringLiteral(" FROM Alumno WHERE codSeccion=? ORDER BY OrdenSeccion"),
                               {eleccion.IDSeccion});
+    } else if (eleccion.IDPersonalUsuario > 0 && pendientes) {
+        rs = conexion.execute(
+            QStringLiteral("SELECT IDAlumno, ") + NombreAlumno
+                + QStringLiteral(" FROM Alumno WHERE codSeccion=? AND IDAlumno IN (SELECT CodAlumno FROM %1 INNER JOIN "
+                                 "%2 ON %1.%3=%2.%4 WHERE %2.CodNumEvaluacion=?) ORDER BY OrdenSeccion")
+                      .arg(QLatin1String(pendientes->filas), QLatin1String(pendientes->notas),
+                           QLatin1String(pendientes->clave), QLatin1String(pendientes->claveNotas)),
+            {eleccion.IDSeccion, eleccion.IDEvaluacion});
     } else if (eleccion.IDPersonalUsuario > 0) {
         rs = conexion.execute(
             QStringLiteral("SELECT IDAlumno, ") + NombreAlumno

@@ -294,6 +294,20 @@ bool LectorFilasPublicacion::EnSeccion(int idMateriaDetalles, int idSeccion)
     return m_enSeccion[clave] = rs.recordCount() > 0;
 }
 
+std::optional<QString> LectorFilasPublicacion::CursoSeccion(int idSeccion)
+{
+    if (!m_cursos.contains(idSeccion)) {
+        plat::db::Recordset rs = m_conexion.execute(
+            QStringLiteral("SELECT Curso.Descripcion FROM Curso INNER JOIN Seccion ON Seccion.codCurso=Curso.IDCurso "
+                           "WHERE IDSeccion=? LIMIT 1"),
+            {idSeccion});
+        m_cursos.insert(idSeccion, rs.recordCount() > 0
+                                       ? std::optional<QString>(rs.value(QStringLiteral("Descripcion")).toString())
+                                       : std::nullopt);
+    }
+    return m_cursos.value(idSeccion);
+}
+
 std::optional<QVariant> LectorFilasPublicacion::Aprobado(int idNota)
 {
     if (!m_aprobados.contains(idNota)) {

@@ -122,6 +122,8 @@ public:
     std::optional<std::pair<int, QString>> Valor(int idMateriaDetalles);
     // whether pupils take the subject row, or rows hanging from it, in the section;
     bool EnSeccion(int idMateriaDetalles, int idSeccion);
+    // the course (its Descripcion) of a section;
+    std::optional<QString> CursoSeccion(int idSeccion);
     // Aprobado of a grade, as stored (Null when empty); none when the
     // publication lacks the grade.
     std::optional<QVariant> Aprobado(int idNota);
@@ -181,6 +183,7 @@ private:
     QHash<int, std::optional<QString>> m_nombresFila;
     QHash<int, std::optional<std::pair<int, QString>>> m_valores;
     std::map<std::pair<int, int>, bool> m_enSeccion;
+    QHash<int, std::optional<QString>> m_cursos;
     QHash<int, std::optional<QVariant>> m_aprobados;
 };
 

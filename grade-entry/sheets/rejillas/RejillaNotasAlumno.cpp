@@ -108,7 +108,7 @@ void RejillaNotasAlumno::DespuesEditar()
 {
     const int fila = m_rejilla.row();
     const int columna = m_rejilla.col();
-    if (MostrarAnchoCompleto && fila > 0 && m_rejilla.colWidth(columna) > 0) {
+    if (m_forma.ensanchaAlElegir && MostrarAnchoCompleto && fila > 0 && m_rejilla.colWidth(columna) > 0) {
         const int ancho = AnchoTexto(m_ventana, m_rejilla.textMatrix(fila, columna));
         if (ancho > m_rejilla.colWidth(columna))
             m_rejilla.setColWidth(columna, ancho);

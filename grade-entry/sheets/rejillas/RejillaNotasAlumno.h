@@ -27,11 +27,16 @@ public:
         bool columnaMarca;  // the column before the key holds the row's marker
         int textoCabecera;  // string id of column 0's heading as the sheet opens
         int anchoTitulo;    // design width of column 0, in twips
+        // With whole texts shown, a choice wider than its column widens it.
+        bool ensanchaAlElegir;
     };
     // By pupil: the objective's id ("0" on a subject row) as marker, the
-    // subject's id as key. By subject: the pupil's id as key.
-    static constexpr Forma PorAlumno{8, true, 7177, AnchoDiseno};
-    static constexpr Forma PorMateria{7, false, 7170, 3000};
+    // subject's id as key. By subject: the pupil's id as key. Pending
+    // subjects by pupil: as by pupil, keyed by the subject's MateriaDetalles
+    // row; a choice leaves its column's width alone.
+    static constexpr Forma PorAlumno{8, true, 7177, AnchoDiseno, true};
+    static constexpr Forma PorMateria{7, false, 7170, 3000, true};
+    static constexpr Forma PorAlumnoPendientes{8, true, 7177, AnchoDiseno, false};
 
     // A row: its caption, the subject it shows or whose objective it shows,
     // that objective (none on a subject row), the key and marker texts.
