@@ -42,7 +42,7 @@ void frmNotaMateriaFinal::LlenarLista()
         anchoAlumnos = std::max(anchoAlumnos, AnchoTexto(*this, texto + QStringLiteral("    ")));
     m_rejilla->setAnchoTitulo(anchoAlumnos);
 
-    m_materias = MateriasCombo(m_alumnos, false);
+    m_materias = MateriasCombo(m_alumnos, EntradasLista::Materias);
     MostrarComboMaterias(*m_ui->cboMaterias, m_materias);
 }
 

@@ -1,0 +1,22 @@
+#include "frmNotaMateria1pte.h"
+
+#include "frmNotaMateriapte.h"
+
+namespace brumel {
+
+frmNotaMateria1pte::frmNotaMateria1pte(frmSeleccion& seleccion, QWidget* parent)
+    : VentanaSeleccionPendientes(seleccion, parent)
+{
+    setObjectName(QStringLiteral("frmNotaMateria1pte"));
+}
+
+// The pending sheets by subject open from here. A sheet with nothing to
+// grade has said so and is not shown: the window stays.
+std::unique_ptr<QWidget> frmNotaMateria1pte::CrearHoja(TipoHoja tipo, const EleccionNotas& eleccion)
+{
+    if (tipo == TipoHoja::Final)
+        return nullptr;
+    return HojaCargada(std::make_unique<frmNotaMateriapte>(eleccion), eleccion);
+}
+
+} // namespace brumel
