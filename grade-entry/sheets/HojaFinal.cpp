@@ -55,7 +55,7 @@ bool HojaFinal::Cargar()
 
     m_esTutor = brumel::EsTutor(conNotas(), m_eleccion.IdUsuarioOriginal, m_eleccion.IDSeccion);
     m_curso = LeerCursoFinal(conNotas(), m_eleccion.IDCurso);
-    m_reglas.emplace(m_curso.promocion, m_esTutor, m_eleccion.TodosProm);
+    m_reglas.emplace(Reglas());
     m_rejilla = std::make_unique<RejillaFinal>(*m_controles.notas, conNotas(), m_eleccion, m_estado, *this,
                                                m_curso.medidas, m_forma);
     m_rejilla->Configurar();

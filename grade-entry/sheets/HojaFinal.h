@@ -80,6 +80,12 @@ protected:
     virtual QString RotuloObservacion();
     // Whether a teacher who is not the tutor sees the pupils' observations.
     virtual bool ObservacionParaTodos() const { return true; }
+    // What the course lets the teacher decide about the pupils: promotion,
+    // tutor's observation. Read once the course is.
+    virtual ReglasPromocion Reglas() const
+    {
+        return ReglasPromocion(m_curso.promocion, m_esTutor, m_eleccion.TodosProm);
+    }
 
     static plat::db::Connection& conNotas();
 

@@ -1,13 +1,12 @@
 #include "PruebaSeleccion.h"
 
 #include "frmNotaManual1pte.h"
-#include "frmNotaManualpte.h"
 #include "frmSeleccion.h"
 #include "ui_VentanaSeleccion.h"
-#include "ui_frmNotaManual.h"
 #include "ui_frmSeleccion.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QTest>
 
 using namespace brumel;
@@ -102,49 +101,60 @@ TEST_F(frmNotaManual1pteTest, NeverOffersRecoveryOrPromotion)
 }
 
 // The chooser opens the window for a pending row; "Siguiente >" opens the
-// pending sheet of an ordinary evaluation, and the window comes back after.
-TEST_F(frmNotaManual1pteTest, TheChooserOpensItAndItOpensThePendingSheet)
+// pending sheet of the evaluation's kind, and the window comes back after.
+TEST_F(frmNotaManual1pteTest, TheChooserOpensItAndItOpensThePendingSheets)
 {
-    FilaNotas fila;
-    fila.tipo = TipoFilaPublicacion::Pendiente;
-    fila.IDSeccion = ids::seccion2EsoA;
-    fila.IDCurso = ids::curso2Eso;
-    fila.IDEvaluacion = ids::evaluacion1;
-    fila.IdUsuarioOriginal = ids::usuarioProfesor;
-    QStringList mostradas;
-    GuionModal guion({
-        [&](QWidget* w) {
-            auto* s = como<frmSeleccion>(w);
-            if (!s)
+    struct Caso {
+        int evaluacion;
+        const char* hoja;
+        const char* titulo;
+    } casos[] = {
+        {ids::evaluacion1, "frmNotaManualpte",
+         "Introducción de Notas Educación Secundaria Obligatoria 2º ESO 2º ESO A - Evaluación 1ª Evaluación"},
+        {ids::evaluacionFinal, "frmNotaManualFinalpte",
+         "Introducción de Notas Finales Educación Secundaria Obligatoria 2º ESO 2º ESO A - Evaluación Final"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.hoja);
+        FilaNotas fila;
+        fila.tipo = TipoFilaPublicacion::Pendiente;
+        fila.IDSeccion = ids::seccion2EsoA;
+        fila.IDCurso = ids::curso2Eso;
+        fila.IDEvaluacion = c.evaluacion;
+        fila.IdUsuarioOriginal = ids::usuarioProfesor;
+        QStringList mostradas;
+        GuionModal guion({
+            [&](QWidget* w) {
+                auto* s = como<frmSeleccion>(w);
+                if (!s)
+                    return 0;
+                EXPECT_TRUE(s->ui()->optAlumnos->isEnabled());
+                EXPECT_TRUE(s->ui()->optAlumnos->isChecked());
+                s->ui()->cmdSeleccion_0->click();
                 return 0;
-            EXPECT_TRUE(s->ui()->optAlumnos->isEnabled());
-            EXPECT_TRUE(s->ui()->optAlumnos->isChecked());
-            s->ui()->cmdSeleccion_0->click();
-            return 0;
-        },
-        [&](QWidget* w) {
-            mostradas << w->objectName();
-            if (auto* v = como<frmNotaManual1pte>(w))
-                v->ui()->cmdNotaManual1_0->click();
-            return 0;
-        },
-        [&](QWidget* w) {
-            mostradas << w->objectName();
-            if (auto* hoja = como<frmNotaManualpte>(w)) {
-                EXPECT_EQ(hoja->windowTitle(), "Introducción de Notas Educación Secundaria Obligatoria 2º ESO 2º "
-                                               "ESO A - Evaluación 1ª Evaluación");
-                hoja->ui()->cmdCancelar->click();
-            }
-            return 0;
-        },
-        [&](QWidget* w) {
-            mostradas << w->objectName();
-            if (auto* v = como<frmNotaManual1pte>(w))
-                v->ui()->cmdNotaManual1_1->click();
-            return 0;
-        },
-    });
-    MostrarSeleccion(fila);
-    EXPECT_EQ(mostradas, QStringList({"frmNotaManual1pte", "frmNotaManualpte", "frmNotaManual1pte"}));
-    EXPECT_TRUE(script.messages.empty());
+            },
+            [&](QWidget* w) {
+                mostradas << w->objectName();
+                if (auto* v = como<frmNotaManual1pte>(w))
+                    v->ui()->cmdNotaManual1_0->click();
+                return 0;
+            },
+            [&](QWidget* w) {
+                mostradas << w->objectName();
+                EXPECT_EQ(w->windowTitle(), c.titulo);
+                if (auto* hoja = como<QDialog>(w))
+                    hoja->reject();
+                return 0;
+            },
+            [&](QWidget* w) {
+                mostradas << w->objectName();
+                if (auto* v = como<frmNotaManual1pte>(w))
+                    v->ui()->cmdNotaManual1_1->click();
+                return 0;
+            },
+        });
+        MostrarSeleccion(fila);
+        EXPECT_EQ(mostradas, QStringList({"frmNotaManual1pte", c.hoja, "frmNotaManual1pte"}));
+        EXPECT_TRUE(script.messages.empty());
+    }
 }

@@ -2,7 +2,7 @@
 // education, through the publications window: imported, listed section by
 // section, exported and imported back with every grade, and deleted.
 
-#include "ProgramaPrueba.h"
+#include "VentanaPublicacionesPrueba.h"
 
 #include "ImportacionPublicacion.h"
 #include "IntroduccionNotas.h"
@@ -35,58 +35,20 @@ using plat::db::Connection;
 
 const QString NombreCentro = QStringLiteral("C.E.I.P. Sant Josep de l'Horta");
 
-class PublicacionColegioTest : public ProgramaPrueba {
+class PublicacionColegioTest : public ProgramaConBd {
 protected:
     void SetUp() override
     {
-        ProgramaPrueba::SetUp();
-        fixtures::createBrumelDb(ruta("Brumel.mdb"));
-        Connection& con = programa();
-        brumel::cIFunciones().EstablecerRutaConexion(con, ruta("Brumel.mdb"));
-        con.open();
-        con.execute("INSERT INTO Centro (IdCentro, NombreCentro, CodCentroOriginal) VALUES(1, ?, ?)",
-                    {NombreCentro, sc::centro});
-    }
-    void TearDown() override
-    {
-        brumel::InstalarIntroduccionNotas({});
-        ProgramaPrueba::TearDown();
-    }
-    Connection& programa() { return denBrumel::instancia().conPublicacion(); }
-    int contar(const QString& sql, const QVariantList& valores = {})
-    {
-        return programa().execute(sql, valores).value(0).toInt();
+        ProgramaConBd::SetUp();
+        programa().execute("INSERT INTO Centro (IdCentro, NombreCentro, CodCentroOriginal) VALUES(1, ?, ?)",
+                           {NombreCentro, sc::centro});
     }
     QString importada() const { return ruta("BdImport/COLEGIO.mdb"); }
 
     std::unique_ptr<frmPublicaciones> abrir()
     {
-        auto v = std::make_unique<frmPublicaciones>();
-        v->setIdCentro(1);
-        v->setIdCentroOriginal(sc::centro);
-        v->setIdUsuarioOriginal(sc::usuarioIbanez);
-        plat::db::Recordset usuario =
-            programa().execute("SELECT IdUsuario FROM Usuario WHERE CodUsuarioOriginal=?", {sc::usuarioIbanez});
-        EXPECT_GT(usuario.recordCount(), 0);
-        v->setIDUsuario(usuario.recordCount() > 0 ? usuario.value(0).toInt() : 1);
-        EXPECT_TRUE(v->Cargar());
-        v->show();
-        return v;
-    }
-    static plat::grid::ListGrid* rejilla(const frmPublicaciones& v) { return v.ui()->msgPublicaciones; }
-    static std::set<QString> claves(const frmPublicaciones& v)
-    {
-        std::set<QString> c;
-        for (int f = 1; f < rejilla(v)->rows(); ++f)
-            c.insert(rejilla(v)->rowData(f).toString());
-        return c;
-    }
-    static void pulsarFila(frmPublicaciones& v, int fila)
-    {
-        QTableWidget* tabla = rejilla(v)->view();
-        tabla->scrollTo(tabla->model()->index(fila - 1, 0));
-        QTest::mouseClick(tabla->viewport(), Qt::LeftButton, {},
-                          tabla->visualRect(tabla->model()->index(fila - 1, 0)).center());
+        EXPECT_GT(contar("SELECT COUNT(*) FROM Usuario WHERE CodUsuarioOriginal=?", {sc::usuarioIbanez}), 0);
+        return abrirPublicaciones(sc::centro, sc::usuarioIbanez);
     }
 
     // Every grade the publication holds, as one text to compare.

@@ -1,7 +1,7 @@
 // The import dialog: centres of this computer and the import of publication
 // files into them, without a login.
 
-#include "ProgramaPrueba.h"
+#include "VentanaPublicacionesPrueba.h"
 
 #include "Textos.h"
 #include "cIFunciones.h"
@@ -28,22 +28,8 @@ using brumel::Texto;
 using plat::db::Connection;
 using namespace fixtures::ids;
 
-class frmCentroTest : public ProgramaPrueba {
+class frmCentroTest : public ProgramaConBd {
 public:
-    void SetUp() override
-    {
-        ProgramaPrueba::SetUp();
-        fixtures::createBrumelDb(ruta("Brumel.mdb"));
-        Connection& con = programa();
-        brumel::cIFunciones().EstablecerRutaConexion(con, ruta("Brumel.mdb"));
-        con.open();
-    }
-
-    Connection& programa() { return denBrumel::instancia().conPublicacion(); }
-    int contar(const QString& sql, const QVariantList& valores = {})
-    {
-        return programa().execute(sql, valores).value(0).toInt();
-    }
     QVariant valor(const QString& sql, const QVariantList& valores = {})
     {
         return programa().execute(sql, valores).value(0);

@@ -1,7 +1,7 @@
 // The publications window: the list of a teacher's publications by section,
 // evaluation and kind, modify, delete, import, column widths and closing.
 
-#include "ProgramaPrueba.h"
+#include "VentanaPublicacionesPrueba.h"
 
 #include "ImportacionPublicacion.h"
 #include "IntroduccionNotas.h"
@@ -46,32 +46,22 @@ namespace {
 const QString Seccion = QStringLiteral("Brumel\\CurrentVersion\\6.0.9");
 }
 
-class frmPublicacionesTest : public ProgramaPrueba {
+class frmPublicacionesTest : public ProgramaConBd {
 public:
     void SetUp() override
     {
-        ProgramaPrueba::SetUp();
+        ProgramaConBd::SetUp();
         Registry::setRootFile(Root::CurrentUser, ruta("usuario/registry.ini"));
-        fixtures::createBrumelDb(ruta("Brumel.mdb"));
-        Connection& con = programa();
-        brumel::cIFunciones().EstablecerRutaConexion(con, ruta("Brumel.mdb"));
-        con.open();
-        con.execute("INSERT INTO Centro (IdCentro, NombreCentro, CodCentroOriginal) VALUES(1, 'IES Río Ebro', ?)",
+        programa().execute("INSERT INTO Centro (IdCentro, NombreCentro, CodCentroOriginal) VALUES(1, 'IES Río Ebro', ?)",
                     {centro});
     }
 
     void TearDown() override
     {
-        brumel::InstalarIntroduccionNotas({});
         Registry::setRootFile(Root::CurrentUser, {});
-        ProgramaPrueba::TearDown();
+        ProgramaConBd::TearDown();
     }
 
-    Connection& programa() { return denBrumel::instancia().conPublicacion(); }
-    int contar(const QString& sql, const QVariantList& valores = {})
-    {
-        return programa().execute(sql, valores).value(0).toInt();
-    }
     QString importada(const QString& nombre) const { return ruta("BdImport/" + nombre); }
 
     // Back to a program folder without publications, for the next case.
@@ -107,28 +97,7 @@ public:
     // The window as the main window opens it after the tutora's login.
     std::unique_ptr<frmPublicaciones> abrir(bool cargado = true)
     {
-        auto v = std::make_unique<frmPublicaciones>();
-        v->setIdCentro(1);
-        v->setIdCentroOriginal(centro);
-        v->setIdUsuarioOriginal(usuarioTutora);
-        plat::db::Recordset usuario =
-            programa().execute("SELECT IdUsuario FROM Usuario WHERE CodUsuarioOriginal=?", {usuarioTutora});
-        v->setIDUsuario(usuario.recordCount() > 0 ? usuario.value(0).toInt() : 1);
-        EXPECT_EQ(v->Cargar(), cargado);
-        if (cargado)
-            v->show();
-        return v;
-    }
-
-    static plat::grid::ListGrid* rejilla(const frmPublicaciones& v) { return v.ui()->msgPublicaciones; }
-
-    // Rows by their item keys.
-    static std::set<QString> claves(const frmPublicaciones& v)
-    {
-        std::set<QString> c;
-        for (int f = 1; f < rejilla(v)->rows(); ++f)
-            c.insert(rejilla(v)->rowData(f).toString());
-        return c;
+        return abrirPublicaciones(centro, usuarioTutora, cargado);
     }
 
     static int filaDe(const frmPublicaciones& v, const QString& clave)
@@ -137,14 +106,6 @@ public:
             if (rejilla(v)->rowData(f).toString() == clave)
                 return f;
         return 0;
-    }
-
-    static void pulsarFila(frmPublicaciones& v, int fila)
-    {
-        QTableWidget* tabla = rejilla(v)->view();
-        tabla->scrollTo(tabla->model()->index(fila - 1, 0));
-        const QPoint punto = tabla->visualRect(tabla->model()->index(fila - 1, 0)).center();
-        QTest::mouseClick(tabla->viewport(), Qt::LeftButton, {}, punto);
     }
 
     static bool ordenesActivas(const frmPublicaciones& v)

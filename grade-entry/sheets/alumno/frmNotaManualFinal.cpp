@@ -52,7 +52,7 @@ void frmNotaManualFinal::cboAlumnos_Click()
     rejilla->setRedraw(false);
     std::vector<RejillaFinal::Fila> filas;
     for (cMateria& materia : alumno->Materias())
-        filas.push_back({materia.Nombre, &materia, QString::number(materia.IDMateria)});
+        filas.push_back({materia.Nombre, &materia, QString::number(ClaveMateria(materia))});
     m_rejilla->Llenar(m_rejilla->NombreTipoMateria(), std::move(filas));
     m_panel->Mostrar(alumno);
 

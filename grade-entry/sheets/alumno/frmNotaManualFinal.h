@@ -28,6 +28,8 @@ public slots:
 
 protected:
     void LlenarLista() override;
+    // The key of a subject's row in the grid: its central subject id.
+    virtual int ClaveMateria(const cMateria& materia) const { return materia.IDMateria; }
 
 private:
     cAlumno* AlumnoElegido() const;

@@ -112,21 +112,11 @@ bool CargaNotas::CargarAlumno(cAlumno& alumno)
 
 void CargaNotas::CargarValor(cAlumno& alumno, const FilaMateria& fila)
 {
-    const std::optional<std::pair<int, QString>> nombre = m_lector->Valor(fila.idMateriaDetalles);
-    const FilaLeida* notas = m_lector->Notas(fila.clave);
-    if (!nombre || !notas)
-        throw FilaAusente{};
-    auto valor = std::make_unique<cValor>();
-    valor->Alumno_MateriaDetalles = fila.clave;
-    valor->IDValor = nombre->first;
-    valor->Nombre = nombre->second;
-    valor->Estado = cConstCol::NoModificado;
-    valor->Evaluado = SiNo(notas->value(u"Evaluado"));
-    valor->Nota = notas->Entero(u"CodNota");
-    valor->NotaR = notas->Entero(u"CodNotaR");
-    valor->Actitud = notas->Entero(u"CodNotaActitud");
-    valor->ActitudR = notas->Entero(u"CodNotaActitudR");
-    valor->Recuperacion = SiNo(notas->value(u"Recuperacion"));
+    std::unique_ptr<cValor> valor = m_lector->LeerValor(fila);
+    const FilaLeida& notas = *m_lector->Notas(fila.clave);
+    valor->NotaR = notas.Entero(u"CodNotaR");
+    valor->ActitudR = notas.Entero(u"CodNotaActitudR");
+    valor->Recuperacion = SiNo(notas.value(u"Recuperacion"));
 
     // In recovery entry only a value that fails and is in recovery is graded.
     if (m_eleccion.ModoRecuperacion && (!valor->Recuperacion || Aprueba(valor->Nota)))

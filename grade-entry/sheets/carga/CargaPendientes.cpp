@@ -49,18 +49,7 @@ void CargaPendientes::CargarValor(cAlumno& alumno, const FilaMateria& fila)
 {
     if (!m_opciones.valores)
         return;
-    const std::optional<std::pair<int, QString>> nombre = m_lector->Valor(fila.idMateriaDetalles);
-    const FilaLeida* notas = m_lector->Notas(fila.clave);
-    if (!nombre || !notas)
-        throw FilaAusente{};
-    auto valor = std::make_unique<cValor>();
-    valor->Alumno_MateriaDetalles = fila.clave;
-    valor->IDValor = nombre->first;
-    valor->Nombre = nombre->second;
-    valor->Estado = cConstCol::NoModificado;
-    valor->Evaluado = SiNo(notas->value(u"Evaluado"));
-    valor->Nota = notas->Entero(u"CodNota");
-    valor->Actitud = notas->Entero(u"CodNotaActitud");
+    std::unique_ptr<cValor> valor = m_lector->LeerValor(fila);
     valor->Recuperacion = false;
     const int id = valor->IDValor;
     m_lector->Agregar(alumno.Valores(), id, std::move(valor));

@@ -1,5 +1,6 @@
 #include "LectorFilasPublicacion.h"
 
+#include "BdPublicacion.h"
 #include "Textos.h"
 
 #include "db/Database.h"
@@ -216,6 +217,23 @@ void LectorFilasPublicacion::LeerDetalles(cMateria& materia, const FilaMateria& 
     if (!nombre)
         throw FilaAusente{};
     materia.Nombre = *nombre;
+}
+
+std::unique_ptr<cValor> LectorFilasPublicacion::LeerValor(const FilaMateria& fila)
+{
+    const std::optional<std::pair<int, QString>> nombre = Valor(fila.idMateriaDetalles);
+    const FilaLeida* notas = Notas(fila.clave);
+    if (!nombre || !notas)
+        throw FilaAusente{};
+    auto valor = std::make_unique<cValor>();
+    valor->Alumno_MateriaDetalles = fila.clave;
+    valor->IDValor = nombre->first;
+    valor->Nombre = nombre->second;
+    valor->Estado = cConstCol::NoModificado;
+    valor->Evaluado = SiNo(notas->value(u"Evaluado"));
+    valor->Nota = notas->Entero(u"CodNota");
+    valor->Actitud = notas->Entero(u"CodNotaActitud");
+    return valor;
 }
 
 void LectorFilasPublicacion::LeerNotaExcepcional(cMateria& materia, const FilaMateria& fila)

@@ -20,6 +20,7 @@
 #include "FilaLeida.h"
 #include "MarcaPublicacion.h"
 #include "cMateria.h"
+#include "cValor.h"
 
 #include <QHash>
 #include <map>
@@ -131,6 +132,9 @@ public:
     // Gives a subject the teachers, ids and name of its row's MateriaDetalles
     // row; a name missing is damage (FilaAusente).
     void LeerDetalles(cMateria& materia, const FilaMateria& fila);
+    // A value of its subject row: its central id and name, and the grade
+    // and attitude of its grade row; either missing is damage (FilaAusente).
+    std::unique_ptr<cValor> LeerValor(const FilaMateria& fila);
     // Gives a subject whose row is flagged with an exceptional final grade
     // that grade and its evaluation, from its first EvaluacionActa row of any
     // evaluation; 0 and 0 when it has none or no flag.

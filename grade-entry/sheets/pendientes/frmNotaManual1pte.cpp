@@ -1,5 +1,6 @@
 #include "frmNotaManual1pte.h"
 
+#include "frmNotaManualFinalpte.h"
 #include "frmNotaManualpte.h"
 
 namespace brumel {
@@ -15,7 +16,7 @@ frmNotaManual1pte::frmNotaManual1pte(frmSeleccion& seleccion, QWidget* parent)
 std::unique_ptr<QWidget> frmNotaManual1pte::CrearHoja(TipoHoja tipo, const EleccionNotas& eleccion)
 {
     if (tipo == TipoHoja::Final)
-        return nullptr;
+        return HojaCargada(std::make_unique<frmNotaManualFinalpte>(eleccion), eleccion);
     return HojaCargada(std::make_unique<frmNotaManualpte>(eleccion), eleccion);
 }
 
