@@ -1,5 +1,6 @@
 #include "frmNotaMateria1pte.h"
 
+#include "frmNotaMateriaFinalpte.h"
 #include "frmNotaMateriapte.h"
 
 namespace brumel {
@@ -15,7 +16,7 @@ frmNotaMateria1pte::frmNotaMateria1pte(frmSeleccion& seleccion, QWidget* parent)
 std::unique_ptr<QWidget> frmNotaMateria1pte::CrearHoja(TipoHoja tipo, const EleccionNotas& eleccion)
 {
     if (tipo == TipoHoja::Final)
-        return nullptr;
+        return HojaCargada(std::make_unique<frmNotaMateriaFinalpte>(eleccion), eleccion);
     return HojaCargada(std::make_unique<frmNotaMateriapte>(eleccion), eleccion);
 }
 

@@ -1,6 +1,5 @@
 #include "frmNotaMateriapte.h"
 
-#include "AlumnosSeccion.h"
 #include "CargaPendientes.h"
 #include "GuardadoPendientes.h"
 
@@ -20,10 +19,7 @@ frmNotaMateriapte::frmNotaMateriapte(const EleccionNotas& eleccion, QWidget* par
 
 int frmNotaMateriapte::CargarModelo()
 {
-    LeerAlumnosSeccion(conNotas(), m_eleccion, m_esTutor, m_alumnos, &PendientesPorMateria.tablas);
-    CargaPendientes carga(conNotas(), m_eleccion, m_esTutor, PendientesPorMateria);
-    carga.CargarNotas(m_alumnos);
-    return carga.FilasDanadas();
+    return LeerPendientes(conNotas(), m_eleccion, m_esTutor, PendientesPorMateria, m_alumnos);
 }
 
 void frmNotaMateriapte::GuardarModelo() { GuardarNotasPendientes(conNotas(), m_alumnos, m_eleccion.IDEvaluacion); }
