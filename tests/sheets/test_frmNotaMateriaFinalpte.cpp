@@ -1,4 +1,5 @@
 #include "PruebaFinal.h"
+#include "PruebaPendientes.h"
 
 #include "ManejoRejilla.h"
 #include "PruebaHojaAbierta.h"
@@ -21,41 +22,17 @@
 
 using namespace brumel;
 using namespace rejilla;
+using namespace pte;
 
 namespace {
 
-const QString Sean = "2   O'Donnell Ruiz, Sean";
-const QString Pablo = "3   Navarro Pérez, Pablo";
 const QString Hugo = "1   Romero Castro, Hugo";
-const QString Matematicas1 = "Matemáticas (1º ESO)";
-const QString Matematicas2 = "Matemáticas (2º ESO)";
-const QString Lengua = "Lengua (1º ESO)";
-const QString Taller = "Taller de lectura (1º ESO)";
-
-// Pending rows added to the demo data, as in the ordinary sheet's tests:
-// Matemáticas of 2º ESO for Sean and Pablo, and Pablo's of 1º ESO.
-constexpr int pendienteSeanB = 10;
-constexpr int pendientePabloB = 11;
-constexpr int pendientePabloMates = 12;
 constexpr int tipoNotaProcedimiento = 22;
 
 } // namespace
 
 class frmNotaMateriaFinalpteTest : public PruebaHojaAbierta<frmNotaMateriaFinalpte, PruebaFinal> {
 protected:
-    // A pending row with its final grade row.
-    static void agregarPendiente(int id, int alumno, int md, int orden, int nota = 0)
-    {
-        sql("INSERT INTO AlumnoPte_MatDet VALUES (?, ?, ?, ?)", {id, alumno, md, orden});
-        sql("INSERT INTO EvaluacionActaPte VALUES (?, ?, ?, 0, ?, 0, 0)",
-            {ids::filaPendiente(id, ids::evaluacionFinal), id, ids::evaluacionFinal, nota});
-    }
-    static void agregarParDeCursos()
-    {
-        agregarPendiente(pendienteSeanB, ids::alumnoSean, ids::mdMatematicasB, 2, ids::bien);
-        agregarPendiente(pendientePabloB, ids::alumnoPablo, ids::mdMatematicasB, 4);
-        agregarPendiente(pendientePabloMates, ids::alumnoPablo, ids::mdMatematicas1Eso, 5, ids::notable);
-    }
     // ESO subjects get grade kinds of every order from 1 to 5.
     static void agregarTodosLosTiposNota()
     {
@@ -64,21 +41,7 @@ protected:
             {tipoNotaProcedimiento, ids::tipoMateriaEso});
     }
 
-    void entrada(const QString& texto)
-    {
-        const int i = ui().cboMaterias->findText(texto);
-        ASSERT_GE(i, 0) << texto.toStdString();
-        ui().cboMaterias->setCurrentIndex(i);
-    }
-    std::map<QString, QStringList> pivote()
-    {
-        std::map<QString, QStringList> filas;
-        for (int i = 0; i < ui().cboMaterias->count(); ++i) {
-            ui().cboMaterias->setCurrentIndex(i);
-            filas[ui().cboMaterias->currentText()] = columna(notas(), 0);
-        }
-        return filas;
-    }
+    void entrada(const QString& texto) { pte::entrada(ui().cboMaterias, texto); }
     QList<int> visibles()
     {
         QList<int> l;
@@ -92,15 +55,6 @@ protected:
         if (QComboBox* l = lista(notas()))
             QTest::keyClick(l->view(), Qt::Key_Escape);
         QTest::qWait(10);
-    }
-    // The final grade row of a pending subject: grade, observation grade, measure.
-    static QVariantList actaPte(int pendiente)
-    {
-        plat::db::Recordset rs = conNotas().execute(
-            "SELECT CodNota, CodNotaObservacion, RE_AC_DIV FROM EvaluacionActaPte WHERE CodAlumnoPte_MatDet=? AND "
-            "CodNumEvaluacion=?",
-            {pendiente, ids::evaluacionFinal});
-        return {rs.value(0).toInt(), rs.value(1).toInt(), rs.value(2).toInt()};
     }
     QByteArray huella()
     {
@@ -125,7 +79,7 @@ TEST_F(frmNotaMateriaFinalpteTest, ListsEachPendingSubjectWithThePupilsWhoHaveIt
         EXPECT_EQ(hoja->windowTitle(),
                   "Introducción de Notas Finales Educación Secundaria Obligatoria 2º ESO 2º ESO A - Evaluación Final");
         EXPECT_EQ(entradas(ui().cboMaterias), QStringList({Matematicas1, Matematicas2, Lengua, Taller}));
-        EXPECT_EQ(pivote(), (std::map<QString, QStringList>{
+        EXPECT_EQ(pivote(ui().cboMaterias, notas()), (std::map<QString, QStringList>{
                                 {Matematicas1, {Sean, Pablo}},
                                 {Matematicas2, {Sean, Pablo}},
                                 {Lengua, {Pablo}},
@@ -285,47 +239,15 @@ TEST_F(frmNotaMateriaFinalpteTest, NothingToGradeSaysSo)
 TEST_F(frmNotaMateriaFinalpteTest, AnEvaluationWithFinalRowsOnlyOpensTheFinalSheet)
 {
     agregarPendiente(9, ids::alumnoHugo, ids::mdMatematicas1Eso, 1, ids::suficiente);
-    FilaNotas fila;
-    fila.tipo = TipoFilaPublicacion::Pendiente;
-    fila.IDSeccion = ids::seccion2EsoB;
-    fila.IDCurso = ids::curso2Eso;
-    fila.IDEvaluacion = ids::evaluacionFinal;
-    fila.IdUsuarioOriginal = ids::usuarioProfesor;
-    QStringList mostradas;
-    GuionModal guion({
-        [&](QWidget* w) {
-            if (auto* s = como<frmSeleccion>(w)) {
-                s->ui()->optMaterias->setChecked(true);
-                s->ui()->cmdSeleccion_0->click();
-            }
-            return 0;
-        },
-        [&](QWidget* w) {
-            mostradas << w->objectName();
-            if (auto* v = como<frmNotaMateria1pte>(w)) {
-                EXPECT_EQ(entradas(v->ui()->cboEvaluaciones), QStringList({"Final"}));
-                v->ui()->cmdNotaManual1_0->click();
-            }
-            return 0;
-        },
-        [&](QWidget* w) {
-            mostradas << w->objectName();
-            if (auto* hoja = como<frmNotaMateriaFinalpte>(w)) {
-                EXPECT_EQ(entradas(hoja->ui()->cboMaterias), QStringList({Matematicas1}));
-                EXPECT_EQ(columna(hoja->ui()->qfgNotasAlumno, 0), QStringList({Hugo}));
-                EXPECT_EQ(columna(hoja->ui()->qfgNotasAlumno, 1), QStringList({"SU"}));
-                hoja->ui()->cmdCancelar->click();
-            }
-            return 0;
-        },
-        [&](QWidget* w) {
-            mostradas << w->objectName();
-            if (auto* v = como<frmNotaMateria1pte>(w))
-                v->ui()->cmdNotaManual1_1->click();
-            return 0;
-        },
-    });
-    MostrarSeleccion(fila);
+    sql("DELETE FROM EvaluacionPte WHERE CodAlumnoPte_MatDet=9"); // graded in the final evaluation only
+    const QStringList mostradas = RecorrerPorMaterias<frmNotaMateriaFinalpte>(
+        FilaPendiente(ids::seccion2EsoB, ids::evaluacionFinal, ids::usuarioProfesor),
+        [](frmNotaMateria1pte& v) { EXPECT_EQ(entradas(v.ui()->cboEvaluaciones), QStringList({"Final"})); },
+        [](frmNotaMateriaFinalpte& hoja) {
+            EXPECT_EQ(entradas(hoja.ui()->cboMaterias), QStringList({Matematicas1}));
+            EXPECT_EQ(columna(hoja.ui()->qfgNotasAlumno, 0), QStringList({Hugo}));
+            EXPECT_EQ(columna(hoja.ui()->qfgNotasAlumno, 1), QStringList({"SU"}));
+        });
     EXPECT_EQ(mostradas, QStringList({"frmNotaMateria1pte", "frmNotaMateriaFinalpte", "frmNotaMateria1pte"}));
     EXPECT_TRUE(script.messages.empty());
 }

@@ -1,4 +1,5 @@
 #include "PruebaHojaOrdinaria.h"
+#include "PruebaPendientes.h"
 
 #include "frmNotaManual1.h"
 #include "frmNotaManual1pte.h"
@@ -18,22 +19,9 @@
 
 using namespace brumel;
 using namespace rejilla;
+using namespace pte;
 
 namespace {
-
-const QString Sean = "2   O'Donnell Ruiz, Sean";
-const QString Pablo = "3   Navarro Pérez, Pablo";
-const QString Matematicas1 = "Matemáticas (1º ESO)";
-const QString Matematicas2 = "Matemáticas (2º ESO)";
-const QString Lengua = "Lengua (1º ESO)";
-const QString Taller = "Taller de lectura (1º ESO)";
-
-// Pending rows added to the demo data: Matemáticas as taught in 2º ESO B,
-// pending for Sean and Pablo, and Pablo's Matemáticas of 1º ESO, so that
-// both pupils hold both entries of the subject.
-constexpr int pendienteSeanB = 10;
-constexpr int pendientePabloB = 11;
-constexpr int pendientePabloMates = 12;
 
 template <class Ventana>
 std::unique_ptr<VentanaSeleccion> crearVentana(frmSeleccion& seleccion)
@@ -45,48 +33,7 @@ std::unique_ptr<VentanaSeleccion> crearVentana(frmSeleccion& seleccion)
 
 class frmNotaMateriapteTest : public PruebaHojaOrdinaria<frmNotaMateriapte> {
 protected:
-    // A pending row graded (or not) in both ordinary evaluations and the final one.
-    static void agregarPendiente(int id, int alumno, int md, int orden, int nota = 0)
-    {
-        sql("INSERT INTO AlumnoPte_MatDet VALUES (?, ?, ?, ?)", {id, alumno, md, orden});
-        for (int evaluacion : {ids::evaluacion1, ids::evaluacion2})
-            sql("INSERT INTO EvaluacionPte VALUES (?, ?, ?, 0, ?, 0, 0, 0, 0)",
-                {ids::filaPendiente(id, evaluacion), id, evaluacion, nota});
-        sql("INSERT INTO EvaluacionActaPte VALUES (?, ?, ?, 0, ?, 0, 0)",
-            {ids::filaPendiente(id, ids::evaluacionFinal), id, ids::evaluacionFinal, nota});
-    }
-    static void agregarParDeCursos()
-    {
-        agregarPendiente(pendienteSeanB, ids::alumnoSean, ids::mdMatematicasB, 2, ids::bien);
-        agregarPendiente(pendientePabloB, ids::alumnoPablo, ids::mdMatematicasB, 4);
-        agregarPendiente(pendientePabloMates, ids::alumnoPablo, ids::mdMatematicas1Eso, 5, ids::notable);
-    }
-
-    void entrada(const QString& texto)
-    {
-        const int i = ui().cboMaterias->findText(texto);
-        ASSERT_GE(i, 0) << texto.toStdString();
-        ui().cboMaterias->setCurrentIndex(i);
-    }
-    // Each entry of the subject list with the pupils its grid shows.
-    std::map<QString, QStringList> pivote()
-    {
-        std::map<QString, QStringList> filas;
-        for (int i = 0; i < ui().cboMaterias->count(); ++i) {
-            ui().cboMaterias->setCurrentIndex(i);
-            filas[ui().cboMaterias->currentText()] = columna(notas(), 0);
-        }
-        return filas;
-    }
-    // Grade, attitude and mark of a pending grade row.
-    static QVariantList filaPte(int pendiente, int evaluacion = ids::evaluacion1)
-    {
-        plat::db::Recordset rs = conNotas().execute(
-            "SELECT Evaluado, CodNota, CodNotaActitud FROM EvaluacionPte WHERE CodAlumnoPte_MatDet=? AND "
-            "CodNumEvaluacion=?",
-            {pendiente, evaluacion});
-        return {rs.value(0), rs.value(1), rs.value(2)};
-    }
+    void entrada(const QString& texto) { pte::entrada(ui().cboMaterias, texto); }
     // Every row of the tables given, as text.
     static QString instantanea(std::initializer_list<const char*> tablas)
     {
@@ -134,7 +81,7 @@ TEST_F(frmNotaMateriapteTest, ListsEachPendingSubjectWithThePupilsWhoHaveIt)
                                                      : QStringList({Matematicas1, Lengua, Taller});
             EXPECT_EQ(entradas(ui().cboMaterias), orden);
             EXPECT_EQ(cabeceras(notas()), QStringList({"Orden en Sección / Alumno", "Nota", "Actitud"}));
-            EXPECT_EQ(pivote(), c.esperado);
+            EXPECT_EQ(pivote(ui().cboMaterias, notas()), c.esperado);
 
             entrada(Taller);
             EXPECT_EQ(columna(notas(), 1), QStringList({""}));
@@ -267,48 +214,17 @@ TEST_F(frmNotaMateriapteTest, AFailedSaveKeepsTheSheetAndItsEdits)
 // it brings the window back.
 TEST_F(frmNotaMateriapteTest, OpensFromTheChooserForAPendingRow)
 {
-    FilaNotas fila;
-    fila.tipo = TipoFilaPublicacion::Pendiente;
-    fila.IDSeccion = ids::seccion2EsoA;
-    fila.IDCurso = ids::curso2Eso;
-    fila.IDEvaluacion = ids::evaluacion1;
-    fila.IdUsuarioOriginal = ids::usuarioProfesor;
-    QStringList mostradas;
-    GuionModal guion({
-        [&](QWidget* w) {
-            if (auto* s = como<frmSeleccion>(w)) {
-                s->ui()->optMaterias->setChecked(true);
-                s->ui()->cmdSeleccion_0->click();
-            }
-            return 0;
+    const QStringList mostradas = RecorrerPorMaterias<frmNotaMateriapte>(
+        FilaPendiente(ids::seccion2EsoA, ids::evaluacion1, ids::usuarioProfesor),
+        [](frmNotaMateria1pte& v) {
+            EXPECT_TRUE(v.ui()->chkRecuperacion->isHidden());
+            EXPECT_TRUE(v.ui()->chkTodosProm->isHidden());
         },
-        [&](QWidget* w) {
-            mostradas << w->objectName();
-            if (auto* v = como<frmNotaMateria1pte>(w)) {
-                EXPECT_TRUE(v->ui()->chkRecuperacion->isHidden());
-                EXPECT_TRUE(v->ui()->chkTodosProm->isHidden());
-                v->ui()->cmdNotaManual1_0->click();
-            }
-            return 0;
-        },
-        [&](QWidget* w) {
-            mostradas << w->objectName();
-            if (auto* hoja = como<frmNotaMateriapte>(w)) {
-                EXPECT_EQ(hoja->windowTitle(), "Introducción de Notas Educación Secundaria Obligatoria 2º ESO 2º "
-                                               "ESO A - Evaluación 1ª Evaluación");
-                EXPECT_EQ(entradas(hoja->ui()->cboMaterias), QStringList({Matematicas1, Lengua, Taller}));
-                hoja->ui()->cmdCancelar->click();
-            }
-            return 0;
-        },
-        [&](QWidget* w) {
-            mostradas << w->objectName();
-            if (auto* v = como<frmNotaMateria1pte>(w))
-                v->ui()->cmdNotaManual1_1->click();
-            return 0;
-        },
-    });
-    MostrarSeleccion(fila);
+        [](frmNotaMateriapte& hoja) {
+            EXPECT_EQ(hoja.windowTitle(), "Introducción de Notas Educación Secundaria Obligatoria 2º ESO 2º ESO A - "
+                                          "Evaluación 1ª Evaluación");
+            EXPECT_EQ(entradas(hoja.ui()->cboMaterias), QStringList({Matematicas1, Lengua, Taller}));
+        });
     EXPECT_EQ(mostradas, QStringList({"frmNotaMateria1pte", "frmNotaMateriapte", "frmNotaMateria1pte"}));
     EXPECT_TRUE(script.messages.empty());
 }
