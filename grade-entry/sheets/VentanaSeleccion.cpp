@@ -254,7 +254,8 @@ void VentanaSeleccion::cboTipoEnsenanza_Click()
     if (LeeRecuperaciones()) {
         plat::db::Recordset rs = conNotas().execute(
             QStringLiteral("SELECT Recuperaciones FROM SistemaCalificacion WHERE CodTipoEnsenanza=?"), {tipo});
-        m_recuperaciones = SiNo(rs.value(QStringLiteral("recuperaciones")));
+        // A teaching type without a grading system has no recovery grades.
+        m_recuperaciones = !rs.eof() && SiNo(rs.value(QStringLiteral("recuperaciones")));
     }
     plat::db::Recordset cursos = LeerCursos(tipo);
     LlenarCombo(QStringLiteral("IDCurso"), m_ui->cboCursos, cursos);

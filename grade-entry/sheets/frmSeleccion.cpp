@@ -8,6 +8,7 @@
 #include "frmNotaManual1.h"
 #include "frmNotaManual1pte.h"
 #include "frmNotaMateria1.h"
+#include "frmNotaMateria1pte.h"
 #include "modPrincipal.h"
 
 #include "system/Help.h"
@@ -37,6 +38,8 @@ Fabrica fabrica(TipoFilaPublicacion tipo, ModoEntrada modo)
         return &crear<frmNotaMateria1>;
     if (tipo == TipoFilaPublicacion::Pendiente && modo == ModoEntrada::Alumnos)
         return &crear<frmNotaManual1pte>;
+    if (tipo == TipoFilaPublicacion::Pendiente && modo == ModoEntrada::Materias)
+        return &crear<frmNotaMateria1pte>;
     return nullptr;
 }
 } // namespace

@@ -129,7 +129,7 @@ TEST_F(frmNotaManual1pteTest, TheChooserOpensItAndItOpensThePendingSheets)
                 if (!s)
                     return 0;
                 EXPECT_TRUE(s->ui()->optAlumnos->isEnabled());
-                EXPECT_FALSE(s->ui()->optMaterias->isEnabled());
+                EXPECT_TRUE(s->ui()->optAlumnos->isChecked());
                 s->ui()->cmdSeleccion_0->click();
                 return 0;
             },

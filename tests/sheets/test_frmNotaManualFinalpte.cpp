@@ -2,6 +2,7 @@
 
 #include "ManejoRejilla.h"
 #include "PruebaHojaAbierta.h"
+#include "PruebaPendientes.h"
 
 #include "frmNotaManualFinalpte.h"
 #include "ui_frmNotaManualFinal.h"
@@ -12,19 +13,11 @@
 
 using namespace brumel;
 using namespace rejilla;
+using pte::actaPte;
 
 class frmNotaManualFinalpteTest : public PruebaHojaAbierta<frmNotaManualFinalpte, PruebaFinal> {
 protected:
     void mostrarPablo() { ui().cboAlumnos->setCurrentIndex(ui().cboAlumnos->findData(ids::alumnoPablo)); }
-    // The final grade row of a pending subject: grade, observation grade, measure.
-    static QVariantList actaPte(int pendiente)
-    {
-        plat::db::Recordset rs = conNotas().execute(
-            "SELECT CodNota, CodNotaObservacion, RE_AC_DIV FROM EvaluacionActaPte WHERE CodAlumnoPte_MatDet=? AND "
-            "CodNumEvaluacion=?",
-            {pendiente, ids::evaluacionFinal});
-        return {rs.value(0).toInt(), rs.value(1).toInt(), rs.value(2).toInt()};
-    }
     // Every pupil's rows of the evaluations, as stored: id, observation, decision.
     static QStringList filasAlumnos()
     {

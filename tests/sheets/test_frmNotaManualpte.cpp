@@ -1,4 +1,5 @@
 #include "PruebaHojaOrdinaria.h"
+#include "PruebaPendientes.h"
 
 #include "frmNotaManualpte.h"
 #include "ui_frmNotaManual.h"
@@ -9,19 +10,12 @@
 
 using namespace brumel;
 using namespace rejilla;
+using pte::filaPte;
 
 class frmNotaManualpteTest : public PruebaHojaOrdinaria<frmNotaManualpte> {
 protected:
     const cMateria& materia(int alumnoId, int md) { return alumno(alumnoId).Materias().elemento(md); }
     void mostrarPablo() { ui().cboAlumnos->setCurrentIndex(ui().cboAlumnos->findData(ids::alumnoPablo)); }
-    static QVariantList filaPte(int pendiente, int evaluacion = ids::evaluacion1)
-    {
-        plat::db::Recordset rs = conNotas().execute(
-            "SELECT Evaluado, CodNota, CodNotaActitud FROM EvaluacionPte WHERE CodAlumnoPte_MatDet=? AND "
-            "CodNumEvaluacion=?",
-            {pendiente, evaluacion});
-        return {rs.value(0), rs.value(1), rs.value(2)};
-    }
 };
 
 // The pupils with a pending subject graded in the evaluation, for the tutor

@@ -48,8 +48,8 @@ TEST(TipoDeFila, OnlyARowBeginningExactlyWithNormalIsOrdinary)
         EXPECT_EQ(TipoDeFila(c.texto), c.tipo) << c.texto;
 }
 
-// A pending row has no window by subject yet: the chooser offers exactly
-// the modes whose window it can open.
+// The chooser offers exactly the modes whose window it can open: both, for
+// an ordinary row and for a pending one.
 TEST_F(frmSeleccionTest, OffersTheModesWhoseWindowExists)
 {
     struct Caso {
@@ -57,7 +57,7 @@ TEST_F(frmSeleccionTest, OffersTheModesWhoseWindowExists)
         bool alumnos, materias;
     } casos[] = {
         {TipoFilaPublicacion::Normal, true, true},
-        {TipoFilaPublicacion::Pendiente, true, false},
+        {TipoFilaPublicacion::Pendiente, true, true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(int(c.tipo));
@@ -201,7 +201,7 @@ TEST_F(frmSeleccionTest, AceptarSetsTheFullWidthFlagAndCancelarLeavesIt)
 // chooser stays open for another try.
 TEST_F(frmSeleccionTest, AnErrorOpeningTheWindowKeepsTheChooserOpen)
 {
-    conNotas().execute("DELETE FROM SistemaCalificacion");
+    conNotas().execute("DROP TABLE NumEvaluacion");
     GuionModal guion({[&](QWidget* w) {
         auto* s = como<frmSeleccion>(w);
         if (!s)
@@ -213,7 +213,8 @@ TEST_F(frmSeleccionTest, AnErrorOpeningTheWindowKeepsTheChooserOpen)
     }});
     MostrarSeleccion(filaNormal());
     ASSERT_EQ(script.messages.size(), 1u);
-    EXPECT_TRUE(script.messages[0].text.startsWith("Error 3021: ")) << script.messages[0].text.toStdString();
+    EXPECT_TRUE(script.messages[0].text.startsWith("Error ")) << script.messages[0].text.toStdString();
+    EXPECT_TRUE(script.messages[0].text.contains("NumEvaluacion")) << script.messages[0].text.toStdString();
     EXPECT_EQ(script.messages[0].icon(), plat::sys::Critical);
     EXPECT_EQ(script.messages[0].title, "Aplicación Brumel");
     EXPECT_EQ(script.beeps, 1);

@@ -1,5 +1,6 @@
 #include "CargaPendientes.h"
 
+#include "AlumnosSeccion.h"
 #include "BdPublicacion.h"
 #include "NotasPermitidas.h"
 
@@ -100,6 +101,15 @@ void CargaPendientes::CargarMateria(cAlumno& alumno, const FilaMateria& fila)
 
     const int clave = materia->IDMateriaDetalles;
     m_lector->Agregar(alumno.Materias(), clave, std::move(materia));
+}
+
+int LeerPendientes(plat::db::Connection& conexion, const EleccionNotas& eleccion, bool esTutor,
+                   const OpcionesPendientes& opciones, Coleccion<cAlumno>& alumnos)
+{
+    LeerAlumnosSeccion(conexion, eleccion, esTutor, alumnos, &opciones.tablas);
+    CargaPendientes carga(conexion, eleccion, esTutor, opciones);
+    carga.CargarNotas(alumnos);
+    return carga.FilasDanadas();
 }
 
 } // namespace brumel

@@ -81,4 +81,10 @@ private:
     int m_danadas = 0;
 };
 
+// The pupils a sheet of pending subjects offers the teacher (as
+// LeerAlumnosSeccion gives them), each with his pending subjects; the items
+// left out because of a damaged row.
+int LeerPendientes(plat::db::Connection& conexion, const EleccionNotas& eleccion, bool esTutor,
+                   const OpcionesPendientes& opciones, Coleccion<cAlumno>& alumnos);
+
 } // namespace brumel

@@ -12,18 +12,21 @@ namespace {
 constexpr int AnchoMaximoLista = 480; // pixels
 } // namespace
 
-std::vector<MateriaCombo> MateriasCombo(const Coleccion<cAlumno>& alumnos, bool conObjetivos)
+std::vector<MateriaCombo> MateriasCombo(const Coleccion<cAlumno>& alumnos, EntradasLista entradas)
 {
+    const bool pendientes = entradas == EntradasLista::Pendientes;
     std::vector<MateriaCombo> vistas;
     QSet<int> materias;
     QSet<int> objetivos;
     for (const cAlumno& alumno : alumnos) {
         for (const cMateria& materia : alumno.Materias()) {
-            if (!materias.contains(materia.IDMateria)) {
-                materias.insert(materia.IDMateria);
-                vistas.push_back({0, materia.IDMateria, materia.Nombre});
+            const MateriaCombo entrada{0, materia.IDMateria, materia.Nombre,
+                                       pendientes ? materia.IDMateriaDetalles : 0};
+            if (!materias.contains(entrada.Clave())) {
+                materias.insert(entrada.Clave());
+                vistas.push_back(entrada);
             }
-            if (!conObjetivos)
+            if (entradas != EntradasLista::MateriasYObjetivos)
                 continue;
             for (const cObjetivo& objetivo : materia.Objetivos()) {
                 if (objetivos.contains(objetivo.IDObjetivo))

@@ -19,12 +19,17 @@ const QString CabeceraAlumnos = QStringLiteral("Orden en Sección / Alumno");
 } // namespace
 
 frmNotaMateria::frmNotaMateria(const EleccionNotas& eleccion, QWidget* parent)
+    : frmNotaMateria(eleccion, RejillaNotasAlumno::PorMateria, parent)
+{
+}
+
+frmNotaMateria::frmNotaMateria(const EleccionNotas& eleccion, RejillaNotasAlumno::Forma forma, QWidget* parent)
     : HojaOrdinaria(eleccion, parent), m_ui(std::make_unique<Ui::frmNotaMateria>())
 {
     m_ui->setupUi(this);
     Iniciar({m_ui->tabNotaManual, m_ui->qfgNotasAlumno, m_ui->panelAlumno, m_ui->cboMaterias, m_ui->cmdAnterior,
              m_ui->cmdSiguiente, m_ui->cmdAceptar, m_ui->cmdCancelar},
-            RejillaNotasAlumno::PorMateria);
+            forma);
     connect(m_ui->cboMaterias, &QComboBox::currentIndexChanged, this, &frmNotaMateria::cboMaterias_Click);
 }
 
@@ -50,7 +55,7 @@ void frmNotaMateria::LlenarLista()
     textos.insert(CabeceraAlumnos);
     m_rejillaAlumno->AjustarAnchoNombres(textos);
 
-    m_materias = MateriasCombo(m_alumnos, true);
+    m_materias = MateriasCombo(m_alumnos, Entradas());
     MostrarComboMaterias(*m_ui->cboMaterias, m_materias);
 }
 
@@ -68,7 +73,8 @@ cAlumno* frmNotaMateria::AlumnoDeFila(int fila) const
 }
 
 // Shows the pupils who take the subject or objective chosen, in roll
-// order, and makes the first current.
+// order, and makes the first current. The pupils hold the subject under the
+// entry's key.
 void frmNotaMateria::cboMaterias_Click()
 {
     const MateriaCombo* elegida = MateriaElegida();
@@ -82,9 +88,9 @@ void frmNotaMateria::cboMaterias_Click()
     notas->hide();
     std::vector<RejillaNotasAlumno::Fila> filas;
     for (cAlumno& alumno : m_alumnos) {
-        if (!alumno.Materias().contiene(elegida->IDMateria))
+        if (!alumno.Materias().contiene(elegida->Clave()))
             continue;
-        cMateria& materia = alumno.Materias().elemento(elegida->IDMateria);
+        cMateria& materia = alumno.Materias().elemento(elegida->Clave());
         cObjetivo* objetivo = nullptr;
         if (elegida->IDObjetivo != 0) {
             if (!materia.Objetivos().contiene(elegida->IDObjetivo))
@@ -103,7 +109,7 @@ void frmNotaMateria::cboMaterias_Click()
         notas->setTopRow(1);
         const int columna = m_rejillaAlumno->PrimeraColumnaVisible();
         notas->setCurrentCell(1, columna > 0 ? columna : m_rejillaAlumno->ColumnaClave());
-    } else if (m_esTutor) {
+    } else if (MuestraPaginaTutor()) {
         m_panel->Mostrar(nullptr);
     }
 }
@@ -111,7 +117,7 @@ void frmNotaMateria::cboMaterias_Click()
 void frmNotaMateria::qfgNotasAlumno_EnterCell()
 {
     HojaOrdinaria::qfgNotasAlumno_EnterCell();
-    if (m_esTutor && m_estado.RejillaLista)
+    if (MuestraPaginaTutor() && m_estado.RejillaLista)
         SeguirAlumno();
 }
 

@@ -37,11 +37,15 @@ public slots:
     void qfgNotasAlumno_EnterCell() override;
 
 protected:
+    // A sheet by subject with a grid of that form.
+    frmNotaMateria(const EleccionNotas& eleccion, RejillaNotasAlumno::Forma forma, QWidget* parent);
+
     // The loader and the save of ordinary subjects; a sheet of other
-    // subjects by subject gives its own.
+    // subjects by subject gives its own, and what its list holds.
     int CargarModelo() override;
     void GuardarModelo() override;
     void LlenarLista() override;
+    virtual EntradasLista Entradas() const { return EntradasLista::MateriasYObjetivos; }
 
     // The texts the grid names the pupils by, read once as the list is filled.
     QHash<int, QString> m_textosAlumnos;

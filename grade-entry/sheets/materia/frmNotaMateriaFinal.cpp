@@ -42,7 +42,7 @@ void frmNotaMateriaFinal::LlenarLista()
         anchoAlumnos = std::max(anchoAlumnos, AnchoTexto(*this, texto + QStringLiteral("    ")));
     m_rejilla->setAnchoTitulo(anchoAlumnos);
 
-    m_materias = MateriasCombo(m_alumnos, false);
+    m_materias = MateriasCombo(m_alumnos, Entradas());
     MostrarComboMaterias(*m_ui->cboMaterias, m_materias);
 }
 
@@ -58,7 +58,7 @@ cAlumno* frmNotaMateriaFinal::AlumnoDeFila(int fila) const
 }
 
 // Shows the pupils who take the subject chosen, in roll order, and makes
-// the first current.
+// the first current. The pupils hold the subject under the entry's key.
 void frmNotaMateriaFinal::cboMaterias_Click()
 {
     const MateriaCombo* elegida = MateriaElegida();
@@ -70,8 +70,8 @@ void frmNotaMateriaFinal::cboMaterias_Click()
     notas->hide();
     std::vector<RejillaFinal::Fila> filas;
     for (cAlumno& alumno : m_alumnos)
-        if (alumno.Materias().contiene(elegida->IDMateria))
-            filas.push_back({m_textosAlumnos.value(alumno.IDAlumno), &alumno.Materias().elemento(elegida->IDMateria),
+        if (alumno.Materias().contiene(elegida->Clave()))
+            filas.push_back({m_textosAlumnos.value(alumno.IDAlumno), &alumno.Materias().elemento(elegida->Clave()),
                              QString::number(alumno.IDAlumno)});
     m_rejilla->Llenar(CabeceraAlumnos, std::move(filas));
     notas->show();

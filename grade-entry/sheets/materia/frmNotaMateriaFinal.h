@@ -37,6 +37,9 @@ public slots:
 
 protected:
     void LlenarLista() override;
+    // What the subject list holds: each subject once; a sheet of other
+    // subjects by subject says what its list holds.
+    virtual EntradasLista Entradas() const { return EntradasLista::Materias; }
     // The caption stays the designed one: the sheet names the pupil's
     // observation, whatever its grade kind is called.
     QString RotuloObservacion() override { return {}; }

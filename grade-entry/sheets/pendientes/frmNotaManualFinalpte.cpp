@@ -1,6 +1,5 @@
 #include "frmNotaManualFinalpte.h"
 
-#include "AlumnosSeccion.h"
 #include "CargaPendientes.h"
 #include "GuardadoFinal.h"
 
@@ -14,10 +13,7 @@ frmNotaManualFinalpte::frmNotaManualFinalpte(const EleccionNotas& eleccion, QWid
 
 int frmNotaManualFinalpte::CargarModelo()
 {
-    LeerAlumnosSeccion(conNotas(), m_eleccion, m_esTutor, m_alumnos, &PendientesFinales.tablas);
-    CargaPendientes carga(conNotas(), m_eleccion, m_esTutor, PendientesFinales);
-    carga.CargarNotas(m_alumnos);
-    return carga.FilasDanadas();
+    return LeerPendientes(conNotas(), m_eleccion, m_esTutor, PendientesFinales, m_alumnos);
 }
 
 // Grades only: the pupils' rows are never written here.

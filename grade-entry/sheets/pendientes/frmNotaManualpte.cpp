@@ -1,6 +1,5 @@
 #include "frmNotaManualpte.h"
 
-#include "AlumnosSeccion.h"
 #include "CargaPendientes.h"
 #include "GuardadoPendientes.h"
 
@@ -14,10 +13,7 @@ frmNotaManualpte::frmNotaManualpte(const EleccionNotas& eleccion, QWidget* paren
 
 int frmNotaManualpte::CargarModelo()
 {
-    LeerAlumnosSeccion(conNotas(), m_eleccion, m_esTutor, m_alumnos, &PendientesOrdinarias.tablas);
-    CargaPendientes carga(conNotas(), m_eleccion, m_esTutor, PendientesOrdinarias);
-    carga.CargarNotas(m_alumnos);
-    return carga.FilasDanadas();
+    return LeerPendientes(conNotas(), m_eleccion, m_esTutor, PendientesOrdinarias, m_alumnos);
 }
 
 void frmNotaManualpte::GuardarModelo() { GuardarNotasPendientes(conNotas(), m_alumnos, m_eleccion.IDEvaluacion); }

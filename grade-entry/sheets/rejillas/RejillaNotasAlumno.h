@@ -33,10 +33,11 @@ public:
     // By pupil: the objective's id ("0" on a subject row) as marker, the
     // subject's id as key. By subject: the pupil's id as key. Pending
     // subjects by pupil: as by pupil, keyed by the subject's MateriaDetalles
-    // row; a choice leaves its column's width alone.
+    // row. In both pending grids a choice leaves its column's width alone.
     static constexpr Forma PorAlumno{8, true, 7177, AnchoDiseno, true};
     static constexpr Forma PorMateria{7, false, 7170, 3000, true};
     static constexpr Forma PorAlumnoPendientes{8, true, 7177, AnchoDiseno, false};
+    static constexpr Forma PorMateriaPendientes{7, false, 7170, 3000, false};
 
     // A row: its caption, the subject it shows or whose objective it shows,
     // that objective (none on a subject row), the key and marker texts.

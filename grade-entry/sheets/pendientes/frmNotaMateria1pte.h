@@ -1,0 +1,22 @@
+#pragma once
+// The selection window of grade entry of pending subjects subject by
+// subject: it opens the pending grade sheet by subject of an ordinary
+// evaluation or the pending final sheet by subject of a final one. Unlike
+// the window by pupil it reads whether the teaching type grades recoveries,
+// though it never offers recovery entry.
+
+#include "VentanaSeleccionPendientes.h"
+
+namespace brumel {
+
+class frmNotaMateria1pte : public VentanaSeleccionPendientes {
+    Q_OBJECT
+public:
+    explicit frmNotaMateria1pte(frmSeleccion& seleccion, QWidget* parent = nullptr);
+
+protected:
+    std::unique_ptr<QWidget> CrearHoja(TipoHoja tipo, const EleccionNotas& eleccion) override;
+    bool LeeRecuperaciones() const override { return true; }
+};
+
+} // namespace brumel
