@@ -3,6 +3,7 @@
 #include "EdicionFinal.h"
 #include "frmNotaManual1.h"
 #include "frmNotaManualFinal.h"
+#include "frmNotaMateria1.h"
 #include "frmPublicaciones.h"
 #include "frmSeleccion.h"
 #include "modPrincipal.h"
@@ -473,25 +474,31 @@ TEST_F(HojaFinalDesdeSeleccionTest, TheFinalEvaluationOpensTheFinalSheet)
     EXPECT_EQ(filaAlumno(ids::alumnaLucia).at(0), 1);
 }
 
-// A teacher without a staff record has nothing to grade: the message says
-// so and the selection window stays.
-TEST_F(HojaFinalDesdeSeleccionTest, ATeacherWithoutAStaffRecordGetsNoSheet)
+// A teacher without a staff record has nothing to grade, by pupil or by
+// subject: the message says so and the selection window stays.
+template <class Ventana>
+class SinFichaDePersonalTest : public PruebaFinalDesdeSeleccion<Ventana> {};
+using VentanasFinales = ::testing::Types<frmNotaManual1, frmNotaMateria1>;
+TYPED_TEST_SUITE(SinFichaDePersonalTest, VentanasFinales);
+
+TYPED_TEST(SinFichaDePersonalTest, ATeacherWithoutAStaffRecordGetsNoSheet)
 {
-    sql("UPDATE Personal SET CodUsuario=999 WHERE IDPersonal=?", {ids::personalProfesor});
-    abrir(ids::usuarioProfesor);
+    this->sql("UPDATE Personal SET CodUsuario=999 WHERE IDPersonal=?", {ids::personalProfesor});
+    auto& ventana = this->abrir(ids::usuarioProfesor);
     GuionModal guion({[&](QWidget* w) {
-        ventana->ui()->cmdNotaManual1_0->click();
+        ventana.ui()->cmdNotaManual1_0->click();
         EXPECT_TRUE(w->isVisible());
-        ventana->ui()->cmdNotaManual1_1->click();
+        ventana.ui()->cmdNotaManual1_1->click();
         return 0;
     }});
-    ventana->Mostrar();
-    ASSERT_EQ(script.messages.size(), 1u);
-    EXPECT_EQ(script.messages[0].text, "La sección seleccionada no tiene alumnos o materias que evaluar");
-    EXPECT_EQ(script.messages[0].icon(), plat::sys::Information);
-    EXPECT_EQ(script.messages[0].buttons(), plat::sys::OkOnly);
-    EXPECT_EQ(script.messages[0].title, "Aplicación Brumel");
-    EXPECT_GT(script.beeps, 0);
+    ventana.Mostrar();
+    const auto& mensajes = this->script.messages;
+    ASSERT_EQ(mensajes.size(), 1u);
+    EXPECT_EQ(mensajes[0].text, "La sección seleccionada no tiene alumnos o materias que evaluar");
+    EXPECT_EQ(mensajes[0].icon(), plat::sys::Information);
+    EXPECT_EQ(mensajes[0].buttons(), plat::sys::OkOnly);
+    EXPECT_EQ(mensajes[0].title, "Aplicación Brumel");
+    EXPECT_GT(this->script.beeps, 0);
 }
 
 // A damaged publication is reported once; the sheet opens with the rest.

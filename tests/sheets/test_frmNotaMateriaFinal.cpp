@@ -515,21 +515,3 @@ TEST_F(HojaMateriaFinalDesdeSeleccionTest, TheFinalEvaluationOpensTheFinalSheetB
     EXPECT_EQ(acta(ids::alumnoMateria(ids::alumnoSean, ids::slotLengua)).at(0), ids::sobresaliente);
     EXPECT_EQ(filaAlumno(ids::alumnoSean).at(0), 1);
 }
-
-// A teacher without a staff record has nothing to grade: the message says
-// so and the selection window stays.
-TEST_F(HojaMateriaFinalDesdeSeleccionTest, ATeacherWithoutAStaffRecordGetsNoSheet)
-{
-    sql("UPDATE Personal SET CodUsuario=999 WHERE IDPersonal=?", {ids::personalProfesor});
-    abrir(ids::usuarioProfesor);
-    GuionModal guion({[&](QWidget* w) {
-        ventana->ui()->cmdNotaManual1_0->click();
-        EXPECT_TRUE(w->isVisible());
-        ventana->ui()->cmdNotaManual1_1->click();
-        return 0;
-    }});
-    ventana->Mostrar();
-    ASSERT_EQ(script.messages.size(), 1u);
-    EXPECT_EQ(script.messages[0].text, "La sección seleccionada no tiene alumnos o materias que evaluar");
-    EXPECT_GT(script.beeps, 0);
-}
