@@ -124,25 +124,16 @@ protected:
 // Base fixture of the tests that reach a final sheet through its selection
 // window (by pupil or by subject), loaded on a row of the final evaluation.
 template <class Ventana>
-class PruebaFinalDesdeSeleccion : public PruebaFinal {
+class PruebaFinalDesdeSeleccion : public PruebaFinal, protected SeleccionAbierta<Ventana> {
 protected:
     void TearDown() override
     {
-        ventana.reset();
-        seleccion.reset();
+        this->cerrarVentana();
         PruebaFinal::TearDown();
     }
     Ventana& abrir(int usuario)
     {
-        seleccion = std::make_unique<brumel::frmSeleccion>(brumel::TipoFilaPublicacion::Normal);
-        seleccion->setIdUsuarioOriginal(usuario);
-        ventana = std::make_unique<Ventana>(*seleccion, seleccion.get());
-        ventana->setIDCurso(ids::curso2Eso);
-        ventana->setIDSeccion(ids::seccion2EsoA);
-        ventana->setIDEvaluacion(ids::evaluacionFinal);
-        ventana->Cargar();
-        return *ventana;
+        return this->abrirVentana(brumel::TipoFilaPublicacion::Normal, usuario, ids::curso2Eso, ids::seccion2EsoA,
+                                  ids::evaluacionFinal);
     }
-    std::unique_ptr<brumel::frmSeleccion> seleccion;
-    std::unique_ptr<Ventana> ventana;
 };

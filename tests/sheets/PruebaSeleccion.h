@@ -10,6 +10,7 @@
 #include "BdPublicacion.h"
 #include "EleccionNotas.h"
 #include "denBrumel.h"
+#include "frmSeleccion.h"
 
 #include "db/Database.h"
 #include "fixtures/Ids.h"
@@ -20,6 +21,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace ids = fixtures::ids;
@@ -69,6 +71,34 @@ protected:
         plat::db::Recordset rs = conNotas().execute(consulta, valores);
         return rs.recordCount() > 0 ? rs.value(0) : QVariant();
     }
+};
+
+// A selection window of type Ventana opened for a row of the publications
+// list, as the chooser opens it, with the chooser it goes back to.
+template <class Ventana>
+class SeleccionAbierta {
+protected:
+    Ventana& abrirVentana(brumel::TipoFilaPublicacion tipo, int usuario, int curso, int seccion, int evaluacion)
+    {
+        ventana.reset(); // before its parent, the chooser
+        seleccion = std::make_unique<brumel::frmSeleccion>(tipo);
+        seleccion->setIdUsuarioOriginal(usuario);
+        ventana = std::make_unique<Ventana>(*seleccion, seleccion.get());
+        ventana->setIDCurso(curso);
+        ventana->setIDSeccion(seccion);
+        ventana->setIDEvaluacion(evaluacion);
+        ventana->Cargar();
+        return *ventana;
+    }
+    // Closes the window before its parent, the chooser.
+    void cerrarVentana()
+    {
+        ventana.reset();
+        seleccion.reset();
+    }
+
+    std::unique_ptr<brumel::frmSeleccion> seleccion;
+    std::unique_ptr<Ventana> ventana;
 };
 
 // Drives the windows shown modally: each window shown takes the next step,

@@ -1,5 +1,7 @@
 #include "PruebaSeleccion.h"
 
+#include "ManejoRejilla.h"
+
 #include "frmNotaManual1.h"
 #include "frmSeleccion.h"
 #include "ui_VentanaSeleccion.h"
@@ -10,6 +12,7 @@
 #include <QTest>
 
 using namespace brumel;
+using rejilla::entradas;
 
 namespace {
 
@@ -36,20 +39,12 @@ struct Fila {
 
 } // namespace
 
-class frmNotaManual1Test : public PruebaSeleccion {
+class frmNotaManual1Test : public PruebaSeleccion, protected SeleccionAbierta<VentanaConHoja> {
 protected:
     // Loads the window for a publication row, as the chooser does.
     VentanaConHoja& abrir(int usuario, Fila fila)
     {
-        ventana.reset(); // before its parent, the chooser
-        seleccion = std::make_unique<frmSeleccion>(TipoFilaPublicacion::Normal);
-        seleccion->setIdUsuarioOriginal(usuario);
-        ventana = std::make_unique<VentanaConHoja>(*seleccion, seleccion.get());
-        ventana->setIDCurso(fila.curso);
-        ventana->setIDSeccion(fila.seccion);
-        ventana->setIDEvaluacion(fila.evaluacion);
-        ventana->Cargar();
-        return *ventana;
+        return abrirVentana(TipoFilaPublicacion::Normal, usuario, fila.curso, fila.seccion, fila.evaluacion);
     }
     Ui::VentanaSeleccion& ui() { return *ventana->ui(); }
     // What the teacher sees of a list: its label, or the list itself.
@@ -60,23 +55,11 @@ protected:
     }
     // Chooses another entry of a list shown, with the keyboard.
     void elegir(QComboBox* combo, Qt::Key tecla) { QTest::keyClick(combo, tecla); }
-    QStringList entradas(QComboBox* combo)
-    {
-        QStringList l;
-        for (int i = 0; i < combo->count(); ++i)
-            l << combo->itemText(i);
-        return l;
-    }
-
     void TearDown() override
     {
-        ventana.reset();
-        seleccion.reset();
+        cerrarVentana();
         PruebaSeleccion::TearDown();
     }
-
-    std::unique_ptr<frmSeleccion> seleccion;
-    std::unique_ptr<VentanaConHoja> ventana;
 };
 
 // The lists open on the row's teaching type, course, section and

@@ -1,5 +1,7 @@
 #include "PruebaSeleccion.h"
 
+#include "ManejoRejilla.h"
+
 #include "frmNotaManual1pte.h"
 #include "frmSeleccion.h"
 #include "ui_VentanaSeleccion.h"
@@ -10,40 +12,22 @@
 #include <QTest>
 
 using namespace brumel;
+using rejilla::entradas;
 
-class frmNotaManual1pteTest : public PruebaSeleccion {
+class frmNotaManual1pteTest : public PruebaSeleccion, protected SeleccionAbierta<frmNotaManual1pte> {
 protected:
     // Loads the window for a pending row of the publications list, as the chooser does.
     frmNotaManual1pte& abrir(int usuario, int curso, int seccion, int evaluacion)
     {
-        ventana.reset(); // before its parent, the chooser
-        seleccion = std::make_unique<frmSeleccion>(TipoFilaPublicacion::Pendiente);
-        seleccion->setIdUsuarioOriginal(usuario);
-        ventana = std::make_unique<frmNotaManual1pte>(*seleccion, seleccion.get());
-        ventana->setIDCurso(curso);
-        ventana->setIDSeccion(seccion);
-        ventana->setIDEvaluacion(evaluacion);
-        ventana->Cargar();
-        return *ventana;
+        return abrirVentana(TipoFilaPublicacion::Pendiente, usuario, curso, seccion, evaluacion);
     }
     Ui::VentanaSeleccion& ui() { return *ventana->ui(); }
-    static QStringList entradas(const QComboBox* combo)
-    {
-        QStringList l;
-        for (int i = 0; i < combo->count(); ++i)
-            l << combo->itemText(i);
-        return l;
-    }
 
     void TearDown() override
     {
-        ventana.reset();
-        seleccion.reset();
+        cerrarVentana();
         PruebaSeleccion::TearDown();
     }
-
-    std::unique_ptr<frmSeleccion> seleccion;
-    std::unique_ptr<frmNotaManual1pte> ventana;
 };
 
 // The lists offer only courses and sections with pupils who have pending

@@ -1,5 +1,7 @@
 #include "PruebaFinal.h"
 
+#include "ManejoRejilla.h"
+
 #include "EdicionFinal.h"
 #include "frmNotaManual1.h"
 #include "frmNotaManualFinal.h"
@@ -21,6 +23,7 @@
 
 using namespace brumel;
 using plat::grid::GradeGrid;
+using rejilla::entradas;
 
 class frmNotaManualFinalTest : public PruebaFinal {
 protected:
@@ -86,13 +89,6 @@ protected:
             if (c->isVisible())
                 return c;
         return nullptr;
-    }
-    static QStringList entradas(const QComboBox* c)
-    {
-        QStringList l;
-        for (int i = 0; i < c->count(); ++i)
-            l << c->itemText(i);
-        return l;
     }
     // Clicks a cell and chooses an entry of its list with the keyboard;
     // returns the entries the list offered.
