@@ -21,6 +21,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTableView>
+#include <QScreen>
 
 #include <functional>
 #include <map>
@@ -109,8 +111,9 @@ protected:
                 s->ui()->cmdSeleccion_0->click();
             } else if (auto* v = qobject_cast<brumel::VentanaSeleccion*>(w)) {
                 if (selecciones++ == 0) {
-                    if (f.recuperacion)
+                    if (f.recuperacion) {
                         EXPECT_TRUE(v->ui()->chkRecuperacion->isVisible());
+                    }
                     v->ui()->chkRecuperacion->setChecked(f.recuperacion);
                     v->ui()->cmdNotaManual1_0->click();
                 } else {
@@ -370,6 +373,38 @@ TEST_F(HojasColegioTest, TheTutorsEntriesSaveIntoThePupilsRows)
         EXPECT_EQ(leer(c.consulta).toString(), c.guardado.toString());
         EXPECT_TRUE(script.messages.empty()) << script.messages.front().text.toStdString();
         script.messages.clear();
+    }
+}
+
+// A grid wider than the sheet's window: the window widens to show every
+// column as far as the screen allows, and the names stay in view, by pupil
+// and by subject (the first row's cell is current before the window shows).
+TEST_F(HojasColegioTest, TheSheetShowsTheNamesAndWidensToItsColumns)
+{
+    struct Caso {
+        const char* nombre;
+        Fila fila;
+    } casos[] = {
+        {"by pupil", {Normal, false, sc::usuarioIbanez, sc::curso1Primaria, sc::seccion1PrimariaA, sc::evaluacion1}},
+        {"by subject", {Normal, true, sc::usuarioIbanez, sc::curso1Primaria, sc::seccion1PrimariaA, sc::evaluacion1}},
+        {"final, by pupil",
+         {Normal, false, sc::usuarioIbanez, sc::curso1Primaria, sc::seccion1PrimariaA, sc::evaluacionFinal}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Recorrer(c.fila, [&](HojaAlumnos& h) {
+            QTableView* vista = notasHoja(h)->view();
+            EXPECT_EQ(vista->columnViewportPosition(0), 0) << "the names scrolled out of view";
+            int columnas = 0;
+            for (int col = 0; col < vista->model()->columnCount(); ++col)
+                if (!vista->isColumnHidden(col))
+                    columnas += vista->columnWidth(col);
+            const int pantalla = h.screen()->availableGeometry().width();
+            if (columnas + (h.frameGeometry().width() - vista->viewport()->width()) <= pantalla)
+                EXPECT_GE(vista->viewport()->width(), columnas);
+            else
+                EXPECT_EQ(h.frameGeometry().width(), pantalla);
+        }, false);
     }
 }
 
