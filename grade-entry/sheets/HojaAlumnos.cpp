@@ -8,6 +8,13 @@
 #include "system/Help.h"
 #include "system/Hourglass.h"
 #include "system/Messages.h"
+#include "grid/GradeGrid.h"
+
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableView>
+
+#include <algorithm>
 
 namespace brumel {
 
@@ -55,6 +62,25 @@ std::unique_ptr<QWidget> HojaCargada(std::unique_ptr<HojaAlumnos> hoja, const El
     if (!hoja->Cargar())
         return nullptr;
     return hoja;
+}
+
+// The grid was filled before the window had its size: its first row's
+// cell, made current then, scrolled the names out of a view that was still
+// narrow, and the designed width shows few grade columns.
+void HojaAlumnos::MostrarColumnas(plat::grid::GradeGrid& rejilla)
+{
+    QTableView* vista = rejilla.view();
+    int columnas = 0;
+    for (int c = 0; c < rejilla.cols(); ++c)
+        if (!vista->isColumnHidden(c))
+            columnas += vista->columnWidth(c);
+    const int falta = columnas - vista->viewport()->width();
+    if (const QScreen* pantalla = screen(); pantalla && falta > 0) {
+        const int libre = pantalla->availableGeometry().width() - frameGeometry().width();
+        if (libre > 0)
+            resize(width() + std::min(falta, libre), height());
+    }
+    vista->horizontalScrollBar()->setValue(vista->horizontalScrollBar()->minimum());
 }
 
 } // namespace brumel

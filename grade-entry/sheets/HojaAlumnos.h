@@ -16,6 +16,10 @@
 #include <functional>
 #include <memory>
 
+namespace plat::grid {
+class GradeGrid;
+}
+
 namespace brumel {
 
 class HojaAlumnos : public QDialog {
@@ -46,6 +50,10 @@ protected:
     void PrepararVentana();
     // Says, with the text given, that there is nothing to grade.
     void AvisarSinAlumnos(int texto);
+    // On the first showing: widens the window to show every column of the
+    // grade grid, as far as the screen allows, and brings the grid back to
+    // its first column.
+    void MostrarColumnas(plat::grid::GradeGrid& rejilla);
     // Runs the save with the sheet disabled. A failure is reported and the
     // sheet stays; a save done marks the publication modified and closes
     // the sheet.

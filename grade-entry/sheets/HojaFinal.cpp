@@ -107,4 +107,13 @@ void HojaFinal::cmdAceptar_Click()
     Aceptar([this] { GuardarModelo(); });
 }
 
+void HojaFinal::showEvent(QShowEvent* event)
+{
+    HojaAlumnos::showEvent(event);
+    if (m_mostrada)
+        return;
+    m_mostrada = true;
+    MostrarColumnas(*m_controles.notas);
+}
+
 } // namespace brumel

@@ -88,6 +88,7 @@ protected:
     }
 
     static plat::db::Connection& conNotas();
+    void showEvent(QShowEvent* event) override;
 
     Controles m_controles{};
     CursoFinal m_curso;
@@ -97,6 +98,7 @@ protected:
 
 private:
     RejillaFinal::Forma m_forma;
+    bool m_mostrada = false;
 };
 
 } // namespace brumel

@@ -120,6 +120,7 @@ void HojaOrdinaria::showEvent(QShowEvent* event)
     if (m_centrada)
         return;
     m_centrada = true;
+    MostrarColumnas(*m_controles.notas);
     if (const QScreen* pantalla = screen())
         move(pantalla->availableGeometry().center() - rect().center());
 }

@@ -9,10 +9,11 @@
 namespace brumel {
 
 namespace {
-// Surnames joined and trimmed, then the name. A missing part makes the
-// whole text Null, as the central system's queries do.
-const QString NombreAlumno =
-    QStringLiteral("Ltrim(Rtrim(Apellido_1 || ' ' || Apellido_2)) || ', ' || Nombre AS Nombre");
+// Surnames joined and trimmed, then the name. A missing part (a pupil
+// without a second surname) counts as empty: joined as it is, it would
+// leave the pupil with no name at all.
+const QString NombreAlumno = QStringLiteral(
+    "Ltrim(Rtrim(IFNULL(Apellido_1, '') || ' ' || IFNULL(Apellido_2, ''))) || ', ' || IFNULL(Nombre, '') AS Nombre");
 } // namespace
 
 void LeerAlumnosSeccion(plat::db::Connection& conexion, const EleccionNotas& eleccion, bool esTutor,
