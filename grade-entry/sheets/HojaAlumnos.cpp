@@ -67,6 +67,18 @@ std::unique_ptr<QWidget> HojaCargada(std::unique_ptr<HojaAlumnos> hoja, const El
 // The grid was filled before the window had its size: its first row's
 // cell, made current then, scrolled the names out of a view that was still
 // narrow, and the designed width shows few grade columns.
+void HojaAlumnos::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_mostrada)
+        return;
+    m_mostrada = true;
+    if (m_rejillaNotas)
+        MostrarColumnas(*m_rejillaNotas);
+    if (const QScreen* pantalla = screen())
+        move(pantalla->availableGeometry().center() - rect().center());
+}
+
 void HojaAlumnos::MostrarColumnas(plat::grid::GradeGrid& rejilla)
 {
     QTableView* vista = rejilla.view();

@@ -51,20 +51,27 @@ protected:
     // Says, with the text given, that there is nothing to grade.
     void AvisarSinAlumnos(int texto);
     // On the first showing: widens the window to show every column of the
-    // grade grid, as far as the screen allows, and brings the grid back to
-    // its first column.
-    void MostrarColumnas(plat::grid::GradeGrid& rejilla);
+    // grade grid, as far as the screen allows, brings the grid back to its
+    // first column and centres the window on the screen.
+    void showEvent(QShowEvent* event) override;
     // Runs the save with the sheet disabled. A failure is reported and the
     // sheet stays; a save done marks the publication modified and closes
     // the sheet.
     void Aceptar(const std::function<void()>& guardar);
 
+    // The grade grid the first showing fits the window to; set by the sheet.
+    plat::grid::GradeGrid* m_rejillaNotas = nullptr;
     EleccionNotas m_eleccion;
     QString m_titulo;
     bool m_cargado = false;
     bool m_esTutor = false;
     EstadoHoja m_estado;
     Coleccion<cAlumno> m_alumnos;
+
+private:
+    void MostrarColumnas(plat::grid::GradeGrid& rejilla);
+
+    bool m_mostrada = false;
 };
 
 // The sheet titled and loaded for the choice, ready to be shown; none when

@@ -33,6 +33,7 @@ plat::db::Connection& HojaFinal::conNotas() { return denBrumel::instancia().conN
 void HojaFinal::Iniciar(const Controles& controles, RejillaFinal::Forma forma)
 {
     m_controles = controles;
+    m_rejillaNotas = controles.notas;
     m_forma = forma;
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
     new NavegacionHoja(*this, *controles.lista, *controles.anterior, *controles.siguiente);
@@ -105,15 +106,6 @@ void HojaFinal::qfgNotasAlumno_LostFocus() { m_rejilla->PerderFoco(); }
 void HojaFinal::cmdAceptar_Click()
 {
     Aceptar([this] { GuardarModelo(); });
-}
-
-void HojaFinal::showEvent(QShowEvent* event)
-{
-    HojaAlumnos::showEvent(event);
-    if (m_mostrada)
-        return;
-    m_mostrada = true;
-    MostrarColumnas(*m_controles.notas);
 }
 
 } // namespace brumel

@@ -88,7 +88,6 @@ protected:
     }
 
     static plat::db::Connection& conNotas();
-    void showEvent(QShowEvent* event) override;
 
     Controles m_controles{};
     CursoFinal m_curso;
@@ -98,7 +97,6 @@ protected:
 
 private:
     RejillaFinal::Forma m_forma;
-    bool m_mostrada = false;
 };
 
 } // namespace brumel

@@ -14,7 +14,6 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -35,6 +34,7 @@ plat::db::Connection& HojaOrdinaria::conNotas() { return denBrumel::instancia().
 void HojaOrdinaria::Iniciar(const Controles& controles, RejillaNotasAlumno::Forma forma)
 {
     m_controles = controles;
+    m_rejillaNotas = controles.notas;
     m_panel = controles.panel;
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
     // The tabs carry the ids of their captions.
@@ -112,17 +112,6 @@ void HojaOrdinaria::cmdAceptar_Click()
 {
     m_panel->GuardarCajas();
     Aceptar([this] { GuardarModelo(); });
-}
-
-void HojaOrdinaria::showEvent(QShowEvent* event)
-{
-    HojaAlumnos::showEvent(event);
-    if (m_centrada)
-        return;
-    m_centrada = true;
-    MostrarColumnas(*m_controles.notas);
-    if (const QScreen* pantalla = screen())
-        move(pantalla->availableGeometry().center() - rect().center());
 }
 
 } // namespace brumel

@@ -80,16 +80,12 @@ protected:
     void GuardarNotasOrdinarias(bool escribirValores);
 
     static plat::db::Connection& conNotas();
-    void showEvent(QShowEvent* event) override;
 
     Controles m_controles{};
     std::unique_ptr<RejillaNotasAlumno> m_rejillaAlumno;
     PanelAlumno* m_panel = nullptr;
     // The stored states of the grade rows as the load read them.
     EstadosLeidos m_estados;
-
-private:
-    bool m_centrada = false;
 };
 
 } // namespace brumel
