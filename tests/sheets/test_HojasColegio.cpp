@@ -379,6 +379,7 @@ TEST_F(HojasColegioTest, TheTutorsEntriesSaveIntoThePupilsRows)
 // A grid wider than the sheet's window: the window widens to show every
 // column as far as the screen allows, and the names stay in view, by pupil
 // and by subject (the first row's cell is current before the window shows).
+// The list's drop-down shows every entry whole, the longest name too.
 TEST_F(HojasColegioTest, TheSheetShowsTheNamesAndWidensToItsColumns)
 {
     struct Caso {
@@ -404,6 +405,10 @@ TEST_F(HojasColegioTest, TheSheetShowsTheNamesAndWidensToItsColumns)
                 EXPECT_GE(vista->viewport()->width(), columnas);
             else
                 EXPECT_EQ(h.frameGeometry().width(), pantalla);
+            QComboBox* lista = listaHoja(h);
+            for (const QString& texto : entradas(lista))
+                EXPECT_GE(lista->view()->minimumWidth(), lista->fontMetrics().horizontalAdvance(texto))
+                    << texto.toStdString();
         }, false);
     }
 }

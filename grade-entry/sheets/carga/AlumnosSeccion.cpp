@@ -1,5 +1,7 @@
 #include "AlumnosSeccion.h"
 
+#include "AnchoLista.h"
+
 #include "db/Database.h"
 
 #include <QComboBox>
@@ -83,6 +85,7 @@ void LlenarListaAlumnos(plat::db::Connection& conexion, QComboBox& lista, const 
     lista.clear();
     for (const cAlumno& alumno : alumnos)
         lista.addItem(textos.value(alumno.IDAlumno, TextoAlumno(QString(), QString())), alumno.IDAlumno);
+    AjustarAnchoLista(lista);
     lista.setCurrentIndex(-1);
 }
 

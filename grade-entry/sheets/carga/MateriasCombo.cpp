@@ -1,16 +1,13 @@
 #include "MateriasCombo.h"
 
+#include "AnchoLista.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QSet>
 #include <QSignalBlocker>
 
 namespace brumel {
-
-namespace {
-// The subject list is never wider than this.
-constexpr int AnchoMaximoLista = 480; // pixels
-} // namespace
 
 std::vector<MateriaCombo> MateriasCombo(const Coleccion<cAlumno>& alumnos, EntradasLista entradas)
 {
@@ -63,11 +60,7 @@ void LlenarComboMaterias(QComboBox& lista, const std::vector<MateriaCombo>& mate
 void MostrarComboMaterias(QComboBox& lista, const std::vector<MateriaCombo>& materias)
 {
     LlenarComboMaterias(lista, materias);
-    int ancho = 0;
-    for (int i = 0; i < lista.count(); ++i)
-        ancho = std::max(ancho, lista.fontMetrics().horizontalAdvance(lista.itemText(i) + QStringLiteral("    ")));
-    lista.view()->setMinimumWidth(ancho);
-    lista.setMinimumWidth(std::clamp(ancho + lista.iconSize().width(), lista.minimumWidth(), AnchoMaximoLista));
+    AjustarAnchoLista(lista);
     if (lista.count() > 0)
         lista.setCurrentIndex(0);
 }
