@@ -1,4 +1,5 @@
 #include "RecordsetData.h"
+#include "SqliteError.h"
 #include "StatementCache.h"
 #include "UnicodeText.h"
 
@@ -14,11 +15,6 @@ namespace {
 // Another connection (the report library's, a second program) may hold the
 // file for a moment; wait for it rather than fail at once.
 constexpr int BusyTimeoutMs = 5000;
-
-DbError sqliteError(sqlite3* db, int rc)
-{
-    return DbError(rc, db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)));
-}
 
 // Jet stores Yes as -1 and No as 0.
 int bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
@@ -130,7 +126,7 @@ void Connection::open()
     const QString source = dataSource();
     const QFileInfo file(source);
     if (source.isEmpty() || !file.isFile())
-        throw DbError(ErrFileNotFound, QStringLiteral("Could not find file '%1'.").arg(source));
+        throw DbError(ErrFileNotFound, fileNotFoundText(source));
     // SQLite takes an empty file for an empty database; here it is a damaged one.
     if (file.size() == 0)
         throw DbError(SQLITE_NOTADB, QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB)));
@@ -150,7 +146,7 @@ void Connection::open()
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        const DbError error = sqliteError(db, db ? sqlite3_extended_errcode(db) : rc);
+        const DbError error = sqliteError(db, db ? sqlite3_extended_errcode(db) : rc, file.absoluteFilePath());
         sqlite3_close_v2(db);
         throw error;
     }
@@ -289,8 +285,14 @@ void Connection::vacuumInto(const QString& path)
         throw DbError(ErrFileExists, QStringLiteral("File '%1' already exists.").arg(path));
     try {
         execute(QStringLiteral("VACUUM INTO ?"), {target});
-    } catch (...) {
+    } catch (const DbError& e) {
         QFile::remove(target);   // no partial copy is left behind
+        if ((e.number() & 0xff) != SQLITE_FULL)
+            throw;
+        // The disk that filled up is the copy's.
+        throw DbError(e.number(), describeFileFailure(e.number(), target));
+    } catch (...) {
+        QFile::remove(target);
         throw;
     }
 }
@@ -313,7 +315,7 @@ void Connection::createDatabase(const QString& path)
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "PRAGMA user_version = 0", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        const DbError error = sqliteError(db, db ? sqlite3_extended_errcode(db) : rc);
+        const DbError error = sqliteError(db, db ? sqlite3_extended_errcode(db) : rc, QFileInfo(path).absoluteFilePath());
         sqlite3_close_v2(db);
         QFile::remove(path);
         throw error;

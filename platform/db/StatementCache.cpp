@@ -1,19 +1,10 @@
 #include "StatementCache.h"
 
-#include "db/Database.h"
+#include "SqliteError.h"
 
 #include <sqlite3.h>
 
 namespace plat::db {
-
-namespace {
-
-DbError lastError(sqlite3* db, int rc)
-{
-    return DbError(rc, QString::fromUtf8(sqlite3_errmsg(db)));
-}
-
-} // namespace
 
 StatementCache::~StatementCache()
 {
@@ -33,7 +24,7 @@ sqlite3_stmt* StatementCache::take(const QString& sql)
     const char* tail = nullptr;
     int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &statement, &tail);
     if (rc != SQLITE_OK)
-        throw lastError(m_db, rc);
+        throw sqliteError(m_db, rc);
     if (!statement)
         throw DbError(SQLITE_MISUSE, QStringLiteral("The command text holds no statement."));
 
