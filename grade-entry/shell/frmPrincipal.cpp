@@ -3,6 +3,7 @@
 
 #include "EliminarTodo.h"
 #include "Errores.h"
+#include "ExportarPublicacion.h"
 #include "Textos.h"
 #include "cIFunciones.h"
 #include "denBrumel.h"
@@ -98,6 +99,8 @@ bool frmPrincipal::Cargar()
             m_instancia.reset();
             return false;
         }
+        // Only now, alone in the folder, can no export be using them.
+        QuitarTemporalesAnteriores();
 
         const QString rutaBd = plat::sys::inProgramFolder(QStringLiteral("Brumel.mdb"));
         if (!QFileInfo(rutaBd).isFile()) {

@@ -7,6 +7,7 @@
 
 #include "db/Database.h"
 #include "fixtures/BrumelDb.h"
+#include "fixtures/Publication.h"
 #include "system/SingleInstance.h"
 
 #include <QDir>
@@ -119,6 +120,51 @@ TEST_F(frmPrincipalTest, ASecondCopyIsRefused)
     EXPECT_FALSE(w.Cargar());
     ASSERT_EQ(script.messages.size(), 1u);
     EXPECT_EQ(script.messages[0].text, QString("Solo se puede ejecutar una instancia de la aplicación"));
+}
+
+TEST_F(frmPrincipalTest, AStartRemovesWhatAKilledExportLeftButNotWhileAnotherCopyRuns)
+{
+    fixtures::createBrumelDb(bd(), "6.0.9");
+    // A marked local copy, and the intermediates of an export killed after its compression.
+    QDir(carpeta.path()).mkpath("BdImport");
+    fixtures::createPublication(ruta("BdImport/Pub1.mdb"));
+    ejecutar(ruta("BdImport/Pub1.mdb"), {"UPDATE Centro_Usuario SET Exportar=-1"});
+    QDir(carpeta.path()).mkpath("Temporal/exportar-Xy12Ab/sub");
+    for (const char* resto : {"Temporal/exportar-Xy12Ab/compactada.mdb", "Temporal/exportar-Xy12Ab/comprimida.mdb",
+                              "Temporal/exportar-Xy12Ab/sub/x", "Temporal/.oculto"}) {
+        QFile f(ruta(resto));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("resto");
+    }
+    // A link in the folder leads to files that are not the program's.
+    QDir(carpeta.path()).mkpath("fuera");
+    QFile ajeno(ruta("fuera/ajeno.txt"));
+    ASSERT_TRUE(ajeno.open(QIODevice::WriteOnly));
+    ajeno.close();
+    ASSERT_TRUE(QFile::link(ruta("fuera"), ruta("Temporal/enlace")));
+    const auto restos = [&] {
+        return QDir(ruta("Temporal")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    };
+    const QStringList antes = restos();
+
+    {
+        // The other copy's export may be using them.
+        plat::sys::SingleInstance otra(carpeta.path(), "Brumel");
+        ASSERT_TRUE(otra.acquire());
+        frmPrincipal segunda;
+        EXPECT_FALSE(segunda.Cargar());
+        EXPECT_EQ(restos(), antes);
+        EXPECT_TRUE(QFile::exists(ruta("Temporal/exportar-Xy12Ab/comprimida.mdb")));
+    }
+
+    frmPrincipal w;
+    ASSERT_TRUE(w.Cargar());
+    EXPECT_TRUE(restos().isEmpty()) << restos().join(", ").toStdString();
+    EXPECT_TRUE(QFile::exists(ruta("fuera/ajeno.txt")));
+    Connection pub("Data Source=" + ruta("BdImport/Pub1.mdb") + ";");
+    pub.open();
+    EXPECT_EQ(pub.execute("SELECT MIN(Exportar) FROM Centro_Usuario").value(0).toInt(), -1)
+        << "the local copy keeps its mark";
 }
 
 class EliminarTodoTest : public frmPrincipalTest {

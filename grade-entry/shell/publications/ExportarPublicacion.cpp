@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -35,9 +36,11 @@ void fallar(const QString& descripcion)
 // Intermediate files live in a private folder of the program folder: the
 // same file system as the publications, so the final rename is atomic, and
 // never beside them, so no intermediate can take a publication's name.
+QString rutaTemporal() { return inProgramFolder(QStringLiteral("Temporal")); }
+
 QString carpetaTemporal()
 {
-    const QString base = inProgramFolder(QStringLiteral("Temporal"));
+    const QString base = rutaTemporal();
     QDir().mkpath(base);
     return base;
 }
@@ -189,6 +192,19 @@ void ExportarPublicacion::Ejecutar(int idPublicacion, const QString& rutaLocal)
         // An export that failed leaves the local publication unmarked.
         if (marcada)
             MarcarExportar(cadenaOrigen, false);
+    }
+}
+
+void QuitarTemporalesAnteriores()
+{
+    const QFileInfoList restos = QDir(rutaTemporal()).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot
+                                                                    | QDir::Hidden | QDir::System);
+    for (const QFileInfo& resto : restos) {
+        // A link goes itself, never what it leads to.
+        if (resto.isDir() && !resto.isSymLink())
+            QDir(resto.filePath()).removeRecursively();
+        else
+            QFile::remove(resto.filePath());
     }
 }
 
