@@ -1,0 +1,191 @@
+// The built programs started as a user starts them: with no arguments, from
+// a laid-out folder, on a display of their own. Each must show its first
+// window, close with it as the user closes it, and end with exit code 0
+// within 10 s, without an error box or an error printed.
+
+#include "PantallaVirtual.h"
+
+#include "fixtures/UpdateFolder.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using pruebas::PantallaVirtual;
+using pruebas::VentanaX;
+
+namespace {
+
+constexpr uint32_t TeclaIntro = 0xff0d;   // the X keysym of Return
+// The first window of a Debug build on a busy machine.
+constexpr int EsperaVentanaMs = 30000;
+constexpr int EsperaFinMs = 10000;
+
+const QString TituloBrumel = QStringLiteral("Aplicación Brumel para la Introducción de Notas");
+const QString TituloAsistente = QStringLiteral("Asistente de actualización de Brumel");
+// The updater's splash has no title of its own: the toolkit names it after the program.
+const QStringList VentanasActualizador = {QStringLiteral("duruzevodevu"), QStringLiteral("Actualización de Brumel"),
+                                          TituloAsistente};
+const QString TituloSinLista = QStringLiteral("Actualización de Programas");
+
+class ProgramasTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { pantalla = new PantallaVirtual; }
+    static void TearDownTestSuite()
+    {
+        delete pantalla;
+        pantalla = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(pantalla->error().isEmpty()) << pantalla->error().toStdString();
+        ASSERT_TRUE(carpeta.isValid());
+    }
+
+    void TearDown() override
+    {
+        if (proceso.state() != QProcess::NotRunning) {
+            proceso.kill();
+            proceso.waitForFinished();
+        }
+    }
+
+    QString ruta(const QString& relativa) const { return QDir(carpeta.path()).filePath(relativa); }
+
+    static void ejecutar(const QString& programa, const QStringList& argumentos)
+    {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(programa, argumentos);
+        ASSERT_TRUE(p.waitForFinished(60000)) << programa.toStdString();
+        ASSERT_EQ(p.exitCode(), 0) << programa.toStdString() << ": " << p.readAll().toStdString();
+    }
+
+    // A program folder as the run script lays it out: installed, then the demo data.
+    QString carpetaPrograma()
+    {
+        const QString destino = ruta(QStringLiteral("programa"));
+        ejecutar(QStringLiteral(CMAKE_PROGRAM), {QStringLiteral("--install"), QStringLiteral(BUILD_DIR),
+                                                 QStringLiteral("--prefix"), destino});
+        ejecutar(QStringLiteral(MAKE_DEMO), {destino});
+        return destino;
+    }
+
+    // Starts the program with no arguments on the virtual display, in a
+    // desktop session of its own (runtime and settings folders).
+    void iniciar(const QString& programa)
+    {
+        const QString sesion = ruta(QStringLiteral("sesion"));
+        ASSERT_TRUE(QDir().mkpath(sesion + QStringLiteral("/run")) && QDir().mkpath(sesion + QStringLiteral("/config")));
+        QFile::setPermissions(sesion + QStringLiteral("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("DISPLAY"), pantalla->nombre());
+        entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), sesion + QStringLiteral("/run"));
+        entorno.insert(QStringLiteral("XDG_CONFIG_HOME"), sesion + QStringLiteral("/config"));
+        for (const char* variable : {"WAYLAND_DISPLAY", "BRUMEL_MACHINE_REGISTRY", "BRUMEL_USER_REGISTRY"})
+            entorno.remove(QString::fromLatin1(variable));
+        proceso.setProcessEnvironment(entorno);
+        proceso.setWorkingDirectory(carpeta.path());
+        proceso.start(programa, {});
+        ASSERT_TRUE(proceso.waitForStarted()) << proceso.errorString().toStdString();
+    }
+
+    // Fails on any window shown that is not one of permitidas: an error box.
+    bool soloPermitidas(const QList<VentanaX>& ventanas, const QStringList& permitidas)
+    {
+        for (const VentanaX& v : ventanas)
+            if (!permitidas.contains(v.titulo)) {
+                ADD_FAILURE() << "unexpected window \"" << v.titulo.toStdString() << "\"";
+                return false;
+            }
+        return true;
+    }
+
+    // The window titled titulo, once it shows.
+    std::optional<VentanaX> esperarVentana(const QString& titulo, const QStringList& permitidas)
+    {
+        QElapsedTimer reloj;
+        reloj.start();
+        while (reloj.elapsed() < EsperaVentanaMs) {
+            const QList<VentanaX> ventanas = pantalla->ventanas();
+            if (!soloPermitidas(ventanas, permitidas))
+                return std::nullopt;
+            for (const VentanaX& v : ventanas)
+                if (v.titulo == titulo)
+                    return v;
+            if (proceso.state() == QProcess::NotRunning) {
+                ADD_FAILURE() << "ended before showing \"" << titulo.toStdString() << "\": "
+                              << proceso.readAllStandardError().toStdString();
+                return std::nullopt;
+            }
+            proceso.waitForFinished(100);
+        }
+        ADD_FAILURE() << "no window \"" << titulo.toStdString() << "\" in " << EsperaVentanaMs << " ms";
+        return std::nullopt;
+    }
+
+    // After the user closed its window, the program ends by itself.
+    void esperarFin(const QStringList& permitidas)
+    {
+        QElapsedTimer reloj;
+        reloj.start();
+        while (proceso.state() != QProcess::NotRunning && reloj.elapsed() < EsperaFinMs) {
+            if (!soloPermitidas(pantalla->ventanas(), permitidas))
+                return;
+            proceso.waitForFinished(100);
+        }
+        ASSERT_EQ(proceso.state(), QProcess::NotRunning) << "still running " << EsperaFinMs << " ms after closing";
+        EXPECT_EQ(proceso.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(proceso.exitCode(), 0);
+        EXPECT_EQ(proceso.readAllStandardError().toStdString(), "");
+        EXPECT_EQ(proceso.readAllStandardOutput().toStdString(), "");
+    }
+
+    static PantallaVirtual* pantalla;
+    QTemporaryDir carpeta;
+    QProcess proceso;
+};
+
+PantallaVirtual* ProgramasTest::pantalla = nullptr;
+
+TEST_F(ProgramasTest, BrumelShowsItsMainWindowAndEndsWhenItIsClosed)
+{
+    const QString programa = carpetaPrograma();
+    ASSERT_FALSE(HasFatalFailure());
+    iniciar(QDir(programa).filePath(QStringLiteral("Brumel")));
+    const auto principal = esperarVentana(TituloBrumel, {TituloBrumel});
+    ASSERT_TRUE(principal);
+    pantalla->cerrar(principal->id);
+    esperarFin({TituloBrumel});
+}
+
+TEST_F(ProgramasTest, TheUpdaterShowsItsWizardAndEndsWhenItIsCancelled)
+{
+    const QString actualizacion = fixtures::createDemoUpdate(ruta(QStringLiteral("actualizacion")), QStringLiteral(BUILD_BIN));
+    iniciar(QDir(actualizacion).filePath(QStringLiteral("duruzevodevu")));
+    const auto asistente = esperarVentana(TituloAsistente, VentanasActualizador);
+    ASSERT_TRUE(asistente);
+    // "Cancelar" has the focus when the wizard opens.
+    pantalla->pulsar(asistente->id, TeclaIntro);
+    esperarFin(VentanasActualizador);
+}
+
+TEST_F(ProgramasTest, TheUpdaterWithoutItsListSaysSoAndEndsWhenTheMessageIsAccepted)
+{
+    const QString actualizacion = ruta(QStringLiteral("actualizacion"));
+    fixtures::copyUpdateTools(actualizacion, QStringLiteral(BUILD_BIN));
+    iniciar(QDir(actualizacion).filePath(QStringLiteral("duruzevodevu")));
+    const auto mensaje = esperarVentana(TituloSinLista, {TituloSinLista});
+    ASSERT_TRUE(mensaje);
+    pantalla->pulsar(mensaje->id, TeclaIntro);
+    esperarFin({TituloSinLista});
+}
+
+} // namespace
