@@ -1,6 +1,7 @@
 #include "ExportarPublicacion.h"
 #include "Errores.h"
 #include "IndicesPublicacion.h"
+#include "SoportesExtraibles.h"
 #include "Textos.h"
 #include "cIFunciones.h"
 
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace brumel {
@@ -119,8 +119,7 @@ void ExportarPublicacion::Ejecutar(int idPublicacion, const QString& rutaLocal)
     const QString nombreLocal = funciones.NombreArchivoMDB(rutaLocal);
 
     // The teacher chooses the folder under the normal pointer.
-    const auto elegido = saveFileDialog(Texto(4903), QStandardPaths::writableLocation(QStandardPaths::HomeLocation),
-                                        Texto(4904), nombreLocal);
+    const auto elegido = saveFileDialog(Texto(4903), CarpetaInicialExportacion(), Texto(4904), nombreLocal);
     if (!elegido)
         return;
     Hourglass reloj;
