@@ -89,6 +89,8 @@ private:
             if (hayEntrada(nuevo(paso.destino)) && !QFile::remove(nuevo(paso.destino)))
                 return fallo(QStringLiteral("Borrar archivo: ") + nuevo(paso.destino), {});
         }
+        if (!m_plan.sistemaPermitido)
+            return true;
         for (const QString& resto : {anterior(m_op.registroMaquina), nuevo(m_registrador)})
             if (hayEntrada(resto) && !QFile::remove(resto))
                 return fallo(QStringLiteral("Borrar archivo: ") + resto, {});
@@ -108,6 +110,7 @@ private:
                             QFile::permissions(m_op.registroMaquina), &error))
                     return fallo(QStringLiteral("Copiar archivo: ") + NombreFichero(m_op.registroMaquina), error);
                 m_registroCopiado = true;
+                m_registroReal = QFileInfo(m_op.registroMaquina).canonicalFilePath();
             }
         }
         for (const Paso& paso : m_plan.pasos) {
@@ -122,10 +125,11 @@ private:
         return true;
     }
 
-    // The registration tool goes into the system folder when it is not there.
+    // The registration tool goes into the system folder when it is not there,
+    // unless that folder lies outside (the plan then holds no library).
     bool prepararRegistrador()
     {
-        if (QFileInfo(m_registrador).isFile())
+        if (QFileInfo(m_registrador).isFile() || !m_plan.sistemaPermitido)
             return true;
         const QString origen = QDir(m_carpetas.actualizacion).filePath(NombreRegistrador);
         QString error;
@@ -178,7 +182,9 @@ private:
             const Paso& paso = m_plan.pasos[i];
             Hecho& hecho = m_hechos[i];
             QString error;
-            if (hayEntrada(paso.destino)) {
+            // The machine registry's copy, made before the unregistering, is its
+            // only backup: renaming it aside now would overwrite that copy.
+            if (hayEntrada(paso.destino) && !esRegistroCopiado(paso)) {
                 if (!plat::sys::renameDurably(paso.destino, anterior(paso.destino), &error))
                     return fallo(QStringLiteral("Borrar archivo: ") + paso.destino, error);
                 hecho.respaldado = true;
@@ -192,6 +198,11 @@ private:
                 return false;
         }
         return true;
+    }
+
+    bool esRegistroCopiado(const Paso& paso) const
+    {
+        return m_registroCopiado && QFileInfo(paso.destino).canonicalFilePath() == m_registroReal;
     }
 
     bool seguir()
@@ -301,6 +312,7 @@ private:
     QString m_registrador;
     bool m_registradorAnadido = false;
     bool m_registroCopiado = false;
+    QString m_registroReal;   // the machine registry file, links resolved, once copied
     bool m_bloqueoRegistroExistia = false;
     bool m_interrumpida = false;
     int m_renombrados = 0;

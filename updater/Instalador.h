@@ -9,6 +9,8 @@
 //    when it is missing there; the machine registry file is copied aside.
 // 3. The libraries already installed are unregistered.
 // 4. Each target is renamed to its backup and the new file renamed into place.
+//    The machine registry, when it is a target itself, is not renamed: its
+//    copy of step 2 is its one backup.
 // 5. The libraries are registered.
 // 6. Only then are the backups and the registry copy removed.
 // A failure at any step (a copy, a rename, the tool's exit code, its time
@@ -27,8 +29,6 @@
 
 namespace actualizador {
 
-inline const QString SufijoNuevo = QStringLiteral(".duruzevodevu-nuevo");
-inline const QString SufijoAnterior = QStringLiteral(".duruzevodevu-anterior");
 // The registration tool, in the system folder and in the update's folder.
 inline const QString NombreRegistrador = QStringLiteral("regsvr32");
 

@@ -37,12 +37,23 @@ bool dentroDe(const QString& ruta, const QString& raiz)
     return ruta.startsWith(raiz == QLatin1String("/") ? raiz : raiz + QLatin1Char('/'));
 }
 
+bool dentroOIgual(const QString& ruta, const QString& raiz)
+{
+    return ruta == raiz || dentroDe(ruta, raiz);
+}
+
 class Constructor {
 public:
     Constructor(const Carpetas& carpetas, Plan& plan) : m_carpetas(carpetas), m_plan(plan)
     {
-        for (const QString& raiz : {carpetas.aplicacion, carpetas.sistema, carpetas.windows, carpetas.fuentes()})
-            m_raices << resolverCarpeta(raiz);
+        // A system or Windows folder inside the program folder is allowed only
+        // where it resolves: a link there must not carry targets outside. One
+        // that brumel.ini places elsewhere is allowed as it resolves now.
+        m_raices << resolverCarpeta(carpetas.aplicacion);
+        for (const QString& carpeta : {carpetas.sistema, carpetas.windows})
+            if (!dentroOIgual(carpeta, carpetas.aplicacion))
+                m_raices << resolverCarpeta(carpeta);
+        m_plan.sistemaPermitido = permitida(resolverCarpeta(carpetas.sistema));
     }
 
     // Adds the steps of one list; the refusal of its first bad entry, if any.
@@ -56,12 +67,27 @@ public:
                 return Rechazo{entrada.linea, entrada.texto, motivo};
             if (!destino)
                 continue;   // a blank entry, or one without a file name
-            const QString origen = QDir(m_carpetas.actualizacion).filePath(NombreFichero(*destino));
-            const QFileInfo fuente(origen);
-            if (!fuente.isFile() || fuente.isSymLink())
+            const QString nombre = NombreFichero(*destino);
+            for (const QString& sufijo : {SufijoNuevo, SufijoAnterior})
+                if (nombre.endsWith(sufijo))
+                    return Rechazo{entrada.linea, entrada.texto,
+                                   QStringLiteral("el nombre del archivo termina en \"%1\", que la actualización "
+                                                  "reserva para sus copias")
+                                       .arg(sufijo)};
+            if (tipo == TipoPaso::Libreria && !m_plan.sistemaPermitido)
                 return Rechazo{entrada.linea, entrada.texto,
-                               QStringLiteral("falta el archivo %1 en la carpeta de la actualización")
-                                   .arg(NombreFichero(*destino))};
+                               QStringLiteral("la carpeta del sistema, donde se registran las librerías, queda "
+                                              "fuera de la carpeta de la aplicación")};
+            const QString origen = QDir(m_carpetas.actualizacion).filePath(nombre);
+            const QFileInfo fuente(origen);
+            if (fuente.isSymLink())
+                return Rechazo{entrada.linea, entrada.texto,
+                               QStringLiteral("el archivo %1 de la carpeta de la actualización es un enlace "
+                                              "simbólico y no se acepta")
+                                   .arg(nombre)};
+            if (!fuente.isFile())
+                return Rechazo{entrada.linea, entrada.texto,
+                               QStringLiteral("falta el archivo %1 en la carpeta de la actualización").arg(nombre)};
             if (QFileInfo(*destino).isDir())
                 return Rechazo{entrada.linea, entrada.texto, QStringLiteral("el destino es una carpeta")};
 
@@ -124,6 +150,14 @@ private:
                 return real;
         *motivo = QStringLiteral("la ruta queda fuera de la carpeta de la aplicación y de sus carpetas del sistema");
         return std::nullopt;
+    }
+
+    bool permitida(const QString& carpeta) const
+    {
+        for (const QString& raiz : m_raices)
+            if (dentroOIgual(carpeta, raiz))
+                return true;
+        return false;
     }
 
     const Carpetas& m_carpetas;

@@ -9,11 +9,19 @@
 // A [FONT] line is a bare file name that goes to <Windows folder>/Fonts.
 //
 // Every target must then be absolute, without "..", and lie, once the
-// symbolic links of its existing folders are resolved, inside the program
-// folder or its system, Windows or fonts folder. Its source is the regular
-// file of the same name in the update's folder. One entry that breaks a rule
-// refuses the whole list, naming its line. Blank entries and entries whose
-// file name is empty (a path ending in a separator) do nothing.
+// symbolic links of its existing folders are resolved, inside the resolved
+// program folder. The system, Windows and fonts folders are no exception: one
+// that is a link leading out of the program folder is refused like any other
+// folder outside. Only a system or Windows folder that brumel.ini itself
+// places outside the program folder is allowed as well, resolved once; a link
+// inside it that leads out of it is refused. Libraries are registered in the
+// machine registry of the system folder, so they are refused while that
+// folder lies outside. A target's file name may not end in one of the
+// installer's suffixes, so that its backups never meet another file. Its
+// source is the regular file of the same name in the update's folder, not a
+// link. One entry that breaks a rule refuses the whole list, naming its line.
+// Blank entries and entries whose file name is empty (a path ending in a
+// separator) do nothing.
 
 #include "ListaActualizacion.h"
 
@@ -23,6 +31,11 @@
 #include <vector>
 
 namespace actualizador {
+
+// What the installer adds to a target's name for the new file beside it and
+// for the old file while it is replaced.
+inline const QString SufijoNuevo = QStringLiteral(".duruzevodevu-nuevo");
+inline const QString SufijoAnterior = QStringLiteral(".duruzevodevu-anterior");
 
 // The folders a run works with, without trailing separators.
 struct Carpetas {
@@ -62,6 +75,9 @@ struct Rechazo {
 struct Plan {
     std::vector<Paso> pasos;  // in the order of the lists: files, libraries, DLLUnregister, fonts
     int totalElementos = 0;   // what the progress bar counts
+    // The system folder lies inside the allowed folders: the registration
+    // tool may be put there.
+    bool sistemaPermitido = true;
 
     bool tieneLibrerias() const;
 };

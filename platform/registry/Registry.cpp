@@ -1,4 +1,5 @@
 #include "Registry.h"
+#include "RegistryStore.h"
 
 #include "system/ProgramFolder.h"
 
@@ -57,6 +58,12 @@ QString Registry::rootFile(Root root)
 void Registry::setRootFile(Root root, const QString& path)
 {
     overrideFor(root) = path;
+}
+
+bool Registry::readable(Root root)
+{
+    RegistryStore store(root);
+    return store.settings().status() == QSettings::NoError;
 }
 
 QString Registry::machineFileOf(const QString& programFolder)

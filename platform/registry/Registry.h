@@ -37,6 +37,10 @@ public:
     // Points root at path; an empty path goes back to the rule above.
     static void setRootFile(Root root, const QString& path);
 
+    // False when root's file is there but cannot be read (no permission, not
+    // a file, not in the registry's format): its keys then seem to be missing.
+    static bool readable(Root root);
+
     // The machine registry file of a program folder.
     static QString machineFileOf(const QString& programFolder);
     // The program folder that an executable lying in executableFolder belongs to.

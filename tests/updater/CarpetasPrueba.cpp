@@ -143,6 +143,11 @@ bool CarpetasPrueba::bloquear(const QString& carpeta)
     return true;
 }
 
+bool CarpetasPrueba::sacarFuera(const QString& relativa)
+{
+    return QDir().rename(enPrograma(relativa), fuera()) && QFile::link(fuera(), enPrograma(relativa));
+}
+
 cActualizacion::Opciones CarpetasPrueba::opcionesDePrueba()
 {
     cActualizacion::Opciones opciones;

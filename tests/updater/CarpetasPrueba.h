@@ -27,6 +27,7 @@ public:
     QString programa() const { return raiz->filePath("programa"); }
     QString actualizacion() const { return raiz->filePath("actualizacion"); }
     QString canario() const { return raiz->filePath("canario.txt"); }
+    QString fuera() const { return raiz->filePath("fuera"); }
     QString registro() const { return raiz->filePath("programa/system/registry.ini"); }
     QString enPrograma(const QString& relativa) const { return raiz->filePath("programa/" + relativa); }
     QString enActualizacion(const QString& relativa) const { return raiz->filePath("actualizacion/" + relativa); }
@@ -43,6 +44,8 @@ public:
     void registradorQueSeCuelga(const QString& carpeta);
     // Makes a folder unwritable for the rest of the test; false when this machine cannot.
     bool bloquear(const QString& carpeta);
+    // Moves a folder of the program folder out to fuera() and leaves a link to it in its place.
+    bool sacarFuera(const QString& relativa);
 
     // One update through the run, answering the folder picker with carpeta.
     bool actualizar(const QString& carpeta, actualizador::cActualizacion::Opciones opciones = {});

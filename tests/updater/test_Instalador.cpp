@@ -2,6 +2,7 @@
 
 #include "system/FileOps.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -14,8 +15,18 @@ const QString ListaCompleta = QStringLiteral(
     "[FILES]\n$APPPATH\\ayuda\\index.html\n$APPPATH/Nuevo.txt\n"
     "[DLL]\n$APPPATH\\libprueba.so\n"
     "[FONT]\nPrueba.ttf\n");
+// The same, also replacing the machine registry.
+const QString ListaConRegistro = ListaCompleta + QStringLiteral("[FILES]\n$WINSYSPATH\\registry.ini\n");
 
 class InstaladorTest : public CarpetasPrueba {
+public:
+    // A machine registry of the update's own, marked "Marca=nueva".
+    bool registroEnActualizacion()
+    {
+        QFile nuevo(enActualizacion("registry.ini"));
+        return nuevo.open(QIODevice::WriteOnly) && nuevo.write("[Norvex]\nMarca=nueva\n") > 0;
+    }
+
 protected:
     QFile::Permissions permisosAyuda;
     QByteArray canarioAntes;
@@ -104,6 +115,17 @@ TEST_F(InstaladorTest, ADamagedOrHostileUpdateLeavesEverythingAsItWas)
         {"an absolute path outside the folders", "[FILES]\n$APPPATH/Nuevo.txt\n" + canarioAbsoluto + "\n",
          [](InstaladorTest& t) { return QFile::copy(t.canario(), t.enActualizacion("canario.txt")); },
          "fuera de la carpeta"},
+        {"a fonts folder linked outward", ListaCompleta,
+         [](InstaladorTest& t) { return t.sacarFuera("windows/Fonts"); }, "fuera de la carpeta"},
+        {"a system folder linked outward, with a library", ListaCompleta,
+         [](InstaladorTest& t) { return t.sacarFuera("system"); }, "la carpeta del sistema, donde se registran"},
+        // The registry's own copy and the target's backup are one file.
+        {"the machine registry as a target, and a registration that fails", ListaConRegistro,
+         [](InstaladorTest& t) {
+             QFile::remove(t.enActualizacion("libprueba.so"));
+             return t.registroEnActualizacion() && QFile::copy(NO_SERVIDOR, t.enActualizacion("libprueba.so"));
+         },
+         "Paso: Registrar archivo: "},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -135,19 +157,61 @@ TEST_F(InstaladorTest, ADamagedOrHostileUpdateLeavesEverythingAsItWas)
 // A run stopped half way, as by a crash, is completed by running the update again.
 TEST_F(InstaladorTest, AnInterruptedRunIsCompletedByTheNextOne)
 {
-    for (const int parada : {1, 2, 6}) {
-        SCOPED_TRACE(parada);
+    const struct {
+        QString lista;
+        int parada;   // the rename after which the run stops
+    } casos[] = {
+        {ListaCompleta, 1},
+        {ListaCompleta, 2},
+        {ListaCompleta, 6},
+        // With the registry a target: before it is replaced, after, and after every rename.
+        {ListaConRegistro, 3},
+        {ListaConRegistro, 4},
+        {ListaConRegistro, 7},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.parada);
+        SCOPED_TRACE(c.lista.toStdString());
         reiniciar();
-        lista(ListaCompleta);
+        lista(c.lista);
+        const bool conRegistroNuevo = c.lista == ListaConRegistro;
+        if (conRegistroNuevo) {
+            ASSERT_TRUE(registroEnActualizacion());
+        }
 
         auto opciones = opcionesDePrueba();
-        opciones.continuarTrasRenombrar = [parada](int renombrados) { return renombrados < parada; };
+        opciones.continuarTrasRenombrar = [&c](int renombrados) { return renombrados < c.parada; };
         ASSERT_FALSE(actualizar(programa(), opciones));
         EXPECT_FALSE(restos(programa()).isEmpty());
 
         ASSERT_TRUE(actualizar(programa(), opcionesDePrueba()));
         comprobarActualizada();
+        if (conRegistroNuevo) {
+            QFile registrado(registro());
+            ASSERT_TRUE(registrado.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(registrado.readAll().contains("Marca=nueva"));
+        }
     }
+}
+
+// A system folder that leads outside gets nothing from an update without
+// libraries: not even the registration tool, which only libraries need.
+TEST_F(InstaladorTest, ASystemFolderLinkedOutwardIsLeftAlone)
+{
+    ASSERT_TRUE(sacarFuera("system"));
+    const auto deFuera = [this] {
+        auto todo = instantanea();
+        std::erase_if(todo, [](const auto& entrada) { return !entrada.first.startsWith("fuera"); });
+        return todo;
+    };
+    const auto antes = deFuera();
+    lista("[FILES]\n$APPPATH/Nuevo.txt\n[FONT]\nPrueba.ttf\n");
+
+    ASSERT_TRUE(actualizar(programa(), opcionesDePrueba()));
+    EXPECT_TRUE(plat::sys::sameContents(enPrograma("Nuevo.txt"), enActualizacion("Nuevo.txt")));
+    EXPECT_TRUE(plat::sys::sameContents(enPrograma("windows/Fonts/Prueba.ttf"), enActualizacion("Prueba.ttf")));
+    EXPECT_EQ(deFuera(), antes);
+    EXPECT_FALSE(QFile::exists(QDir(fuera()).filePath("regsvr32")));
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <memory>
+
 using namespace actualizador;
 
 namespace {
@@ -38,19 +40,31 @@ TEST(SustituirRutasTest, OneKindOfPlaceholderPerLine)
 
 class PlanTest : public ::testing::Test {
 protected:
-    QTemporaryDir raiz;
-    QString app() const { return raiz.filePath("programa"); }
-    QString upd() const { return raiz.filePath("actualizacion"); }
+    std::unique_ptr<QTemporaryDir> raiz;
+    QString app() const { return raiz->filePath("programa"); }
+    QString upd() const { return raiz->filePath("actualizacion"); }
 
-    void SetUp() override
+    void SetUp() override { reiniciar(); }
+
+    // Fresh folders (for a table of cases).
+    void reiniciar()
     {
-        ASSERT_TRUE(raiz.isValid());
+        raiz = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(raiz->isValid());
         for (const char* carpeta : {"programa/system", "programa/windows/Fonts", "programa/ayuda", "fuera"})
-            ASSERT_TRUE(QDir(raiz.path()).mkpath(carpeta));
-        escribir(raiz.filePath("programa/brumel.ini"), "[Carpetas]\nSistema=system\nWindows=windows\n");
+            ASSERT_TRUE(QDir(raiz->path()).mkpath(carpeta));
+        escribir(raiz->filePath("programa/brumel.ini"), "[Carpetas]\nSistema=system\nWindows=windows\n");
         for (const char* nombre : {"a.txt", "b.txt", "index.html", "lib.so", "f.ttf", "passwd", "x", "ayuda"})
             escribir(QDir(upd()).filePath(nombre));
-        ASSERT_TRUE(QFile::link(raiz.filePath("fuera"), raiz.filePath("programa/enlace")));
+        ASSERT_TRUE(QFile::link(raiz->filePath("fuera"), raiz->filePath("programa/enlace")));
+        ASSERT_TRUE(QFile::link(raiz->filePath("programa/brumel.ini"), QDir(upd()).filePath("enlace.ini")));
+    }
+
+    // Replaces a folder of the program by a link to fuera/, outside it.
+    void enlazarFuera(const QString& carpeta)
+    {
+        ASSERT_TRUE(QDir(QDir(app()).filePath(carpeta)).removeRecursively());
+        ASSERT_TRUE(QFile::link(raiz->filePath("fuera"), QDir(app()).filePath(carpeta)));
     }
 
     std::optional<Rechazo> construir(const QByteArray& lista, Plan& plan)
@@ -98,7 +112,8 @@ TEST_F(PlanTest, ATargetNamedTwiceIsReplacedOnceAndRegisteredIfALibrary)
 }
 
 // Every entry is checked before anything is done: one bad entry refuses the
-// whole list and names its line.
+// whole list and names its line. A system, Windows or fonts folder that is a
+// link out of the program folder allows nothing outside.
 TEST_F(PlanTest, EntriesOutsideTheFoldersAreRefused)
 {
     const struct {
@@ -106,6 +121,7 @@ TEST_F(PlanTest, EntriesOutsideTheFoldersAreRefused)
         QByteArray lista;
         int linea;
         const char* motivo;
+        const char* enlazada = nullptr;   // the program's folder that leads outside in this case
     } casos[] = {
         {"dot-dot after the placeholder", "[FILES]\n$APPPATH/a.txt\n$APPPATH/../x\n", 3, "\"..\""},
         {"dot-dot with backslashes", "[DLL]\n$WINSYSPATH\\..\\..\\x\n", 2, "\"..\""},
@@ -115,11 +131,25 @@ TEST_F(PlanTest, EntriesOutsideTheFoldersAreRefused)
         {"a font with a folder", "[FONT]\n../../x\n", 2, "solo por su nombre"},
         {"a font with a backslash", "[FONT]\n$WINPATH\\f.ttf\n", 2, "solo por su nombre"},
         {"a folder linked outward", "[FILES]\n$APPPATH/enlace/x\n", 2, "fuera de la carpeta"},
+        {"a fonts folder linked outward", "[FONT]\nf.ttf\n", 2, "fuera de la carpeta", "windows/Fonts"},
+        {"a Windows folder linked outward", "[FILES]\n$APPPATH/a.txt\n[FONT]\nf.ttf\n", 4, "fuera de la carpeta",
+         "windows"},
+        {"a system folder linked outward", "[DLLUnregister]\n$WINSYSPATH\\a.txt\n", 2, "fuera de la carpeta",
+         "system"},
+        {"a library while the system folder leads outward", "[DLL]\n$APPPATH/lib.so\n", 2,
+         "la carpeta del sistema, donde se registran las librerías, queda fuera", "system"},
+        {"a target named like a backup", "[FILES]\n$APPPATH/a.txt\n$APPPATH/a.txt.duruzevodevu-anterior\n", 3,
+         "termina en \".duruzevodevu-anterior\", que la actualización reserva para sus copias"},
         {"a source that is missing", "[FILES]\n$APPPATH/falta.txt\n", 2, "falta el archivo falta.txt"},
+        {"a source that is a link", "[FILES]\n$APPPATH/enlace.ini\n", 2,
+         "el archivo enlace.ini de la carpeta de la actualización es un enlace simbólico y no se acepta"},
         {"a target that is a folder", "[FILES]\n$APPPATH/a.txt\n$APPPATH/ayuda\n", 3, "es una carpeta"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
+        reiniciar();
+        if (c.enlazada)
+            enlazarFuera(c.enlazada);
         Plan plan;
         const auto rechazo = construir(c.lista, plan);
         ASSERT_TRUE(rechazo);
@@ -130,23 +160,45 @@ TEST_F(PlanTest, EntriesOutsideTheFoldersAreRefused)
     }
 }
 
-TEST_F(PlanTest, ASourceMustBeARegularFileOfTheUpdateFolder)
-{
-    ASSERT_TRUE(QFile::link(raiz.filePath("programa/brumel.ini"), QDir(upd()).filePath("enlace.ini")));
-    Plan plan;
-    const auto rechazo = construir("[FILES]\n$APPPATH/enlace.ini\n", plan);
-    ASSERT_TRUE(rechazo);
-    EXPECT_TRUE(rechazo->motivo.contains("falta el archivo enlace.ini"));
-}
-
 TEST_F(PlanTest, TheSystemFolderIsTheOneTheSettingsName)
 {
-    escribir(raiz.filePath("programa/brumel.ini"), "[Carpetas]\nSistema=lib\nWindows=win\n");
+    escribir(raiz->filePath("programa/brumel.ini"), "[Carpetas]\nSistema=lib\nWindows=win\n");
     Plan plan;
     ASSERT_FALSE(construir("[DLL]\n$WINSYSPATH/lib.so\n[FONT]\nf.ttf\n", plan));
     ASSERT_EQ(plan.pasos.size(), 2u);
     EXPECT_EQ(plan.pasos[0].destino, QDir(app()).canonicalPath() + "/lib/lib.so");
     EXPECT_EQ(plan.pasos[1].destino, QDir(app()).canonicalPath() + "/win/Fonts/f.ttf");
+}
+
+// brumel.ini may place the system and Windows folders outside the program
+// folder (here the system folder through a link): there they are allowed, as
+// they resolve, but a link inside them that leads out is not.
+TEST_F(PlanTest, FoldersTheSettingsPlaceOutsideAreAllowedAndConfineToo)
+{
+    const QDir r(raiz->path());
+    ASSERT_TRUE(r.mkpath("sistema-real") && r.mkpath("win-fuera/Fonts"));
+    ASSERT_TRUE(QFile::link(r.filePath("sistema-real"), r.filePath("sistema")));
+    ASSERT_TRUE(QFile::link(r.filePath("fuera"), r.filePath("sistema-real/enlace")));
+    escribir(r.filePath("programa/brumel.ini"),
+             "[Carpetas]\nSistema=../sistema\nWindows=" + r.filePath("win-fuera").toUtf8() + "\n");
+    const QString real = r.canonicalPath();
+
+    Plan plan;
+    const auto rechazo = construir("[DLL]\n$WINSYSPATH/lib.so\n[FONT]\nf.ttf\n", plan);
+    ASSERT_FALSE(rechazo) << rechazo->mensaje().toStdString();
+    EXPECT_TRUE(plan.sistemaPermitido);
+    ASSERT_EQ(plan.pasos.size(), 2u);
+    EXPECT_EQ(plan.pasos[0].destino, real + "/sistema-real/lib.so");
+    EXPECT_EQ(plan.pasos[1].destino, real + "/win-fuera/Fonts/f.ttf");
+
+    ASSERT_TRUE(QDir(r.filePath("win-fuera/Fonts")).removeRecursively());
+    ASSERT_TRUE(QFile::link(r.filePath("fuera"), r.filePath("win-fuera/Fonts")));
+    for (const QByteArray& lista : {QByteArray("[FILES]\n$WINSYSPATH/enlace/x\n"), QByteArray("[FONT]\nf.ttf\n")}) {
+        SCOPED_TRACE(lista.constData());
+        const auto fuera = construir(lista, plan);
+        ASSERT_TRUE(fuera);
+        EXPECT_TRUE(fuera->motivo.contains("fuera de la carpeta"));
+    }
 }
 
 } // namespace

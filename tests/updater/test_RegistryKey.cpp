@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
 
 using namespace actualizador;
 using plat::registry::Registry;
@@ -72,6 +76,43 @@ TEST_F(RegistryKeyTest, WhatIsNotThereReadsEmpty)
     // A prefix it does not know writes nothing.
     clave.setValue("QWORD:Otro", 5);
     EXPECT_FALSE(clave.Value("Otro").isValid());
+}
+
+// The file changes under an open key so that it can no longer be read: reading
+// a value says so with 1012 instead of answering that the value is missing.
+TEST_F(RegistryKeyTest, AValueOfARegistryThatCannotBeReadFailsWith1012)
+{
+    const QString archivo = dir.filePath("maquina.ini");
+    const struct {
+        const char* nombre;
+        std::function<bool()> estropear;
+    } casos[] = {
+        {"a folder in the file's place", [&] { return QFile::remove(archivo) && QDir().mkdir(archivo); }},
+        {"a file that is no registry", [&] {
+             QFile f(archivo);
+             return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write("[Software\\Norvex\nTexto=") > 0;
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QFile::remove(archivo);
+        QDir(archivo).removeRecursively();
+        RegistryKey clave;
+        clave.CreateKey(HKEY_LOCAL_MACHINE, "Software\\Norvex");
+        clave.setValue("SZ:Texto", QString("hola"));
+        ASSERT_EQ(clave.Value("Texto"), QString("hola"));
+
+        ASSERT_TRUE(c.estropear());
+        try {
+            clave.Value("Texto");
+            ADD_FAILURE() << "reading an unreadable registry must fail";
+        } catch (const ErrorRegistro& e) {
+            EXPECT_EQ(e.numero(), 1012);
+            EXPECT_EQ(e.origen(), "RegistryKey.GetRegistryValueLen");
+            EXPECT_EQ(e.descripcion(),
+                      "Error al recuperar el tipo y la longitud de un valor en el registro value 'Texto'");
+        }
+    }
 }
 
 TEST_F(RegistryKeyTest, AHandleHandedOutStaysOpen)

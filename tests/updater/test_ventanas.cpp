@@ -99,6 +99,29 @@ TEST_F(frmMainTest, TextsAndFocus)
         EXPECT_GE(texto->height(), texto->heightForWidth(texto->width())) << texto->text().toStdString();
 }
 
+// Two one-pixel lines across the window under its header: grey, then white.
+TEST_F(frmMainTest, AnEtchedLineUnderTheHeader)
+{
+    frmMain asistente(lista, "/nonexistent");
+    asistente.show();
+    const auto* ui = asistente.ui();
+    const QImage imagen = asistente.grab().toImage();
+    const int debajo = ui->Picture1->mapTo(&asistente, QPoint(0, ui->Picture1->height())).y();
+    const struct {
+        QWidget* linea;
+        QColor color;
+    } lineas[] = {{ui->Line1, asistente.palette().color(QPalette::Dark)}, {ui->Line2, Qt::white}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i + 1);
+        const int fila = debajo + i;
+        EXPECT_EQ(lineas[i].linea->mapTo(&asistente, QPoint()).y(), fila);
+        EXPECT_EQ(lineas[i].linea->height(), 1);
+        for (const int x : {0, imagen.width() / 2, imagen.width() - 1})
+            EXPECT_EQ(imagen.pixel(x, fila), lineas[i].color.rgb()) << x;
+    }
+    EXPECT_NE(asistente.palette().color(QPalette::Dark).rgb(), QColor(Qt::white).rgb());
+}
+
 // Only the buttons end the wizard: Enter presses the focused "&Cancelar";
 // Escape and closing do nothing.
 TEST_F(frmMainTest, KeysAndClosing)

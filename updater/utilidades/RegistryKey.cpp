@@ -17,6 +17,12 @@ using plat::registry::Root;
 constexpr int ErrorNoEncontrado = 2;
 constexpr int ErrorAccesoDenegado = 5;
 constexpr int ErrorHandleNoValido = 6;
+constexpr int ErrorNoSePuedeLeer = 1012;
+
+// The system's value types.
+constexpr int TipoTexto = 1;
+constexpr int TipoBytes = 3;
+constexpr int TipoNumero = 4;
 
 const QString MarcaNumero = QStringLiteral("dword:");
 const QString MarcaBytes = QStringLiteral("hex:");
@@ -47,6 +53,25 @@ std::optional<Root> raiz(quint32 hkey)
 bool empiezaPor(const QString& texto, const QString& marca)
 {
     return texto.startsWith(marca, Qt::CaseInsensitive);
+}
+
+// A stored text split into its type and its data.
+struct Guardado {
+    int tipo;
+    QString datos;
+};
+
+Guardado separar(const QString& texto)
+{
+    if (empiezaPor(texto, MarcaNumero)) {
+        bool ok = false;
+        texto.mid(MarcaNumero.size()).toUInt(&ok, 16);
+        if (ok)
+            return {TipoNumero, texto.mid(MarcaNumero.size())};
+    }
+    if (empiezaPor(texto, MarcaBytes))
+        return {TipoBytes, texto.mid(MarcaBytes.size())};
+    return {TipoTexto, empiezaPor(texto, MarcaTexto) ? texto.mid(MarcaTexto.size()) : texto};
 }
 
 QString textoGuardado(const QString& texto)
@@ -158,27 +183,51 @@ quint32 RegistryKey::Handle()
     return m_handle;
 }
 
-QVariant RegistryKey::Value(const QString& sName) const
+qint64 RegistryKey::GetRegistryValueLen(const QString& sName, int& lType, qint64& lLength) const
 {
     const auto c = clave();
     if (!c)
-        return {};
-    const std::optional<QString> guardado = c->value(sName);
-    if (!guardado)
-        return {};
-    const QString& texto = *guardado;
-    if (empiezaPor(texto, MarcaNumero)) {
-        bool ok = false;
-        const quint32 n = texto.mid(MarcaNumero.size()).toUInt(&ok, 16);
-        if (ok)
-            return qint64(n);
+        return lLength;
+    if (!plat::registry::Registry::readable(c->root()))
+        throw ErrorRegistro(ErrorNoSePuedeLeer, QStringLiteral("RegistryKey.GetRegistryValueLen"),
+                            QStringLiteral("Error al recuperar el tipo y la longitud de un valor en el registro "
+                                           "value '") +
+                                sName + QLatin1Char('\''));
+    if (const std::optional<QString> guardado = c->value(sName)) {
+        const Guardado valor = separar(*guardado);
+        lType = valor.tipo;
+        switch (valor.tipo) {
+        case TipoNumero:
+            lLength = 4;
+            break;
+        case TipoBytes:
+            lLength = valor.datos.isEmpty() ? 0 : valor.datos.count(QLatin1Char(',')) + 1;
+            break;
+        default:
+            lLength = valor.datos.toLocal8Bit().size() + 1;   // with its terminating NUL
+        }
     }
-    if (empiezaPor(texto, MarcaBytes)) {
-        const QString bytes = texto.mid(MarcaBytes.size());
-        if (bytes.isEmpty())
+    return lLength;
+}
+
+QVariant RegistryKey::Value(const QString& sName) const
+{
+    int tipo = 0;
+    qint64 longitud = 0;
+    GetRegistryValueLen(sName, tipo, longitud);
+    const auto c = clave();
+    const std::optional<QString> guardado = c ? c->value(sName) : std::nullopt;
+    if (tipo == 0 || !guardado)
+        return {};
+    const QString datos = separar(*guardado).datos;
+    switch (tipo) {
+    case TipoNumero:
+        return qint64(datos.toUInt(nullptr, 16));
+    case TipoBytes: {
+        if (longitud < 1)
             return QStringLiteral("(valor binario de longitud cero)");
         QStringList partes;
-        for (const QString& parte : bytes.split(QLatin1Char(','))) {
+        for (const QString& parte : datos.split(QLatin1Char(','))) {
             const auto b = byteDeHex(parte);
             if (!b)
                 throw ErrorRegistro(ErrorAccesoDenegado, QStringLiteral("RegistryKey.Get Value"),
@@ -188,10 +237,11 @@ QVariant RegistryKey::Value(const QString& sName) const
         }
         return partes.join(QLatin1Char(','));
     }
-    const QString valor = empiezaPor(texto, MarcaTexto) ? texto.mid(MarcaTexto.size()) : texto;
-    if (valor.isEmpty() && sName.isEmpty())
-        return QStringLiteral("(valor no establecido)");
-    return valor;
+    default:
+        if (longitud <= 1 && sName.isEmpty())
+            return QStringLiteral("(valor no establecido)");
+        return datos;
+    }
 }
 
 void RegistryKey::setValue(const QString& sName, const QVariant& vValue)

@@ -51,12 +51,15 @@ public:
                    int lRights = 0);
     // Opens the subkey; when it does not exist the handle becomes 0 and nothing is thrown.
     void OpenKey(quint32 hkeyRoot, const QString& sSubkey, int lRights = 0);
+    // Writes nothing: every change reached the registry file when it was
+    // made, so closing cannot fail.
     void CloseKey();
     // The open handle; from now on a later open leaves it open for whoever holds it.
     quint32 Handle();
 
     // A text, the bytes as "A,1B,2C", or the number (never negative);
     // an invalid QVariant when the value is missing or no key is open.
+    // Throws 1012 when the registry file cannot be read.
     QVariant Value(const QString& sName) const;
     // sName carries the type: "SZ:name", "BINARY:name" (bytes "0A,1B,2C"; one
     // digit per byte is accepted too) or "DWORD:name"; another prefix writes nothing.
@@ -71,6 +74,10 @@ public:
 
 private:
     std::optional<plat::registry::RegistryKey> clave() const { return ClaveDe(m_handle); }
+    // The type of a value (1 text, 3 bytes, 4 number) and the length of its
+    // data, as the system would store them; both are left as they were when
+    // the value is missing. Throws 1012 when the registry file cannot be read.
+    qint64 GetRegistryValueLen(const QString& sName, int& lType, qint64& lLength) const;
     void soltar();
 
     quint32 m_handle = 0;

@@ -26,6 +26,13 @@ frmMain::frmMain(const ListaActualizacion& lista, const QString& carpetaActualiz
     QPalette cabecera = m_ui->Picture1->palette();
     cabecera.setColor(QPalette::Window, cabecera.color(QPalette::Base));
     m_ui->Picture1->setPalette(cabecera);
+    // Under the header, an etched line: the workspace grey, then white.
+    for (const auto& [linea, color] : {std::pair{m_ui->Line1, palette().color(QPalette::Dark)},
+                                       std::pair{m_ui->Line2, QColor(Qt::white)}}) {
+        QPalette trazo = linea->palette();
+        trazo.setColor(QPalette::Window, color);
+        linea->setPalette(trazo);
+    }
     m_ui->imgLogo->setPixmap(Logotipo(48));
     for (QLabel* texto : {m_ui->lblMain_4, m_ui->lblMain_5, m_ui->lblMain_6, m_ui->lblMain_9})
         texto->setFixedWidth(340);
