@@ -326,7 +326,8 @@ private:
     }
 
     // A text as printed: cut to its box unless it wraps, after shrinking
-    // when it may; a page number is kept as its format, filled in when the
+    // when it may (one that also wraps breaks into lines only when it does
+    // not fit on one line at the smallest size); a page number is kept as its format, filled in when the
     // page count is known.
     void addText(const Element& e, const QRect& rect, const QString& text,
                  DrawOp::Kind kind = DrawOp::Kind::Text)
@@ -339,8 +340,12 @@ private:
         op.wrap = e.wrap;
         op.width = e.border;
         const int width = rect.width() - 2 * TextPadding;
-        if (e.wrap || kind == DrawOp::Kind::PageNumber) {
+        if (kind == DrawOp::Kind::PageNumber || (e.wrap && !e.shrink)) {
             op.text = text;
+        } else if (e.wrap) {
+            const FittedText fitted = wrapToFit(text, m_doc.fonts[size_t(op.font)], width, rect.height());
+            op.text = fitted.text;
+            op.shrink = fitted.shrink;
         } else if (e.shrink && (op.shrink = shrinkToFit(text, m_doc.fonts[size_t(op.font)], width)) < 1.0) {
             op.text = fitText(text, QFontMetricsF(makeFont(m_doc.fonts[size_t(op.font)], op.shrink)), width);
         } else {
