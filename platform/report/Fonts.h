@@ -20,6 +20,19 @@ inline constexpr qreal MinimumShrink = 0.6;
 // pixel size, not below MinimumShrink; 1 when it fits as it is.
 qreal shrinkToFit(const QString& text, const FontSpec& spec, int width);
 
+// A text that both wraps and shrinks, as it prints in a box of width ×
+// height twips: on one line at the largest size that fits, down to
+// MinimumShrink; a text too long for one line even then breaks into lines,
+// at the largest size down to MinimumShrink at which every line and all of
+// them fit the box. Where no size fits, it breaks inside its words too at
+// MinimumShrink, so that nothing is cut at the sides; the lines are then
+// given in text, one a line.
+struct FittedText {
+    QString text;
+    qreal shrink = 1.0;
+};
+FittedText wrapToFit(const QString& text, const FontSpec& spec, int width, int height);
+
 // The longest start of text that fits in width twips in the font of those
 // metrics; whole characters only, so nothing prints half cut.
 QString fitText(const QString& text, const QFontMetricsF& metrics, int width);

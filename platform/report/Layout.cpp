@@ -326,8 +326,10 @@ private:
     }
 
     // A text as printed: cut to its box unless it wraps, after shrinking
-    // when it may; a page number is kept as its format, filled in when the
-    // page count is known.
+    // when it may (one that also wraps breaks into lines only when it does
+    // not fit on one line at the smallest size); a page number is kept as
+    // its format, filled in when the page count is known. Most texts fit as
+    // they are, which the font's own metrics tell at once.
     void addText(const Element& e, const QRect& rect, const QString& text,
                  DrawOp::Kind kind = DrawOp::Kind::Text)
     {
@@ -338,13 +340,20 @@ private:
         op.align = e.align;
         op.wrap = e.wrap;
         op.width = e.border;
+        const FontSpec& spec = m_doc.fonts[size_t(op.font)];
+        const QFontMetricsF& metrics = m_metrics[size_t(op.font)];
         const int width = rect.width() - 2 * TextPadding;
-        if (e.wrap || kind == DrawOp::Kind::PageNumber) {
+        if (kind == DrawOp::Kind::PageNumber || (e.wrap && !e.shrink) || metrics.horizontalAdvance(text) <= width) {
             op.text = text;
-        } else if (e.shrink && (op.shrink = shrinkToFit(text, m_doc.fonts[size_t(op.font)], width)) < 1.0) {
-            op.text = fitText(text, QFontMetricsF(makeFont(m_doc.fonts[size_t(op.font)], op.shrink)), width);
+        } else if (e.wrap) {
+            const FittedText fitted = wrapToFit(text, spec, width, rect.height());
+            op.text = fitted.text;
+            op.shrink = fitted.shrink;
+        } else if (e.shrink) {
+            op.shrink = shrinkToFit(text, spec, width);
+            op.text = fitText(text, QFontMetricsF(makeFont(spec, op.shrink)), width);
         } else {
-            op.text = fitText(text, m_metrics[size_t(op.font)], width);
+            op.text = fitText(text, metrics, width);
         }
         m_doc.pages.back().ops.push_back(op);
     }

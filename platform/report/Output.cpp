@@ -7,13 +7,18 @@
 
 #include <QAction>
 #include <QDir>
+#include <QGraphicsView>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
+#include <QScreen>
 #include <QToolBar>
+#include <QtMath>
+
+#include <algorithm>
 
 namespace plat::report {
 
@@ -134,6 +139,29 @@ PreviewDialog::PreviewDialog(const Document& document, int zoomPercent, QPrinter
 }
 
 PreviewDialog::~PreviewDialog() = default;
+
+// The pages are laid out by the time the window first shows: it widens to
+// show a page's whole width at the zoom asked (a landscape page at 90 % is
+// wider than its first size) as far as the screen allows, keeps within the
+// screen, and stands in its middle.
+void PreviewDialog::showEvent(QShowEvent* event)
+{
+    QPrintPreviewDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    const auto* view = findChild<QGraphicsView*>();
+    const QScreen* screen = this->screen();
+    if (!view || !screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize frame = frameGeometry().size() - size();
+    const int missing = qCeil(view->transform().mapRect(view->sceneRect()).width()) - view->viewport()->width();
+    resize(std::min(width() + std::max(missing, 0), area.width() - frame.width()),
+           std::min(height(), area.height() - frame.height()));
+    const QSize outer = size() + frame;
+    move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+}
 
 void PreviewDialog::saveAsPdf()
 {

@@ -51,9 +51,13 @@ public:
     int pageCount() const;
     double zoomFactor() const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     Document m_document;
     QAction* m_saveAsPdf = nullptr;
+    bool m_shown = false;
 };
 
 } // namespace plat::report

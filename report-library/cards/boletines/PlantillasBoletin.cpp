@@ -17,9 +17,13 @@ constexpr int Ancho = AnchoPagina - 2 * Margen;   // the printable width
 
 enum class Columna { Nota, Actitud, Observacion, Concepto, Procedimiento, Medidas };
 
+// A grade column and its width. A column holds a short grade text (centred,
+// shrunk on one line when too long) or a long description, read from the
+// left and wrapped; observations and support measures are always long.
 struct ColumnaVariante {
     Columna columna;
     int ancho;
+    bool larga = false;
 };
 
 struct Variante {
@@ -36,8 +40,9 @@ const char* const SubMaterias = "54 Sub.rpt";
 const char* const SubObservaciones = "Observaciones sub.rpt";
 
 // The card of each file. Ordinary evaluations print the grade slots their
-// teaching type fills (short texts narrow, long ones wrapped); final ones
-// the final grade, its observation and the support measure.
+// teaching type fills, each as wide as the texts it holds; final ones the
+// final grade, its observation and the support measure. The subject names
+// take the rest of the width.
 const std::vector<Variante>& Variantes()
 {
     using C = Columna;
@@ -49,9 +54,10 @@ const std::vector<Variante>& Variantes()
     const std::vector<ColumnaVariante> superiores{{C::Nota, 1500}, {C::Actitud, 1500}};
     static const std::vector<Variante> variantes{
         {"48 Boletin de evaluacion infantil.rpt", false, nullptr,
-         {{C::Nota, 2600}, {C::Actitud, 1300}, {C::Observacion, 3000}}, 640, false, false},
+         {{C::Nota, 2600, true}, {C::Actitud, 1300}, {C::Observacion, 3000}}, 640, false, false},
         {"54 Boletin de evaluacion primaria.rpt", false, SubMaterias,
-         {{C::Nota, 1100}, {C::Actitud, 1000}, {C::Observacion, 2100}, {C::Concepto, 1900}, {C::Procedimiento, 1900}},
+         {{C::Nota, 1300}, {C::Actitud, 1100}, {C::Observacion, 1420}, {C::Concepto, 1420, true},
+          {C::Procedimiento, 1510, true}},
          640, true, false},
         {"55-56 Boletin final de ciclo primaria.rpt", true, nullptr, finales, 640, false, false},
         {"63 Boletin secundaria con objetivos 5ev.rpt", false, SubMaterias, eso, 380, false, true},
@@ -103,15 +109,22 @@ QJsonObject Texto(const QString& texto, int x, int y, int w, int h, const char* 
     return e;
 }
 
+// What a field does with a text too long for its box: cut it, break it
+// into lines, print it smaller, or print it smaller and break it into lines
+// only when even the smallest size does not fit on one.
+enum Ajuste { Cortar = 0, Envolver = 1, Reducir = 2, ReducirYEnvolver = Envolver | Reducir };
+
 QJsonObject Campo(const char* campo, int x, int y, int w, int h, const char* fuente, const char* alineado = nullptr,
-                  bool envolver = false, const char* fuenteDatos = nullptr)
+                  Ajuste ajuste = Cortar, const char* fuenteDatos = nullptr)
 {
     QJsonObject e = Caja("field", x, y, w, h, fuente);
     e["field"] = campo;
     if (alineado)
         e["align"] = alineado;
-    if (envolver)
+    if (ajuste & Envolver)
         e["wrap"] = true;
+    if (ajuste & Reducir)
+        e["shrink"] = true;
     if (fuenteDatos)
         e["source"] = fuenteDatos;
     return e;
@@ -146,12 +159,13 @@ const char* const ConsultaBoletin =
     "FROM [Datos para Boletines] ORDER BY rowid";
 
 // The subject lines of a card in the order they were written: a subject,
-// then the objectives that hang under it (kind 2), set in beneath it; and
-// the legend of the values' grades of primary education ("Actitudes:
-// Valoración / Evolución").
+// then the lines that hang under it (those naming it as their associated
+// subject, whatever their kind), set in beneath it; and the legend of the
+// values' grades of primary education ("Actitudes: Valoración /
+// Evolución"). A line of its own stands at the left, whatever its kind.
 const char* const ConsultaLineas =
-    "SELECT codBoletin AS IDBoletin, CASE WHEN codEspecificarTipoMateria=2 THEN '' ELSE Materia END AS materia, "
-    "CASE WHEN codEspecificarTipoMateria=2 THEN Materia ELSE '' END AS objetivo, Nota, NotaActitud, NotaObservacion, "
+    "SELECT codBoletin AS IDBoletin, CASE WHEN IFNULL(codmateriaasociada,0)<>0 THEN '' ELSE Materia END AS materia, "
+    "CASE WHEN IFNULL(codmateriaasociada,0)<>0 THEN Materia ELSE '' END AS objetivo, Nota, NotaActitud, NotaObservacion, "
     "NotaConcepto, NotaProcedimiento, MedidasAdoptadas, "
     "TRIM(IFNULL(LiteralValorActitud,'')) || CASE WHEN TRIM(IFNULL(literaltiponota1,''))<>'' "
     "THEN ': ' || TRIM(literaltiponota1) ELSE '' END || CASE WHEN TRIM(IFNULL(LiteralValorActitud2,''))<>'' "
@@ -221,20 +235,25 @@ QJsonObject Plantilla(const Variante& v)
         anchoColumnas += c.ancho;
     const int anchoMateria = Ancho - anchoColumnas;
     const int alto = v.alto;
+    // Names and short grades keep to one line, smaller when they must;
+    // in a line of more than one row they break only when even the
+    // smallest size is too long, and long descriptions always do.
     const bool envolver = alto > 300;
-    QJsonArray titulos{Linea(0, 0, Ancho), Campo("tituloMateria", 0, 30, anchoMateria, 380, "columna", nullptr, true)};
+    const Ajuste corto = envolver ? ReducirYEnvolver : Reducir;
+    const Ajuste largo = envolver ? Envolver : Cortar;
+    QJsonArray titulos{Linea(0, 0, Ancho),
+                       Campo("tituloMateria", 0, 30, anchoMateria, 380, "columna", nullptr, ReducirYEnvolver)};
     QJsonArray celdas{
-        Campo("materia", 0, 10, anchoMateria, alto - 20, "linea", nullptr, envolver),
-        Campo("objetivo", 300, 10, anchoMateria - 300, alto - 20, "objetivo", nullptr, envolver),
+        Campo("materia", 0, 10, anchoMateria, alto - 20, "linea", nullptr, corto),
+        Campo("objetivo", 300, 10, anchoMateria - 300, alto - 20, "objetivo", nullptr, corto),
     };
     int x = anchoMateria;
     for (const ColumnaVariante& c : v.columnas) {
         const Textos t = TextosDe(c.columna, v.final);
-        titulos.append(Campo(t.titulo, x, 30, c.ancho, 380, "columna", "center", true));
-        // Long texts (observations, measures, long descriptions in wide
-        // columns) read from the left; short grades stand centred.
-        const bool larga = c.columna == Columna::Observacion || c.columna == Columna::Medidas || c.ancho >= 1800;
-        celdas.append(Campo(t.campo, x, 10, c.ancho, alto - 20, "linea", larga ? nullptr : "center", envolver));
+        titulos.append(Campo(t.titulo, x, 30, c.ancho, 380, "columna", "center", ReducirYEnvolver));
+        const bool larga = c.larga || c.columna == Columna::Observacion || c.columna == Columna::Medidas;
+        celdas.append(Campo(t.campo, x, 10, c.ancho, alto - 20, "linea", larga ? nullptr : "center",
+                            larga ? largo : corto));
         x += c.ancho;
     }
     titulos.append(Linea(0, 430, Ancho));
@@ -256,18 +275,18 @@ QJsonObject Plantilla(const Variante& v)
     }
     pie.append(Banda(420, faltas));
     if (v.leyendaValores)
-        pie.append(Banda(360, {Campo("leyenda", 0, 40, Ancho, 280, "etiqueta", nullptr, false, lineas)}));
+        pie.append(Banda(360, {Campo("leyenda", 0, 40, Ancho, 280, "etiqueta", nullptr, Cortar, lineas)}));
     if (observacionesAparte) {
         pie.append(Banda(420, {Texto("Observaciones de las materias:", 0, 120, Ancho, 280, "columna")}));
         pie.append(Banda(520, {
-            Campo("Materia", 0, 20, 2800, 480, "columna", nullptr, true),
-            Campo("NotaObservacion", 2800, 20, Ancho - 2800, 480, "linea", nullptr, true),
+            Campo("Materia", 0, 20, 2800, 480, "columna", nullptr, Envolver),
+            Campo("NotaObservacion", 2800, 20, Ancho - 2800, 480, "linea", nullptr, Envolver),
         }, SubObservaciones));
     }
     pie.append(Banda(1000, {
         Texto("Observaciones del tutor/a:", 0, 100, Ancho, 280, "columna"),
         QJsonObject{{"type", "box"}, {"x", 0}, {"y", 380}, {"w", Ancho}, {"h", 580}, {"width", 10}},
-        Campo("observacion", 60, 400, Ancho - 120, 540, "linea", nullptr, true),
+        Campo("observacion", 60, 400, Ancho - 120, 540, "linea", nullptr, Envolver),
     }));
     pie.append(Banda(760, {
         Texto("El/La tutor/a", 6000, 120, Ancho - 6000, 280, "etiqueta", "center"),

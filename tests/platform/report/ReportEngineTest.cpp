@@ -9,6 +9,8 @@
 
 #include <QJsonArray>
 #include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QtMath>
 
 namespace plat::report::test {
 namespace {
@@ -267,6 +269,93 @@ TEST_F(ReportEngineTest, ALongTextIsCutAtItsCellUnlessItWrapsOrShrinks)
                 << "no smaller than it must";
         }
     }
+}
+
+// Headings that wrap and shrink: one line, smaller when it must; a text too
+// long for one line even at 60 % breaks into lines at the largest size
+// whose lines fit the cell, and inside a word only where no size fits.
+// Nothing is cut.
+TEST_F(ReportEngineTest, AHeadingThatWrapsAndShrinksIsNeverCut)
+{
+    enum Forma { Entera, Reducida, Partida, PartidaEnPalabras };
+    const struct {
+        const char* texto;
+        Forma forma;
+    } casos[] = {
+        {"MAT", Entera},
+        {"Matemáticas", Reducida},
+        {"Lengua Castellana y Literatura", Partida},
+        {"Otorrinolaringología", PartidaEnPalabras},
+    };
+    QStringList nombres;
+    for (const auto& c : casos)
+        nombres << QString::fromUtf8(c.texto);
+    rows.section(1, "2º ESO A");
+    rows.subjects(1, nombres);
+    rows.pupil(1, 1, "1ª Evaluación", "1", "Gil Sanz, Eva", {"BI"});
+    const QString file = variant([](QJsonObject& j) {
+        QJsonArray groups = j["groups"].toArray();
+        QJsonObject group = groups[0].toObject();
+        QJsonArray header = group["header"].toArray();
+        QJsonObject band = header[1].toObject();
+        band["height"] = 700;
+        QJsonArray elements = band["elements"].toArray();
+        QJsonObject e = elements[2].toObject();
+        e["h"] = 600;
+        e["wrap"] = true;
+        e["shrink"] = true;
+        elements[2] = e;
+        band["elements"] = elements;
+        header[1] = band;
+        group["header"] = header;
+        groups[0] = group;
+        j["groups"] = groups;
+    });
+    ASSERT_TRUE(render(file)) << engine.lastErrorString().toStdString();
+
+    const int flags = Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap;
+    auto sinBlancos = [](QString t) { return t.remove(QRegularExpression("\\s")); };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        const QString texto = QString::fromUtf8(c.texto);
+        const DrawOp* celda = nullptr;
+        for (const DrawOp& op : engine.document().pages[0].ops)
+            if (op.kind == DrawOp::Kind::Text && op.rect.height() == 600 && sinBlancos(op.text) == sinBlancos(texto))
+                celda = &op;
+        ASSERT_NE(celda, nullptr) << "every letter is printed";
+        const FontSpec& spec = engine.document().fonts[size_t(celda->font)];
+        const int ancho = celda->rect.width() - 2 * TextPadding;
+        auto cabe = [&](qreal reduccion) {
+            const QRectF r = QFontMetricsF(makeFont(spec, reduccion)).boundingRect(QRectF(0, 0, ancho, 1e9), flags,
+                                                                                  celda->text);
+            return r.width() <= ancho && r.height() <= celda->rect.height();
+        };
+        EXPECT_TRUE(cabe(celda->shrink)) << "the lines fit the cell";
+        EXPECT_GE(celda->shrink, MinimumShrink);
+        EXPECT_EQ(celda->shrink < 1.0, c.forma != Entera) << celda->shrink;
+        const bool unaLinea = QFontMetricsF(makeFont(spec, MinimumShrink)).horizontalAdvance(texto) <= ancho;
+        EXPECT_EQ(unaLinea, c.forma <= Reducida) << "it breaks only when one line cannot hold it";
+        EXPECT_EQ(celda->text.contains('\n'), c.forma == PartidaEnPalabras);
+        if (c.forma == Partida) {
+            EXPECT_EQ(celda->text, texto) << "broken between its words";
+            EXPECT_FALSE(cabe(celda->shrink + 1.0 / (spec.points * 20))) << "no smaller than it must";
+        }
+        if (c.forma == PartidaEnPalabras) {
+            EXPECT_DOUBLE_EQ(celda->shrink, qCeil(spec.points * 20 * MinimumShrink) / (spec.points * 20));
+        }
+    }
+}
+
+// Letters that fonts join into ligatures ("fi", "fl") are written one by
+// one, so a saved report is searched and copied with the words as typed.
+TEST_F(ReportEngineTest, ThePdfHoldsPlainLettersWithoutLigatures)
+{
+    fillSummary();
+    ASSERT_TRUE(render(golden(), {}, {"Titulo='Suficiente: calificación final, flor'"}))
+        << engine.lastErrorString().toStdString();
+    writePdf(engine.document(), path("letras.pdf"));
+    const QString texto = testsupport::pdfText(path("letras.pdf"));
+    EXPECT_TRUE(texto.contains("Suficiente: calificación final, flor")) << texto.toStdString();
 }
 
 TEST_F(ReportEngineTest, AReportWithoutRowsIsOnePageOfHeadings)

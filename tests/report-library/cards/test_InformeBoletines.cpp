@@ -7,6 +7,8 @@
 #include "cInformes.h"
 #include "PdfText.h"
 #include "fixtures/Ids.h"
+#include "report/Fonts.h"
+#include "report/Layout.h"
 
 #include <QTemporaryDir>
 
@@ -107,6 +109,67 @@ TEST_F(InformeBoletinesTest, ALongCardRepeatsItsHeader)
     }
     EXPECT_TRUE(paginas[1].contains(QStringLiteral("Materia 30")));
     EXPECT_TRUE(paginas[1].contains(QStringLiteral("Observaciones del tutor/a:"))) << "the card's end comes after its lines";
+}
+
+// A primary card's lines: a line that hangs under another subject of the
+// card is set in, whatever its kind, and one of its own stands at the left,
+// whatever its kind; a long grade or name is printed whole inside its cell
+// and above the line's rule.
+TEST_F(InformeBoletinesTest, APrimaryCardSetsInTheLinesThatHangUnderASubject)
+{
+    informes::EjecucionInforme ejecucion;
+    plat::db::Connection& con = ejecucion.Conexion();
+    con.execute("INSERT INTO [Datos para Boletines] (IDBoletin, idalumno, apellido1, apellido2, Nombre, Evaluacion) "
+                "VALUES (1, 11, 'Núñez', 'D''Arcy', 'Irene', '1ª Evaluación')");
+    const struct {
+        const char* materia;
+        int tipo, asociada, id;
+        const char* nota;
+        bool sangrada;
+    } lineas[] = {
+        {"Lengua Castellana y Literatura", 1, 0, 70, "Sobresaliente", false},
+        {"Lee en voz alta con fluidez y entonación", 2, 70, 70, "Conseguido", true},
+        {"Comprensión lectora", 3, 70, 71, "Necesita mejorar", true},
+        {"Taller de lectura", 2, 0, 0, "Adecuado", false},
+        {"Educación en Valores Sociales, Cívicos y Éticos de la Comunidad", 1, 0, 72, "Bien", false},
+        {"Respeta las normas de convivencia", 3, 0, 73, "Siempre", false},
+    };
+    int fila = 0;
+    for (const auto& l : lineas)
+        con.execute("INSERT INTO [Evaluacion Boletines] (IDEvaluacion, codBoletin, idalumno, Materia, Nota, "
+                    "NotaConcepto, codEspecificarTipoMateria, codmateriaasociada, idmateria) "
+                    "VALUES (?, 1, 11, ?, ?, 'Domina los contenidos del área', ?, ?, ?)",
+                    {++fila, QString::fromUtf8(l.materia), QString::fromUtf8(l.nota), l.tipo, l.asociada, l.id});
+    informes::cInformes().MostrarInforme(ejecucion, ruta("Informes/54 Boletin de evaluacion primaria.rpt"), 2);
+    ASSERT_FALSE(salida.documentos.empty());
+    const plat::report::Document& d = salida.documentos.back().documento;
+    ASSERT_EQ(d.pages.size(), 1u);
+
+    auto celda = [&](const QString& texto) -> const plat::report::DrawOp* {
+        for (const plat::report::DrawOp& op : d.pages[0].ops)
+            if (op.kind == plat::report::DrawOp::Kind::Text && op.text == texto)
+                return &op;
+        return nullptr;
+    };
+    const int izquierda = 850;
+    for (const auto& l : lineas) {
+        SCOPED_TRACE(l.materia);
+        for (const char* texto : {l.materia, l.nota}) {
+            const plat::report::DrawOp* op = celda(QString::fromUtf8(texto));
+            ASSERT_NE(op, nullptr) << texto << " printed whole";
+            // Inside its cell at the size it prints at, and above the rule
+            // that closes the line.
+            const int ancho = op->rect.width() - 2 * plat::report::TextPadding;
+            const QRectF ocupa = QFontMetricsF(plat::report::makeFont(d.fonts[size_t(op->font)], op->shrink))
+                                     .boundingRect(QRectF(0, 0, ancho, 1e9),
+                                                   Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap, op->text);
+            EXPECT_LE(ocupa.width(), ancho) << texto;
+            EXPECT_LE(ocupa.height(), op->rect.height()) << texto;
+            if (texto == l.materia) {
+                EXPECT_EQ(op->rect.left(), l.sangrada ? izquierda + 300 : izquierda);
+            }
+        }
+    }
 }
 
 // Teaching types 6 to 9 take their title from the grading system, as a
