@@ -98,13 +98,22 @@ protected:
     }
 
     // Fails on any window shown that is not one of permitidas: an error box.
+    // A window is judged on two looks in a row: the toolkit maps a new
+    // window and names it in separate requests, so one look may catch it
+    // still without its title, and a box stays until it is answered.
     bool soloPermitidas(const QList<VentanaX>& ventanas, const QStringList& permitidas)
     {
+        QList<VentanaX> ajenas;
         for (const VentanaX& v : ventanas)
-            if (!permitidas.contains(v.titulo)) {
-                ADD_FAILURE() << "unexpected window \"" << v.titulo.toStdString() << "\"";
-                return false;
-            }
+            if (!permitidas.contains(v.titulo))
+                ajenas.append(v);
+        for (const VentanaX& v : ajenas)
+            for (const VentanaX& antes : ajenasAntes)
+                if (v.id == antes.id && v.titulo == antes.titulo) {
+                    ADD_FAILURE() << "unexpected window \"" << v.titulo.toStdString() << "\"";
+                    return false;
+                }
+        ajenasAntes = ajenas;
         return true;
     }
 
@@ -151,6 +160,7 @@ protected:
     static PantallaVirtual* pantalla;
     QTemporaryDir carpeta;
     QProcess proceso;
+    QList<VentanaX> ajenasAntes;  // the unexpected windows of the last look
 };
 
 PantallaVirtual* ProgramasTest::pantalla = nullptr;
