@@ -342,7 +342,8 @@ TEST_F(HojasColegioTest, TheTutorsEntriesSaveIntoThePupilsRows)
 // A grid wider than the sheet's window: the window widens to show every
 // column as far as the screen allows, and the names stay in view, by pupil
 // and by subject (the first row's cell is current before the window shows).
-// The list's drop-down shows every entry whole, the longest name too.
+// The list's drop-down shows every entry whole up to a third of the
+// screen's width; a longer one is whole in its tooltip.
 TEST_F(HojasColegioTest, TheSheetShowsTheNamesAndWidensToItsColumns)
 {
     struct Caso {
@@ -369,9 +370,12 @@ TEST_F(HojasColegioTest, TheSheetShowsTheNamesAndWidensToItsColumns)
             else
                 EXPECT_EQ(h.frameGeometry().width(), pantalla);
             QComboBox* lista = listaHoja(h);
-            for (const QString& texto : entradas(lista))
-                EXPECT_GE(lista->view()->minimumWidth(), lista->fontMetrics().horizontalAdvance(texto))
-                    << texto.toStdString();
+            EXPECT_LE(lista->view()->window()->maximumWidth(), h.screen()->geometry().width() / 3);
+            for (int i = 0; i < lista->count(); ++i) {
+                const QString texto = lista->itemText(i);
+                if (lista->view()->minimumWidth() < lista->fontMetrics().horizontalAdvance(texto))
+                    EXPECT_EQ(lista->itemData(i, Qt::ToolTipRole).toString(), texto);
+            }
         }, false);
     }
 }
