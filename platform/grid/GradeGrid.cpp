@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,6 +12,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <stdexcept>
 
@@ -233,23 +235,42 @@ public:
         editor->setGeometry(option.rect);
     }
 
-    // Fixed cells look like the headings.
+    // Fixed cells look like the headings. A text longer than its cell ends
+    // in an ellipsis, in every cell.
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         if (index.column() >= m_model->fixedCols()) {
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
+        const QRect textRect = option.rect.adjusted(Margin, 0, -Margin, 0);
         painter->save();
         // Fixed cells are never enabled: draw them with the active colours.
         painter->fillRect(option.rect, option.palette.brush(QPalette::Active, QPalette::Button));
         painter->setPen(option.palette.color(QPalette::Active, QPalette::ButtonText));
-        painter->drawText(option.rect.adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                          index.data().toString());
+        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
+                          option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, textRect.width()));
         painter->restore();
     }
 
+    // The tooltip of a cell whose text is cut short holds the whole text;
+    // a text that fits has none.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        const QString text = index.data().toString();
+        if (option.fontMetrics.horizontalAdvance(text) > option.rect.width() - 2 * Margin)
+            QToolTip::showText(event->globalPos(), text, view, option.rect);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+
 private:
+    static constexpr int Margin = 4; // pixels each side of a fixed cell's text
+
     GradeGrid* m_grid;
     GradeGridModel* m_model;
 };
@@ -260,7 +281,26 @@ public:
     bool editing() const { return state() == QAbstractItemView::EditingState; }
     void layOut() { updateGeometries(); }
 
+    // No type-ahead: a key that opens no editor on the current cell (a
+    // read-only one) would move the current cell to the next row whose
+    // text starts with it, and the next key would open that row's editor.
+    void keyboardSearch(const QString&) override {}
+
 protected:
+    // Enter on a cell that takes no edit stays in the grid: it must not
+    // press the window's default button. Every other key goes as usual, so
+    // the keys that move go on moving and typing on an editable cell opens
+    // its list.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !editing()
+            && !m_grid->editable(currentIndex())) {
+            event->accept();
+            return;
+        }
+        QTableView::keyPressEvent(event);
+    }
+
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
     {
         m_grid->editorClosing();
@@ -494,14 +534,19 @@ bool GradeGrid::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_table->viewport() && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const QModelIndex index = m_table->indexAt(mouse->position().toPoint());
-        if (mouse->button() == Qt::LeftButton && index.isValid() && index == m_table->currentIndex()
-            && (m_model->flags(index) & Qt::ItemIsEditable) && !m_table->editing()) {
+        if (mouse->button() == Qt::LeftButton && index == m_table->currentIndex() && editable(index)
+            && !m_table->editing()) {
             m_table->edit(index);
             if (auto* editor = qobject_cast<QComboBox*>(m_table->indexWidget(index)))
                 editor->showPopup();
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool GradeGrid::editable(const QModelIndex& index) const
+{
+    return index.isValid() && (m_model->flags(index) & Qt::ItemIsEditable) && !list(index.column()).empty();
 }
 
 bool GradeGrid::contains(QWidget* widget) const

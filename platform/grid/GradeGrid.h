@@ -11,7 +11,10 @@
 // that column until the list is rebuilt; a cell marked read-only is never
 // edited, whatever its column's list holds. A click on the current cell, F2
 // or typing opens the list; choosing an entry (or Enter) commits it, Esc
-// leaves the cell as it was.
+// leaves the cell as it was. There is no type-ahead: a key typed on a cell
+// that opens no list changes nothing and moves the current cell only if it
+// is a key that moves, and Enter there never reaches the window. A text
+// longer than its cell shows cut short, whole in the cell's tooltip.
 
 #include "grid/ColumnWidths.h"
 
@@ -19,6 +22,7 @@
 #include <cstdint>
 #include <vector>
 
+class QModelIndex;
 class QTableView;
 
 namespace plat::grid {
@@ -109,6 +113,8 @@ private:
     void commitChoice(int row, int col, int listIndex);
     void checkRow(int row, bool headingAllowed) const;
     void checkCol(int col) const;
+    // A cell that opens a list: not fixed, not read-only, its column's list not empty.
+    bool editable(const QModelIndex& index) const;
     // Raises afterEdit when the editor being closed committed a choice.
     void editorClosing();
     void onCurrentChanged();

@@ -6,6 +6,7 @@
 
 #include "ManejoRejilla.h"
 #include "PruebaSeleccion.h"
+#include "RecorridoHojas.h"
 
 #include "AlumnosSeccion.h"
 #include "HojaAlumnos.h"
@@ -25,11 +26,6 @@
 #include <QScreen>
 
 #include <functional>
-#include <map>
-#include <ostream>
-
-// Texts as a failure shows them.
-inline void PrintTo(const QString& texto, std::ostream* os) { *os << '"' << texto.toStdString() << '"'; }
 
 namespace {
 
@@ -37,6 +33,10 @@ namespace sc = fixtures::school;
 using brumel::FilaNotas;
 using brumel::HojaAlumnos;
 using brumel::TipoFilaPublicacion;
+using recorrido::cambiadas;
+using recorrido::Foto;
+using recorrido::listaHoja;
+using recorrido::notasHoja;
 using rejilla::columna;
 using rejilla::elegir;
 using rejilla::entradas;
@@ -58,9 +58,6 @@ struct Fila {
     bool recuperacion = false;
 };
 
-// Every grade, decision and count of the publication, by table and row id.
-using Foto = std::map<QString, QStringList>;
-
 // The pupils of a section as the sheets name them, in roll order.
 QStringList textos(int seccion, const QList<int>& soloEstos = {})
 {
@@ -70,13 +67,6 @@ QStringList textos(int seccion, const QList<int>& soloEstos = {})
             l << brumel::TextoAlumno(QString::number(p.orden), p.displayName());
     return l;
 }
-
-QComboBox* listaHoja(HojaAlumnos& h)
-{
-    auto* l = h.findChild<QComboBox*>("cboAlumnos");
-    return l ? l : h.findChild<QComboBox*>("cboMaterias");
-}
-plat::grid::GradeGrid* notasHoja(HojaAlumnos& h) { return h.findChild<plat::grid::GradeGrid*>("qfgNotasAlumno"); }
 
 // Chooses the list entry with that text.
 void entrada(HojaAlumnos& h, const QString& texto)
@@ -140,34 +130,7 @@ protected:
         return hoja;
     }
 
-    static Foto foto()
-    {
-        Foto m;
-        for (const char* tabla : {"Evaluacion", "EvaluacionActa", "EvaluacionPte", "EvaluacionActaPte",
-                                  "Alumno_NumEvaluacion"})
-            for (plat::db::Recordset rs = conNotas().execute(QStringLiteral("SELECT * FROM ") + tabla); !rs.eof();
-                 rs.moveNext()) {
-                QStringList valores;
-                for (int i = 0; i < rs.fieldCount(); ++i)
-                    valores << rs.value(i).toString();
-                m[QString::fromLatin1(tabla) + u':' + valores.first()] = valores;
-            }
-        return m;
-    }
-    // The rows whose values differ, by table and id.
-    static QStringList cambiadas(const Foto& antes, const Foto& despues)
-    {
-        QStringList l;
-        for (const auto& [clave, valores] : despues) {
-            auto it = antes.find(clave);
-            if (it == antes.end() || it->second != valores)
-                l << clave;
-        }
-        for (const auto& [clave, valores] : antes)
-            if (!despues.count(clave))
-                l << clave;
-        return l;
-    }
+    static Foto foto() { return recorrido::foto(conNotas()); }
     static QVariant leer(const QString& consulta, const QVariantList& valores = {})
     {
         plat::db::Recordset rs = conNotas().execute(consulta, valores);
@@ -379,7 +342,8 @@ TEST_F(HojasColegioTest, TheTutorsEntriesSaveIntoThePupilsRows)
 // A grid wider than the sheet's window: the window widens to show every
 // column as far as the screen allows, and the names stay in view, by pupil
 // and by subject (the first row's cell is current before the window shows).
-// The list's drop-down shows every entry whole, the longest name too.
+// The list's drop-down shows every entry whole up to a third of the
+// screen's width; a longer one is whole in its tooltip.
 TEST_F(HojasColegioTest, TheSheetShowsTheNamesAndWidensToItsColumns)
 {
     struct Caso {
@@ -406,9 +370,12 @@ TEST_F(HojasColegioTest, TheSheetShowsTheNamesAndWidensToItsColumns)
             else
                 EXPECT_EQ(h.frameGeometry().width(), pantalla);
             QComboBox* lista = listaHoja(h);
-            for (const QString& texto : entradas(lista))
-                EXPECT_GE(lista->view()->minimumWidth(), lista->fontMetrics().horizontalAdvance(texto))
-                    << texto.toStdString();
+            EXPECT_LE(lista->view()->window()->maximumWidth(), h.screen()->geometry().width() / 3);
+            for (int i = 0; i < lista->count(); ++i) {
+                const QString texto = lista->itemText(i);
+                if (lista->view()->minimumWidth() < lista->fontMetrics().horizontalAdvance(texto))
+                    EXPECT_EQ(lista->itemData(i, Qt::ToolTipRole).toString(), texto);
+            }
         }, false);
     }
 }

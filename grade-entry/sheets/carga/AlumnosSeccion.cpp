@@ -1,6 +1,6 @@
 #include "AlumnosSeccion.h"
 
-#include "AnchoLista.h"
+#include "AnchoNombres.h"
 
 #include "db/Database.h"
 

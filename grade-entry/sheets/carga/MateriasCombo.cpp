@@ -1,6 +1,6 @@
 #include "MateriasCombo.h"
 
-#include "AnchoLista.h"
+#include "AnchoNombres.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

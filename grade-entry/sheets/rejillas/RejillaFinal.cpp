@@ -1,5 +1,6 @@
 #include "RejillaFinal.h"
 
+#include "AnchoNombres.h"
 #include "ColumnasNota.h"
 #include "EdicionFinal.h"
 #include "ListaCelda.h"
@@ -49,6 +50,11 @@ void RejillaFinal::Configurar()
     }
     for (int c = ColMedidas + 1; c < m_forma.columnas; ++c)
         m_rejilla.setColWidth(c, 0);
+}
+
+void RejillaFinal::setAnchoTitulo(int twips)
+{
+    m_anchoTitulo = LimitarAnchoNombres(m_ventana, std::max(m_forma.anchoTitulo, twips));
 }
 
 QString RejillaFinal::NombreTipoMateria() const

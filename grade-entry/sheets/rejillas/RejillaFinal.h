@@ -65,8 +65,9 @@ public:
     // The first layout, before any row is shown.
     void Configurar();
     // Widens column 0 to show the longest caption (never below its design
-    // width); the support measures' column shows its longest text.
-    void setAnchoTitulo(int twips) { m_anchoTitulo = std::max(m_forma.anchoTitulo, twips); }
+    // width, never wider than a name is shown); the support measures'
+    // column shows its longest text.
+    void setAnchoTitulo(int twips);
     // The name of the ordinary subject kind of the teaching type: column 0's
     // heading in a grid of subjects; empty when the type has none.
     QString NombreTipoMateria() const;

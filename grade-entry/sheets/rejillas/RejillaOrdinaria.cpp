@@ -1,5 +1,6 @@
 #include "RejillaOrdinaria.h"
 
+#include "AnchoNombres.h"
 #include "NotasPermitidas.h"
 
 #include "grid/GradeGrid.h"
@@ -21,6 +22,11 @@ RejillaOrdinaria::RejillaOrdinaria(plat::grid::GradeGrid& rejilla, plat::db::Con
     , m_anchos(rejilla, estado)
     , m_cabeceras(std::move(cabeceras))
 {
+}
+
+void RejillaOrdinaria::setAnchoNombres(int twips)
+{
+    m_anchoNombres = LimitarAnchoNombres(m_ventana, std::max(twips, m_anchoMinimo));
 }
 
 // Each name is measured once: the pupils share most of them.

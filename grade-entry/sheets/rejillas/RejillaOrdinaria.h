@@ -31,8 +31,9 @@ class RejillaOrdinaria {
 public:
     static constexpr int AnchoDiseno = 2000; // twips
 
-    // The width of the name column, in twips (never below its design width).
-    void setAnchoNombres(int twips) { m_anchoNombres = std::max(twips, m_anchoMinimo); }
+    // The width of the name column, in twips: never below its design width,
+    // never wider than a name is shown.
+    void setAnchoNombres(int twips);
     // The name column wide enough for the longest of the names, with the
     // cell's margins, in the window's font.
     void AjustarAnchoNombres(const QSet<QString>& nombres);

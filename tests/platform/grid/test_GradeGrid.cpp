@@ -2,21 +2,31 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
+#include <ostream>
 
 using plat::grid::GradeGrid;
+
+// Texts as a failure shows them.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 
 // A grade grid as the sheets set it up: a fixed subject column, three grade
-// columns, a hidden key column, and three subjects.
+// columns, a hidden key column, and three subjects; in a dialog whose
+// default button Enter presses, as a sheet's "&Aceptar".
 class GradeGridTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -24,6 +34,8 @@ protected:
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(&other);
         layout->addWidget(grid);
+        layout->addWidget(&save);
+        save.setDefault(true);
         grid->setCols(5);
         grid->setRows(1);
         const char* headings[] = {"Materia", "Nota", "Concepto", "Actitud", ""};
@@ -76,8 +88,18 @@ protected:
         view()->setCurrentIndex(view()->model()->index(row - 1, col));
     }
 
-    QWidget window;
+    // The texts of the data cells of the grade columns, by row.
+    std::vector<QStringList> grades() const
+    {
+        std::vector<QStringList> l;
+        for (int r = 1; r < grid->rows(); ++r)
+            l.push_back({grid->textMatrix(r, 1), grid->textMatrix(r, 2), grid->textMatrix(r, 3)});
+        return l;
+    }
+
+    QDialog window;
     QLineEdit other;
+    QPushButton save{"Guardar"};
     GradeGrid* grid = new GradeGrid;
 };
 
@@ -262,6 +284,180 @@ TEST_F(GradeGridTest, AReadOnlyCellRefusesEveryEdit)
     key(Qt::Key_Up);
     key(Qt::Key_F2);
     EXPECT_NE(editor(), nullptr);
+}
+
+// Keys on the current cell, read-only or not: a key never moves the current
+// cell but the keys that move, never reaches another cell's list, and Enter
+// on a read-only cell never reaches the window. Typing on an editable cell
+// opens its own list, which Enter commits.
+TEST_F(GradeGridTest, KeysActOnTheCurrentCellOnly)
+{
+    fillGrades(1);
+    QGuiApplication::clipboard()->setText("SU");
+    std::vector<std::pair<int, int>> edited;
+    QObject::connect(grid, &GradeGrid::afterEdit, [&] { edited.emplace_back(grid->row(), grid->col()); });
+    int saved = 0;
+    QObject::connect(&save, &QPushButton::clicked, [&] { ++saved; });
+
+    using Cells = std::vector<std::pair<int, int>>;
+    const QKeyCombination paste(Qt::ControlModifier, Qt::Key_V);
+    struct Case {
+        const char* name;
+        bool readOnly;
+        std::vector<QKeyCombination> keys;
+        std::pair<int, int> current; // afterwards
+        Cells edited;
+        QString text; // of cell 2, 1 afterwards
+        bool saved;   // the window's default button was pressed
+    } cases[] = {
+        {"read-only: a letter another row's text starts with", true, {Qt::Key_S}, {2, 1}, {}, "SB", false},
+        {"read-only: another row's grade typed, Enter", true, {Qt::Key_S, Qt::Key_U, Qt::Key_Return}, {2, 1}, {}, "SB", false},
+        {"read-only: the list's grade typed, Enter", true, {Qt::Key_B, Qt::Key_I, Qt::Key_Return}, {2, 1}, {}, "SB", false},
+        {"read-only: a letter no row starts with, Enter", true, {Qt::Key_X, Qt::Key_Return}, {2, 1}, {}, "SB", false},
+        {"read-only: Delete", true, {Qt::Key_Delete}, {2, 1}, {}, "SB", false},
+        {"read-only: Backspace", true, {Qt::Key_Backspace}, {2, 1}, {}, "SB", false},
+        {"read-only: Space", true, {Qt::Key_Space}, {2, 1}, {}, "SB", false},
+        {"read-only: a paste", true, {paste}, {2, 1}, {}, "SB", false},
+        {"read-only: Enter", true, {Qt::Key_Return}, {2, 1}, {}, "SB", false},
+        {"read-only: Down", true, {Qt::Key_Down}, {3, 1}, {}, "SB", false},
+        {"read-only: Right", true, {Qt::Key_Right}, {2, 2}, {}, "SB", false},
+        {"editable: a letter another row's text starts with, Enter", false, {Qt::Key_S, Qt::Key_Return}, {2, 1}, {{2, 1}}, "SU", false},
+        {"editable: the list's grade typed, Enter", false, {Qt::Key_B, Qt::Key_I, Qt::Key_Return}, {2, 1}, {{2, 1}}, "BI", false},
+        {"editable: a letter no entry starts with, Enter", false, {Qt::Key_X, Qt::Key_Return}, {2, 1}, {{2, 1}}, "SB", false},
+        {"editable: Delete", false, {Qt::Key_Delete}, {2, 1}, {}, "SB", false},
+        {"editable: a paste", false, {paste}, {2, 1}, {}, "SB", false},
+        {"editable: Enter", false, {Qt::Key_Return}, {2, 1}, {}, "SB", true},
+        {"editable: Down", false, {Qt::Key_Down}, {3, 1}, {}, "SB", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->setTextMatrix(1, 1, "BI");
+        grid->setTextMatrix(2, 1, "SB");
+        grid->setTextMatrix(3, 1, "SU");
+        grid->setCellReadOnly(2, 1, c.readOnly);
+        goTo(2, 1);
+        const std::vector<QStringList> before = grades();
+        edited.clear();
+        saved = 0;
+
+        // Each key goes where the keyboard sends it: the widget with the focus.
+        for (const QKeyCombination& k : c.keys)
+            QTest::keyClick(QApplication::focusWidget(), k.key(), k.keyboardModifiers());
+        QTest::qWait(20);
+
+        EXPECT_EQ(std::make_pair(grid->row(), grid->col()), c.current);
+        EXPECT_EQ(edited, c.edited);
+        std::vector<QStringList> expected = before;
+        expected[1][0] = c.text;
+        EXPECT_EQ(grades(), expected);
+        EXPECT_EQ(saved, c.saved ? 1 : 0);
+        EXPECT_EQ(editor(), nullptr);
+    }
+}
+
+// The other ways input could reach a cell: each acts on the current,
+// editable cell, or does nothing.
+TEST_F(GradeGridTest, OtherInputActsOnTheCurrentEditableCellOnly)
+{
+    fillGrades(1);
+    std::vector<std::pair<int, int>> edited;
+    QObject::connect(grid, &GradeGrid::afterEdit, [&] { edited.emplace_back(grid->row(), grid->col()); });
+    int saved = 0;
+    QObject::connect(&save, &QPushButton::clicked, [&] { ++saved; });
+    const auto wheel = [](QWidget* w) {
+        const QPointF at(w->width() / 2, w->height() / 2);
+        QWheelEvent down(at, w->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &down);
+    };
+
+    using Cells = std::vector<std::pair<int, int>>;
+    struct Case {
+        const char* name;
+        std::pair<int, int> start; // cell 2, 1 is read-only
+        std::function<void()> input;
+        std::pair<int, int> current; // afterwards
+        Cells edited;
+        QStringList column; // the grade column afterwards
+    } cases[] = {
+        {"a letter typed in an open list, Enter", {1, 1},
+         [&] {
+             click(1, 1);
+             ASSERT_NE(editor(), nullptr);
+             ASSERT_TRUE(editor()->view()->isVisible());
+             QTest::keyClick(editor()->view(), Qt::Key_S);
+             QTest::keyClick(editor()->view(), Qt::Key_Return);
+         },
+         {1, 1}, {{1, 1}}, {"SB", "SB", "SU"}},
+        {"the wheel over a closed list, Enter", {1, 1},
+         [&] {
+             key(Qt::Key_F2);
+             ASSERT_NE(editor(), nullptr);
+             wheel(editor());
+             key(Qt::Key_Return, editor());
+         },
+         {1, 1}, {{1, 1}}, {"SB", "SB", "SU"}},
+        {"the wheel over a closed list, then another cell", {1, 1},
+         [&] {
+             key(Qt::Key_F2);
+             ASSERT_NE(editor(), nullptr);
+             wheel(editor());
+             click(3, 2);
+         },
+         {3, 2}, {}, {"BI", "SB", "SU"}},
+        {"a double click on a read-only cell, Enter", {1, 1},
+         [&] {
+             QTest::mouseDClick(view()->viewport(), Qt::LeftButton, {}, centre(2, 1));
+             key(Qt::Key_Return, QApplication::focusWidget());
+         },
+         {2, 1}, {}, {"BI", "SB", "SU"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->setTextMatrix(1, 1, "BI");
+        grid->setTextMatrix(2, 1, "SB");
+        grid->setTextMatrix(3, 1, "SU");
+        grid->setCellReadOnly(2, 1, true);
+        goTo(c.start.first, c.start.second);
+        edited.clear();
+        saved = 0;
+
+        c.input();
+        QTest::qWait(20);
+
+        EXPECT_EQ(std::make_pair(grid->row(), grid->col()), c.current);
+        EXPECT_EQ(edited, c.edited);
+        EXPECT_EQ(QStringList({grid->textMatrix(1, 1), grid->textMatrix(2, 1), grid->textMatrix(3, 1)}), c.column);
+        EXPECT_EQ(saved, 0);
+        if (QComboBox* open = editor())
+            key(Qt::Key_Escape, open);
+        QTest::qWait(20);
+    }
+}
+
+// A text longer than its cell is cut short; its tooltip holds it whole.
+TEST_F(GradeGridTest, ATextLongerThanItsCellShowsWholeInItsTooltip)
+{
+    const QString longName = QString("Matemáticas orientadas a las enseñanzas académicas ").repeated(4);
+    grid->setTextMatrix(2, 0, longName);
+    struct Case {
+        const char* name;
+        int row, col;
+        QString tooltip;
+    } cases[] = {
+        {"a name cut short", 2, 0, longName},
+        {"a name that fits", 1, 0, ""},
+        {"a grade cut short", 2, 1, longName},
+    };
+    grid->setTextMatrix(2, 1, longName);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QToolTip::hideText();
+        QTest::qWaitFor([] { return !QToolTip::isVisible(); });
+        const QPoint at = centre(c.row, c.col);
+        QHelpEvent help(QEvent::ToolTip, at, view()->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view()->viewport(), &help);
+        EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), c.tooltip);
+    }
 }
 
 TEST_F(GradeGridTest, AClickOnTheCurrentCellDropsTheListDown)
