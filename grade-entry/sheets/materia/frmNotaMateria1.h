@@ -2,17 +2,19 @@
 // The selection window of grade entry subject by subject: it opens the
 // grade sheet by subject of an ordinary or a final evaluation.
 
-#include "VentanaSeleccion.h"
+#include "VentanaHojas.h"
+#include "frmNotaMateria.h"
+#include "frmNotaMateriaFinal.h"
 
 namespace brumel {
 
-class frmNotaMateria1 : public VentanaSeleccion {
+class frmNotaMateria1 : public VentanaHojas<VentanaSeleccion, frmNotaMateria, frmNotaMateriaFinal> {
     Q_OBJECT
 public:
-    explicit frmNotaMateria1(frmSeleccion& seleccion, QWidget* parent = nullptr);
-
-protected:
-    std::unique_ptr<QWidget> CrearHoja(TipoHoja tipo, const EleccionNotas& eleccion) override;
+    explicit frmNotaMateria1(frmSeleccion& seleccion, QWidget* parent = nullptr)
+        : VentanaHojas(seleccion, "frmNotaMateria1", parent)
+    {
+    }
 };
 
 } // namespace brumel

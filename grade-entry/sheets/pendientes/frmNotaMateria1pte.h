@@ -5,17 +5,23 @@
 // the window by pupil it reads whether the teaching type grades recoveries,
 // though it never offers recovery entry.
 
+#include "VentanaHojas.h"
 #include "VentanaSeleccionPendientes.h"
+#include "frmNotaMateriaFinalpte.h"
+#include "frmNotaMateriapte.h"
 
 namespace brumel {
 
-class frmNotaMateria1pte : public VentanaSeleccionPendientes {
+class frmNotaMateria1pte
+    : public VentanaHojas<VentanaSeleccionPendientes, frmNotaMateriapte, frmNotaMateriaFinalpte> {
     Q_OBJECT
 public:
-    explicit frmNotaMateria1pte(frmSeleccion& seleccion, QWidget* parent = nullptr);
+    explicit frmNotaMateria1pte(frmSeleccion& seleccion, QWidget* parent = nullptr)
+        : VentanaHojas(seleccion, "frmNotaMateria1pte", parent)
+    {
+    }
 
 protected:
-    std::unique_ptr<QWidget> CrearHoja(TipoHoja tipo, const EleccionNotas& eleccion) override;
     bool LeeRecuperaciones() const override { return true; }
 };
 
