@@ -1,8 +1,12 @@
 #include "HojaAlumnos.h"
 
 #include "Errores.h"
+#include "LectorFilasPublicacion.h"
+#include "NavegacionHoja.h"
+#include "ObservacionesTutor.h"
 #include "Textos.h"
 #include "cIFunciones.h"
+#include "denBrumel.h"
 #include "frmPublicaciones.h"
 
 #include "system/Help.h"
@@ -10,6 +14,8 @@
 #include "system/Messages.h"
 #include "grid/GradeGrid.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
@@ -23,6 +29,33 @@ HojaAlumnos::HojaAlumnos(const EleccionNotas& eleccion, QWidget* parent) : QDial
     plat::sys::Help::attach(this, 1);
 }
 
+// The controls go after the sheet: what they signal while they go (a focus
+// given up, an entry lost) must not reach it.
+HojaAlumnos::~HojaAlumnos()
+{
+    for (QObject* hijo : findChildren<QObject*>())
+        hijo->disconnect(this);
+}
+
+void HojaAlumnos::IniciarControles(const ControlesHoja& controles)
+{
+    m_rejillaNotas = controles.notas;
+    m_lista = controles.lista;
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
+    new NavegacionHoja(*this, *controles.lista, *controles.anterior, *controles.siguiente);
+
+    using plat::grid::GradeGrid;
+    connect(controles.notas, &GradeGrid::enterCell, this, &HojaAlumnos::qfgNotasAlumno_EnterCell);
+    connect(controles.notas, &GradeGrid::afterEdit, this, &HojaAlumnos::qfgNotasAlumno_AfterEdit);
+    connect(controles.notas, &GradeGrid::lostFocus, this, &HojaAlumnos::qfgNotasAlumno_LostFocus);
+    connect(controles.aceptar, &QAbstractButton::clicked, this, &HojaAlumnos::cmdAceptar_Click);
+    connect(controles.cancelar, &QAbstractButton::clicked, this, &HojaAlumnos::cmdCancelar_Click);
+}
+
+plat::db::Connection& HojaAlumnos::conNotas() { return denBrumel::instancia().conNotas(); }
+
+QString HojaAlumnos::RotuloObservacion() { return NombreObservacionTutor(conNotas()).value_or(QString()); }
+
 void HojaAlumnos::PrepararVentana()
 {
     cIFunciones().CargarTextos(this);
@@ -35,6 +68,19 @@ void HojaAlumnos::AvisarSinAlumnos(int texto)
     plat::sys::setBusy(false);
     plat::sys::beep();
     plat::sys::msgBox(Texto(texto), plat::sys::Information | plat::sys::OkOnly, Texto(100));
+}
+
+bool HojaAlumnos::TerminarCarga(int danadas, int textoSinAlumnos)
+{
+    if (danadas > 0)
+        AvisarPublicacionDanada();
+    if (m_eleccion.IDPersonalUsuario == 0 || m_alumnos.cantidad() == 0 || m_lista->count() == 0) {
+        AvisarSinAlumnos(textoSinAlumnos);
+        return false;
+    }
+    m_estado.Cargando = false;
+    m_cargado = true;
+    return true;
 }
 
 void HojaAlumnos::Aceptar(const std::function<void()>& guardar)

@@ -2,10 +2,12 @@
 // What the grade sheets share, by pupil and by subject, ordinary and final:
 // the teacher's choice they grade, the title the selection window gives
 // them, the pupils they load and the flags of their grids; the captions and
-// title of their window; and the buttons that close them. "&Aceptar" saves
-// every loaded pupil at once and closes the sheet; a save that fails leaves
-// the publication as it was and the sheet open with the teacher's edits.
-// "&Cancelar" closes without saving.
+// title of their window; the list the teacher moves through with "<", ">"
+// and the Up and Down keys; the events of the grade grid, which each family
+// of sheets handles with its own grid; and the buttons that close them.
+// "&Aceptar" saves every loaded pupil at once and closes the sheet; a save
+// that fails leaves the publication as it was and the sheet open with the
+// teacher's edits. "&Cancelar" closes without saving.
 
 #include "Coleccion.h"
 #include "EleccionNotas.h"
@@ -16,6 +18,12 @@
 #include <functional>
 #include <memory>
 
+class QAbstractButton;
+class QComboBox;
+
+namespace plat::db {
+class Connection;
+}
 namespace plat::grid {
 class GradeGrid;
 }
@@ -25,6 +33,8 @@ namespace brumel {
 class HojaAlumnos : public QDialog {
     Q_OBJECT
 public:
+    ~HojaAlumnos() override;
+
     // Teaching type, course and section as the selection window shows them.
     QString Titulo() const { return m_titulo; }
     void setTitulo(const QString& titulo) { m_titulo = titulo; }
@@ -40,16 +50,45 @@ public:
     const Coleccion<cAlumno>& ColAlumnos() const { return m_alumnos; }
 
 public slots:
+    // The grade grid's events: a cell entered, a choice made in it, the
+    // grid losing the focus.
+    virtual void qfgNotasAlumno_EnterCell() = 0;
+    virtual void qfgNotasAlumno_AfterEdit() = 0;
+    virtual void qfgNotasAlumno_LostFocus() = 0;
+    virtual void cmdAceptar_Click() = 0;
     void cmdCancelar_Click() { reject(); }
 
 protected:
+    // The controls every sheet's window has.
+    struct ControlesHoja {
+        QComboBox* lista; // the pupils or subjects the teacher moves through
+        QAbstractButton* anterior;
+        QAbstractButton* siguiente;
+        plat::grid::GradeGrid* notas;
+        QAbstractButton* aceptar;
+        QAbstractButton* cancelar;
+    };
+
     HojaAlumnos(const EleccionNotas& eleccion, QWidget* parent);
+    // Sets the sheet up on its window's controls: a dialog that can be
+    // maximised, moving through its list, the grid's events and the buttons
+    // reaching their handlers. Called once, as the window is built.
+    void IniciarControles(const ControlesHoja& controles);
+
+    static plat::db::Connection& conNotas();
+    // The caption of the tutor's observation; empty keeps the designed one.
+    virtual QString RotuloObservacion();
 
     // The captions of the string table, the title with the title given and
     // the evaluation, and the folder of the help.
     void PrepararVentana();
     // Says, with the text given, that there is nothing to grade.
     void AvisarSinAlumnos(int texto);
+    // Ends a load whose reading is over: tells of the damaged rows it left
+    // out, then either says with the text given that there is nothing to
+    // grade (false: no teacher, no pupil or an empty list) or marks the
+    // sheet loaded (true).
+    bool TerminarCarga(int danadas, int textoSinAlumnos);
     // On the first showing: widens the window to show every column of the
     // grade grid, as far as the screen allows, brings the grid back to its
     // first column and centres the window on the screen.
@@ -59,8 +98,9 @@ protected:
     // the sheet.
     void Aceptar(const std::function<void()>& guardar);
 
-    // The grade grid the first showing fits the window to; set by the sheet.
+    // The grade grid the first showing fits the window to, and the list.
     plat::grid::GradeGrid* m_rejillaNotas = nullptr;
+    QComboBox* m_lista = nullptr;
     EleccionNotas m_eleccion;
     QString m_titulo;
     bool m_cargado = false;

@@ -3,48 +3,23 @@
 #include "AlumnosSeccion.h"
 #include "BdPublicacion.h"
 #include "GuardadoFinal.h"
-#include "NavegacionHoja.h"
-#include "ObservacionesTutor.h"
 #include "PanelPromocion.h"
 #include "TransaccionLectura.h"
-#include "denBrumel.h"
 
-#include "grid/GradeGrid.h"
 #include "system/Hourglass.h"
 
-#include <QAbstractButton>
-#include <QComboBox>
 #include <QLabel>
 
 namespace brumel {
 
 HojaFinal::HojaFinal(const EleccionNotas& eleccion, QWidget* parent) : HojaAlumnos(eleccion, parent) {}
 
-// The controls go after the sheet: what they signal while they go (a focus
-// given up, an entry lost) must not reach it.
-HojaFinal::~HojaFinal()
-{
-    for (QObject* hijo : findChildren<QObject*>())
-        hijo->disconnect(this);
-}
-
-plat::db::Connection& HojaFinal::conNotas() { return denBrumel::instancia().conNotas(); }
-
 void HojaFinal::Iniciar(const Controles& controles, RejillaFinal::Forma forma)
 {
     m_controles = controles;
-    m_rejillaNotas = controles.notas;
     m_forma = forma;
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
-    new NavegacionHoja(*this, *controles.lista, *controles.anterior, *controles.siguiente);
+    IniciarControles(controles);
     m_panel = new PanelPromocion({controles.promocion, controles.observacion, controles.marcoObservacion}, this);
-
-    using plat::grid::GradeGrid;
-    connect(controles.notas, &GradeGrid::enterCell, this, &HojaFinal::qfgNotasAlumno_EnterCell);
-    connect(controles.notas, &GradeGrid::afterEdit, this, &HojaFinal::qfgNotasAlumno_AfterEdit);
-    connect(controles.notas, &GradeGrid::lostFocus, this, &HojaFinal::qfgNotasAlumno_LostFocus);
-    connect(controles.aceptar, &QAbstractButton::clicked, this, &HojaFinal::cmdAceptar_Click);
-    connect(controles.cancelar, &QAbstractButton::clicked, this, &HojaFinal::cmdCancelar_Click);
 }
 
 bool HojaFinal::Cargar()
@@ -69,16 +44,7 @@ bool HojaFinal::Cargar()
     if (m_alumnos.cantidad() > 0)
         LlenarLista();
     lectura.Terminar();
-    if (danadas > 0)
-        AvisarPublicacionDanada();
-
-    if (m_eleccion.IDPersonalUsuario == 0 || m_alumnos.cantidad() == 0 || m_controles.lista->count() == 0) {
-        AvisarSinAlumnos(6191);
-        return false;
-    }
-    m_estado.Cargando = false;
-    m_cargado = true;
-    return true;
+    return TerminarCarga(danadas, 6191);
 }
 
 int HojaFinal::CargarModelo()
@@ -94,8 +60,6 @@ void HojaFinal::GuardarModelo()
 {
     GuardarNotasFinales(conNotas(), m_alumnos, m_eleccion.IDEvaluacion, m_reglas->EscribeAlumnos(), ActaMaterias);
 }
-
-QString HojaFinal::RotuloObservacion() { return NombreObservacionTutor(conNotas()).value_or(QString()); }
 
 void HojaFinal::qfgNotasAlumno_EnterCell() { m_rejilla->EntrarCelda(); }
 void HojaFinal::qfgNotasAlumno_AfterEdit() { m_rejilla->DespuesEditar(); }

@@ -1,6 +1,5 @@
 #pragma once
-// What the final-evaluation sheets share, by pupil and by subject: the list
-// the teacher moves through with "<", ">" and the Up and Down keys, the
+// What the final-evaluation sheets share, by pupil and by subject: the
 // grid of final grades (RejillaFinal), the tutor's promotion decision and
 // observation (PanelPromocion), the model read once before the sheet shows,
 // the message when there is nothing to grade, and "&Aceptar", which writes
@@ -17,17 +16,9 @@
 #include <memory>
 #include <optional>
 
-class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QLabel;
-
-namespace plat::db {
-class Connection;
-}
-namespace plat::grid {
-class GradeGrid;
-}
 
 namespace brumel {
 
@@ -36,31 +27,24 @@ class PanelPromocion;
 class HojaFinal : public HojaAlumnos {
     Q_OBJECT
 public:
-    ~HojaFinal() override;
-
     bool Cargar() override;
 
     PanelPromocion& Panel() const { return *m_panel; }
 
 public slots:
-    virtual void qfgNotasAlumno_EnterCell();
-    void qfgNotasAlumno_AfterEdit();
-    void qfgNotasAlumno_LostFocus();
-    void cmdAceptar_Click();
+    void qfgNotasAlumno_EnterCell() override;
+    void qfgNotasAlumno_AfterEdit() override;
+    void qfgNotasAlumno_LostFocus() override;
+    void cmdAceptar_Click() override;
 
 protected:
-    // The controls of the sheet's window that this part works with.
-    struct Controles {
-        QComboBox* lista;
-        QAbstractButton* anterior;
-        QAbstractButton* siguiente;
+    // The controls of the sheet's window that this part works with: those
+    // of every sheet and the tutor's promotion and observation.
+    struct Controles : ControlesHoja {
         QCheckBox* promocion;
-        plat::grid::GradeGrid* notas;
         QWidget* marcoObservacion;
         QLabel* rotuloObservacion;
         QComboBox* observacion;
-        QAbstractButton* aceptar;
-        QAbstractButton* cancelar;
     };
 
     HojaFinal(const EleccionNotas& eleccion, QWidget* parent);
@@ -76,8 +60,6 @@ protected:
     virtual void GuardarModelo();
     // Fills the list the teacher moves through and shows its first entry.
     virtual void LlenarLista() = 0;
-    // The caption of the tutor's observation; empty keeps the designed one.
-    virtual QString RotuloObservacion();
     // Whether a teacher who is not the tutor sees the pupils' observations.
     virtual bool ObservacionParaTodos() const { return true; }
     // What the course lets the teacher decide about the pupils: promotion,
@@ -86,8 +68,6 @@ protected:
     {
         return ReglasPromocion(m_curso.promocion, m_esTutor, m_eleccion.TodosProm);
     }
-
-    static plat::db::Connection& conNotas();
 
     Controles m_controles{};
     CursoFinal m_curso;

@@ -3,17 +3,11 @@
 #include "AlumnosSeccion.h"
 #include "BdPublicacion.h"
 #include "GuardadoNotas.h"
-#include "NavegacionHoja.h"
-#include "ObservacionesTutor.h"
 #include "PanelAlumno.h"
 #include "TransaccionLectura.h"
-#include "denBrumel.h"
 
-#include "grid/GradeGrid.h"
 #include "system/Hourglass.h"
 
-#include <QAbstractButton>
-#include <QComboBox>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -21,36 +15,16 @@ namespace brumel {
 
 HojaOrdinaria::HojaOrdinaria(const EleccionNotas& eleccion, QWidget* parent) : HojaAlumnos(eleccion, parent) {}
 
-// The controls go after the sheet: what they signal while they go (a focus
-// given up, an entry lost) must not reach it.
-HojaOrdinaria::~HojaOrdinaria()
-{
-    for (QObject* hijo : findChildren<QObject*>())
-        hijo->disconnect(this);
-}
-
-plat::db::Connection& HojaOrdinaria::conNotas() { return denBrumel::instancia().conNotas(); }
-
 void HojaOrdinaria::Iniciar(const Controles& controles, RejillaNotasAlumno::Forma forma)
 {
     m_controles = controles;
-    m_rejillaNotas = controles.notas;
     m_panel = controles.panel;
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
+    IniciarControles(controles);
     // The tabs carry the ids of their captions.
     controles.pestanas->tabBar()->setTabData(0, QStringLiteral("7100"));
     controles.pestanas->tabBar()->setTabData(1, QStringLiteral("7200"));
-
     m_rejillaAlumno =
         std::make_unique<RejillaNotasAlumno>(*controles.notas, conNotas(), m_eleccion, m_estado, *this, forma);
-    new NavegacionHoja(*this, *controles.lista, *controles.anterior, *controles.siguiente);
-
-    using plat::grid::GradeGrid;
-    connect(controles.notas, &GradeGrid::enterCell, this, &HojaOrdinaria::qfgNotasAlumno_EnterCell);
-    connect(controles.notas, &GradeGrid::afterEdit, this, &HojaOrdinaria::qfgNotasAlumno_AfterEdit);
-    connect(controles.notas, &GradeGrid::lostFocus, this, &HojaOrdinaria::qfgNotasAlumno_LostFocus);
-    connect(controles.aceptar, &QAbstractButton::clicked, this, &HojaOrdinaria::cmdAceptar_Click);
-    connect(controles.cancelar, &QAbstractButton::clicked, this, &HojaOrdinaria::cmdCancelar_Click);
 }
 
 bool HojaOrdinaria::Cargar()
@@ -74,19 +48,8 @@ bool HojaOrdinaria::Cargar()
     if (m_eleccion.ModoRecuperacion)
         m_panel->OcultarCajas();
     lectura.Terminar();
-    if (danadas > 0)
-        AvisarPublicacionDanada();
-
-    if (m_alumnos.cantidad() > 0 && m_eleccion.IDPersonalUsuario != 0 && m_controles.lista->count() > 0) {
-        m_estado.Cargando = false;
-        m_cargado = true;
-        return true;
-    }
-    AvisarSinAlumnos(7901);
-    return false;
+    return TerminarCarga(danadas, 7901);
 }
-
-QString HojaOrdinaria::RotuloObservacion() { return NombreObservacionTutor(conNotas()).value_or(QString()); }
 
 int HojaOrdinaria::CargarNotasOrdinarias(CargaNotas::Opciones opciones)
 {

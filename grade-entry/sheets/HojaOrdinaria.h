@@ -1,8 +1,7 @@
 #pragma once
 // What the ordinary grade sheets share, by pupil and by subject: the page
 // "Notas" with the grade grid and the page "Tutor" with the pupil panel,
-// which only the section's tutor sees; the list the teacher moves through
-// with "<", ">" and the Up and Down keys; the grade model, read once before
+// which only the section's tutor sees; the grade model, read once before
 // the sheet shows; and "&Aceptar", which stores what was typed in the
 // panel's boxes and writes every loaded pupil in one transaction.
 //
@@ -16,16 +15,7 @@
 
 #include <memory>
 
-class QAbstractButton;
-class QComboBox;
 class QTabWidget;
-
-namespace plat::db {
-class Connection;
-}
-namespace plat::grid {
-class GradeGrid;
-}
 
 namespace brumel {
 
@@ -34,27 +24,20 @@ class PanelAlumno;
 class HojaOrdinaria : public HojaAlumnos {
     Q_OBJECT
 public:
-    ~HojaOrdinaria() override;
-
     bool Cargar() override;
 
 public slots:
-    virtual void qfgNotasAlumno_EnterCell();
-    void qfgNotasAlumno_AfterEdit();
-    void qfgNotasAlumno_LostFocus();
-    void cmdAceptar_Click();
+    void qfgNotasAlumno_EnterCell() override;
+    void qfgNotasAlumno_AfterEdit() override;
+    void qfgNotasAlumno_LostFocus() override;
+    void cmdAceptar_Click() override;
 
 protected:
-    // The controls of the sheet's window that this part works with.
-    struct Controles {
+    // The controls of the sheet's window that this part works with: those
+    // of every sheet, the pages and the pupil panel.
+    struct Controles : ControlesHoja {
         QTabWidget* pestanas;
-        plat::grid::GradeGrid* notas;
         PanelAlumno* panel;
-        QComboBox* lista;
-        QAbstractButton* anterior;
-        QAbstractButton* siguiente;
-        QAbstractButton* aceptar;
-        QAbstractButton* cancelar;
     };
 
     HojaOrdinaria(const EleccionNotas& eleccion, QWidget* parent);
@@ -70,16 +53,12 @@ protected:
     virtual void GuardarModelo() = 0;
     // Fills the list the teacher moves through and shows its first entry.
     virtual void LlenarLista() = 0;
-    // The caption of the tutor's observation; empty keeps the designed one.
-    virtual QString RotuloObservacion();
     // Whether the page "Tutor" is shown: to the section's tutor.
     virtual bool MuestraPaginaTutor() const { return m_esTutor; }
 
     // The ordinary loader and save, for the hooks.
     int CargarNotasOrdinarias(CargaNotas::Opciones opciones);
     void GuardarNotasOrdinarias(bool escribirValores);
-
-    static plat::db::Connection& conNotas();
 
     Controles m_controles{};
     std::unique_ptr<RejillaNotasAlumno> m_rejillaAlumno;

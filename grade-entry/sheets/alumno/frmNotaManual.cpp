@@ -26,8 +26,9 @@ frmNotaManual::frmNotaManual(const EleccionNotas& eleccion, RejillaNotasAlumno::
     : HojaOrdinaria(eleccion, parent), m_ui(std::make_unique<Ui::frmNotaManual>())
 {
     m_ui->setupUi(this);
-    Iniciar({m_ui->tabNotaManual, m_ui->qfgNotasAlumno, m_ui->panelAlumno, m_ui->cboAlumnos, m_ui->cmdAnterior,
-             m_ui->cmdSiguiente, m_ui->cmdAceptar, m_ui->cmdCancelar},
+    Iniciar({{m_ui->cboAlumnos, m_ui->cmdAnterior, m_ui->cmdSiguiente, m_ui->qfgNotasAlumno, m_ui->cmdAceptar,
+              m_ui->cmdCancelar},
+             m_ui->tabNotaManual, m_ui->panelAlumno},
             forma);
     connect(m_ui->cboAlumnos, &QComboBox::currentIndexChanged, this, &frmNotaManual::cboAlumnos_Click);
 }

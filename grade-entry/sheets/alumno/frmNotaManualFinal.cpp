@@ -13,9 +13,9 @@ frmNotaManualFinal::frmNotaManualFinal(const EleccionNotas& eleccion, QWidget* p
     : HojaFinal(eleccion, parent), m_ui(std::make_unique<Ui::frmNotaManualFinal>())
 {
     m_ui->setupUi(this);
-    Iniciar({m_ui->cboAlumnos, m_ui->cmdAnterior, m_ui->cmdSiguiente, m_ui->chkPromocion, m_ui->qfgNotasAlumno,
-             m_ui->fraObservacion_0, m_ui->lblNotaManual_1, m_ui->cboObservacion, m_ui->cmdAceptar,
-             m_ui->cmdCancelar},
+    Iniciar({{m_ui->cboAlumnos, m_ui->cmdAnterior, m_ui->cmdSiguiente, m_ui->qfgNotasAlumno, m_ui->cmdAceptar,
+              m_ui->cmdCancelar},
+             m_ui->chkPromocion, m_ui->fraObservacion_0, m_ui->lblNotaManual_1, m_ui->cboObservacion},
             RejillaFinal::Forma{});
     connect(m_ui->cboAlumnos, &QComboBox::currentIndexChanged, this, &frmNotaManualFinal::cboAlumnos_Click);
 }

@@ -27,8 +27,9 @@ frmNotaMateria::frmNotaMateria(const EleccionNotas& eleccion, RejillaNotasAlumno
     : HojaOrdinaria(eleccion, parent), m_ui(std::make_unique<Ui::frmNotaMateria>())
 {
     m_ui->setupUi(this);
-    Iniciar({m_ui->tabNotaManual, m_ui->qfgNotasAlumno, m_ui->panelAlumno, m_ui->cboMaterias, m_ui->cmdAnterior,
-             m_ui->cmdSiguiente, m_ui->cmdAceptar, m_ui->cmdCancelar},
+    Iniciar({{m_ui->cboMaterias, m_ui->cmdAnterior, m_ui->cmdSiguiente, m_ui->qfgNotasAlumno, m_ui->cmdAceptar,
+              m_ui->cmdCancelar},
+             m_ui->tabNotaManual, m_ui->panelAlumno},
             forma);
     connect(m_ui->cboMaterias, &QComboBox::currentIndexChanged, this, &frmNotaMateria::cboMaterias_Click);
 }

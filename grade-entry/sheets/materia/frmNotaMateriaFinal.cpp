@@ -23,9 +23,9 @@ frmNotaMateriaFinal::frmNotaMateriaFinal(const EleccionNotas& eleccion, QWidget*
     m_ui->setupUi(this);
     // Eight columns: the pupil, the five grade kinds, the measure and the
     // pupil's id as the row's key.
-    Iniciar({m_ui->cboMaterias, m_ui->cmdAnterior, m_ui->cmdSiguiente, m_ui->chkPromocion, m_ui->qfgNotasAlumno,
-             m_ui->fraObservacion_0, m_ui->lblNotaManual_1, m_ui->cboObservacion, m_ui->cmdAceptar,
-             m_ui->cmdCancelar},
+    Iniciar({{m_ui->cboMaterias, m_ui->cmdAnterior, m_ui->cmdSiguiente, m_ui->qfgNotasAlumno, m_ui->cmdAceptar,
+              m_ui->cmdCancelar},
+             m_ui->chkPromocion, m_ui->fraObservacion_0, m_ui->lblNotaManual_1, m_ui->cboObservacion},
             RejillaFinal::Forma{8, 3000, false});
     connect(m_ui->cboMaterias, &QComboBox::currentIndexChanged, this, &frmNotaMateriaFinal::cboMaterias_Click);
 }
