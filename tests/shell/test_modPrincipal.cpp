@@ -3,6 +3,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 using brumel::CompararVersiones;
@@ -35,16 +36,32 @@ TEST(AjustarAnchoListaTest, WidensToTheLongestEntryAndLeavesNoSelection)
 {
     QComboBox combo;
     combo.addItems({"1º A", "Bachillerato de Ciencias", "2º B"});
-    int cambios = 0;
-    QObject::connect(&combo, &QComboBox::currentIndexChanged, [&cambios] { ++cambios; });
-    brumel::AjustarAnchoLista(&combo, &combo);
+    brumel::AjustarAnchoLista(combo);
     EXPECT_EQ(combo.currentIndex(), -1);
-    EXPECT_GT(cambios, 0);
     EXPECT_GE(combo.view()->minimumWidth(),
               combo.fontMetrics().horizontalAdvance("    Bachillerato de Ciencias"));
+    for (int i = 0; i < combo.count(); ++i)
+        EXPECT_FALSE(combo.itemData(i, Qt::ToolTipRole).isValid()) << "an entry shown whole has no tooltip";
 
     QComboBox vacio;
     const int antes = vacio.view()->minimumWidth();
-    brumel::AjustarAnchoLista(&vacio, &vacio);
+    brumel::AjustarAnchoLista(vacio);
     EXPECT_EQ(vacio.view()->minimumWidth(), antes);
+}
+
+// However long an entry is, the list and its drop-down stay within a third
+// of the screen; the entry shows whole in its tooltip.
+TEST(AjustarAnchoListaTest, AnEntryWiderThanAThirdOfTheScreenIsCutShortAndWholeInItsTooltip)
+{
+    QComboBox combo;
+    const QString largo = QString("Sánchez de la Vega y Ortega ").repeated(40);
+    combo.addItems({"Ana Pérez", largo});
+    brumel::AjustarAnchoLista(combo);
+    const int tercio = combo.screen()->geometry().width() / 3;
+    ASSERT_GT(combo.fontMetrics().horizontalAdvance(largo), tercio);
+    EXPECT_EQ(combo.itemData(1, Qt::ToolTipRole).toString(), largo);
+    EXPECT_FALSE(combo.itemData(0, Qt::ToolTipRole).isValid());
+    EXPECT_LE(combo.view()->minimumWidth(), tercio);
+    EXPECT_LE(combo.view()->window()->maximumWidth(), tercio);
+    EXPECT_LE(combo.maximumWidth(), tercio);
 }

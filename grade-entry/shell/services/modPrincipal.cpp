@@ -3,14 +3,20 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QFontMetrics>
+#include <QFrame>
+#include <QScreen>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace brumel {
 
 bool MostrarAnchoCompleto = false;
 
 namespace {
+// The box of a list is never wider than this.
+constexpr int AnchoMaximoLista = 480; // pixels
+
 struct Version {
     int partes[3];
 };
@@ -55,25 +61,29 @@ QString VersionPrograma()
     return QStringLiteral(BRUMEL_VERSION);
 }
 
-void AjustarAnchoLista(QComboBox* combo, QWidget* form)
+int AnchoMaximoNombres(const QWidget& ventana) { return ventana.screen()->geometry().width() / 3; }
+
+void AjustarAnchoLista(QComboBox& lista)
 {
-    int mayorLongitud = 0;
-    int mayor = 0;
-    for (int i = 0; i < combo->count(); ++i) {
-        combo->setCurrentIndex(i);
-        if (combo->currentText().size() > mayorLongitud) {
-            mayorLongitud = int(combo->currentText().size());
-            mayor = i;
-        }
+    const int tope = AnchoMaximoNombres(lista);
+    int ancho = 0;
+    for (int i = 0; i < lista.count(); ++i) {
+        const QString texto = lista.itemText(i);
+        const int w = lista.fontMetrics().horizontalAdvance(texto + QStringLiteral("    "));
+        lista.setItemData(i, w > tope ? QVariant(texto) : QVariant(), Qt::ToolTipRole);
+        ancho = std::max(ancho, w);
     }
-    if (combo->currentIndex() < 0)
-        return;
-    combo->setCurrentIndex(mayor);
-    const QString texto = combo->currentText();
-    combo->setCurrentIndex(-1);
-    const int ancho = QFontMetrics(form ? form->font() : combo->font())
-                          .horizontalAdvance(QStringLiteral("    ") + texto);
-    combo->view()->setMinimumWidth(ancho);
+    // The drop-down is a framed window of its own, which would widen to its
+    // longest entry.
+    QWidget* desplegable = lista.view()->window();
+    const auto* marco = qobject_cast<const QFrame*>(desplegable);
+    lista.view()->setMinimumWidth(std::min(ancho, tope - (marco ? 2 * marco->frameWidth() : 0)));
+    desplegable->setMaximumWidth(tope);
+    // The box asks for its longest entry too.
+    lista.setMaximumWidth(tope);
+    lista.setMinimumWidth(
+        std::max(lista.minimumWidth(), std::min(ancho + lista.iconSize().width(), std::min(AnchoMaximoLista, tope))));
+    lista.setCurrentIndex(-1);
 }
 
 } // namespace brumel

@@ -19,8 +19,16 @@ uint8_t CompararVersiones(const QString& primera, const QString& segunda);
 // The version of this program, "major.minor.revision".
 QString VersionPrograma();
 
-// Widens a combo box's drop-down list to its longest entry; leaves the combo
-// box with no entry selected.
-void AjustarAnchoLista(QComboBox* combo, QWidget* form);
+// The widest a name is shown on the screen of the widget, in pixels: a
+// third of the screen's width, so that however long a name is, what stands
+// beside it stays in view.
+int AnchoMaximoNombres(const QWidget& ventana);
+
+// Sizes a combo box's list to its entries: the drop-down shows every entry
+// up to the widest a name is shown, an entry wider than that shows cut
+// short and whole in its tooltip, and the box itself grows to the widest
+// entry up to a smaller limit, so that long names are not cut where the
+// window has room. Leaves the combo box with no entry selected.
+void AjustarAnchoLista(QComboBox& lista);
 
 } // namespace brumel
