@@ -1,10 +1,8 @@
 // The report library as Brumel loads it: the class it creates by
 // programmatic id, and the wizards its catalogue opens.
 
-#include "Asistentes.h"
 #include "cAsignarDatos.h"
 #include "frmQIResumenEvaluacion.h"
-#include "cConstantes.h"
 
 #include "boletines/frmQIBoletinFinal.h"
 #include "materias/frmQIAlumnoMateria.h"
@@ -13,22 +11,19 @@
 
 namespace {
 
-// The report wizards the catalogue opens, registered as the library loads.
-const bool asistentesRegistrados = [] {
-    informes::RegistrarResumenEvaluacion();
-    informes::materias::RegistrarInformeMaterias();
-    return true;
-}();
 const plat::com::ServerClass kClases[] = {
     plat::com::serverClass<informes::cAsignarDatos>("QInformeBrumel.cAsignarDatos"),
 };
 
-// Registered when the library is loaded, before the catalogue can open.
+// Each wizard registers under its catalogue key as the library loads,
+// before the catalogue can open.
 const bool kAsistentes = [] {
-    informes::RegistrarAsistente(QString::fromLatin1(informes::cConstantes::InformeEvaluacionAlumnos),
-                                 [] { return std::make_unique<informes::boletines::frmQIBoletinFinal>(); });
+    informes::RegistrarResumenEvaluacion();
+    informes::boletines::RegistrarInformeAlumnos();
+    informes::materias::RegistrarInformeMaterias();
     return true;
 }();
+
 } // namespace
 
 BRUMEL_COM_SERVER(kClases)

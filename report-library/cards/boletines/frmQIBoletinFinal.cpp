@@ -5,9 +5,11 @@
 #include "InformeBoletines.h"
 #include "ProgresoBoletines.h"
 
+#include "Asistentes.h"
 #include "ErroresAsistente.h"
 #include "TextosInforme.h"
 #include "cConfiguracion.h"
+#include "cConstantes.h"
 #include "cInformes.h"
 #include "denInformes.h"
 #include "frmInforme.h"
@@ -276,6 +278,12 @@ void frmQIBoletinFinal::reject()
         return;
     Atrapar([this] { VaciarTablasInforme(); });
     QDialog::reject();
+}
+
+void RegistrarInformeAlumnos()
+{
+    RegistrarAsistente(QString::fromLatin1(cConstantes::InformeEvaluacionAlumnos),
+                       [] { return std::make_unique<frmQIBoletinFinal>(); });
 }
 
 } // namespace informes::boletines

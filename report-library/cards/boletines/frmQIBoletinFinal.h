@@ -52,4 +52,7 @@ private:
     qint32 m_contadorFilas = 0;   // the subject lines' counter, for the window's life
 };
 
+// Makes the catalogue's key "i2" open this wizard.
+void RegistrarInformeAlumnos();
+
 } // namespace informes::boletines

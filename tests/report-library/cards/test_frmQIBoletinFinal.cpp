@@ -3,8 +3,6 @@
 #include "boletines/frmQIBoletinFinal.h"
 #include "ui_frmQIBoletinFinal.h"
 
-#include "Asistentes.h"
-#include "cConstantes.h"
 #include "frmInforme.h"
 #include "ui_frmInforme.h"
 
@@ -204,8 +202,7 @@ TEST_F(frmQIBoletinFinalTest, FinalesListsTheFinalEvaluations)
 TEST_F(frmQIBoletinFinalTest, OpensFromTheCatalogueAndGoesBackToIt)
 {
     ventana.reset();
-    informes::RegistrarAsistente(informes::cConstantes::InformeEvaluacionAlumnos,
-                                 [] { return std::make_unique<frmQIBoletinFinal>(); });
+    informes::boletines::RegistrarInformeAlumnos();
     int vistas = 0, nivel = 0, nivelMaximo = 0;
     plat::sys::ModalHandlerGuard guardia([&](QWidget* w) {
         nivelMaximo = std::max(nivelMaximo, ++nivel);
