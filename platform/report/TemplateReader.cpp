@@ -297,6 +297,130 @@ void readPage(Node n, Template& t)
     n.done();
 }
 
+// The whole file: a JSON object.
+QJsonObject readDocument(const QByteArray& json, const QString& name)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError)
+        throw ReportError(ReportError::TemplateInvalid,
+                          QStringLiteral("%1 no es JSON válido (carácter %2: %3)")
+                              .arg(name)
+                              .arg(error.offset)
+                              .arg(error.errorString()));
+    if (!document.isObject())
+        throw ReportError(ReportError::TemplateInvalid, QStringLiteral("%1 no es una plantilla de informe").arg(name));
+    return document.object();
+}
+
+// "fonts": each font by the name the elements give it.
+void readFonts(Node& root, Template& t)
+{
+    for (const auto& [key, value] : root.members(QStringLiteral("fonts"))) {
+        Node f = root.member(QStringLiteral("fonts.") + key, value);
+        FontSpec spec;
+        spec.family = f.text(QStringLiteral("family"), true);
+        spec.points = f.number(QStringLiteral("points"), true, 10);
+        spec.bold = f.flag(QStringLiteral("bold"));
+        f.done();
+        t.fonts[key] = spec;
+    }
+}
+
+// "parameters": each parameter's default text.
+void readParameters(Node& root, Template& t)
+{
+    for (const auto& [key, value] : root.members(QStringLiteral("parameters"))) {
+        if (!value.isString())
+            root.fail(QStringLiteral("el parámetro «%1» debe tener un texto").arg(key));
+        t.parameters[key.toLower()] = value.toString();
+    }
+}
+
+// "sources": the statement of the main rows, which every template has, and
+// the linked sources with the columns that link them.
+void readSources(Node& root, Template& t)
+{
+    for (const auto& [key, value] : root.members(QStringLiteral("sources"))) {
+        Node s = root.member(QStringLiteral("sources.") + key, value);
+        const QString sql = s.text(QStringLiteral("sql"), true);
+        if (key == u"main") {
+            t.mainSql = sql;
+            s.done();
+            continue;
+        }
+        LinkedSource linked{key, sql, s.texts(QStringLiteral("link"), true)};
+        if (linked.link.isEmpty())
+            s.fail(QStringLiteral("«link» nombra al menos una columna"));
+        s.done();
+        t.linked[key.toLower()] = linked;
+    }
+    if (t.mainSql.isEmpty())
+        root.fail(QStringLiteral("falta la fuente «main» en «sources»"));
+}
+
+// "sortKeys": the orders the runner may ask for, by name.
+void readSortKeys(Node& root, Template& t)
+{
+    for (const auto& [key, value] : root.members(QStringLiteral("sortKeys"))) {
+        Node k = root.member(QStringLiteral("sortKeys.") + key, value);
+        SortKey sort{k.text(QStringLiteral("field"), true), k.flag(QStringLiteral("numeric"))};
+        k.done();
+        t.sortKeys[key.toLower()] = sort;
+    }
+}
+
+// One of "groups": its keys, its page options and its bands.
+Group readGroup(Node g, const Template& t)
+{
+    Group group;
+    group.keys = g.texts(QStringLiteral("keys"), true);
+    if (group.keys.isEmpty())
+        g.fail(QStringLiteral("«keys» nombra al menos una columna"));
+    group.pageBreak = g.flag(QStringLiteral("pageBreak"));
+    group.repeatHeader = g.flag(QStringLiteral("repeatHeader"));
+    group.header = readBands(g, QStringLiteral("header"), t);
+    group.footer = readBands(g, QStringLiteral("footer"), t);
+    g.done();
+    return group;
+}
+
+// Bands that print a linked source, and fields that read one, name a
+// source there is.
+void checkBandSources(const Node& root, const Template& t)
+{
+    const auto check = [&](const std::vector<Band>& bands, const QString& where) {
+        for (const Band& b : bands) {
+            if (!b.source.isEmpty() && !t.linkedSource(b.source))
+                root.fail(QStringLiteral("%1: la fuente «%2» no está en «sources»").arg(where, b.source));
+            for (const Element& e : b.elements)
+                if (!e.source.isEmpty() && !t.linkedSource(e.source))
+                    root.fail(QStringLiteral("%1: la fuente «%2» no está en «sources»").arg(where, e.source));
+        }
+    };
+    check(t.reportHeader, QStringLiteral("reportHeader"));
+    check(t.pageHeader, QStringLiteral("pageHeader"));
+    check(t.detail, QStringLiteral("detail"));
+    check(t.pageFooter, QStringLiteral("pageFooter"));
+    check(t.reportFooter, QStringLiteral("reportFooter"));
+    for (const Group& g : t.groups) {
+        check(g.header, QStringLiteral("groups.header"));
+        check(g.footer, QStringLiteral("groups.footer"));
+    }
+}
+
+// The page header and footer leave room between the margins for the rest.
+void checkPageRoom(const Node& root, const Template& t)
+{
+    int fixed = t.marginTop + t.marginBottom;
+    for (const Band& b : t.pageHeader)
+        fixed += b.height;
+    for (const Band& b : t.pageFooter)
+        fixed += b.height;
+    if (fixed >= t.pageHeight)
+        root.fail(QStringLiteral("la cabecera y el pie de página no dejan sitio en la página"));
+}
+
 } // namespace
 
 QStringList Element::fields() const
@@ -332,103 +456,26 @@ bool Template::hasParameter(const QString& n) const { return parameters.count(n.
 
 Template parseTemplate(const QByteArray& json, const QString& name)
 {
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError)
-        throw ReportError(ReportError::TemplateInvalid,
-                          QStringLiteral("%1 no es JSON válido (carácter %2: %3)")
-                              .arg(name)
-                              .arg(error.offset)
-                              .arg(error.errorString()));
-    if (!document.isObject())
-        throw ReportError(ReportError::TemplateInvalid, QStringLiteral("%1 no es una plantilla de informe").arg(name));
-
+    const QJsonObject document = readDocument(json, name);
     Template t;
     t.name = name;
     try {
-        Node root(document.object(), QString());
+        Node root(document, QString());
         readPage(root.object(QStringLiteral("page")), t);
-        for (const auto& [key, value] : root.members(QStringLiteral("fonts"))) {
-            Node f = root.member(QStringLiteral("fonts.") + key, value);
-            FontSpec spec;
-            spec.family = f.text(QStringLiteral("family"), true);
-            spec.points = f.number(QStringLiteral("points"), true, 10);
-            spec.bold = f.flag(QStringLiteral("bold"));
-            f.done();
-            t.fonts[key] = spec;
-        }
-        for (const auto& [key, value] : root.members(QStringLiteral("parameters"))) {
-            if (!value.isString())
-                root.fail(QStringLiteral("el parámetro «%1» debe tener un texto").arg(key));
-            t.parameters[key.toLower()] = value.toString();
-        }
-        for (const auto& [key, value] : root.members(QStringLiteral("sources"))) {
-            Node s = root.member(QStringLiteral("sources.") + key, value);
-            const QString sql = s.text(QStringLiteral("sql"), true);
-            if (key == u"main") {
-                t.mainSql = sql;
-                s.done();
-                continue;
-            }
-            LinkedSource linked{key, sql, s.texts(QStringLiteral("link"), true)};
-            if (linked.link.isEmpty())
-                s.fail(QStringLiteral("«link» nombra al menos una columna"));
-            s.done();
-            t.linked[key.toLower()] = linked;
-        }
-        if (t.mainSql.isEmpty())
-            root.fail(QStringLiteral("falta la fuente «main» en «sources»"));
-        for (const auto& [key, value] : root.members(QStringLiteral("sortKeys"))) {
-            Node k = root.member(QStringLiteral("sortKeys.") + key, value);
-            SortKey sort{k.text(QStringLiteral("field"), true), k.flag(QStringLiteral("numeric"))};
-            k.done();
-            t.sortKeys[key.toLower()] = sort;
-        }
-        for (Node& g : root.objects(QStringLiteral("groups"))) {
-            Group group;
-            group.keys = g.texts(QStringLiteral("keys"), true);
-            if (group.keys.isEmpty())
-                g.fail(QStringLiteral("«keys» nombra al menos una columna"));
-            group.pageBreak = g.flag(QStringLiteral("pageBreak"));
-            group.repeatHeader = g.flag(QStringLiteral("repeatHeader"));
-            group.header = readBands(g, QStringLiteral("header"), t);
-            group.footer = readBands(g, QStringLiteral("footer"), t);
-            g.done();
-            t.groups.push_back(std::move(group));
-        }
+        readFonts(root, t);
+        readParameters(root, t);
+        readSources(root, t);
+        readSortKeys(root, t);
+        for (Node& g : root.objects(QStringLiteral("groups")))
+            t.groups.push_back(readGroup(std::move(g), t));
         t.reportHeader = readBands(root, QStringLiteral("reportHeader"), t);
         t.pageHeader = readBands(root, QStringLiteral("pageHeader"), t);
         t.detail = readBands(root, QStringLiteral("detail"), t);
         t.pageFooter = readBands(root, QStringLiteral("pageFooter"), t);
         t.reportFooter = readBands(root, QStringLiteral("reportFooter"), t);
         root.done();
-
-        // Bands that print a linked source, and fields that read one, name a source there is.
-        auto checkSources = [&](const std::vector<Band>& bands, const QString& where) {
-            for (const Band& b : bands) {
-                if (!b.source.isEmpty() && !t.linkedSource(b.source))
-                    root.fail(QStringLiteral("%1: la fuente «%2» no está en «sources»").arg(where, b.source));
-                for (const Element& e : b.elements)
-                    if (!e.source.isEmpty() && !t.linkedSource(e.source))
-                        root.fail(QStringLiteral("%1: la fuente «%2» no está en «sources»").arg(where, e.source));
-            }
-        };
-        checkSources(t.reportHeader, QStringLiteral("reportHeader"));
-        checkSources(t.pageHeader, QStringLiteral("pageHeader"));
-        checkSources(t.detail, QStringLiteral("detail"));
-        checkSources(t.pageFooter, QStringLiteral("pageFooter"));
-        checkSources(t.reportFooter, QStringLiteral("reportFooter"));
-        for (const Group& g : t.groups) {
-            checkSources(g.header, QStringLiteral("groups.header"));
-            checkSources(g.footer, QStringLiteral("groups.footer"));
-        }
-        int fixed = t.marginTop + t.marginBottom;
-        for (const Band& b : t.pageHeader)
-            fixed += b.height;
-        for (const Band& b : t.pageFooter)
-            fixed += b.height;
-        if (fixed >= t.pageHeight)
-            root.fail(QStringLiteral("la cabecera y el pie de página no dejan sitio en la página"));
+        checkBandSources(root, t);
+        checkPageRoom(root, t);
     } catch (const ReportError& e) {
         throw ReportError(e.code(), QStringLiteral("%1 no es válida: %2").arg(name, e.reason()));
     }
