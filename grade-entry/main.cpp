@@ -16,6 +16,9 @@ int main(int argc, char* argv[])
 
     plat::sys::speakSpanish();
 
+    // The shell sits below the grade sheets and never includes them: its
+    // publications window opens grade entry through the opener installed
+    // here (IntroduccionNotas.h), and this program, above both, joins them.
     brumel::InstalarIntroduccionNotas(brumel::MostrarSeleccion);
 
     brumel::frmPrincipal principal;
