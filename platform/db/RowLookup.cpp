@@ -55,22 +55,15 @@ void appendNumber(QByteArray& key, const RecordFilter::Number& number, RowLookup
     }
 }
 
-// A cell's key as RecordFilter::test compares it; false for a Null, which
-// matches nothing.
-bool appendCell(QByteArray& key, const QVariant& cell, RowLookup::Compare compare, RowLookup::Kinds& kinds)
+// Whether a cell is keyed as a number under compare, as RecordFilter::test
+// compares it; the number it is keyed by.
+bool keyedAsNumber(const QVariant& cell, RowLookup::Compare compare, RecordFilter::Number& number)
 {
-    if (cell.isNull())
+    if (compare == RowLookup::Compare::Text
+        || (compare == RowLookup::Compare::Typed && !RecordFilter::storedAsNumber(cell)))
         return false;
-    const bool stored = RecordFilter::storedAsNumber(cell);
-    if (compare == RowLookup::Compare::Number || (compare == RowLookup::Compare::Typed && stored)) {
-        const RecordFilter::Number number = RecordFilter::Number::of(cell);
-        if (number.valid) {
-            appendNumber(key, number, kinds);
-            return true;
-        }
-    }
-    appendText(key, cell.toString());
-    return true;
+    number = RecordFilter::Number::of(cell);
+    return number.valid;
 }
 
 } // namespace
@@ -86,13 +79,26 @@ RowLookup::RowLookup(const std::vector<QVariant>& cells, int columnCount, const 
                      const std::vector<Compare>& compares)
     : m_compares(compares)
 {
+    m_numbers.assign(columns.size(), false);
+    m_texts.assign(columns.size(), false);
     const int rowCount = columnCount > 0 ? int(cells.size() / size_t(columnCount)) : 0;
     QByteArray key;
     for (int row = 0; row < rowCount; ++row) {
         key.clear();
-        bool keyed = true;
-        for (size_t i = 0; keyed && i < columns.size(); ++i)
-            keyed = appendCell(key, cells[size_t(row) * size_t(columnCount) + size_t(columns[i])], compares[i], m_kinds);
+        bool keyed = true;   // a Null matches nothing: its row is not kept
+        for (size_t i = 0; keyed && i < columns.size(); ++i) {
+            const QVariant& cell = cells[size_t(row) * size_t(columnCount) + size_t(columns[i])];
+            RecordFilter::Number number;
+            if (cell.isNull()) {
+                keyed = false;
+            } else if (keyedAsNumber(cell, compares[i], number)) {
+                appendNumber(key, number, m_kinds);
+                m_numbers[i] = true;
+            } else {
+                appendText(key, cell.toString());
+                m_texts[i] = true;
+            }
+        }
         if (keyed)
             m_rows[key].push_back(row);
     }
@@ -107,14 +113,16 @@ std::optional<std::vector<int>> RowLookup::rows(const std::vector<const RecordFi
     for (size_t i = 0; i < literals.size(); ++i) {
         std::vector<QByteArray> next;
         for (const QByteArray& key : keys) {
-            if (m_compares[i] != Compare::Text) {
+            if (m_compares[i] != Compare::Text && m_numbers[i]) {
                 QByteArray asNumber = key;
                 appendNumber(asNumber, literals[i]->number, asked);
                 next.push_back(std::move(asNumber));
             }
-            QByteArray asText = key;
-            appendText(asText, literals[i]->text);
-            next.push_back(std::move(asText));
+            if (m_texts[i]) {
+                QByteArray asText = key;
+                appendText(asText, literals[i]->text);
+                next.push_back(std::move(asText));
+            }
         }
         keys = std::move(next);
     }

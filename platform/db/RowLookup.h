@@ -47,6 +47,9 @@ public:
 
 private:
     std::vector<Compare> m_compares;
+    // Whether each column has values keyed as numbers, and as text: a
+    // literal needs no key of a kind its column never holds.
+    std::vector<bool> m_numbers, m_texts;
     Kinds m_kinds;
     QHash<QByteArray, std::vector<int>> m_rows;
 };
