@@ -140,10 +140,10 @@ private:
     {
         const QString orden = m_e.alfabetico ? NombresJuntosEnOrden()
                                              : QStringLiteral("Alumno.OrdenSeccion");
-        return QStringLiteral("SELECT DISTINCT Alumno.IDAlumno, Alumno.Nombre, Alumno.Apellido_1, Alumno.Apellido_2, "
+        // A row per pupil, each once.
+        return QStringLiteral("SELECT Alumno.IDAlumno, Alumno.Nombre, Alumno.Apellido_1, Alumno.Apellido_2, "
                               "Alumno.codSeccion, Alumno.OrdenSeccion, curso.codTipoEnsenanza, Alumno.codCurso "
-                              "FROM (Alumno INNER JOIN Curso ON Curso.IDCurso=Alumno.codCurso) LEFT JOIN "
-                              "Alumno_MateriaDetalles ON Alumno.IDAlumno=Alumno_MateriaDetalles.codAlumno "
+                              "FROM Alumno INNER JOIN Curso ON Curso.IDCurso=Alumno.codCurso "
                               "WHERE codSeccion IN(%1) ORDER BY curso.codTipoEnsenanza, Alumno.codCurso, "
                               "Alumno.codSeccion, %2")
             .arg(TextoIds(m_idsSecciones), orden);
@@ -204,19 +204,21 @@ private:
             .arg(TextoIds(m_idsSecciones));
     }
 
+    // The pupils' rows are narrowed to their distinct subjects first, so
+    // that each subject is named once rather than once per pupil.
     QString ConsultaAsociadas(const ListaIds& areas) const
     {
         return QStringLiteral("SELECT DISTINCT Materia.Nombre, Alumno_MateriaDetalles.codMateriaDetalles, "
                               "Alumno_MateriaDetalles.codMateriaDetallesAsociada, Alumno_MateriaDetalles.codNumEvaluacion, "
                               "Seccion_MateriaDetalles.Orden, Seccion_MateriaDetalles.codSeccion FROM "
-                              "Seccion_MateriaDetalles INNER JOIN (Alumno_MateriaDetalles INNER JOIN (MateriaDetalles "
+                              "Seccion_MateriaDetalles INNER JOIN ((SELECT DISTINCT codMateriaDetalles, "
+                              "codMateriaDetallesAsociada, codNumEvaluacion FROM Alumno_MateriaDetalles "
+                              "WHERE codMateriaDetallesAsociada IN(%1) AND codAlumno IN(%2) AND codNumEvaluacion IN (%3)) "
+                              "AS Alumno_MateriaDetalles INNER JOIN (MateriaDetalles "
                               "INNER JOIN Materia ON MateriaDetalles.codMateria=Materia.IDMateria) ON "
                               "Alumno_MateriaDetalles.codMateriaDetalles=MateriaDetalles.IDMateriaDetalles) ON "
                               "Seccion_MateriaDetalles.codMateriaDetalles=Alumno_MateriaDetalles.codMateriaDetalles "
-                              "WHERE Alumno_MateriaDetalles.codMateriaDetallesAsociada IN(%1) "
-                              "AND Alumno_MateriaDetalles.codAlumno IN(%2) AND Alumno_MateriaDetalles.codNumEvaluacion "
-                              "IN (%3) ORDER BY Alumno_MateriaDetalles.codMateriaDetallesAsociada, "
-                              "Seccion_MateriaDetalles.Orden")
+                              "ORDER BY Alumno_MateriaDetalles.codMateriaDetallesAsociada, Seccion_MateriaDetalles.Orden")
             .arg(TextoIds(areas), TextoIds(m_idsAlumnos), TextoIds(m_idsEvaluaciones));
     }
 
