@@ -338,15 +338,43 @@ private:
         op.align = e.align;
         op.wrap = e.wrap;
         op.width = e.border;
-        const int width = rect.width() - 2 * TextPadding;
         if (e.wrap || kind == DrawOp::Kind::PageNumber) {
             op.text = text;
-        } else if (e.shrink && (op.shrink = shrinkToFit(text, m_doc.fonts[size_t(op.font)], width)) < 1.0) {
-            op.text = fitText(text, QFontMetricsF(makeFont(m_doc.fonts[size_t(op.font)], op.shrink)), width);
         } else {
-            op.text = fitText(text, m_metrics[size_t(op.font)], width);
+            const Fit& fit = fitted({op.font, rect.width() - 2 * TextPadding, e.shrink, text});
+            op.shrink = fit.shrink;
+            op.text = fit.text;
         }
         m_doc.pages.back().ops.push_back(op);
+    }
+
+    // A text cut to its box, after shrinking when it may. Measuring a text
+    // costs more than placing it, and reports print the same grades and
+    // names in the same columns again and again: each is measured once.
+    struct FitKey {
+        int font;
+        int width;
+        bool shrink;
+        QString text;
+        bool operator==(const FitKey&) const = default;
+        friend size_t qHash(const FitKey& k, size_t seed) { return qHashMulti(seed, k.font, k.width, k.shrink, k.text); }
+    };
+    struct Fit {
+        qreal shrink = 1.0;
+        QString text;
+    };
+    const Fit& fitted(const FitKey& key)
+    {
+        auto it = m_fits.constFind(key);
+        if (it != m_fits.constEnd())
+            return *it;
+        Fit fit;
+        const FontSpec& spec = m_doc.fonts[size_t(key.font)];
+        if (key.shrink && (fit.shrink = shrinkToFit(key.text, spec, key.width)) < 1.0)
+            fit.text = fitText(key.text, QFontMetricsF(makeFont(spec, fit.shrink)), key.width);
+        else
+            fit.text = fitText(key.text, m_metrics[size_t(key.font)], key.width);
+        return *m_fits.insert(key, fit);
     }
 
     void addShape(DrawOp::Kind kind, const QRect& rect, const QLine& line, int width)
@@ -404,6 +432,7 @@ private:
     std::map<QString, LinkedRows> m_linked;
     std::map<QString, int> m_fontIndex;
     std::vector<QFontMetricsF> m_metrics;   // by font index
+    QHash<FitKey, Fit> m_fits;
     Document m_doc;
     int m_y = 0;
     int m_footerHeight = 0;
