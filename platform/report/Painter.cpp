@@ -47,20 +47,27 @@ struct DocumentFonts {
     }
 };
 
+// Everything is drawn in black with no fill; a line or frame takes its own
+// width. Text takes only the pen's colour, so it keeps whatever pen is set:
+// each change of pen is written into a PDF.
+void setPenWidth(QPainter& painter, int width)
+{
+    if (painter.pen().widthF() != width)
+        painter.setPen(QPen(Qt::black, width));
+}
+
 // A single line that the layout has cut to its box (fitted) stays inside
 // it when the box is as high as the line: it is drawn without a clip, which
 // in a PDF costs more than the text itself.
 void drawText(QPainter& painter, DocumentFonts& fonts, const DrawOp& op, const QString& text, bool fitted)
 {
     if (op.width > 0) {
-        painter.setPen(QPen(Qt::black, op.width));
-        painter.setBrush(Qt::NoBrush);
+        setPenWidth(painter, op.width);
         painter.drawRect(op.rect);
     }
     if (text.isEmpty())
         return;
     painter.setFont(fonts.font(op));
-    painter.setPen(Qt::black);
     const QRect inner = op.rect.adjusted(TextPadding, 0, -TextPadding, 0);
     if (fitted && !op.wrap && fonts.heights.at(size_t(op.font)) <= op.rect.height()) {
         painter.drawText(inner, alignmentOf(op), text);
@@ -90,6 +97,8 @@ void paintPageWith(QPainter& painter, DocumentFonts& fonts, const Document& docu
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.scale(device->logicalDpiX() / 1440.0, device->logicalDpiY() / 1440.0);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::NoBrush);
     for (const DrawOp& op : document.pages.at(size_t(pageIndex)).ops) {
         switch (op.kind) {
         case DrawOp::Kind::Text:
@@ -99,12 +108,11 @@ void paintPageWith(QPainter& painter, DocumentFonts& fonts, const Document& docu
             drawText(painter, fonts, op, document.pageNumberText(op, pageIndex), false);
             break;
         case DrawOp::Kind::Line:
-            painter.setPen(QPen(Qt::black, op.width));
+            setPenWidth(painter, op.width);
             painter.drawLine(op.line);
             break;
         case DrawOp::Kind::Box:
-            painter.setPen(QPen(Qt::black, op.width));
-            painter.setBrush(Qt::NoBrush);
+            setPenWidth(painter, op.width);
             painter.drawRect(op.rect);
             break;
         }
