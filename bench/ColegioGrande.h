@@ -74,12 +74,14 @@ public:
     static void Cerrar() { actual().reset(); }
 
     // Registers each report benchmark at every size, the sizes one after
-    // another, so that each school is made once.
+    // another, so that each school is made once. Their time is the
+    // report's, measured by themselves.
     static void Registrar(const std::vector<std::pair<const char*, void (*)(benchmark::State&)>>& informes)
     {
         for (int alumnos : Tamanos)
             for (const auto& [nombre, medir] : informes)
-                benchmark::RegisterBenchmark(nombre, medir)->Arg(alumnos)->Unit(benchmark::kMillisecond);
+                benchmark::RegisterBenchmark(nombre, medir)->Arg(alumnos)->UseManualTime()->Unit(
+                    benchmark::kMillisecond);
     }
 
     ~ColegioGrande()
@@ -199,15 +201,5 @@ private:
     std::unique_ptr<informes::frmInforme> m_catalogo;
     std::unique_ptr<plat::report::OutputGuard> m_guardia;
 };
-
-// Times a report from the click that asks for it to its PDF, after a first
-// run that is not timed.
-inline void MedirInforme(benchmark::State& state, ColegioGrande& colegio, const std::function<void()>& pedir)
-{
-    const size_t paginas = colegio.Informe(pedir).pages.size();
-    for (auto _ : state)
-        colegio.Informe(pedir);
-    state.counters["paginas"] = double(paginas);
-}
 
 } // namespace bench

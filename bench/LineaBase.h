@@ -3,11 +3,14 @@
 // same work: the rows the report prints read with set-based SQL in one
 // transaction, then the words, lines and boxes of the laid-out report drawn
 // at their places with QPainter into a QPdfWriter, one page after another.
+// Each report is timed with its baseline, one after the other in every
+// iteration, so that both meet the same load of the machine.
 
 #include "ColegioGrande.h"
 
 #include "report/Fonts.h"
 
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -90,17 +93,35 @@ inline void PintarDocumento(const plat::report::Document& documento, const QStri
     }
 }
 
-// Times the baseline of the report that pedir asks for: filas read (?1 the
-// section, ?2 the second evaluation), the report's pages drawn.
-inline void MedirLineaBase(benchmark::State& state, ColegioGrande& colegio, const std::function<void()>& pedir,
-                           const QString& filas, int seccion)
+// Times the report that pedir asks for, from the click to its PDF, and
+// right after it, on the same machine at the same moment, its baseline:
+// filas read (?1 the section, ?2 the second evaluation), the pages of that
+// very report drawn. The time is the report's; the counters give the
+// baseline's and the ratio of the two. A first run is not timed.
+inline void MedirConLineaBase(benchmark::State& state, ColegioGrande& colegio, const std::function<void()>& pedir,
+                              const QString& filas, int seccion)
 {
-    const plat::report::Document documento = colegio.Informe(pedir);
+    colegio.Informe(pedir);
     const QString pdf = colegio.Ruta(QStringLiteral("base.pdf"));
+    double informe = 0, base = 0;
+    size_t paginas = 0;
     for (auto _ : state) {
+        QElapsedTimer reloj;
+        reloj.start();
+        const plat::report::Document& documento = colegio.Informe(pedir);
+        const qint64 tiempoInforme = reloj.nsecsElapsed();
+        reloj.restart();
         LeerFilas(colegio.Publicacion(), filas, {seccion, sc::evaluacion2});
         PintarDocumento(documento, pdf);
+        const qint64 tiempoBase = reloj.nsecsElapsed();
+        state.SetIterationTime(double(tiempoInforme) / 1e9);
+        informe += double(tiempoInforme);
+        base += double(tiempoBase);
+        paginas = documento.pages.size();
     }
+    state.counters["base_ms"] = benchmark::Counter(base / 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = informe / base;
+    state.counters["paginas"] = double(paginas);
 }
 
 } // namespace bench

@@ -2,9 +2,10 @@
 // evaluation: from "Ver Informe" in the wizard, with its progress frame,
 // to the finished PDF (build, layout and PDF), against the baseline that
 // reads the same rows with one query and draws the same words and lines
-// into a PDF. Run with
+// into a PDF (its time and the ratio in the counters base_ms and ratio).
+// Run with
 //   build-release/bin/bench_boletines
-// (a Release build) and compare BM_Boletines with BM_BoletinesBase.
+// on a Release build.
 #include "LineaBase.h"
 
 #include "boletines/frmQIBoletinFinal.h"
@@ -34,12 +35,6 @@ struct Boletines {
     informes::boletines::frmQIBoletinFinal ventana;
 };
 
-void BM_Boletines(benchmark::State& state)
-{
-    Boletines boletines(int(state.range(0)));
-    MedirInforme(state, boletines.colegio, boletines.Pedir());
-}
-
 // Each pupil's card: his lines in order, with the grade texts of the
 // evaluation, and his absences.
 const QString FilasBoletines =
@@ -51,16 +46,16 @@ const QString FilasBoletines =
                      "LEFT JOIN Nota observacion ON observacion.IDNota=e.CodNotaObservacion WHERE a.CodSeccion=?1 "
                      "ORDER BY a.Apellido_1, a.Apellido_2, a.Nombre, d.CodMateriaDetallesAsociada, d.Orden");
 
-void BM_BoletinesBase(benchmark::State& state)
+void BM_Boletines(benchmark::State& state)
 {
     Boletines boletines(int(state.range(0)));
-    MedirLineaBase(state, boletines.colegio, boletines.Pedir(), FilasBoletines, sc::seccion3PrimariaA);
+    MedirConLineaBase(state, boletines.colegio, boletines.Pedir(), FilasBoletines, sc::seccion3PrimariaA);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    ColegioGrande::Registrar({{"BM_Boletines", BM_Boletines}, {"BM_BoletinesBase", BM_BoletinesBase}});
+    ColegioGrande::Registrar({{"BM_Boletines", BM_Boletines}});
     return ejecutar(argc, argv, ColegioGrande::Cerrar);
 }

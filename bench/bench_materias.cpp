@@ -1,9 +1,10 @@
 // The evaluation report by subject of 3º ESO A, 35 to 280 pupils, in the
 // second evaluation: from "Ver Informe" in the wizard to the finished PDF
 // (build, layout and PDF), against the baseline that reads the same rows
-// with one query and draws the same words and lines into a PDF. Run with
+// with one query and draws the same words and lines into a PDF (its time
+// and the ratio in the counters base_ms and ratio). Run with
 //   build-release/bin/bench_materias
-// (a Release build) and compare BM_Materias with BM_MateriasBase.
+// on a Release build.
 #include "LineaBase.h"
 
 #include "materias/frmQIAlumnoMateria.h"
@@ -31,12 +32,6 @@ struct Materias {
     informes::materias::frmQIAlumnoMateria ventana;
 };
 
-void BM_Materias(benchmark::State& state)
-{
-    Materias materias(int(state.range(0)));
-    MedirInforme(state, materias.colegio, materias.Pedir());
-}
-
 // Each subject's page: a line per pupil with the five grade texts.
 const QString FilasMaterias =
     QStringLiteral("SELECT ") + NombreMateria
@@ -50,16 +45,16 @@ const QString FilasMaterias =
                      "LEFT JOIN Nota procedimiento ON procedimiento.IDNota=e.CodNotaProcedimiento "
                      "WHERE a.CodSeccion=?1 ORDER BY d.CodMateriaDetalles, a.OrdenSeccion");
 
-void BM_MateriasBase(benchmark::State& state)
+void BM_Materias(benchmark::State& state)
 {
     Materias materias(int(state.range(0)));
-    MedirLineaBase(state, materias.colegio, materias.Pedir(), FilasMaterias, sc::seccion3EsoA);
+    MedirConLineaBase(state, materias.colegio, materias.Pedir(), FilasMaterias, sc::seccion3EsoA);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    ColegioGrande::Registrar({{"BM_Materias", BM_Materias}, {"BM_MateriasBase", BM_MateriasBase}});
+    ColegioGrande::Registrar({{"BM_Materias", BM_Materias}});
     return ejecutar(argc, argv, ColegioGrande::Cerrar);
 }

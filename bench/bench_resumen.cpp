@@ -3,9 +3,10 @@
 // and the matrix (a column per pupil, the first 45, 3º Primaria A). From
 // "Ver Informe" in the wizard to the finished PDF (build, layout and PDF),
 // against the baseline that reads the same rows with one query and draws
-// the same words and lines into a PDF. Run with
+// the same words and lines into a PDF (its time and the ratio in the
+// counters base_ms and ratio). Run with
 //   build-release/bin/bench_resumen
-// (a Release build) and compare each report with its baseline.
+// on a Release build.
 #include "LineaBase.h"
 
 #include "frmQIResumenEvaluacion.h"
@@ -58,34 +59,19 @@ const QString FilasMatriz =
 void BM_Resumen(benchmark::State& state)
 {
     Resumen resumen(int(state.range(0)), false);
-    MedirInforme(state, resumen.colegio, resumen.Pedir());
-}
-
-void BM_ResumenBase(benchmark::State& state)
-{
-    Resumen resumen(int(state.range(0)), false);
-    MedirLineaBase(state, resumen.colegio, resumen.Pedir(), FilasPrincipal, sc::seccion3EsoA);
+    MedirConLineaBase(state, resumen.colegio, resumen.Pedir(), FilasPrincipal, sc::seccion3EsoA);
 }
 
 void BM_Matriz(benchmark::State& state)
 {
     Resumen resumen(int(state.range(0)), true);
-    MedirInforme(state, resumen.colegio, resumen.Pedir());
-}
-
-void BM_MatrizBase(benchmark::State& state)
-{
-    Resumen resumen(int(state.range(0)), true);
-    MedirLineaBase(state, resumen.colegio, resumen.Pedir(), FilasMatriz, sc::seccion3PrimariaA);
+    MedirConLineaBase(state, resumen.colegio, resumen.Pedir(), FilasMatriz, sc::seccion3PrimariaA);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    ColegioGrande::Registrar({{"BM_Resumen", BM_Resumen},
-                              {"BM_ResumenBase", BM_ResumenBase},
-                              {"BM_Matriz", BM_Matriz},
-                              {"BM_MatrizBase", BM_MatrizBase}});
+    ColegioGrande::Registrar({{"BM_Resumen", BM_Resumen}, {"BM_Matriz", BM_Matriz}});
     return ejecutar(argc, argv, ColegioGrande::Cerrar);
 }
