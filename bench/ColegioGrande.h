@@ -120,6 +120,7 @@ public:
 
     // The report that pedir makes the wizard show, written to a PDF;
     // messages the wizard shows meanwhile are answered with their first button.
+    // It is kept until the next report or Olvidar.
     const plat::report::Document& Informe(const std::function<void()>& pedir)
     {
         m_salida.documentos.clear();
@@ -129,6 +130,8 @@ public:
         plat::report::writePdf(m_salida.documentos.back(), Ruta(QStringLiteral("informe.pdf")));
         return m_salida.documentos.back();
     }
+    // Drops the last report, as closing its preview does.
+    void Olvidar() { m_salida.documentos.clear(); }
 
 private:
     explicit ColegioGrande(int alumnos) : m_alumnos(alumnos)

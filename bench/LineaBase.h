@@ -118,6 +118,7 @@ inline void MedirConLineaBase(benchmark::State& state, ColegioGrande& colegio, c
         informe += double(tiempoInforme);
         base += double(tiempoBase);
         paginas = documento.pages.size();
+        colegio.Olvidar();
     }
     state.counters["base_ms"] = benchmark::Counter(base / 1e6, benchmark::Counter::kAvgIterations);
     state.counters["ratio"] = informe / base;
