@@ -27,12 +27,12 @@ namespace bench {
 inline const QString NotasDeSeccion = QStringLiteral(
     " FROM Alumno a JOIN Alumno_MateriaDetalles d ON d.CodAlumno=a.IDAlumno JOIN Evaluacion e ON "
     "e.CodAlumno_MateriaDetalles=d.IDAlumno_MateriaDetalles AND e.CodNumEvaluacion=?2 ");
-inline const QString NombreMateria =
-    QStringLiteral("(SELECT NombreMateria FROM Alumno_Materia m WHERE m.CodMateriaDetalles=d.CodMateriaDetalles LIMIT 1)");
+inline const QString NombreMateria = QStringLiteral(
+    "(SELECT NombreMateria FROM Alumno_Materia m WHERE m.CodMateriaDetalles=d.CodMateriaDetalles LIMIT 1)");
 
 // Runs the query on the database at ruta, with whole numbers bound to its
-// '?', and reads every value of every row as text; the number of rows.
-inline int LeerFilas(const QString& ruta, const QString& sql, const std::vector<int>& valores)
+// '?', and reads every value of every row as text.
+inline void LeerFilas(const QString& ruta, const QString& sql, const std::vector<int>& valores)
 {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
@@ -43,18 +43,14 @@ inline int LeerFilas(const QString& ruta, const QString& sql, const std::vector<
         throw std::runtime_error(sqlite3_errmsg(db));
     for (size_t i = 0; i < valores.size(); ++i)
         sqlite3_bind_int(consulta, int(i) + 1, valores[i]);
-    int filas = 0;
     size_t bytes = 0;
-    while (sqlite3_step(consulta) == SQLITE_ROW) {
-        ++filas;
+    while (sqlite3_step(consulta) == SQLITE_ROW)
         for (int c = 0; c < sqlite3_column_count(consulta); ++c)
             bytes += size_t(sqlite3_column_bytes(consulta, c)) + (sqlite3_column_text(consulta, c) != nullptr);
-    }
     benchmark::DoNotOptimize(bytes);
     sqlite3_finalize(consulta);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
-    return filas;
 }
 
 inline void PintarDocumento(const plat::report::Document& documento, const QString& pdf)

@@ -42,7 +42,8 @@ const QString FilasBoletines =
     + NombreMateria + QStringLiteral(", nota.DescripcionCorta, actitud.DescripcionCorta, observacion.Descripcion")
     + NotasDeSeccion
     + QStringLiteral("JOIN Alumno_NumEvaluacion n ON n.CodAlumno=a.IDAlumno AND n.CodNumEvaluacion=?2 "
-                     "LEFT JOIN Nota nota ON nota.IDNota=e.CodNota LEFT JOIN Nota actitud ON actitud.IDNota=e.CodNotaActitud "
+                     "LEFT JOIN Nota nota ON nota.IDNota=e.CodNota "
+                     "LEFT JOIN Nota actitud ON actitud.IDNota=e.CodNotaActitud "
                      "LEFT JOIN Nota observacion ON observacion.IDNota=e.CodNotaObservacion WHERE a.CodSeccion=?1 "
                      "ORDER BY a.Apellido_1, a.Apellido_2, a.Nombre, d.CodMateriaDetallesAsociada, d.Orden");
 

@@ -39,7 +39,8 @@ const QString FilasMaterias =
                      "actitud.DescripcionCorta, observacion.DescripcionCorta, concepto.DescripcionCorta, "
                      "procedimiento.DescripcionCorta")
     + NotasDeSeccion
-    + QStringLiteral("LEFT JOIN Nota nota ON nota.IDNota=e.CodNota LEFT JOIN Nota actitud ON actitud.IDNota=e.CodNotaActitud "
+    + QStringLiteral("LEFT JOIN Nota nota ON nota.IDNota=e.CodNota "
+                     "LEFT JOIN Nota actitud ON actitud.IDNota=e.CodNotaActitud "
                      "LEFT JOIN Nota observacion ON observacion.IDNota=e.CodNotaObservacion "
                      "LEFT JOIN Nota concepto ON concepto.IDNota=e.CodNotaConcepto "
                      "LEFT JOIN Nota procedimiento ON procedimiento.IDNota=e.CodNotaProcedimiento "

@@ -45,7 +45,8 @@ const QString FilasPrincipal =
     QStringLiteral("SELECT a.Apellido_1, a.Apellido_2, a.Nombre, a.OrdenSeccion, n.Ausencias, n.Retrasos, ")
     + NombreMateria + QStringLiteral(", nota.Abreviatura, nota.Aprobado, actitud.Abreviatura") + NotasDeSeccion
     + QStringLiteral("JOIN Alumno_NumEvaluacion n ON n.CodAlumno=a.IDAlumno AND n.CodNumEvaluacion=?2 "
-                     "LEFT JOIN Nota nota ON nota.IDNota=e.CodNota LEFT JOIN Nota actitud ON actitud.IDNota=e.CodNotaActitud "
+                     "LEFT JOIN Nota nota ON nota.IDNota=e.CodNota "
+                     "LEFT JOIN Nota actitud ON actitud.IDNota=e.CodNotaActitud "
                      "WHERE a.CodSeccion=?1 AND d.CodMateriaDetallesAsociada=0 ORDER BY a.OrdenSeccion, d.Orden");
 
 // The matrix: a row per area and objective with each pupil's grade.

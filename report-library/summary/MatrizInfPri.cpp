@@ -243,8 +243,8 @@ private:
                              "WHERE Alumno_MateriaDetalles.codAlumno=Seccion_Alumno.codAlumno "
                              "AND Alumno_MateriaDetalles.IDAlumno_MateriaDetalles=%1.codAlumno_MateriaDetalles "
                              "AND %1.codNota=Nota.IDNota AND %1.codNumEvaluacion IN(%2) "
-                             "AND Alumno_MateriaDetalles.codAlumno IN(%3) AND Alumno_MateriaDetalles.codMateriaDetalles IN(%4)"
-                             "AND %1.codNota<>0 ")
+                             "AND Alumno_MateriaDetalles.codAlumno IN(%3) "
+                             "AND Alumno_MateriaDetalles.codMateriaDetalles IN(%4)AND %1.codNota<>0 ")
                   .arg(tabla, TextoIds(m_idsEvaluaciones), TextoIds(alumnos), TextoIds(materias));
     }
 
@@ -257,8 +257,9 @@ private:
 
     QString ConsultaNotas(const ListaIds& materias, const ListaIds& alumnos) const
     {
-        return NotasEnAmbas(QStringLiteral("Alumno_MateriaDetalles.codAlumno, Alumno_MateriaDetalles.codMateriaDetalles, "
-                                           "%1.codNumEvaluacion, Seccion_Alumno.codSeccion, Nota.Abreviatura, Nota.Aprobado"),
+        return NotasEnAmbas(QStringLiteral("Alumno_MateriaDetalles.codAlumno, "
+                                           "Alumno_MateriaDetalles.codMateriaDetalles, %1.codNumEvaluacion, "
+                                           "Seccion_Alumno.codSeccion, Nota.Abreviatura, Nota.Aprobado"),
                             alumnos, materias)
             + QStringLiteral("ORDER BY Seccion_Alumno.codSeccion, Alumno_MateriaDetalles.codAlumno, "
                              "Evaluacion.codNumEvaluacion, Alumno_MateriaDetalles.codMateriaDetalles");
