@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QString>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <memory>
 
 namespace bench {
@@ -18,14 +19,17 @@ inline std::unique_ptr<plat::db::Connection> abrirBase(const QString& ruta)
     return db;
 }
 
-// Runs the benchmarks the command line chooses (all by default).
-inline int ejecutar(int argc, char** argv)
+// Runs the benchmarks the command line chooses (all by default); then
+// alTerminar, while the application still lives.
+inline int ejecutar(int argc, char** argv, const std::function<void()>& alTerminar = {})
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (alTerminar)
+        alTerminar();
     return 0;
 }
 

@@ -1,111 +1,62 @@
-// The report cards of a 35-pupil section (12 subjects with an objective
-// each, 2 values) in a publication of six such sections graded in three
-// ordinary evaluations: the cards built and written to PDF, against a
-// baseline that draws the same texts at the same places with QPainter into
-// a QPdfWriter. The build alone is measured beside them. Run with
-//   build/bin/bench_boletines
-// (a Release build) and compare BM_BoletinesPdf with BM_BaseQPainter.
-#include "BaseQPainter.h"
-#include "PublicacionGrande.h"
+// The report cards of 3º Primaria A, 35 to 280 pupils, in the second
+// evaluation: from "Ver Informe" in the wizard, with its progress frame,
+// to the finished PDF (build, layout and PDF), against the baseline that
+// reads the same rows with one query and draws the same words and lines
+// into a PDF (its time and the ratio in the counters base_ms and ratio).
+// Run with
+//   build-release/bin/bench_boletines
+// on a Release build.
+#include "LineaBase.h"
 
-#include "boletines/GeneradorBoletines.h"
-#include "boletines/PlantillasBoletin.h"
-#include "boletines/ProgresoBoletines.h"
-
-#include "EjecucionInforme.h"
-#include "report/Output.h"
-#include "report/ReportEngine.h"
-
-#include <QDir>
-#include <QFile>
+#include "boletines/frmQIBoletinFinal.h"
+#include "ui_frmQIBoletinFinal.h"
 
 namespace {
 
-using informes::boletines::EleccionBoletin;
-
 using namespace bench;
 
-// The folder with the card file.
-struct Carpeta : CarpetaGrande {
-    QString plantilla = dir.filePath("63 Boletin secundaria con objetivos 3ev.rpt");
-    Carpeta()
+// The wizard with the cards of the section chosen.
+struct Boletines {
+    explicit Boletines(int alumnos) : colegio(ColegioGrande::De(alumnos))
     {
-        QFile f(plantilla);
-        f.open(QIODevice::WriteOnly);
-        f.write(informes::boletines::PlantillaBoletin(QFileInfo(plantilla).fileName()));
+        ventana.show();
+        QApplication::processEvents();
+        ColegioGrande::Elegir(ventana.ui()->cboTipoEnsenanza, QStringLiteral("Educación Primaria"));
+        ColegioGrande::Elegir(ventana.ui()->cboCursos, QStringLiteral("3º Primaria"));
+        ColegioGrande::Elegir(ventana.ui()->cboSecciones, QStringLiteral("3º Primaria A"));
+        ColegioGrande::Elegir(ventana.ui()->cboEvaluaciones, QStringLiteral("2ª Evaluación"));
     }
+    std::function<void()> Pedir()
+    {
+        return [this] { ventana.ui()->cmdInformes_2->click(); };
+    }
+
+    ColegioGrande& colegio;
+    informes::boletines::frmQIBoletinFinal ventana;
 };
 
-EleccionBoletin Eleccion()
-{
-    EleccionBoletin e;
-    e.tipoEnsenanza = ids::eso;
-    e.nombreTipoEnsenanza = "Educación Secundaria Obligatoria";
-    e.curso = ids::curso2Eso;
-    e.seccion = SeccionMedida;
-    e.evaluacion = ids::evaluacion2;
-    e.recuperacion = true;
-    e.alumnos.tipo = informes::boletines::CondicionAlumnos::Tipo::Seccion;
-    e.alumnos.seccion = SeccionMedida;
-    return e;
-}
+// Each pupil's card: his lines in order, with the grade texts of the
+// evaluation, and his absences.
+const QString FilasBoletines =
+    QStringLiteral("SELECT a.Apellido_1, a.Apellido_2, a.Nombre, a.OrdenSeccion, n.Ausencias, n.Retrasos, ")
+    + NombreMateria + QStringLiteral(", nota.DescripcionCorta, actitud.DescripcionCorta, observacion.Descripcion")
+    + NotasDeSeccion
+    + QStringLiteral("JOIN Alumno_NumEvaluacion n ON n.CodAlumno=a.IDAlumno AND n.CodNumEvaluacion=?2 "
+                     "LEFT JOIN Nota nota ON nota.IDNota=e.CodNota "
+                     "LEFT JOIN Nota actitud ON actitud.IDNota=e.CodNotaActitud "
+                     "LEFT JOIN Nota observacion ON observacion.IDNota=e.CodNotaObservacion WHERE a.CodSeccion=?1 "
+                     "ORDER BY a.Apellido_1, a.Apellido_2, a.Nombre, d.CodMateriaDetallesAsociada, d.Orden");
 
-// Builds the cards in a run and lays them out; the run is rolled back.
-plat::report::Document Boletines(const Carpeta& carpeta, qint32& contador, bool maquetar = true)
+void BM_Boletines(benchmark::State& state)
 {
-    informes::EjecucionInforme ejecucion(*carpeta.conReport);
-    informes::boletines::ProgresoBoletines progreso;
-    informes::boletines::GeneradorBoletines(*carpeta.conPublicacion, *carpeta.conReport, contador)
-        .GenerarBoletines(Eleccion(), progreso);
-    if (!maquetar)
-        return {};
-    plat::report::ReportEngine motor;
-    motor.setReportFileName(carpeta.plantilla);
-    motor.connectSubreport("54 Sub.rpt");
-    if (!motor.render(*carpeta.conReport))
-        throw std::runtime_error(motor.lastErrorString().toStdString());
-    return motor.document();
+    Boletines boletines(int(state.range(0)));
+    MedirConLineaBase(state, boletines.colegio, boletines.Pedir(), FilasBoletines, sc::seccion3PrimariaA);
 }
-
-void BM_ConstruirBoletines(benchmark::State& state)
-{
-    Carpeta carpeta;
-    qint32 contador = 0;
-    for (auto _ : state)
-        Boletines(carpeta, contador, false);
-}
-
-void BM_BoletinesPdf(benchmark::State& state)
-{
-    Carpeta carpeta;
-    qint32 contador = 0;
-    const QString pdf = carpeta.dir.filePath("boletines.pdf");
-    size_t paginas = 0;
-    for (auto _ : state) {
-        const plat::report::Document documento = Boletines(carpeta, contador);
-        plat::report::writePdf(documento, pdf);
-        paginas = documento.pages.size();
-    }
-    if (paginas != Alumnos)
-        state.SkipWithError("not one card a pupil");
-}
-
-// --- The baseline: the same texts, at the same places and in the same
-// fonts, drawn straight into a PDF.
-void BM_BaseQPainter(benchmark::State& state)
-{
-    Carpeta carpeta;
-    qint32 contador = 0;
-    const plat::report::Document documento = Boletines(carpeta, contador);
-    const QString pdf = carpeta.dir.filePath("base.pdf");
-    for (auto _ : state)
-        PintarTextos(documento, pdf, QPageSize(QPageSize::A4));
-}
-
-BENCHMARK(BM_ConstruirBoletines)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BoletinesPdf)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BaseQPainter)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) { return bench::ejecutar(argc, argv); }
+int main(int argc, char** argv)
+{
+    ColegioGrande::Registrar({{"BM_Boletines", BM_Boletines}});
+    return ejecutar(argc, argv, ColegioGrande::Cerrar);
+}

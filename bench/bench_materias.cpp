@@ -1,95 +1,61 @@
-// The evaluation report by subject of a 35-pupil section taking 12
-// subjects, in the publication of six such sections graded in three
-// ordinary evaluations: the rows built and the report written to PDF,
-// against the baseline that draws the same texts at the same places with
-// QPainter into a QPdfWriter (as for the report cards). The build alone is
-// measured beside them. Run with
-//   build/bin/bench_materias
-// (a Release build) and compare BM_MateriasPdf with BM_BaseQPainter.
-#include "BaseQPainter.h"
-#include "PublicacionGrande.h"
+// The evaluation report by subject of 3º ESO A, 35 to 280 pupils, in the
+// second evaluation: from "Ver Informe" in the wizard to the finished PDF
+// (build, layout and PDF), against the baseline that reads the same rows
+// with one query and draws the same words and lines into a PDF (its time
+// and the ratio in the counters base_ms and ratio). Run with
+//   build-release/bin/bench_materias
+// on a Release build.
+#include "LineaBase.h"
 
-#include "materias/GeneradorMaterias.h"
-
-#include "EjecucionInforme.h"
-#include "report/Output.h"
-#include "report/ReportEngine.h"
-
-#include <QFile>
+#include "materias/frmQIAlumnoMateria.h"
+#include "ui_frmQIAlumnoMateria.h"
 
 namespace {
 
 using namespace bench;
 
-// The folder with the report file of secondary education.
-struct Carpeta : CarpetaGrande {
-    QString plantilla = dir.filePath("Informe de ESO por materias.rpt");
-    Carpeta() { QFile::copy(BRUMEL_RESOURCES_DIR "/informes/Informe de ESO por materias.rpt", plantilla); }
+// The wizard with the section chosen.
+struct Materias {
+    explicit Materias(int alumnos) : colegio(ColegioGrande::De(alumnos))
+    {
+        ventana.show();
+        QApplication::processEvents();
+        ColegioGrande::ElegirSeccion(*ventana.ui(), QStringLiteral("Educación Secundaria Obligatoria"),
+                                     QStringLiteral("3º ESO"), QStringLiteral("3º ESO A"));
+    }
+    std::function<void()> Pedir()
+    {
+        return [this] { ventana.ui()->cmdResumen_2->click(); };
+    }
+
+    ColegioGrande& colegio;
+    informes::materias::frmQIAlumnoMateria ventana;
 };
 
-informes::materias::EleccionMaterias Eleccion()
-{
-    informes::materias::EleccionMaterias e;
-    e.tipoEnsenanza = ids::eso;
-    e.seccion = SeccionMedida;
-    e.evaluacion = ids::evaluacion2;
-    e.idPersonal = ids::personalTutora;
-    return e;
-}
+// Each subject's page: a line per pupil with the five grade texts.
+const QString FilasMaterias =
+    QStringLiteral("SELECT ") + NombreMateria
+    + QStringLiteral(", a.Apellido_1, a.Apellido_2, a.Nombre, a.OrdenSeccion, nota.DescripcionCorta, "
+                     "actitud.DescripcionCorta, observacion.DescripcionCorta, concepto.DescripcionCorta, "
+                     "procedimiento.DescripcionCorta")
+    + NotasDeSeccion
+    + QStringLiteral("LEFT JOIN Nota nota ON nota.IDNota=e.CodNota "
+                     "LEFT JOIN Nota actitud ON actitud.IDNota=e.CodNotaActitud "
+                     "LEFT JOIN Nota observacion ON observacion.IDNota=e.CodNotaObservacion "
+                     "LEFT JOIN Nota concepto ON concepto.IDNota=e.CodNotaConcepto "
+                     "LEFT JOIN Nota procedimiento ON procedimiento.IDNota=e.CodNotaProcedimiento "
+                     "WHERE a.CodSeccion=?1 ORDER BY d.CodMateriaDetalles, a.OrdenSeccion");
 
-// Builds the rows in a run and lays the report out; the run is rolled back.
-plat::report::Document Materias(const Carpeta& carpeta, bool maquetar = true)
+void BM_Materias(benchmark::State& state)
 {
-    informes::EjecucionInforme ejecucion(*carpeta.conReport);
-    informes::materias::GeneradorMaterias generador(*carpeta.conPublicacion, *carpeta.conReport);
-    if (generador.GenerarDatosMaterias(Eleccion()) != 1)
-        throw std::runtime_error("no rows");
-    if (!maquetar)
-        return {};
-    plat::report::ReportEngine motor;
-    motor.setReportFileName(carpeta.plantilla);
-    if (!motor.render(*carpeta.conReport))
-        throw std::runtime_error(motor.lastErrorString().toStdString());
-    return motor.document();
+    Materias materias(int(state.range(0)));
+    MedirConLineaBase(state, materias.colegio, materias.Pedir(), FilasMaterias, sc::seccion3EsoA);
 }
-
-void BM_ConstruirMaterias(benchmark::State& state)
-{
-    Carpeta carpeta;
-    for (auto _ : state)
-        Materias(carpeta, false);
-}
-
-void BM_MateriasPdf(benchmark::State& state)
-{
-    Carpeta carpeta;
-    const QString pdf = carpeta.dir.filePath("materias.pdf");
-    size_t paginas = 0;
-    for (auto _ : state) {
-        const plat::report::Document documento = Materias(carpeta);
-        plat::report::writePdf(documento, pdf);
-        paginas = documento.pages.size();
-    }
-    state.counters["paginas"] = double(paginas);
-    if (paginas < size_t(bench::Materias))
-        state.SkipWithError("not every subject on a page of its own");
-}
-
-// --- The baseline: the same texts, at the same places and in the same
-// fonts, drawn straight into a PDF.
-void BM_BaseQPainter(benchmark::State& state)
-{
-    Carpeta carpeta;
-    const plat::report::Document documento = Materias(carpeta);
-    const QString pdf = carpeta.dir.filePath("base.pdf");
-    for (auto _ : state)
-        PintarTextos(documento, pdf, QPageSize(QPageSize::A4), QPageLayout::Landscape);
-}
-
-BENCHMARK(BM_ConstruirMaterias)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MateriasPdf)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BaseQPainter)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) { return bench::ejecutar(argc, argv); }
+int main(int argc, char** argv)
+{
+    ColegioGrande::Registrar({{"BM_Materias", BM_Materias}});
+    return ejecutar(argc, argv, ColegioGrande::Cerrar);
+}

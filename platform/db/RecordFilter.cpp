@@ -209,13 +209,17 @@ RecordFilter::Number RecordFilter::Number::of(const QVariant& value)
     }
 }
 
+bool RecordFilter::storedAsNumber(const QVariant& field)
+{
+    return field.typeId() == QMetaType::LongLong || field.typeId() == QMetaType::Int
+        || field.typeId() == QMetaType::Double;
+}
+
 bool RecordFilter::test(const QVariant& field, Op op, const Literal& literal)
 {
     if (field.isNull())
         return false;
-    const bool numericField = field.typeId() == QMetaType::LongLong
-        || field.typeId() == QMetaType::Int || field.typeId() == QMetaType::Double;
-    if ((numericField || literal.isNumber) && literal.number.valid) {
+    if ((storedAsNumber(field) || literal.isNumber) && literal.number.valid) {
         const Number number = Number::of(field);
         if (number.valid)
             return holds(compareNumbers(number, literal.number), op);

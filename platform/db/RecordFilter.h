@@ -44,6 +44,8 @@ public:
     // does. Numbers compare as numbers when either side is numeric and both
     // read as numbers; anything else compares as text without regard to case.
     static bool test(const QVariant& field, Op op, const Literal& literal);
+    // Whether a field holds a number (rather than text that may read as one).
+    static bool storedAsNumber(const QVariant& field);
 
 private:
     std::vector<Condition> m_conditions;

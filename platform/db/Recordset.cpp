@@ -92,6 +92,53 @@ int Recordset::Data::find(QStringView name) const
     return -1;
 }
 
+std::vector<int> Recordset::Data::filterRows(const RecordFilter& filter, const std::vector<int>& columns) const
+{
+    const auto& conditions = filter.conditions();
+    std::vector<size_t> equalities;
+    for (size_t i = 0; i < conditions.size(); ++i)
+        if (conditions[i].op == RecordFilter::Op::Equal)
+            equalities.push_back(i);
+    // The same columns in any order share a lookup.
+    std::sort(equalities.begin(), equalities.end(), [&](size_t a, size_t b) { return columns[a] < columns[b]; });
+
+    std::optional<std::vector<int>> found;
+    if (!equalities.empty()) {
+        LookupKey key;
+        std::vector<const RecordFilter::Literal*> literals;
+        for (size_t i : equalities) {
+            key.first.push_back(columns[i]);
+            key.second.push_back(RowLookup::compareFor(conditions[i].value));
+            literals.push_back(&conditions[i].value);
+        }
+        const std::lock_guard<std::mutex> lock(m_lookupsLock);
+        LookupUse& use = m_lookups[key];
+        if (!use.lookup && ++use.filters > 1)
+            use.lookup = std::make_unique<RowLookup>(cells, columnCount, key.first, key.second);
+        if (use.lookup)
+            found = use.lookup->rows(literals);
+    }
+
+    const auto passes = [&](int row) {
+        for (size_t i = 0; i < conditions.size(); ++i)
+            if ((!found || conditions[i].op != RecordFilter::Op::Equal)
+                && !RecordFilter::test(cell(row, columns[i]), conditions[i].op, conditions[i].value))
+                return false;
+        return true;
+    };
+    std::vector<int> rows;
+    if (found) {
+        for (int row : *found)
+            if (passes(row))
+                rows.push_back(row);
+    } else {
+        for (int row = 0; row < rowCount; ++row)
+            if (passes(row))
+                rows.push_back(row);
+    }
+    return rows;
+}
+
 // ---- Recordset --------------------------------------------------------------
 
 Recordset::Recordset() = default;
@@ -251,17 +298,7 @@ void Recordset::setFilter(const QString& filter)
                                             .arg(filter, condition.column));
         columns.push_back(column);
     }
-    std::vector<int> rows;
-    for (int row = 0; row < d->rowCount; ++row) {
-        bool match = true;
-        for (size_t i = 0; match && i < columns.size(); ++i) {
-            const auto& condition = parsed.conditions()[i];
-            match = RecordFilter::test(d->cell(row, columns[i]), condition.op, condition.value);
-        }
-        if (match)
-            rows.push_back(row);
-    }
-    m_rows = std::move(rows);
+    m_rows = d->filterRows(parsed, columns);
     m_pos = 0;
     m_filter = filter;
 }

@@ -1,9 +1,15 @@
 #pragma once
 // The rows of a recordset, shared read-only by its copies.
 
+#include "RowLookup.h"
+
 #include "db/Database.h"
 
 #include <QStringView>
+
+#include <map>
+#include <memory>
+#include <mutex>
 
 struct sqlite3_stmt;
 
@@ -28,6 +34,23 @@ struct Recordset::Data {
         return cells[size_t(row) * size_t(columnCount) + size_t(column)];
     }
     int find(QStringView name) const;   // -1 when absent
+
+    // The rows that pass a filter whose columns are resolved (one for each
+    // condition), in order. Its equalities are answered by a lookup on
+    // their columns, made at the second filter on the same columns (so a
+    // recordset filtered once is only scanned) and kept for the rest.
+    std::vector<int> filterRows(const RecordFilter& filter, const std::vector<int>& columns) const;
+
+private:
+    using LookupKey = std::pair<std::vector<int>, std::vector<RowLookup::Compare>>;
+    struct LookupUse {
+        int filters = 0;
+        std::unique_ptr<RowLookup> lookup;
+    };
+    // The rows stay as they were read; only the lookups are added, under a
+    // lock, so copies of a recordset may still be read on any thread.
+    mutable std::mutex m_lookupsLock;
+    mutable std::map<LookupKey, LookupUse> m_lookups;
 };
 
 } // namespace plat::db

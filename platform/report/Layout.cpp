@@ -340,22 +340,58 @@ private:
         op.align = e.align;
         op.wrap = e.wrap;
         op.width = e.border;
-        const FontSpec& spec = m_doc.fonts[size_t(op.font)];
-        const QFontMetricsF& metrics = m_metrics[size_t(op.font)];
-        const int width = rect.width() - 2 * TextPadding;
-        if (kind == DrawOp::Kind::PageNumber || (e.wrap && !e.shrink) || metrics.horizontalAdvance(text) <= width) {
+        if (kind == DrawOp::Kind::PageNumber || (e.wrap && !e.shrink)) {
             op.text = text;
-        } else if (e.wrap) {
-            const FittedText fitted = wrapToFit(text, spec, width, rect.height());
-            op.text = fitted.text;
-            op.shrink = fitted.shrink;
-        } else if (e.shrink) {
-            op.shrink = shrinkToFit(text, spec, width);
-            op.text = fitText(text, QFontMetricsF(makeFont(spec, op.shrink)), width);
         } else {
-            op.text = fitText(text, metrics, width);
+            const int width = rect.width() - 2 * TextPadding;
+            const Fit& fit = fitted({op.font, width, e.wrap ? rect.height() : 0, e.shrink, e.wrap, text});
+            op.shrink = fit.shrink;
+            op.text = fit.text;
         }
         m_doc.pages.back().ops.push_back(op);
+    }
+
+    // A text fitted to its box as addText says. Measuring a text costs more
+    // than placing it, and reports print the same grades and names in the
+    // same columns again and again: each is measured once.
+    struct FitKey {
+        int font;
+        int width;
+        int height;   // of a box whose text may wrap; 0 otherwise
+        bool shrink;
+        bool wrap;
+        QString text;
+        bool operator==(const FitKey&) const = default;
+        friend size_t qHash(const FitKey& k, size_t seed)
+        {
+            return qHashMulti(seed, k.font, k.width, k.height, k.shrink, k.wrap, k.text);
+        }
+    };
+    struct Fit {
+        qreal shrink = 1.0;
+        QString text;
+    };
+    const Fit& fitted(const FitKey& key)
+    {
+        auto it = m_fits.constFind(key);
+        if (it != m_fits.constEnd())
+            return *it;
+        Fit fit;
+        const FontSpec& spec = m_doc.fonts[size_t(key.font)];
+        const QFontMetricsF& metrics = m_metrics[size_t(key.font)];
+        if (metrics.horizontalAdvance(key.text) <= key.width) {
+            fit.text = key.text;
+        } else if (key.wrap) {
+            const FittedText wrapped = wrapToFit(key.text, spec, key.width, key.height);
+            fit.text = wrapped.text;
+            fit.shrink = wrapped.shrink;
+        } else if (key.shrink) {
+            fit.shrink = shrinkToFit(key.text, spec, key.width);
+            fit.text = fitText(key.text, QFontMetricsF(makeFont(spec, fit.shrink)), key.width);
+        } else {
+            fit.text = fitText(key.text, metrics, key.width);
+        }
+        return *m_fits.insert(key, fit);
     }
 
     void addShape(DrawOp::Kind kind, const QRect& rect, const QLine& line, int width)
@@ -413,6 +449,7 @@ private:
     std::map<QString, LinkedRows> m_linked;
     std::map<QString, int> m_fontIndex;
     std::vector<QFontMetricsF> m_metrics;   // by font index
+    QHash<FitKey, Fit> m_fits;
     Document m_doc;
     int m_y = 0;
     int m_footerHeight = 0;

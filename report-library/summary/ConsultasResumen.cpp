@@ -125,18 +125,19 @@ ListaIds SeccionesConDatos(plat::db::Connection& con, const EleccionResumen& ele
         return {};
     const QString conMaterias = Lista(rs, QStringLiteral("codSeccion"));
 
+    // Each section is asked once whether it has a grade at all: the first
+    // one found answers, rather than every grade of the section.
+    const QString conNota = QStringLiteral(
+        "EXISTS (SELECT 1 FROM Seccion_Alumno, Alumno_MateriaDetalles, %1 WHERE Seccion_Alumno.codSeccion=IDSeccion "
+        "AND Seccion_Alumno.codAlumno=Alumno_MateriaDetalles.codAlumno "
+        "AND Alumno_MateriaDetalles.IDAlumno_MateriaDetalles=%1.codAlumno_MateriaDetalles "
+        "AND %1.codNumEvaluacion IN (%2) AND %1.codNota<>0)");
     const QString e = TextoIds(evaluaciones);
-    rs = con.execute(QStringLiteral(
-        "SELECT Seccion_Alumno.codSeccion AS IDSeccion FROM Seccion_Alumno, Alumno_MateriaDetalles, Evaluacion  "
-        "WHERE Seccion_Alumno.codAlumno=Alumno_MateriaDetalles.codAlumno "
-        "AND Alumno_MateriaDetalles.IDAlumno_MateriaDetalles=Evaluacion.codAlumno_MateriaDetalles "
-        "AND Seccion_Alumno.codSeccion IN(%1) AND Evaluacion.codNumEvaluacion IN (%2) AND Evaluacion.codNota<>0"
-        " UNION "
-        "SELECT Seccion_Alumno.codSeccion AS IDSeccion FROM Seccion_Alumno, Alumno_MateriaDetalles, EvaluacionActa  "
-        "WHERE Seccion_Alumno.codAlumno=Alumno_MateriaDetalles.codAlumno "
-        "AND Alumno_MateriaDetalles.IDAlumno_MateriaDetalles=EvaluacionActa.codAlumno_MateriaDetalles "
-        "AND Seccion_Alumno.codSeccion IN(%1) AND EvaluacionActa.codNumEvaluacion IN (%2)"
-        "AND EvaluacionActa.codNota<>0").arg(conMaterias, e));
+    rs = con.execute(QStringLiteral("WITH Secciones AS MATERIALIZED (SELECT DISTINCT codSeccion AS IDSeccion FROM "
+                                    "Seccion_Alumno WHERE codSeccion IN(%1)) SELECT IDSeccion FROM Secciones WHERE %2 "
+                                    "OR %3 ORDER BY IDSeccion")
+                         .arg(conMaterias, conNota.arg(QStringLiteral("Evaluacion"), e),
+                              conNota.arg(QStringLiteral("EvaluacionActa"), e)));
     return IdsDe(rs, QStringLiteral("IDSeccion"));
 }
 

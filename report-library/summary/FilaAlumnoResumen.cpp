@@ -156,14 +156,21 @@ bool FilaAlumnoResumen::AproboFinalAnterior(qint32 alumno, qint32 materia, qint3
 
 bool FilaAlumnoResumen::Suspende(qint32 nota, std::optional<qint32> recuperacion)
 {
-    const QString sql = QStringLiteral("SELECT Aprobado FROM Nota WHERE IDnota=?");
-    const QVariant aprobado = Escalar(m_con, sql, {nota});
+    const QVariant aprobado = Aprobado(nota);
     if (aprobado.isNull() || Id(aprobado) != 0)
         return false;
     if (!recuperacion)
         return true;
-    const QVariant aprobadoRecuperacion = Escalar(m_con, sql, {*recuperacion});
+    const QVariant aprobadoRecuperacion = Aprobado(*recuperacion);
     return aprobadoRecuperacion.isNull() || Id(aprobadoRecuperacion) == 0;
+}
+
+QVariant FilaAlumnoResumen::Aprobado(qint32 nota)
+{
+    auto it = m_aprobado.find(nota);
+    if (it == m_aprobado.end())
+        it = m_aprobado.insert(nota, Escalar(m_con, QStringLiteral("SELECT Aprobado FROM Nota WHERE IDnota=?"), {nota}));
+    return *it;
 }
 
 QString FilaAlumnoResumen::Faltas(qint32 alumno, const EvaluacionFila& evaluacion)

@@ -10,6 +10,9 @@
 #include <QHash>
 
 #include <map>
+#include <optional>
+#include <set>
+#include <tuple>
 #include <vector>
 
 namespace informes {
@@ -80,12 +83,19 @@ public:
         plat::db::Recordset areas = m_pub.execute(ConsultaAreas());
         if (areas.recordCount() <= 0)
             return SinDatos;
-        ListaIds idsAreas = IdsDe(areas, QStringLiteral("CODMATERIADETALLES"));
+        const ListaIds idsAreas = IdsDe(areas, QStringLiteral("CODMATERIADETALLES"));
         plat::db::Recordset asociadas = m_pub.execute(ConsultaAsociadas(idsAreas));
-        idsAreas = Union(idsAreas, IdsDe(asociadas, QStringLiteral("CODMATERIADETALLES")));
-        plat::db::Recordset notas = m_pub.execute(ConsultaNotas(idsAreas));
-        if (notas.recordCount() <= 0)
+        m_materias = Union(idsAreas, IdsDe(asociadas, QStringLiteral("CODMATERIADETALLES")));
+        // The grades of every pupil of the sections say whether there is
+        // anything to show and which areas have grades; only those of the
+        // pupils in the columns are read whole.
+        if (Id(m_pub.execute(HayNotas(m_materias)).value(0)) == 0)
             return SinDatos;
+        LeerAreasConNotas(idsAreas);
+        ListaIds enColumnas;
+        for (const Seccion& s : m_secciones)
+            enColumnas += s.alumnos;
+        plat::db::Recordset notas = m_pub.execute(ConsultaNotas(m_materias, enColumnas));
 
         for (const Seccion& s : m_secciones) {
             areas.setFilter(QStringLiteral("CODSECCION=") + QString::number(s.id));
@@ -140,10 +150,10 @@ private:
     {
         const QString orden = m_e.alfabetico ? NombresJuntosEnOrden()
                                              : QStringLiteral("Alumno.OrdenSeccion");
-        return QStringLiteral("SELECT DISTINCT Alumno.IDAlumno, Alumno.Nombre, Alumno.Apellido_1, Alumno.Apellido_2, "
+        // A row per pupil, each once.
+        return QStringLiteral("SELECT Alumno.IDAlumno, Alumno.Nombre, Alumno.Apellido_1, Alumno.Apellido_2, "
                               "Alumno.codSeccion, Alumno.OrdenSeccion, curso.codTipoEnsenanza, Alumno.codCurso "
-                              "FROM (Alumno INNER JOIN Curso ON Curso.IDCurso=Alumno.codCurso) LEFT JOIN "
-                              "Alumno_MateriaDetalles ON Alumno.IDAlumno=Alumno_MateriaDetalles.codAlumno "
+                              "FROM Alumno INNER JOIN Curso ON Curso.IDCurso=Alumno.codCurso "
                               "WHERE codSeccion IN(%1) ORDER BY curso.codTipoEnsenanza, Alumno.codCurso, "
                               "Alumno.codSeccion, %2")
             .arg(TextoIds(m_idsSecciones), orden);
@@ -204,39 +214,73 @@ private:
             .arg(TextoIds(m_idsSecciones));
     }
 
+    // The pupils' rows are narrowed to their distinct subjects first, so
+    // that each subject is named once rather than once per pupil.
     QString ConsultaAsociadas(const ListaIds& areas) const
     {
         return QStringLiteral("SELECT DISTINCT Materia.Nombre, Alumno_MateriaDetalles.codMateriaDetalles, "
                               "Alumno_MateriaDetalles.codMateriaDetallesAsociada, Alumno_MateriaDetalles.codNumEvaluacion, "
                               "Seccion_MateriaDetalles.Orden, Seccion_MateriaDetalles.codSeccion FROM "
-                              "Seccion_MateriaDetalles INNER JOIN (Alumno_MateriaDetalles INNER JOIN (MateriaDetalles "
+                              "Seccion_MateriaDetalles INNER JOIN ((SELECT DISTINCT codMateriaDetalles, "
+                              "codMateriaDetallesAsociada, codNumEvaluacion FROM Alumno_MateriaDetalles "
+                              "WHERE codMateriaDetallesAsociada IN(%1) AND codAlumno IN(%2) AND codNumEvaluacion IN (%3)) "
+                              "AS Alumno_MateriaDetalles INNER JOIN (MateriaDetalles "
                               "INNER JOIN Materia ON MateriaDetalles.codMateria=Materia.IDMateria) ON "
                               "Alumno_MateriaDetalles.codMateriaDetalles=MateriaDetalles.IDMateriaDetalles) ON "
                               "Seccion_MateriaDetalles.codMateriaDetalles=Alumno_MateriaDetalles.codMateriaDetalles "
-                              "WHERE Alumno_MateriaDetalles.codMateriaDetallesAsociada IN(%1) "
-                              "AND Alumno_MateriaDetalles.codAlumno IN(%2) AND Alumno_MateriaDetalles.codNumEvaluacion "
-                              "IN (%3) ORDER BY Alumno_MateriaDetalles.codMateriaDetallesAsociada, "
-                              "Seccion_MateriaDetalles.Orden")
+                              "ORDER BY Alumno_MateriaDetalles.codMateriaDetallesAsociada, Seccion_MateriaDetalles.Orden")
             .arg(TextoIds(areas), TextoIds(m_idsAlumnos), TextoIds(m_idsEvaluaciones));
     }
 
-    QString ConsultaNotas(const ListaIds& areas) const
+    // The part of a grade table (Evaluacion or EvaluacionActa) of the grade
+    // rows of the pupils in the subjects, in the build's evaluations, with
+    // a grade that Nota holds; columnas names the table as %1.
+    QString NotasEn(const QString& tabla, const QString& columnas, const ListaIds& alumnos,
+                    const ListaIds& materias) const
     {
-        const QString consulta = QStringLiteral(
-            "SELECT Alumno_MateriaDetalles.codAlumno, Alumno_MateriaDetalles.codMateriaDetalles, "
-            "%1.codNumEvaluacion, Seccion_Alumno.codSeccion, Nota.Abreviatura, Nota.Aprobado "
-            "FROM Alumno_MateriaDetalles, %1, Seccion_Alumno, Nota "
-            "WHERE Alumno_MateriaDetalles.codAlumno=Seccion_Alumno.codAlumno "
-            "AND Alumno_MateriaDetalles.IDAlumno_MateriaDetalles=%1.codAlumno_MateriaDetalles "
-            "AND %1.codNota=Nota.IDNota AND %1.codNumEvaluacion IN(%2) "
-            "AND Alumno_MateriaDetalles.codAlumno IN(%3) AND Alumno_MateriaDetalles.codMateriaDetalles IN(%4)"
-            "AND %1.codNota<>0 ");
-        const QString evaluaciones = TextoIds(m_idsEvaluaciones), alumnos = TextoIds(m_idsAlumnos),
-                      materias = TextoIds(areas);
-        return consulta.arg(QStringLiteral("Evaluacion"), evaluaciones, alumnos, materias) + QStringLiteral(" UNION ")
-            + consulta.arg(QStringLiteral("EvaluacionActa"), evaluaciones, alumnos, materias)
+        return QStringLiteral("SELECT ") + QString(columnas).replace(QStringLiteral("%1"), tabla)
+            + QStringLiteral(" FROM Alumno_MateriaDetalles, %1, Seccion_Alumno, Nota "
+                             "WHERE Alumno_MateriaDetalles.codAlumno=Seccion_Alumno.codAlumno "
+                             "AND Alumno_MateriaDetalles.IDAlumno_MateriaDetalles=%1.codAlumno_MateriaDetalles "
+                             "AND %1.codNota=Nota.IDNota AND %1.codNumEvaluacion IN(%2) "
+                             "AND Alumno_MateriaDetalles.codAlumno IN(%3) "
+                             "AND Alumno_MateriaDetalles.codMateriaDetalles IN(%4)AND %1.codNota<>0 ")
+                  .arg(tabla, TextoIds(m_idsEvaluaciones), TextoIds(alumnos), TextoIds(materias));
+    }
+
+    // Both grade tables' rows, for columnas.
+    QString NotasEnAmbas(const QString& columnas, const ListaIds& alumnos, const ListaIds& materias) const
+    {
+        return NotasEn(QStringLiteral("Evaluacion"), columnas, alumnos, materias) + QStringLiteral(" UNION ")
+            + NotasEn(QStringLiteral("EvaluacionActa"), columnas, alumnos, materias);
+    }
+
+    QString ConsultaNotas(const ListaIds& materias, const ListaIds& alumnos) const
+    {
+        return NotasEnAmbas(QStringLiteral("Alumno_MateriaDetalles.codAlumno, "
+                                           "Alumno_MateriaDetalles.codMateriaDetalles, %1.codNumEvaluacion, "
+                                           "Seccion_Alumno.codSeccion, Nota.Abreviatura, Nota.Aprobado"),
+                            alumnos, materias)
             + QStringLiteral("ORDER BY Seccion_Alumno.codSeccion, Alumno_MateriaDetalles.codAlumno, "
                              "Evaluacion.codNumEvaluacion, Alumno_MateriaDetalles.codMateriaDetalles");
+    }
+
+    // Whether any pupil of the sections has a grade in the subjects.
+    QString HayNotas(const ListaIds& materias) const
+    {
+        return QStringLiteral("SELECT EXISTS (%1) OR EXISTS (%2)")
+            .arg(NotasEn(QStringLiteral("Evaluacion"), QStringLiteral("1"), m_idsAlumnos, materias),
+                 NotasEn(QStringLiteral("EvaluacionActa"), QStringLiteral("1"), m_idsAlumnos, materias));
+    }
+
+    // The areas that a pupil of a section has a grade of in an evaluation.
+    void LeerAreasConNotas(const ListaIds& areas)
+    {
+        plat::db::Recordset rs = m_pub.execute(NotasEnAmbas(
+            QStringLiteral("Seccion_Alumno.codSeccion, %1.codNumEvaluacion, Alumno_MateriaDetalles.codMateriaDetalles"),
+            m_idsAlumnos, areas));
+        for (; !rs.eof(); rs.moveNext())
+            m_areasConNotas.insert({Id(rs.value(0)), Id(rs.value(1)), Id(rs.value(2))});
     }
 
     // One evaluation of a section: a row per area with grades there (and,
@@ -247,11 +291,7 @@ private:
     {
         for (areas.moveFirst(); !areas.eof(); areas.moveNext()) {
             const qint32 area = Id(areas.value(QStringLiteral("CODMATERIADETALLES")));
-            notas.setFilter(QStringLiteral("CODSECCION=%1 AND CODNUMEVALUACION=%2 AND CODMATERIADETALLES=%3")
-                                .arg(s.id)
-                                .arg(e.id)
-                                .arg(area));
-            if (notas.recordCount() == 0)
+            if (m_areasConNotas.count({s.id, e.id, area}) == 0)
                 continue;
             EscribirNotas(s, area, areas.value(QStringLiteral("NOMBRE")).toString(), notas, e);
             if (e.final)
@@ -275,6 +315,22 @@ private:
     void EscribirNotas(const Seccion& s, qint32 materia, const QString& nombre, plat::db::Recordset& notas,
                        const Evaluacion& e)
     {
+        // Each pupil's first grade row of the subject in the evaluation.
+        struct Nota {
+            QString abreviatura;
+            qint32 aprobado;
+        };
+        QHash<qint32, Nota> deAlumno;
+        notas.setFilter(QStringLiteral("CODMATERIADETALLES=%1 AND CODNUMEVALUACION=%2").arg(materia).arg(e.id));
+        const int columnaAlumno = notas.fieldIndex(QStringLiteral("CODALUMNO"));
+        const int columnaAbreviatura = notas.fieldIndex(QStringLiteral("ABREVIATURA"));
+        const int columnaAprobado = notas.fieldIndex(QStringLiteral("APROBADO"));
+        for (; !notas.eof(); notas.moveNext()) {
+            const qint32 alumno = Id(notas.value(columnaAlumno));
+            if (!deAlumno.contains(alumno))
+                deAlumno.insert(alumno, {notas.value(columnaAbreviatura).toString(), Id(notas.value(columnaAprobado))});
+        }
+
         QVariantList fila{s.numero, e.id, e.nombre, nombre};
         int suspensos = 0;
         for (int k = 0; k < AlumnosPorMatriz; ++k) {
@@ -283,13 +339,9 @@ private:
                 continue;
             }
             const qint32 alumno = s.alumnos[k];
-            notas.setFilter(QStringLiteral("CODALUMNO=%1 AND CODMATERIADETALLES=%2 AND CODNUMEVALUACION=%3")
-                                .arg(alumno)
-                                .arg(materia)
-                                .arg(e.id));
-            if (notas.recordCount() > 0) {
-                fila << notas.value(QStringLiteral("ABREVIATURA")).toString();
-                if (Id(notas.value(QStringLiteral("APROBADO"))) == 0) {
+            if (const auto nota = deAlumno.constFind(alumno); nota != deAlumno.constEnd()) {
+                fila << nota->abreviatura;
+                if (nota->aprobado == 0) {
                     ++suspensos;
                     if (EsArea(materia))
                         if (cMatSusp* r = m_registros.Buscar(s.numero, alumno, e.id))
@@ -305,18 +357,21 @@ private:
         InsertarFila(m_inf, TablaNotas, fila);
     }
 
-    // Whether a subject is not associated with another one.
+    // Whether a subject is not associated with another one; read for every
+    // subject of the build at the first question.
     bool EsArea(qint32 materia)
     {
-        auto it = m_esArea.find(materia);
-        if (it == m_esArea.end()) {
+        if (!m_esArea) {
+            m_esArea.emplace();
             plat::db::Recordset rs = m_pub.execute(
-                QStringLiteral("SELECT codmateriaasociada, codmateria FROM materiadetalles inner join materia on "
-                               "materia.idmateria=materiadetalles.codmateria WHERE IDMAteriaDEtalles=?"),
-                {materia});
-            it = m_esArea.insert(materia, !rs.eof() && Id(rs.value(0)) == 0);
+                QStringLiteral("SELECT IDMateriaDetalles, codmateriaasociada FROM materiadetalles inner join materia on "
+                               "materia.idmateria=materiadetalles.codmateria WHERE IDMateriaDetalles IN(%1)")
+                    .arg(TextoIds(m_materias)));
+            for (; !rs.eof(); rs.moveNext())
+                if (!m_esArea->contains(Id(rs.value(0))))
+                    m_esArea->insert(Id(rs.value(0)), Id(rs.value(1)) == 0);
         }
-        return *it;
+        return m_esArea->value(materia, false);
     }
 
     // A count row: the value of each pupil's record, in the order of the columns.
@@ -340,7 +395,9 @@ private:
     QHash<qint32, QString> m_nombresSecciones;
     std::vector<Seccion> m_secciones;
     RegistrosSuspensos m_registros;
-    QHash<qint32, bool> m_esArea;
+    ListaIds m_materias;   // areas and the subjects associated with them
+    std::optional<QHash<qint32, bool>> m_esArea;
+    std::set<std::tuple<qint32, qint32, qint32>> m_areasConNotas;   // section, evaluation, area
 };
 
 } // namespace

@@ -245,13 +245,11 @@ private:
     {
         const QString orden = m_e.alfabetico ? NombresJuntosEnOrden()
                                              : QStringLiteral("Alumno.OrdenSeccion");
+        // A row per pupil, each once.
         return QStringLiteral(
                    "SELECT Alumno.IDAlumno, Alumno.Nombre, Alumno.Apellido_1, Alumno.Apellido_2, Alumno.codSeccion, "
-                   "Alumno.OrdenSeccion, curso.codTipoEnsenanza, Alumno.codCurso FROM (Alumno INNER JOIN Curso ON "
-                   "Alumno.codCurso=Curso.IDCurso) LEFT JOIN Alumno_MateriaDetalles ON "
-                   "Alumno.IDAlumno=Alumno_MateriaDetalles.codAlumno WHERE 1=1 %1AND codSeccion IN(%2) "
-                   "GROUP BY Alumno.IDAlumno, Alumno.Nombre, Alumno.Apellido_1, Alumno.Apellido_2, Alumno.codSeccion, "
-                   "Alumno.OrdenSeccion, curso.codTipoEnsenanza, Alumno.codCurso "
+                   "Alumno.OrdenSeccion, curso.codTipoEnsenanza, Alumno.codCurso FROM Alumno INNER JOIN Curso ON "
+                   "Alumno.codCurso=Curso.IDCurso WHERE 1=1 %1AND codSeccion IN(%2) "
                    "ORDER BY curso.codTipoEnsenanza, Alumno.codCurso, Alumno.codSeccion, %3")
             .arg(m_clausulaAlumnos.isEmpty() ? QString() : m_clausulaAlumnos + u' ', TextoIds(m_secciones), orden);
     }

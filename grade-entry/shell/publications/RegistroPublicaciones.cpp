@@ -3,8 +3,7 @@
 #include "ValoresLeidos.h"
 
 #include "db/Database.h"
-
-#include <QCoreApplication>
+#include "system/EventThrottle.h"
 
 namespace brumel {
 
@@ -101,8 +100,9 @@ QString RutaPublicacion(const QString& bdRegistrada)
 bool ArchivoRegistrado(plat::db::Connection& programa, const QString& nombreArchivo)
 {
     plat::db::Recordset rs = programa.execute(QStringLiteral("SELECT BD FROM Publicacion_Usuario"));
+    plat::sys::EventThrottle eventos;
     for (; !rs.eof(); rs.moveNext()) {
-        QCoreApplication::processEvents();
+        eventos.processEvents();
         if (nombreDeArchivo(TextoLeido(rs.value(0))).compare(nombreArchivo, MayusculasDelSistema) == 0)
             return true;
     }

@@ -16,6 +16,7 @@
 
 #include "db/Database.h"
 #include "registry/Settings.h"
+#include "system/EventThrottle.h"
 #include "system/Help.h"
 #include "system/Hourglass.h"
 #include "system/Messages.h"
@@ -327,6 +328,7 @@ void frmPublicaciones::CargarRejilla(plat::db::Recordset& rs, int idPublicacion,
         ~Redibujo() { r->setRedraw(true); }
     } redibujo{rejilla};
     const QChar tab = QLatin1Char('\t');
+    plat::sys::EventThrottle eventos;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         rejilla->addItem(TextoLeido(rs.value(QStringLiteral("Tipo"))) + QLatin1Char(' ')
                          + TextoLeido(rs.value(QStringLiteral("Nombre"))) + tab
@@ -339,7 +341,7 @@ void frmPublicaciones::CargarRejilla(plat::db::Recordset& rs, int idPublicacion,
                          + QString::number(EnteroLeido(rs.value(QStringLiteral("IDSeccion")))));
         // The row keeps the key of its own item.
         rejilla->setRowData(rejilla->rows() - 1, claveDe(rs, idPublicacion));
-        procesarEventos();
+        eventos.processEvents();
     }
     rejilla->setRow(0);
 }

@@ -6,6 +6,7 @@
 #include "compression/Compression.h"
 #include "db/Database.h"
 #include "system/CaptionLoader.h"
+#include "system/EventThrottle.h"
 #include "system/Messages.h"
 
 #include <QCoreApplication>
@@ -175,6 +176,7 @@ bool cIFunciones::RellenarTablaAux(plat::db::Connection& conBrumel, plat::db::Co
         QCoreApplication::processEvents();
         // The publication comes from outside: its ids and orders reach the
         // program database as whole numbers, its names as bound text.
+        plat::sys::EventThrottle eventos;
         while (!rs.eof()) {
             conBrumel.execute(QStringLiteral("INSERT INTO AUX VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                               {idPublicacion, EnteroLeido(rs.value(QStringLiteral("IDTIPOENSENANZA"))),
@@ -189,7 +191,7 @@ bool cIFunciones::RellenarTablaAux(plat::db::Connection& conBrumel, plat::db::Co
                                EnteroLeido(rs.value(QStringLiteral("TIPOENSENANZA.ORDEN"))),
                                EnteroLeido(rs.value(QStringLiteral("CURSO.ORDEN"))),
                                EnteroLeido(rs.value(QStringLiteral("NUMEVALUACION.ORDEN")))});
-            QCoreApplication::processEvents();
+            eventos.processEvents();
             rs.moveNext();
         }
         return true;

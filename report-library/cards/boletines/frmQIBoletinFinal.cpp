@@ -16,10 +16,10 @@
 
 #include "com/ComError.h"
 #include "db/GuardaTransaccion.h"
+#include "system/EventThrottle.h"
 #include "system/Help.h"
 #include "system/Hourglass.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -40,7 +40,7 @@ constexpr int AltoTwips = 5025;
 // place of the evaluation and pupil-range frames while the cards are built.
 class frmQIBoletinFinal::Progreso : public ProgresoBoletines {
 public:
-    explicit Progreso(frmQIBoletinFinal& ventana) : v(ventana), ui(*ventana.m_ui) {}
+    explicit Progreso(frmQIBoletinFinal& ventana) : v(ventana), ui(*ventana.m_ui), m_eventos(ui.paginaProgreso) {}
 
     void Empezar() override
     {
@@ -83,7 +83,7 @@ public:
         ui.lblProgreso_3->setText(QStringLiteral("%1 / %2").arg(posicion).arg(total));
         ui.prgProgreso_1->setValue(posicion);
     }
-    void Ceder() override { QCoreApplication::processEvents(); }
+    void Ceder() override { m_eventos.processEvents(); }
     bool Cancelado() const override { return v.blnCancelar; }
     void Terminar() override
     {
@@ -108,6 +108,9 @@ private:
     frmQIBoletinFinal& v;
     Ui::frmQIBoletinFinal& ui;
     std::optional<plat::sys::Hourglass> m_reloj;
+    // The progress frame is painted when the events are let in, not at
+    // every change of its bars.
+    plat::sys::EventThrottle m_eventos;
 };
 
 frmQIBoletinFinal::frmQIBoletinFinal(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::frmQIBoletinFinal>())

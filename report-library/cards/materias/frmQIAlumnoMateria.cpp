@@ -12,9 +12,9 @@
 #include "denInformes.h"
 
 #include "com/ComError.h"
+#include "system/EventThrottle.h"
 #include "system/Help.h"
 
-#include <QCoreApplication>
 
 namespace informes::materias {
 
@@ -148,7 +148,8 @@ void frmQIAlumnoMateria::Informe(int boton)
         EleccionMaterias eleccion = m_cascada->Eleccion();
         eleccion.alfabetico = m_ui->optResumen_1->isChecked();
         eleccion.idPersonal = objConfiguracion().IDPersonal();
-        EjecutarInformeMaterias(eleccion, boton, [] { QCoreApplication::processEvents(); });
+        EjecutarInformeMaterias(eleccion, boton,
+                                [eventos = plat::sys::EventThrottle()]() mutable { eventos.processEvents(); });
     });
 }
 

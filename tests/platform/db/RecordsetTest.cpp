@@ -162,6 +162,52 @@ TEST_F(RecordsetTest, BadFilterFailsAndKeepsThePreviousOne)
     }
 }
 
+// A recordset filtered again and again on the same columns answers from a
+// lookup of its rows rather than by testing each: the rows must be those
+// the first filter, which tests each row, finds.
+TEST_F(RecordsetTest, FilterFromTheLookupFindsTheRowsOfTheScan)
+{
+    db->execute("CREATE TABLE Nota (Id INTEGER, Seccion INTEGER, Evaluacion INTEGER, Nombre TEXT, Codigo, Valor REAL)");
+    // Codigo has no type: each value keeps the kind it was written as.
+    for (const char* row : {"1, 1, 1, 'Ana', 7, 5", "2, 1, 2, 'ana', '7', NULL", "3, 1, 2, 'ÁNGEL', '07', 5.0",
+                            "4, 2, 1, 'Straße', 7.0, 6", "5, 2, 2, NULL, 'abc', 5", "6, 1, 2, 'Strasse', NULL, 4.5",
+                            "7, 2, 2, 'ángel', '7.0', NULL", "8, 3, 1, 'Zoe', 9007199254740993, 1"})
+        db->execute(QString("INSERT INTO Nota VALUES (%1)").arg(row));
+    const FilterCase cases[] = {
+        {"Seccion=1", {1, 2, 3, 6}},
+        {"Seccion=1 AND Evaluacion=2", {2, 3, 6}},
+        {"Evaluacion=2 AND Seccion=1", {2, 3, 6}},
+        {"Seccion=2 AND Evaluacion=2 AND Nombre='ÁNGEL'", {7}},
+        {"Seccion=1 AND Id>2", {3, 6}},
+        {"Seccion=4", {}},
+        {"Seccion=1 AND Evaluacion=3", {}},
+        {"Valor=5", {1, 3, 5}},                  // a Null is never equal
+        {"Valor=5 AND Seccion=2", {5}},
+        {"Nombre='ana'", {1, 2}},
+        {"Nombre='ángel'", {3, 7}},
+        {"Nombre='Strasse'", {6}},               // each letter folds on its own: ß is not ss
+        {"Codigo=7", {1, 2, 3, 4, 7}},           // whatever reads as the number
+        {"Codigo='7'", {1, 2, 4}},               // numbers as numbers, text as text
+        {"Codigo='07'", {1, 3, 4}},
+        {"Codigo='ABC'", {5}},
+        {"Id='3'", {3}},
+        {"Codigo=9007199254740992", {}},         // whole numbers compare exactly
+        {"Codigo=9007199254740992.0", {8}},      // a fraction compares as a double
+    };
+    Recordset looked = db->execute("SELECT * FROM Nota ORDER BY Id");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter);
+        Recordset scanned = db->execute("SELECT * FROM Nota ORDER BY Id");
+        scanned.setFilter(c.filter);
+        EXPECT_EQ(ids(scanned), c.ids);
+        for (int time = 0; time < 3; ++time) {
+            looked.setFilter(c.filter);
+            EXPECT_EQ(looked.recordCount(), int(c.ids.size()));
+            EXPECT_EQ(ids(looked), c.ids);
+        }
+    }
+}
+
 TEST_F(RecordsetTest, NullsReadAsNullValuesOfEveryKind)
 {
     Recordset rs = db->execute("SELECT Nota, Foto, NULL AS Nada, MAX(Nota) AS Mayor FROM Alumno WHERE Id = 4");

@@ -23,7 +23,8 @@ void PruebaColegio::SetUp()
 {
     PruebaInformes::SetUp();
     publicacion = fixtures::registerImportedPublication(
-        carpeta.path(), [](const QString& ruta) { sc::createSchoolPublication(ruta); }, QStringLiteral("COLEGIO.mdb"));
+        carpeta.path(), [this](const QString& ruta) { sc::createSchoolPublication(ruta, escuela); },
+        QStringLiteral("COLEGIO.mdb"));
     conBrumel.execute(QStringLiteral("UPDATE Publicacion_Usuario SET CodUsuario=?"), {sesion.IDUsuarioBrumel});
     const sc::SchoolTeacher tutora = sc::schoolTeacher(sc::Teacher::Tutor);
     sesion.IDUsuario = tutora.usuario;

@@ -67,6 +67,7 @@ protected:
     // name, as a Spanish class list runs (accents and case aside).
     static QList<fixtures::school::SchoolPupil> PorOrdenAlfabetico(int seccion);
 
+    fixtures::school::SchoolOptions escuela;   // how the publication is made, set before SetUp
     QString publicacion;
     InformesGrabados salida;
 

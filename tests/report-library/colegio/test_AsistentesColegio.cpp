@@ -12,7 +12,13 @@
 #include "ui_frmQIBoletinFinal.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -160,6 +166,86 @@ TEST_F(AsistentesColegioTest, SubjectReportListsPupilsInAlphabeticalOrder)
         QList<sc::SchoolPupil> alumnos = PorOrdenAlfabetico(s.id);
         alumnos.removeIf([](const sc::SchoolPupil& a) { return a.id == sc::nuevo; });
         EnOrden(alumnos);
+    }
+}
+
+// A build of many pupils: 3º Primaria A of the school's large sections,
+// whose pupils have 165 lines each on their cards.
+class ConstruccionLargaTest : public PruebaColegio {
+protected:
+    ConstruccionLargaTest() { escuela.largePupils = 150; }
+};
+
+// While the cards are built the progress frame shows the pupil and subject
+// being built, and the window looks at its events at most every 100 ms, so
+// that repainting costs nothing beside the work; a "Cancelar" clicked
+// meanwhile still stops the build within 100 ms.
+TEST_F(ConstruccionLargaTest, TheProgressShowsAndCancelStopsTheBuildWithin100Ms)
+{
+    frmQIBoletinFinal w;
+    w.show();
+    QApplication::processEvents();
+    ElegirConTeclas(w.ui()->cboTipoEnsenanza, QStringLiteral("Educación Primaria"));
+    ElegirConTeclas(w.ui()->cboCursos, QStringLiteral("3º Primaria"));
+    ElegirConTeclas(w.ui()->cboSecciones, QStringLiteral("3º Primaria A"));
+    ElegirConTeclas(w.ui()->cboEvaluaciones, QStringLiteral("2ª Evaluación"));
+    Ui::frmQIBoletinFinal& ui = *w.ui();
+
+    // What the window shows each time it looks at its events during the
+    // build. After the second time another thread clicks "Cancelar" while
+    // the build works, as a teacher's click comes.
+    struct Vista {
+        qint64 ms;
+        QString alumno, posicion;
+        int barra;
+    };
+    std::vector<Vista> vistas;
+    QElapsedTimer reloj;
+    std::atomic<qint64> pulsado{-1};
+    qint64 atendido = -1;
+    QString alumnoAtendido;
+    std::thread teclado;
+    QTimer mirar;
+    mirar.setInterval(0);
+    QObject::connect(&mirar, &QTimer::timeout, [&] {
+        if (!w.Generando())
+            return;
+        if (!reloj.isValid())
+            reloj.start();
+        vistas.push_back({reloj.elapsed(), ui.lblProgreso_0->text(), ui.lblProgreso_2->text(), ui.prgProgreso_0->value()});
+        if (vistas.size() == 2)
+            teclado = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(40));
+                pulsado = reloj.elapsed();
+                QMetaObject::invokeMethod(ui.cmdCancelProgres, "click", Qt::QueuedConnection);
+            });
+    });
+    QObject::connect(ui.cmdCancelProgres, &QPushButton::clicked, [&] {
+        atendido = reloj.elapsed();
+        alumnoAtendido = ui.lblProgreso_0->text();
+    });
+    mirar.start();
+    QTest::mouseClick(ui.cmdInformes_2, Qt::LeftButton);
+    mirar.stop();
+    ASSERT_TRUE(teclado.joinable()) << "the build ended before it could be cancelled";
+    teclado.join();
+
+    ASSERT_EQ(script.messages.size(), 1u) << script.texts().join('|').toStdString();
+    EXPECT_EQ(script.messages[0].text, "Operación cancelada");
+    EXPECT_TRUE(salida.documentos.empty());
+    ASSERT_GE(atendido, 0) << "the click was seen during the build";
+    EXPECT_LE(atendido - pulsado, 100) << "from the click until the build sees it";
+    EXPECT_EQ(ui.lblProgreso_0->text(), alumnoAtendido) << "no pupil is built after it";
+
+    ASSERT_GE(vistas.size(), 2u);
+    EXPECT_NE(vistas.front().alumno, vistas.back().alumno) << "the progress moves on from pupil to pupil";
+    for (size_t i = 0; i < vistas.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(vistas[i].posicion, QStringLiteral("%1 / 150").arg(vistas[i].barra));
+        if (i > 0) {
+            EXPECT_GT(vistas[i].barra, vistas[i - 1].barra);
+            EXPECT_GE(vistas[i].ms - vistas[i - 1].ms, 100) << "events at most every 100 ms";
+        }
     }
 }
 

@@ -89,6 +89,9 @@ void CuarentaYSeisAlumnos(plat::db::Connection& db)
         const int a = alumnos.value(0).toInt();
         PonerNota(db, a, ids::slotMatematicas, ids::evaluacion1, a % 2 ? ids::suficiente : ids::insuficiente);
     }
+    // Only the pupil beyond the 45 columns has a grade in Lengua: its row
+    // is there, empty.
+    PonerNota(db, 146, ids::slotLengua, ids::evaluacion1, ids::suficiente);
 }
 
 // Three pupils in 2º ESO A (Marta leaves), Pablo without the objective
