@@ -161,7 +161,55 @@ MateriaInforme Materia(const plat::db::Recordset& rs)
     return {rs.value(0).toString(), rs.value(1), Id(rs.value(2))};
 }
 
+// A subject's row of [Datos para Boletines], with the report's header texts.
+void EscribirMateria(plat::db::Connection& con, qint32 posicion, const MateriaInforme& materia, const Cabecera& c)
+{
+    con.execute(QStringLiteral("INSERT INTO [Datos para Boletines] (IDBoletin, Evaluacion, Nombre, NombreTipoEnsenanza, "
+                               "Curso, Seccion, LiteralMateria, LiteralNota, LiteralConcepto, LiteralProcedimiento, "
+                               "LiteralActitud, LiteralObservacion, Centro, CursoEscolar, NombreProfesor) "
+                               "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                {posicion, c.evaluacion, materia.nombre, c.tipoEnsenanza, c.curso, c.seccion, c.literales[0],
+                 c.literales[1], c.literales[2], c.literales[3], c.literales[4], c.literales[5], c.centro,
+                 c.cursoEscolar, c.profesor});
+}
+
+// A pupil's line of [Evaluacion Boletines], when he has one.
+void EscribirFila(plat::db::Connection& con, const std::optional<FilaMateria>& f)
+{
+    if (!f)
+        return;
+    con.execute(QStringLiteral("INSERT INTO [Evaluacion Boletines] (IDEvaluacion, codEspecificarTipoMateria, codBoletin, "
+                               "Materia, Nota, NotaConcepto, NotaProcedimiento, NotaActitud, NotaObservacion, "
+                               "LiteralValorActitud, MedidasAdoptadas, LiteralValorActitud2) "
+                               "VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"),
+                {f->idEvaluacion, f->tipoMateria, f->codBoletin, f->alumno, f->nota, f->concepto, f->procedimiento,
+                 f->actitud, f->observacion, f->materia, f->medida, f->promocion});
+}
+
 } // namespace
+
+// One build: the choice, and what its steps have read of the section. It
+// starts with the header texts and the grades of the teaching type.
+struct GeneradorMaterias::Construccion {
+    Construccion(plat::db::Connection& con, const EleccionMaterias& e)
+        : eleccion(e), cabecera(LeerCabecera(con, e)), notas(NotasPublicacion::LeerTipoEnsenanza(con, e.tipoEnsenanza))
+    {
+    }
+
+    const EleccionMaterias& eleccion;
+    Cabecera cabecera;
+    NotasPublicacion notas;
+    // Recovery only: the pupils and the subjects with a failed grade.
+    QString condicionAlumnos, condicionMaterias;
+    std::vector<AlumnoInforme> alumnos;
+    QString listaAlumnos;
+    std::vector<MateriaInforme> materias;
+    // The subjects that hang under a listed one, by the id of that one.
+    QHash<qint32, std::vector<MateriaInforme>> asociadas;
+    QList<qint32> idsMaterias;   // of the listed subjects and of those under them
+    // A pupil's first graded row in a subject, by (pupil, subject).
+    QHash<quint64, NotasAlumno> notasAlumnos;
+};
 
 GeneradorMaterias::GeneradorMaterias(plat::db::Connection& conPublicacion, plat::db::Connection& conInformes,
                                      std::function<void()> ceder)
@@ -178,56 +226,67 @@ void GeneradorMaterias::Ceder() const
 int GeneradorMaterias::GenerarDatosMaterias(const EleccionMaterias& e)
 {
     m_sinDescripcion = 0;
-    const Cabecera cabecera = LeerCabecera(m_publicacion, e);
-    const NotasPublicacion notas = NotasPublicacion::LeerTipoEnsenanza(m_publicacion, e.tipoEnsenanza);
+    Construccion c(m_publicacion, e);
     Ceder();
+    if (!LeerSuspensos(c) || !LeerAlumnos(c) || !LeerMaterias(c))
+        return 0;
+    LeerAsociadas(c);
+    if (!LeerNotas(c))
+        return 0;
+    EscribirMaterias(c);
+    return 1;
+}
 
-    // Recovery only: the pupils with a failed grade in the evaluation and
-    // the subjects failed by someone.
-    QString condicionAlumnos, condicionMaterias;
-    if (e.soloSuspensos) {
-        const QString suspensos = QStringLiteral(
-            "SELECT DISTINCT %1 FROM Alumno INNER JOIN (Alumno_MateriaDetalles INNER JOIN (Evaluacion LEFT JOIN Nota "
-            "ON Evaluacion.codNota=Nota.IDNota) ON Alumno_MateriaDetalles.IDAlumno_MateriaDetalles="
-            "Evaluacion.codAlumno_MateriaDetalles) ON Alumno.IDAlumno=Alumno_MateriaDetalles.codAlumno WHERE "
-            "Alumno.codSeccion=? AND Nota.Aprobado=0 AND Evaluacion.codNumEvaluacion=?");
-        const QList<qint32> alumnos =
-            Ids(m_publicacion.execute(suspensos.arg(QStringLiteral("Alumno.IDAlumno")), {e.seccion, e.evaluacion}));
-        Ceder();
-        if (alumnos.isEmpty())
-            return 0;
-        const QList<qint32> materias = Ids(m_publicacion.execute(
-            suspensos.arg(QStringLiteral("Alumno_MateriaDetalles.codMateriaDetalles")), {e.seccion, e.evaluacion}));
-        Ceder();
-        if (materias.isEmpty())
-            return 0;
-        condicionAlumnos = QStringLiteral(" AND Alumno.IDAlumno IN (%1)").arg(Lista(alumnos));
-        condicionMaterias = QStringLiteral(" AND Alumno_Materia.codMateriaDetalles IN (%1)").arg(Lista(materias));
-    }
+bool GeneradorMaterias::LeerSuspensos(Construccion& c)
+{
+    const EleccionMaterias& e = c.eleccion;
+    if (!e.soloSuspensos)
+        return true;
+    const QString suspensos = QStringLiteral(
+        "SELECT DISTINCT %1 FROM Alumno INNER JOIN (Alumno_MateriaDetalles INNER JOIN (Evaluacion LEFT JOIN Nota "
+        "ON Evaluacion.codNota=Nota.IDNota) ON Alumno_MateriaDetalles.IDAlumno_MateriaDetalles="
+        "Evaluacion.codAlumno_MateriaDetalles) ON Alumno.IDAlumno=Alumno_MateriaDetalles.codAlumno WHERE "
+        "Alumno.codSeccion=? AND Nota.Aprobado=0 AND Evaluacion.codNumEvaluacion=?");
+    const QList<qint32> alumnos =
+        Ids(m_publicacion.execute(suspensos.arg(QStringLiteral("Alumno.IDAlumno")), {e.seccion, e.evaluacion}));
+    Ceder();
+    if (alumnos.isEmpty())
+        return false;
+    const QList<qint32> materias = Ids(m_publicacion.execute(
+        suspensos.arg(QStringLiteral("Alumno_MateriaDetalles.codMateriaDetalles")), {e.seccion, e.evaluacion}));
+    Ceder();
+    if (materias.isEmpty())
+        return false;
+    c.condicionAlumnos = QStringLiteral(" AND Alumno.IDAlumno IN (%1)").arg(Lista(alumnos));
+    c.condicionMaterias = QStringLiteral(" AND Alumno_Materia.codMateriaDetalles IN (%1)").arg(Lista(materias));
+    return true;
+}
 
-    // The pupils, by number in the section or by their surnames and name
-    // run together (a part that is Null counts as empty).
-    const QString orden = e.alfabetico ? NombresJuntosEnOrden()
-                                       : QStringLiteral("Alumno.OrdenSeccion");
+bool GeneradorMaterias::LeerAlumnos(Construccion& c)
+{
+    // By number in the section or by their surnames and name run together
+    // (a part that is Null counts as empty).
+    const QString orden = c.eleccion.alfabetico ? NombresJuntosEnOrden() : QStringLiteral("Alumno.OrdenSeccion");
     plat::db::Recordset rs = m_publicacion.execute(
         QStringLiteral("SELECT Alumno.IDAlumno, Alumno.Nombre, Alumno.Apellido_1, Alumno.Apellido_2, "
                        "Alumno.OrdenSeccion, Alumno_NumEvaluacion.Promocion FROM Alumno INNER JOIN Alumno_NumEvaluacion "
                        "ON Alumno.IDAlumno=Alumno_NumEvaluacion.codAlumno WHERE Alumno.codSeccion=? AND "
                        "Alumno_NumEvaluacion.codNumEvaluacion=?%1 ORDER BY %2, Alumno.IDAlumno")
-            .arg(condicionAlumnos, orden),
-        {e.seccion, e.evaluacion});
+            .arg(c.condicionAlumnos, orden),
+        {c.eleccion.seccion, c.eleccion.evaluacion});
     Ceder();
-    std::vector<AlumnoInforme> alumnos;
-    QList<qint32> idsAlumnos;
+    QList<qint32> ids;
     for (; !rs.eof(); rs.moveNext()) {
-        alumnos.push_back({Id(rs.value(0)), rs.value(1), rs.value(2), rs.value(3), rs.value(4), rs.value(5)});
-        idsAlumnos << alumnos.back().id;
+        c.alumnos.push_back({Id(rs.value(0)), rs.value(1), rs.value(2), rs.value(3), rs.value(4), rs.value(5)});
+        ids << c.alumnos.back().id;
     }
-    if (alumnos.empty())
-        return 0;
+    c.listaAlumnos = Lista(ids);
+    return !c.alumnos.empty();
+}
 
-    // The subjects of the section that the report lists, by kind and name.
-    rs = m_publicacion.execute(
+bool GeneradorMaterias::LeerMaterias(Construccion& c)
+{
+    plat::db::Recordset rs = m_publicacion.execute(
         QStringLiteral("SELECT DISTINCT Alumno_Materia.NombreMateria, Alumno_Materia.codEspecificarTipoMateria, "
                        "MateriaDetalles.IDMateriaDetalles FROM MateriaDetalles INNER JOIN (Alumno_Materia INNER JOIN "
                        "TipoMateria ON Alumno_Materia.codEspecificarTipoMateria=TipoMateria.codEspecificarTipoMateria) ON "
@@ -235,43 +294,41 @@ int GeneradorMaterias::GenerarDatosMaterias(const EleccionMaterias& e)
                        "MateriaDetalles.codSeccion=? AND TipoMateria.codEspecificarTipoMateria IN (1,4)%1 ORDER BY "
                        "Alumno_Materia.codEspecificarTipoMateria, Alumno_Materia.NombreMateria, "
                        "MateriaDetalles.IDMateriaDetalles")
-            .arg(condicionMaterias),
+            .arg(c.condicionMaterias),
+        {c.eleccion.seccion});
+    Ceder();
+    for (; !rs.eof(); rs.moveNext()) {
+        c.materias.push_back(Materia(rs));
+        c.idsMaterias << c.materias.back().id;
+    }
+    return !c.materias.empty();
+}
+
+void GeneradorMaterias::LeerAsociadas(Construccion& c)
+{
+    const EleccionMaterias& e = c.eleccion;
+    if ((e.tipoEnsenanza != 1 && e.tipoEnsenanza != 2) || e.final)
+        return;
+    plat::db::Recordset rs = m_publicacion.execute(
+        QStringLiteral("SELECT DISTINCT Alumno_Materia.NombreMateria, Alumno_Materia.codEspecificarTipoMateria, "
+                       "MateriaDetalles.IDMateriaDetalles, Alumno_Materia.codMateriaDetallesAsociada FROM "
+                       "Alumno_Materia INNER JOIN MateriaDetalles ON Alumno_Materia.codMateriaDetalles="
+                       "MateriaDetalles.IDMateriaDetalles WHERE Alumno_Materia.codMateriaDetallesAsociada IN(%1) AND "
+                       "MateriaDetalles.codSeccion=? ORDER BY Alumno_Materia.codMateriaDetallesAsociada, "
+                       "Alumno_Materia.NombreMateria, MateriaDetalles.IDMateriaDetalles")
+            .arg(Lista(c.idsMaterias)),
         {e.seccion});
     Ceder();
-    std::vector<MateriaInforme> materias;
-    QList<qint32> idsMaterias;
     for (; !rs.eof(); rs.moveNext()) {
-        materias.push_back(Materia(rs));
-        idsMaterias << materias.back().id;
+        std::vector<MateriaInforme>& hijas = c.asociadas[Id(rs.value(3))];
+        hijas.push_back(Materia(rs));
+        c.idsMaterias << hijas.back().id;
     }
-    if (materias.empty())
-        return 0;
+}
 
-    // Infant and primary education list, in an ordinary evaluation, the
-    // subjects that hang under a listed one after it.
-    QHash<qint32, std::vector<MateriaInforme>> asociadas;
-    if ((e.tipoEnsenanza == 1 || e.tipoEnsenanza == 2) && !e.final) {
-        rs = m_publicacion.execute(
-            QStringLiteral("SELECT DISTINCT Alumno_Materia.NombreMateria, Alumno_Materia.codEspecificarTipoMateria, "
-                           "MateriaDetalles.IDMateriaDetalles, Alumno_Materia.codMateriaDetallesAsociada FROM "
-                           "Alumno_Materia INNER JOIN MateriaDetalles ON Alumno_Materia.codMateriaDetalles="
-                           "MateriaDetalles.IDMateriaDetalles WHERE Alumno_Materia.codMateriaDetallesAsociada IN(%1) AND "
-                           "MateriaDetalles.codSeccion=? ORDER BY Alumno_Materia.codMateriaDetallesAsociada, "
-                           "Alumno_Materia.NombreMateria, MateriaDetalles.IDMateriaDetalles")
-                .arg(Lista(idsMaterias)),
-            {e.seccion});
-        Ceder();
-        for (; !rs.eof(); rs.moveNext()) {
-            asociadas[Id(rs.value(3))].push_back(Materia(rs));
-            idsMaterias << asociadas[Id(rs.value(3))].back().id;
-        }
-    }
-
-    // Every graded row of the pupils in the evaluation, once; a pupil's first
-    // row in a subject is the one the report shows.
-    const QString listaAlumnos = Lista(idsAlumnos);
-    const QString listaMaterias = Lista(idsMaterias);
-    rs = m_publicacion.execute(
+bool GeneradorMaterias::LeerNotas(Construccion& c)
+{
+    plat::db::Recordset rs = m_publicacion.execute(
         QStringLiteral(
             "SELECT Alumno_MateriaDetalles.codAlumno, Alumno_MateriaDetalles.codMateriaDetalles, Evaluacion.codNota, "
             "Evaluacion.codNotaR, Evaluacion.codNotaConcepto, Evaluacion.codNotaProcedimiento, Evaluacion.codNotaActitud, "
@@ -289,74 +346,57 @@ int GeneradorMaterias::GenerarDatosMaterias(const EleccionMaterias& e)
             "Alumno_MateriaDetalles.codMateriaDetalles IN(%2) AND EvaluacionActa.codNota<>0 ORDER BY "
             "Alumno_MateriaDetalles.codAlumno, Alumno_MateriaDetalles.Orden, "
             "Alumno_MateriaDetalles.codMateriaDetallesAsociada, Alumno_MateriaDetalles.codMateriaDetalles")
-            .arg(listaAlumnos, listaMaterias),
-        {e.evaluacion});
+            .arg(c.listaAlumnos, Lista(c.idsMaterias)),
+        {c.eleccion.evaluacion});
     Ceder();
-    if (rs.eof())
-        return 0;
-    QHash<quint64, NotasAlumno> notasAlumnos;
-    notasAlumnos.reserve(rs.recordCount());
+    c.notasAlumnos.reserve(rs.recordCount());
     for (; !rs.eof(); rs.moveNext()) {
         const quint64 clave = Clave(Id(rs.value(0)), Id(rs.value(1)));
-        if (!notasAlumnos.contains(clave))
-            notasAlumnos.insert(clave, {rs.value(2), rs.value(3), rs.value(4), rs.value(5), rs.value(6), rs.value(7),
-                                        rs.value(8)});
+        if (!c.notasAlumnos.contains(clave))
+            c.notasAlumnos.insert(clave, {rs.value(2), rs.value(3), rs.value(4), rs.value(5), rs.value(6),
+                                          rs.value(7), rs.value(8)});
     }
+    return !c.notasAlumnos.isEmpty();
+}
 
-    FilasEvaluacion filasEvaluacion(m_publicacion, e, listaAlumnos);
-    FilasAlumnoMateria filas(notas, e.soloSuspensos,
+void GeneradorMaterias::EscribirMaterias(const Construccion& c)
+{
+    const EleccionMaterias& e = c.eleccion;
+    FilasEvaluacion filasEvaluacion(m_publicacion, e, c.listaAlumnos);
+    FilasAlumnoMateria filas(c.notas, e.soloSuspensos,
                              [&](qint32 alumno, qint32 materia) { return filasEvaluacion.Tiene(alumno, materia); });
     const auto notasDe = [&](qint32 alumno, qint32 materia) -> const NotasAlumno* {
-        const auto it = notasAlumnos.constFind(Clave(alumno, materia));
-        return it == notasAlumnos.constEnd() ? nullptr : &*it;
-    };
-    const auto escribir = [&](const std::optional<FilaMateria>& f) {
-        if (!f)
-            return;
-        m_informes.execute(
-            QStringLiteral("INSERT INTO [Evaluacion Boletines] (IDEvaluacion, codEspecificarTipoMateria, codBoletin, "
-                           "Materia, Nota, NotaConcepto, NotaProcedimiento, NotaActitud, NotaObservacion, "
-                           "LiteralValorActitud, MedidasAdoptadas, LiteralValorActitud2) "
-                           "VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"),
-            {f->idEvaluacion, f->tipoMateria, f->codBoletin, f->alumno, f->nota, f->concepto, f->procedimiento,
-             f->actitud, f->observacion, f->materia, f->medida, f->promocion});
+        const auto it = c.notasAlumnos.constFind(Clave(alumno, materia));
+        return it == c.notasAlumnos.constEnd() ? nullptr : &*it;
     };
 
-    // Each subject's row, then its pupils' lines. The row counter goes on
-    // across subjects and counts every pupil visited, written or not.
+    // The row counter goes on across subjects and counts every pupil
+    // visited, written or not.
     qint32 contador = 0;
     qint32 posicion = 0;
-    for (const MateriaInforme& materia : materias) {
-        ++posicion;
-        m_informes.execute(
-            QStringLiteral("INSERT INTO [Datos para Boletines] (IDBoletin, Evaluacion, Nombre, NombreTipoEnsenanza, "
-                           "Curso, Seccion, LiteralMateria, LiteralNota, LiteralConcepto, LiteralProcedimiento, "
-                           "LiteralActitud, LiteralObservacion, Centro, CursoEscolar, NombreProfesor) "
-                           "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-            {posicion, cabecera.evaluacion, materia.nombre, cabecera.tipoEnsenanza, cabecera.curso, cabecera.seccion,
-             cabecera.literales[0], cabecera.literales[1], cabecera.literales[2], cabecera.literales[3],
-             cabecera.literales[4], cabecera.literales[5], cabecera.centro, cabecera.cursoEscolar, cabecera.profesor});
-        const auto hijas = asociadas.constFind(materia.id);
-        for (const AlumnoInforme& alumno : alumnos) {
+    for (const MateriaInforme& materia : c.materias) {
+        EscribirMateria(m_informes, ++posicion, materia, c.cabecera);
+        const auto hijas = c.asociadas.constFind(materia.id);
+        for (const AlumnoInforme& alumno : c.alumnos) {
             ++contador;
             const NotasAlumno* propias = notasDe(alumno.id, materia.id);
             // Recovery only: a pupil who passed the subject is left out of
             // it, with the subjects under it.
             if (e.soloSuspensos && propias && filas.Aprobado(propias->nota))
                 continue;
-            escribir(filas.GenerarFilaAlumno(posicion, contador, materia, alumno, propias));
-            if (hijas == asociadas.constEnd())
+            EscribirFila(m_informes, filas.GenerarFilaAlumno(posicion, contador, materia, alumno, propias));
+            if (hijas == c.asociadas.constEnd())
                 continue;
             for (const MateriaInforme& hija : *hijas) {
                 ++contador;
-                escribir(filas.GenerarFilaAlumno(posicion, contador, hija, alumno, notasDe(alumno.id, hija.id)));
+                EscribirFila(m_informes,
+                             filas.GenerarFilaAlumno(posicion, contador, hija, alumno, notasDe(alumno.id, hija.id)));
             }
             Ceder();
         }
         Ceder();
     }
     m_sinDescripcion = filas.SinDescripcion();
-    return 1;
 }
 
 } // namespace informes::materias

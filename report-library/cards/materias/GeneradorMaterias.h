@@ -34,6 +34,24 @@ public:
     int NotasSinDescripcion() const { return m_sinDescripcion; }
 
 private:
+    struct Construccion;
+
+    // The steps of a build, in order. A reading step lets the window
+    // repaint after its query; false: there is nothing to report.
+    // Recovery only: the pupils and the subjects with a failed grade.
+    bool LeerSuspensos(Construccion& c);
+    // The pupils, by number in the section or alphabetically.
+    bool LeerAlumnos(Construccion& c);
+    // The subjects of the section that the report lists, by kind and name.
+    bool LeerMaterias(Construccion& c);
+    // Infant and primary education, in an ordinary evaluation: the
+    // subjects that hang under a listed one, listed after it.
+    void LeerAsociadas(Construccion& c);
+    // Every graded row of the pupils in the evaluation, read once.
+    bool LeerNotas(Construccion& c);
+    // Each subject's row, then its pupils' lines.
+    void EscribirMaterias(const Construccion& c);
+
     void Ceder() const;
 
     plat::db::Connection& m_publicacion;
