@@ -21,6 +21,8 @@ class Connection;
 
 namespace informes::boletines {
 
+class PorAlumnos;   // the statements run for slices of the pupils
+
 // A subject of a pupil's list: those of kind 2 (objectives) under the id of
 // the subject they hang under.
 struct MateriaAlumno {
@@ -60,6 +62,17 @@ public:
     bool Evaluado(qint32 alumno, qint32 evaluacion) const;
 
 private:
+    // The steps of the reading, in order. Each pupil's subject rows of the evaluations, with their names.
+    void LeerMaterias(const PorAlumnos& consulta);
+    // Each pupil's list in the order the card lists it.
+    void OrdenarMaterias();
+    // The grade rows of the pupils' subjects in the evaluations.
+    void LeerNotas(const PorAlumnos& consulta, bool final);
+    // The subjects each pupil failed with his ordinary grade in the evaluation.
+    void LeerSuspensas(const PorAlumnos& consulta);
+    // The pupils evaluated in a final evaluation.
+    void LeerEvaluados(const PorAlumnos& consulta);
+
     struct Fila {
         qint32 evaluacion;   // 0: the subject belongs to every evaluation
         MateriaAlumno materia;
