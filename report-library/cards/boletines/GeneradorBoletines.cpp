@@ -176,6 +176,152 @@ private:
     QHash<qint32, QHash<qint32, QString>> m_medidas;
 };
 
+qint32 Entero(const plat::db::Recordset& rs, const QString& campo) { return qint32(rs.value(campo).toLongLong()); }
+
+// The pupils and evaluations of the choice; the range compares the surnames
+// and name run together, both bounds included.
+Condiciones CondicionesEleccion(plat::db::Connection& con, const EleccionBoletin& eleccion)
+{
+    Condiciones donde;
+    donde.Y(eleccion.alumnos.Sql(), eleccion.alumnos.Valores());
+    const QString juntos = NombresJuntosEnOrden();
+    if (eleccion.desdeAlumno)
+        donde.Y(juntos + QStringLiteral(" >= ?"), {NombresJuntos(con, *eleccion.desdeAlumno)});
+    if (eleccion.hastaAlumno)
+        donde.Y(juntos + QStringLiteral(" <= ?"), {NombresJuntos(con, *eleccion.hastaAlumno)});
+    if (eleccion.evaluacion)
+        donde.Y(QStringLiteral("NumEvaluacion.IDNumEvaluacion = ?"), {*eleccion.evaluacion});
+    donde.Y(QStringLiteral("NumEvaluacion.Final=?"), {eleccion.finales ? -1 : 0});
+    return donde;
+}
+
+// The pupil rows of the choice, one per pupil and evaluation, in the order
+// of the listing.
+plat::db::Recordset LeerAlumnos(plat::db::Connection& con, const EleccionBoletin& eleccion)
+{
+    const Condiciones donde = CondicionesEleccion(con, eleccion);
+    const QString orden = eleccion.alfabetico
+                              ? QStringList{EnOrdenAlfabetico(QStringLiteral("Alumno.Apellido_1")),
+                                            EnOrdenAlfabetico(QStringLiteral("Alumno.Apellido_2")),
+                                            EnOrdenAlfabetico(QStringLiteral("Alumno.Nombre"))}
+                                    .join(u',')
+                              : QStringLiteral("Alumno.OrdenSeccion ASC");
+    return con.execute(
+        QStringLiteral(
+            "SELECT Seccion.IDSeccion, Seccion.Descripcion AS Seccion, Seccion.Rama, Seccion.Seguimiento, "
+            "Curso.Descripcion AS Curso, Alumno.Apellido_1, Alumno.Apellido_2, Alumno.Nombre, Alumno.OrdenSeccion, "
+            "Alumno.IDAlumno, Alumno_NumEvaluacion.codNumEvaluacion, Alumno_NumEvaluacion.Retrasos, "
+            "Alumno_NumEvaluacion.Ausencias, Alumno_NumEvaluacion.Promocion, Alumno_NumEvaluacion.codNotaObservacion, "
+            "NumEvaluacion.Final, NumEvaluacion.Descripcion AS Evaluacion FROM Curso INNER JOIN (Seccion INNER JOIN "
+            "(Alumno INNER JOIN (Alumno_NumEvaluacion INNER JOIN NumEvaluacion ON "
+            "Alumno_NumEvaluacion.codNumEvaluacion=NumEvaluacion.IDNumEvaluacion) ON "
+            "Alumno_NumEvaluacion.codAlumno=Alumno.IDAlumno) ON Seccion.IDSeccion=Alumno.codSeccion) ON "
+            "Curso.IDCurso=Seccion.codCurso WHERE %1 ORDER BY %2, Alumno.IDAlumno, NumEvaluacion.Orden, "
+            "NumEvaluacion.IDNumEvaluacion")
+            .arg(donde.partes.join(QStringLiteral(" AND ")), orden),
+        donde.valores);
+}
+
+// What the build needs of its pupils, read once for all of them; the pupil
+// rows are left on their first row.
+LecturaBoletines LeerLectura(plat::db::Connection& con, plat::db::Recordset& alumnos, const EleccionBoletin& eleccion)
+{
+    QList<qint32> idsAlumnos, idsEvaluaciones;
+    for (; !alumnos.eof(); alumnos.moveNext()) {
+        const qint32 alumno = Entero(alumnos, QStringLiteral("IDAlumno"));
+        const qint32 evaluacion = Entero(alumnos, QStringLiteral("codNumEvaluacion"));
+        if (!idsAlumnos.contains(alumno))
+            idsAlumnos << alumno;
+        if (!idsEvaluaciones.contains(evaluacion))
+            idsEvaluaciones << evaluacion;
+    }
+    alumnos.moveFirst();
+    return LecturaBoletines(con, idsAlumnos, idsEvaluaciones, eleccion.finales, eleccion.soloSuspensos);
+}
+
+// The pupil's name as the progress shows it: "surnames, name".
+QString NombreProgreso(const plat::db::Recordset& alumno)
+{
+    return (alumno.value(QStringLiteral("Apellido_1")).toString() + u' '
+            + alumno.value(QStringLiteral("Apellido_2")).toString())
+               .trimmed()
+           + QStringLiteral(", ") + alumno.value(QStringLiteral("Nombre")).toString();
+}
+
+// The header rows of the cards of a build: what every card carries, and
+// what the section and the pupil add.
+class CabecerasBoletin {
+public:
+    CabecerasBoletin(plat::db::Connection& publicacion, plat::db::Connection& informes, const EleccionBoletin& eleccion,
+                     const NotasPublicacion& notas)
+        : m_informes(informes), m_eleccion(eleccion), m_notas(notas),
+          m_literales(LeerLiterales(publicacion, eleccion.tipoEnsenanza)), m_consultas(publicacion, eleccion.tipoEnsenanza)
+    {
+    }
+
+    // The [Datos para Boletines] row numbered boletin for the pupil row
+    // that alumno stands on.
+    void Escribir(qint32 boletin, const plat::db::Recordset& alumno)
+    {
+        const qint32 seccion = Entero(alumno, QStringLiteral("IDSeccion"));
+        const qint32 idAlumno = Entero(alumno, QStringLiteral("IDAlumno"));
+        const NotaPublicacion* observacion =
+            m_notas.Buscar(alumno.value(QStringLiteral("codNotaObservacion")).toLongLong());
+        const Tutor tutor = m_consultas.TutorDe(seccion);
+        const bool eso = m_eleccion.tipoEnsenanza == 3;
+        m_informes.execute(
+            QStringLiteral(
+                "INSERT INTO [Datos para Boletines] (IDBoletin, idalumno, Centro, CursoEscolar, NombreProfesor, "
+                "libre06, libre07, libre08, Evaluacion, fecha, apellido1, apellido2, Nombre, libre14, numero, "
+                "NombreTipoEnsenanza, Curso, Seccion, rama, tutorapellido1, tutorapellido2, tutornombre, libre23, "
+                "libre24, libre25, libre26, ausencias, retrasos, profesorapellido1, profesorapellido2, "
+                "profesornombre, observacion, promocion, sistemacalificacion, LiteralMateria, LiteralNota, "
+                "LiteralConcepto, LiteralProcedimiento, LiteralActitud, LiteralObservacion, ciclo1, ciclo2, ciclo3, "
+                "medidas) VALUES (?,?,'','','','','','',?,?,?,?,?,'',?,?,?,?,?,?,?,?,'','','','',?,?,?,?,?,?,?,?,?,"
+                "?,?,?,?,?,?,?,?,?)"),
+            {boletin,
+             idAlumno,
+             alumno.value(QStringLiteral("Evaluacion")).toString(),
+             m_consultas.Fecha(Entero(alumno, QStringLiteral("codNumEvaluacion")), seccion),
+             alumno.value(QStringLiteral("Apellido_1")).toString(),
+             alumno.value(QStringLiteral("Apellido_2")).toString(),
+             alumno.value(QStringLiteral("Nombre")).toString(),
+             alumno.value(QStringLiteral("OrdenSeccion")),
+             m_eleccion.nombreTipoEnsenanza,
+             alumno.value(QStringLiteral("Curso")).toString(),
+             alumno.value(QStringLiteral("Seccion")).toString(),
+             m_consultas.Rama(seccion, alumno.value(QStringLiteral("Rama"))),
+             tutor.apellido1,
+             tutor.apellido2,
+             tutor.nombre,
+             alumno.value(QStringLiteral("Ausencias")),
+             alumno.value(QStringLiteral("Retrasos")),
+             tutor.apellido1,
+             tutor.apellido2,
+             tutor.nombre,
+             observacion ? observacion->descripcion : QString(),
+             alumno.value(QStringLiteral("Promocion")),
+             m_literales.sistema,
+             m_literales.tiposMateria,
+             m_literales.tiposNota[0],
+             m_literales.tiposNota[1],
+             m_literales.tiposNota[2],
+             m_literales.tiposNota[3],
+             m_literales.tiposNota[4],
+             eso ? QStringLiteral("1º") : QString(),
+             eso ? QStringLiteral("2º") : QString(),
+             eso ? QStringLiteral("3º") : QString(),
+             m_consultas.Medida(seccion, idAlumno)});
+    }
+
+private:
+    plat::db::Connection& m_informes;
+    const EleccionBoletin& m_eleccion;
+    const NotasPublicacion& m_notas;
+    const LiteralesTipo m_literales;
+    Consultas m_consultas;
+};
+
 } // namespace
 
 QString FechaBoletin(const QVariant& fecha)
@@ -208,122 +354,24 @@ bool GeneradorBoletines::GenerarBoletines(const EleccionBoletin& eleccion, Progr
         ~Fin() { progreso.Terminar(); }
     } fin{progreso};
 
-    // The pupils and evaluations of the choice; the range compares the
-    // surnames and name run together, both bounds included.
-    Condiciones donde;
-    donde.Y(eleccion.alumnos.Sql(), eleccion.alumnos.Valores());
-    const QString juntos = NombresJuntosEnOrden();
-    if (eleccion.desdeAlumno)
-        donde.Y(juntos + QStringLiteral(" >= ?"), {NombresJuntos(m_publicacion, *eleccion.desdeAlumno)});
-    if (eleccion.hastaAlumno)
-        donde.Y(juntos + QStringLiteral(" <= ?"), {NombresJuntos(m_publicacion, *eleccion.hastaAlumno)});
-    if (eleccion.evaluacion)
-        donde.Y(QStringLiteral("NumEvaluacion.IDNumEvaluacion = ?"), {*eleccion.evaluacion});
-    donde.Y(QStringLiteral("NumEvaluacion.Final=?"), {eleccion.finales ? -1 : 0});
-    const QString orden = eleccion.alfabetico
-                              ? QStringList{EnOrdenAlfabetico(QStringLiteral("Alumno.Apellido_1")),
-                                            EnOrdenAlfabetico(QStringLiteral("Alumno.Apellido_2")),
-                                            EnOrdenAlfabetico(QStringLiteral("Alumno.Nombre"))}
-                                    .join(u',')
-                              : QStringLiteral("Alumno.OrdenSeccion ASC");
-
-    plat::db::Recordset alumnos = m_publicacion.execute(
-        QStringLiteral(
-            "SELECT Seccion.IDSeccion, Seccion.Descripcion AS Seccion, Seccion.Rama, Seccion.Seguimiento, "
-            "Curso.Descripcion AS Curso, Alumno.Apellido_1, Alumno.Apellido_2, Alumno.Nombre, Alumno.OrdenSeccion, "
-            "Alumno.IDAlumno, Alumno_NumEvaluacion.codNumEvaluacion, Alumno_NumEvaluacion.Retrasos, "
-            "Alumno_NumEvaluacion.Ausencias, Alumno_NumEvaluacion.Promocion, Alumno_NumEvaluacion.codNotaObservacion, "
-            "NumEvaluacion.Final, NumEvaluacion.Descripcion AS Evaluacion FROM Curso INNER JOIN (Seccion INNER JOIN "
-            "(Alumno INNER JOIN (Alumno_NumEvaluacion INNER JOIN NumEvaluacion ON "
-            "Alumno_NumEvaluacion.codNumEvaluacion=NumEvaluacion.IDNumEvaluacion) ON "
-            "Alumno_NumEvaluacion.codAlumno=Alumno.IDAlumno) ON Seccion.IDSeccion=Alumno.codSeccion) ON "
-            "Curso.IDCurso=Seccion.codCurso WHERE %1 ORDER BY %2, Alumno.IDAlumno, NumEvaluacion.Orden, "
-            "NumEvaluacion.IDNumEvaluacion")
-            .arg(donde.partes.join(QStringLiteral(" AND ")), orden),
-        donde.valores);
-
-    // What the build needs of its pupils is read once for all of them.
-    QList<qint32> idsAlumnos, idsEvaluaciones;
-    for (; !alumnos.eof(); alumnos.moveNext()) {
-        const qint32 alumno = qint32(alumnos.value(QStringLiteral("IDAlumno")).toLongLong());
-        const qint32 evaluacion = qint32(alumnos.value(QStringLiteral("codNumEvaluacion")).toLongLong());
-        if (!idsAlumnos.contains(alumno))
-            idsAlumnos << alumno;
-        if (!idsEvaluaciones.contains(evaluacion))
-            idsEvaluaciones << evaluacion;
-    }
-    alumnos.moveFirst();
-    const LecturaBoletines lectura(m_publicacion, idsAlumnos, idsEvaluaciones, eleccion.finales, eleccion.soloSuspensos);
-
-    const qint32 tipo = eleccion.tipoEnsenanza;
+    plat::db::Recordset alumnos = LeerAlumnos(m_publicacion, eleccion);
+    const LecturaBoletines lectura = LeerLectura(m_publicacion, alumnos, eleccion);
     const NotasPublicacion notas = NotasPublicacion::Leer(m_publicacion);
-    const LiteralesTipo literales = LeerLiterales(m_publicacion, tipo);
-    Consultas consultas(m_publicacion, tipo);
+    CabecerasBoletin cabeceras(m_publicacion, m_informes, eleccion, notas);
     LineasBoletin lineas(m_publicacion, m_informes, notas,
-                         {tipo, eleccion.recuperacion || eleccion.soloSuspensos}, m_contador);
-    const bool eso = tipo == 3;
+                         {eleccion.tipoEnsenanza, eleccion.recuperacion || eleccion.soloSuspensos}, m_contador);
 
     const int total = alumnos.recordCount();
     progreso.Alumnos(total);
     qint32 boletin = 0;
     for (int posicion = 1; !alumnos.eof(); alumnos.moveNext(), ++posicion) {
-        const qint32 seccion = qint32(alumnos.value(QStringLiteral("IDSeccion")).toLongLong());
-        const qint32 alumno = qint32(alumnos.value(QStringLiteral("IDAlumno")).toLongLong());
-        const qint32 evaluacion = qint32(alumnos.value(QStringLiteral("codNumEvaluacion")).toLongLong());
-        const QString apellido1 = alumnos.value(QStringLiteral("Apellido_1")).toString();
-        const QString apellido2 = alumnos.value(QStringLiteral("Apellido_2")).toString();
-        const QString nombre = alumnos.value(QStringLiteral("Nombre")).toString();
-        progreso.Alumno((apellido1 + u' ' + apellido2).trimmed() + QStringLiteral(", ") + nombre, posicion, total);
+        progreso.Alumno(NombreProgreso(alumnos), posicion, total);
         progreso.Ceder();
-
+        const qint32 alumno = Entero(alumnos, QStringLiteral("IDAlumno"));
+        const qint32 evaluacion = Entero(alumnos, QStringLiteral("codNumEvaluacion"));
+        // In final evaluations only a pupil evaluated gets a card.
         if (!eleccion.finales || lectura.Evaluado(alumno, evaluacion)) {
-            const NotaPublicacion* observacion =
-                notas.Buscar(alumnos.value(QStringLiteral("codNotaObservacion")).toLongLong());
-            const Tutor tutor = consultas.TutorDe(seccion);
-            ++boletin;
-            m_informes.execute(
-                QStringLiteral(
-                    "INSERT INTO [Datos para Boletines] (IDBoletin, idalumno, Centro, CursoEscolar, NombreProfesor, "
-                    "libre06, libre07, libre08, Evaluacion, fecha, apellido1, apellido2, Nombre, libre14, numero, "
-                    "NombreTipoEnsenanza, Curso, Seccion, rama, tutorapellido1, tutorapellido2, tutornombre, libre23, "
-                    "libre24, libre25, libre26, ausencias, retrasos, profesorapellido1, profesorapellido2, "
-                    "profesornombre, observacion, promocion, sistemacalificacion, LiteralMateria, LiteralNota, "
-                    "LiteralConcepto, LiteralProcedimiento, LiteralActitud, LiteralObservacion, ciclo1, ciclo2, ciclo3, "
-                    "medidas) VALUES (?,?,'','','','','','',?,?,?,?,?,'',?,?,?,?,?,?,?,?,'','','','',?,?,?,?,?,?,?,?,?,"
-                    "?,?,?,?,?,?,?,?,?)"),
-                {boletin,
-                 alumno,
-                 alumnos.value(QStringLiteral("Evaluacion")).toString(),
-                 consultas.Fecha(evaluacion, seccion),
-                 apellido1,
-                 apellido2,
-                 nombre,
-                 alumnos.value(QStringLiteral("OrdenSeccion")),
-                 eleccion.nombreTipoEnsenanza,
-                 alumnos.value(QStringLiteral("Curso")).toString(),
-                 alumnos.value(QStringLiteral("Seccion")).toString(),
-                 consultas.Rama(seccion, alumnos.value(QStringLiteral("Rama"))),
-                 tutor.apellido1,
-                 tutor.apellido2,
-                 tutor.nombre,
-                 alumnos.value(QStringLiteral("Ausencias")),
-                 alumnos.value(QStringLiteral("Retrasos")),
-                 tutor.apellido1,
-                 tutor.apellido2,
-                 tutor.nombre,
-                 observacion ? observacion->descripcion : QString(),
-                 alumnos.value(QStringLiteral("Promocion")),
-                 literales.sistema,
-                 literales.tiposMateria,
-                 literales.tiposNota[0],
-                 literales.tiposNota[1],
-                 literales.tiposNota[2],
-                 literales.tiposNota[3],
-                 literales.tiposNota[4],
-                 eso ? QStringLiteral("1º") : QString(),
-                 eso ? QStringLiteral("2º") : QString(),
-                 eso ? QStringLiteral("3º") : QString(),
-                 consultas.Medida(seccion, alumno)});
+            cabeceras.Escribir(++boletin, alumnos);
             lineas.GenerarMateriasAlumno(alumno, evaluacion, alumnos.value(QStringLiteral("Final")).toLongLong() != 0,
                                          boletin, lectura, progreso);
             progreso.Ceder();
