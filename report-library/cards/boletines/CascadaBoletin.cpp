@@ -36,7 +36,7 @@ std::optional<qint32> Elegido(const ListaDatos& lista)
 
 CascadaBoletin::CascadaBoletin(plat::db::Connection& conBrumel, qint32 idUsuarioBrumel,
                                plat::db::Connection& conPublicacion, const plat::db::Connection& conInformes)
-    : m_conBrumel(conBrumel), m_usuario(idUsuarioBrumel), m_conPublicacion(conPublicacion), m_conInformes(conInformes)
+    : CascadaInforme(conBrumel, idUsuarioBrumel, conPublicacion, conInformes, SinEleccion::Atender)
 {
     cursos.activa = false;
     secciones.activa = false;
@@ -60,37 +60,9 @@ void CascadaBoletin::Cargar()
 // The teacher's choices
 // ---------------------------------------------------------------------------
 
-void CascadaBoletin::ElegirTipo(int indice)
-{
-    tipos.Elegir(indice);
-    TipoClick();
-}
-
-void CascadaBoletin::ElegirCurso(int indice)
-{
-    cursos.Elegir(indice);
-    CursoClick();
-}
-
-void CascadaBoletin::ElegirSeccion(int indice)
-{
-    secciones.Elegir(indice);
-    SeccionClick();
-}
-
-void CascadaBoletin::ElegirEvaluacion(int indice)
-{
-    evaluaciones.Elegir(indice);
-    EvaluacionClick();
-}
-
 void CascadaBoletin::ElegirClase(bool final) { SeleccionarClase(final); }
 
-void CascadaBoletin::ElegirAlumno(int lista, int indice)
-{
-    alumnos[lista].Elegir(indice);
-    AlumnoClick(lista);
-}
+void CascadaBoletin::ElegirAlumno(int lista, int indice) { Elegir(alumnos[lista], indice); }
 
 void CascadaBoletin::MarcarRecuperacion(int casilla, bool marcada)
 {
@@ -187,20 +159,14 @@ void CascadaBoletin::SeccionClick()
             SeleccionarPorItemData(evaluaciones, *recordados.evaluacion);
     }
     // The recovery boxes show for a section that follows up recovery grades.
-    bool seguimiento = false;
-    if (secciones.HayEleccion() && PublicacionElegida()) {
-        plat::db::Recordset rs = m_conPublicacion.execute(
-            QStringLiteral("SELECT Seccion.Seguimiento FROM Seccion WHERE IDSeccion=?"), {secciones.Dato()});
-        seguimiento = !rs.eof() && rs.value(QStringLiteral("SEGUIMIENTO")).toLongLong() != 0;
-    }
-    recuperacionVisible = seguimiento;
+    recuperacionVisible = SeccionConSeguimiento();
     ObtenerFiltroAlumnos(false);
     ReponerAlumnos(recordados);
 }
 
 void CascadaBoletin::EvaluacionClick()
 {
-    ConectarPublicacion(m_conPublicacion, m_conInformes, m_mapa.Ruta(evaluaciones.Dato()));
+    ConectarEvaluacion();
     materiasAsociadas = HayMateriasAsociadas(m_conPublicacion);
     if (!m_eligiendoSeccion)
         ObtenerFiltroAlumnos(false);
@@ -292,18 +258,9 @@ void CascadaBoletin::CargarComboPorClave(Clave clave, ListaDatos& lista, plat::d
     Elegir(lista, 0);
 }
 
-void CascadaBoletin::Elegir(ListaDatos& lista, int indice)
+void CascadaBoletin::OtraListaClick(ListaDatos& lista)
 {
-    lista.Elegir(indice);
-    if (&lista == &tipos)
-        TipoClick();
-    else if (&lista == &cursos)
-        CursoClick();
-    else if (&lista == &secciones)
-        SeccionClick();
-    else if (&lista == &evaluaciones)
-        EvaluacionClick();
-    else if (&lista == &alumnos[0])
+    if (&lista == &alumnos[0])
         AlumnoClick(0);
     else if (&lista == &alumnos[1])
         AlumnoClick(1);
@@ -321,16 +278,6 @@ void CascadaBoletin::SeleccionarClase(bool final)
     finales.marcada = final;
     normales.marcada = !final;
     ClaseClick(final ? 0 : 1);
-}
-
-FiltroEvaluaciones CascadaBoletin::Filtro() const
-{
-    FiltroEvaluaciones filtro;
-    filtro.idUsuarioBrumel = m_usuario;
-    filtro.idTipoEnsenanza = tipos.HayEleccion() ? tipos.Dato() : 0;
-    filtro.idCurso = cursos.HayEleccion() ? cursos.Dato() : 0;
-    filtro.idSeccion = secciones.Dato();
-    return filtro;
 }
 
 void CascadaBoletin::CargarEvaluaciones()
@@ -387,12 +334,6 @@ void CascadaBoletin::CargarEvaluacionesSeccion()
         finales.activa = false;
         finales.marcada = false;
     }
-}
-
-bool CascadaBoletin::PublicacionElegida() const
-{
-    return evaluaciones.HayEleccion() && m_mapa.Contiene(evaluaciones.Dato()) && m_conPublicacion.isOpen()
-           && m_conPublicacion.dataSource() == m_mapa.Ruta(evaluaciones.Dato());
 }
 
 CondicionAlumnos CascadaBoletin::ObtenerFiltroAlumnos(bool paraInforme)

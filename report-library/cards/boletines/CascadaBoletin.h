@@ -9,37 +9,28 @@
 
 #include "EleccionBoletin.h"
 
-#include "ConectarPublicacion.h"
-#include "comun/ListaDatos.h"
+#include "comun/CascadaInforme.h"
 
 namespace plat::db {
-class Connection;
 class Recordset;
 } // namespace plat::db
 
 namespace informes::boletines {
 
-class CascadaBoletin {
+class CascadaBoletin : public CascadaInforme {
 public:
     struct Opcion {
         bool marcada = false;
         bool activa = true;
     };
 
-    // conBrumel reads the register of the user's publications; conPublicacion
-    // is pointed at the file of the evaluation chosen, with the settings of
-    // conInformes.
     CascadaBoletin(plat::db::Connection& conBrumel, qint32 idUsuarioBrumel, plat::db::Connection& conPublicacion,
                    const plat::db::Connection& conInformes);
 
     // The window's load: the user's teaching types, the first one chosen.
     void Cargar();
 
-    // The teacher's choices.
-    void ElegirTipo(int indice);
-    void ElegirCurso(int indice);
-    void ElegirSeccion(int indice);
-    void ElegirEvaluacion(int indice);
+    // The teacher's choices, besides those of the four lists.
     void ElegirClase(bool finales);
     void ElegirAlumno(int lista, int indice);   // 0 "Desde Alumno", 1 "Hasta Alumno"
     void MarcarRecuperacion(int casilla, bool marcada);   // 0 "Recuperación", 1 "... solo suspensos"
@@ -52,7 +43,6 @@ public:
     // After an error left a handler half way: the cascade's guards are free again.
     void Restablecer();
 
-    ListaDatos tipos, cursos, secciones, evaluaciones;
     ListaDatos alumnos[2];
     Opcion normales{true, true};
     Opcion finales{false, true};
@@ -65,15 +55,15 @@ public:
 private:
     enum class Clave { TipoEnsenanza, Curso, Seccion, Evaluacion, Alumno };
 
-    void TipoClick();
-    void CursoClick();
-    void SeccionClick();
-    void EvaluacionClick();
+    void TipoClick() override;
+    void CursoClick() override;
+    void SeccionClick() override;
+    void EvaluacionClick() override;
+    void OtraListaClick(ListaDatos& lista) override;   // the pupil range lists
     void ClaseClick(int indice);
     void AlumnoClick(int indice);
 
     void CargarComboPorClave(Clave clave, ListaDatos& lista, plat::db::Recordset& rs);
-    void Elegir(ListaDatos& lista, int indice);   // chooses and runs the list's handler
     void SeleccionarPorItemData(ListaDatos& lista, qint32 dato);
     void SeleccionarClase(bool finales);
     void CargarEvaluaciones();
@@ -81,9 +71,6 @@ private:
     // The pupil condition; outside a report run it also lists the pupils in
     // the range lists and sets the report buttons.
     CondicionAlumnos ObtenerFiltroAlumnos(bool paraInforme);
-    // conPublicacion is open on the file of the evaluation chosen.
-    bool PublicacionElegida() const;
-    FiltroEvaluaciones Filtro() const;
 
     struct Recordados {
         std::optional<qint32> alumnos[2];
@@ -94,11 +81,6 @@ private:
     // (after the evaluation, whose choice lists the pupils anew).
     void ReponerAlumnos(const Recordados& r);
 
-    plat::db::Connection& m_conBrumel;
-    qint32 m_usuario;
-    plat::db::Connection& m_conPublicacion;
-    const plat::db::Connection& m_conInformes;
-    MapaEvaluaciones m_mapa;
     bool blnCargando = false;
     bool blnCargandoEvaluaciones = false;
     bool m_eligiendoSeccion = false;   // the section's handler lists the pupils itself

@@ -11,7 +11,7 @@ namespace informes::materias {
 
 CascadaMaterias::CascadaMaterias(plat::db::Connection& conBrumel, qint32 idUsuarioBrumel,
                                  plat::db::Connection& conPublicacion, const plat::db::Connection& conInformes)
-    : m_conBrumel(conBrumel), m_usuario(idUsuarioBrumel), m_conPublicacion(conPublicacion), m_conInformes(conInformes)
+    : CascadaInforme(conBrumel, idUsuarioBrumel, conPublicacion, conInformes, SinEleccion::Ignorar)
 {
 }
 
@@ -20,26 +20,6 @@ void CascadaMaterias::Cargar()
     plat::db::Recordset rs = TiposEnsenanzaUsuario(m_conBrumel, m_usuario);
     QCoreApplication::processEvents();
     CargarCombo(tipos, rs, QStringLiteral("Nombre"), QStringLiteral("IDTipoEnsenanza"));
-}
-
-void CascadaMaterias::ElegirTipo(int indice) { Elegir(tipos, indice); }
-void CascadaMaterias::ElegirCurso(int indice) { Elegir(cursos, indice); }
-void CascadaMaterias::ElegirSeccion(int indice) { Elegir(secciones, indice); }
-void CascadaMaterias::ElegirEvaluacion(int indice) { Elegir(evaluaciones, indice); }
-
-void CascadaMaterias::Elegir(ListaDatos& lista, int indice)
-{
-    lista.Elegir(indice);
-    if (!lista.HayEleccion())
-        return;
-    if (&lista == &tipos)
-        TipoClick();
-    else if (&lista == &cursos)
-        CursoClick();
-    else if (&lista == &secciones)
-        SeccionClick();
-    else
-        EvaluacionClick();
 }
 
 void CascadaMaterias::TipoClick()
@@ -64,11 +44,7 @@ void CascadaMaterias::CursoClick()
 void CascadaMaterias::SeccionClick()
 {
     evaluaciones.Vaciar();
-    FiltroEvaluaciones filtro;
-    filtro.idUsuarioBrumel = m_usuario;
-    filtro.idTipoEnsenanza = tipos.Dato();
-    filtro.idCurso = cursos.Dato();
-    filtro.idSeccion = secciones.Dato();
+    FiltroEvaluaciones filtro = Filtro();
     filtro.ordinariasPrimero = true;
     plat::db::Recordset rs = EvaluacionesSeccion(m_conBrumel, filtro);
     m_mapa.Cargar(rs);
@@ -76,13 +52,8 @@ void CascadaMaterias::SeccionClick()
 
     // Whether the section follows up recovery grades, in the publication of
     // its first evaluation; a section that publication lacks does not.
-    m_seguimiento = false;
-    if (InformePosible()) {
-        plat::db::Recordset seccion = m_conPublicacion.execute(
-            QStringLiteral("SELECT Seccion.Seguimiento FROM Seccion WHERE IDSeccion=?"), {secciones.Dato()});
-        QCoreApplication::processEvents();
-        m_seguimiento = !seccion.eof() && seccion.value(QStringLiteral("SEGUIMIENTO")).toLongLong() != 0;
-    }
+    m_seguimiento = SeccionConSeguimiento();
+    QCoreApplication::processEvents();
     if (m_seguimiento)
         MostrarRecuperacion(evaluaciones.Dato());
     else
@@ -91,7 +62,7 @@ void CascadaMaterias::SeccionClick()
 
 void CascadaMaterias::EvaluacionClick()
 {
-    ConectarPublicacion(m_conPublicacion, m_conInformes, m_mapa.Ruta(evaluaciones.Dato()));
+    ConectarEvaluacion();
     if (m_seguimiento)
         MostrarRecuperacion(evaluaciones.Dato());
 }
@@ -146,12 +117,6 @@ bool CascadaMaterias::EsFinal(qint32 evaluacion) const
     // Only an evaluation listed as ordinary is one.
     const auto it = m_finales.constFind(evaluacion);
     return it == m_finales.constEnd() || *it;
-}
-
-bool CascadaMaterias::InformePosible() const
-{
-    return evaluaciones.HayEleccion() && m_mapa.Contiene(evaluaciones.Dato()) && m_conPublicacion.isOpen()
-           && m_conPublicacion.dataSource() == m_mapa.Ruta(evaluaciones.Dato());
 }
 
 EleccionMaterias CascadaMaterias::Eleccion() const

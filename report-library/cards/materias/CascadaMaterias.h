@@ -8,65 +8,50 @@
 
 #include "EleccionMaterias.h"
 
-#include "ConectarPublicacion.h"
-#include "comun/ListaDatos.h"
+#include "comun/CascadaInforme.h"
 
 #include <QHash>
 
 namespace plat::db {
-class Connection;
 class Recordset;
 } // namespace plat::db
 
 namespace informes::materias {
 
-class CascadaMaterias {
+class CascadaMaterias : public CascadaInforme {
 public:
-    // conBrumel reads the register of the user's publications; conPublicacion
-    // is pointed at the file of the evaluation chosen, with the settings of
-    // conInformes.
     CascadaMaterias(plat::db::Connection& conBrumel, qint32 idUsuarioBrumel, plat::db::Connection& conPublicacion,
                     const plat::db::Connection& conInformes);
 
     // The window's load: the user's teaching types, the first one chosen.
     void Cargar();
 
-    // The teacher's choices.
-    void ElegirTipo(int indice);
-    void ElegirCurso(int indice);
-    void ElegirSeccion(int indice);
-    void ElegirEvaluacion(int indice);
+    // The teacher's choice besides those of the four lists.
     void MarcarRecuperacion(bool marcada) { recuperacion = marcada; }
 
-    // An evaluation is chosen and conPublicacion is open on its file.
-    bool InformePosible() const;
+    // The report can run once an evaluation is chosen and conPublicacion is
+    // open on its file.
+    bool InformePosible() const { return PublicacionElegida(); }
     // The choice as the report reads it (order and teacher apart); ComError
     // 5 when no evaluation is chosen.
     EleccionMaterias Eleccion() const;
 
-    ListaDatos tipos, cursos, secciones, evaluaciones;
     // "Recuperación solo suspensos" shows only for an ordinary evaluation of
     // a section that follows up recovery grades; hiding it clears it.
     bool recuperacionVisible = false;
     bool recuperacion = false;
 
 private:
-    void TipoClick();
-    void CursoClick();
-    void SeccionClick();
-    void EvaluacionClick();
-    void Elegir(ListaDatos& lista, int indice);   // chooses and runs the list's step
+    void TipoClick() override;
+    void CursoClick() override;
+    void SeccionClick() override;
+    void EvaluacionClick() override;
     void CargarCombo(ListaDatos& lista, plat::db::Recordset& rs, const QString& texto, const QString& clave);
     void CargarComboEvaluaciones(plat::db::Recordset& rs);
     void MostrarRecuperacion(qint32 evaluacion);
     void OcultarRecuperacion();
     bool EsFinal(qint32 evaluacion) const;
 
-    plat::db::Connection& m_conBrumel;
-    qint32 m_usuario;
-    plat::db::Connection& m_conPublicacion;
-    const plat::db::Connection& m_conInformes;
-    MapaEvaluaciones m_mapa;           // the publication file of each evaluation of the section
     QHash<qint32, bool> m_finales;     // each evaluation of the section: a final one
     bool m_seguimiento = false;        // the section follows up recovery grades
 };
