@@ -73,10 +73,13 @@ void drawText(QPainter& painter, DocumentFonts& fonts, const DrawOp& op, const Q
         painter.drawText(inner, alignmentOf(op), text);
         return;
     }
-    painter.save();
-    painter.setClipRect(op.rect, Qt::IntersectClip);
+    // The clip is switched off again rather than restored with the painter's
+    // state: a preview replays the page from a recording, which does not
+    // bring back the earlier clip on a restore, and every later line would be
+    // cut to this box.
+    painter.setClipRect(op.rect);
     painter.drawText(inner, alignmentOf(op), text);
-    painter.restore();
+    painter.setClipping(false);
 }
 
 DocumentFonts fontsOf(const Document& document)

@@ -3,9 +3,14 @@
 #include "PdfText.h"
 
 #include "report/Output.h"
+#include "report/Painter.h"
 #include "system/Messages.h"
 
 #include <QAction>
+#include <QImage>
+#include <QPainter>
+#include <QPicture>
+#include <QtMath>
 #include <QGraphicsView>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -85,6 +90,67 @@ TEST_F(PreviewDialogTest, OpensWideEnoughForThePagesWidthAsTheScreenAllows)
         }
         EXPECT_TRUE(pantalla.contains(dialog.frameGeometry())) << "within the screen";
         EXPECT_DOUBLE_EQ(dialog.zoomFactor(), zoom / 100.0);
+    }
+}
+
+// The preview shows a page by replaying a recording of its painting. A text
+// clipped to its box (one that wraps) must not clip what follows it: every
+// frame and rule of the page shows, as in the PDF.
+TEST_F(PreviewDialogTest, EveryRuleShowsAfterATextClippedToItsBox)
+{
+    Document document;
+    document.title = QStringLiteral("reglas");
+    document.landscape = true;
+    FontSpec font;
+    font.family = QStringLiteral("DejaVu Sans");
+    font.points = 8;
+    document.fonts.push_back(font);
+    Page& page = document.pages.emplace_back();
+    for (int fila = 0; fila < 6; ++fila) {
+        const int y = 600 + fila * 500;
+        DrawOp nombre;
+        nombre.rect = QRect(600, y, 3000, 400);
+        nombre.text = QStringLiteral("Fernández de Castro Villavicencio");
+        nombre.wrap = fila == 1;
+        page.ops.push_back(nombre);
+        DrawOp marco;
+        marco.kind = DrawOp::Kind::Box;
+        marco.rect = QRect(4000, y, 2000, 400);
+        marco.width = 10;
+        page.ops.push_back(marco);
+        DrawOp regla;
+        regla.kind = DrawOp::Kind::Line;
+        regla.line = QLine(7000, y + 300, 12000, y + 300);
+        regla.width = 10;
+        page.ops.push_back(regla);
+    }
+
+    QPicture grabacion;
+    {
+        QPainter painter(&grabacion);
+        paintPage(painter, document, 0);
+    }
+    const qreal escala = grabacion.logicalDpiX() / 1440.0;
+    QImage imagen(qCeil(16838 * escala), qCeil(11906 * escala), QImage::Format_RGB32);
+    imagen.fill(Qt::white);
+    {
+        QPainter painter(&imagen);
+        painter.drawPicture(0, 0, grabacion);
+    }
+    // Near a point of the row's frame (its left side) and of its rule, a
+    // pixel is drawn.
+    auto oscuro = [&](int x, int y) {
+        int gris = 255;
+        for (int dx = -2; dx <= 2; ++dx)
+            for (int dy = -2; dy <= 2; ++dy)
+                gris = qMin(gris, qGray(imagen.pixel(qRound(x * escala) + dx, qRound(y * escala) + dy)));
+        return gris < 220;
+    };
+    for (int fila = 0; fila < 6; ++fila) {
+        SCOPED_TRACE(fila);
+        const int y = 600 + fila * 500;
+        EXPECT_TRUE(oscuro(4000, y + 200)) << "frame";
+        EXPECT_TRUE(oscuro(9500, y + 300)) << "rule";
     }
 }
 
