@@ -201,7 +201,7 @@ QJsonObject Plantilla(const Variante& v)
     QJsonArray alumno{
         QJsonObject{{"type", "box"}, {"x", 0}, {"y", 40}, {"w", Ancho}, {"h", 1260}, {"width", 10}},
         Texto("Alumno/a:", 150, 120, etiqueta, 280, "etiqueta"),
-        Campo("alumno", valor, 120, 5700, 280, "dato"),
+        Campo("alumno", valor, 120, 5700, 280, "dato", nullptr, Reducir),
         Texto("Nº de orden:", derecha, 120, etiqueta, 280, "etiqueta"),
         Campo("numero", valorDerecha, 120, 1300, 280, "dato"),
         Texto("Curso:", 150, 400, etiqueta, 280, "etiqueta"),
@@ -215,7 +215,7 @@ QJsonObject Plantilla(const Variante& v)
         Texto("Fecha:", derecha, 680, etiqueta, 280, "etiqueta"),
         Campo("fecha", valorDerecha, 680, 1300, 280, "dato"),
         Texto("Tutor/a:", 150, 960, etiqueta, 280, "etiqueta"),
-        Campo("tutor", valor, 960, 3900, 280, "dato"),
+        Campo("tutor", valor, 960, 3900, 280, "dato", nullptr, Reducir),
         Texto("Medidas de apoyo:", 5500, 960, 1800, 280, "etiqueta"),
         Campo("medidas", derecha, 960, Ancho - derecha - 100, 280, "dato"),
     };
@@ -318,7 +318,7 @@ QJsonObject Plantilla(const Variante& v)
                                           {"repeatHeader", true}, {"header", cabecera}, {"footer", pie}}}},
         {"detail", Banda(alto, celdas, lineas)},
         {"pageFooter", Banda(300, {
-            Campo("alumno", 0, 60, 6000, 240, "pie"),
+            Campo("alumno", 0, 60, 6000, 240, "pie", nullptr, Reducir),
             Campo("Evaluacion", 6000, 60, Ancho - 6000, 240, "pie", "right"),
         })},
     };

@@ -11,7 +11,11 @@
 #include "ui_frmQIAlumnoMateria.h"
 #include "ui_frmQIBoletinFinal.h"
 
+#include "report/Fonts.h"
+#include "report/Layout.h"
+
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
@@ -63,6 +67,28 @@ protected:
         return puestos;
     }
 
+    // The texts of the report that run out of their boxes: a line wider
+    // than its box, or lines that wrap below its bottom.
+    QStringList Desbordados()
+    {
+        using plat::report::DrawOp;
+        QStringList fuera;
+        const plat::report::Document& informe = Informe();
+        for (const plat::report::Page& p : informe.pages)
+            for (const DrawOp& op : p.ops) {
+                if (op.kind != DrawOp::Kind::Text || op.text.isEmpty())
+                    continue;
+                const QFontMetricsF medida(plat::report::makeFont(informe.fonts[size_t(op.font)], op.shrink));
+                const qreal ancho = op.rect.width() - 2 * plat::report::TextPadding;
+                const QRectF ocupa =
+                    op.wrap ? medida.boundingRect(QRectF(0, 0, ancho, 1e9), Qt::AlignLeft | Qt::TextWordWrap, op.text)
+                            : QRectF(0, 0, medida.horizontalAdvance(op.text), 0);
+                if (ocupa.width() > ancho || ocupa.height() > op.rect.height())
+                    fuera << op.text;
+            }
+        return fuera;
+    }
+
     void EnOrden(const QList<sc::SchoolPupil>& alumnos)
     {
         const std::vector<int> puestos = Puestos(alumnos);
@@ -99,6 +125,15 @@ TEST_F(AsistentesColegioTest, CardsComeInAlphabeticalOrder)
         QList<sc::SchoolPupil> alumnos = PorOrdenAlfabetico(s.id);
         alumnos.removeIf([](const sc::SchoolPupil& a) { return a.id == sc::nuevo; });
         EnOrden(alumnos);
+        // Each name prints whole in its card's header and its footer, the
+        // longest ones smaller; no text runs out of its box.
+        QStringList textos;
+        for (const plat::report::Page& p : Informe().pages)
+            for (const plat::report::DrawOp& op : p.ops)
+                textos << op.text;
+        for (const sc::SchoolPupil& a : alumnos)
+            EXPECT_GE(textos.count(a.displayName()), 2) << a.displayName().toStdString();
+        EXPECT_EQ(Desbordados(), QStringList());
     }
 }
 
@@ -166,6 +201,8 @@ TEST_F(AsistentesColegioTest, SubjectReportListsPupilsInAlphabeticalOrder)
         QList<sc::SchoolPupil> alumnos = PorOrdenAlfabetico(s.id);
         alumnos.removeIf([](const sc::SchoolPupil& a) { return a.id == sc::nuevo; });
         EnOrden(alumnos);
+        // A name or a description that wraps keeps within its row.
+        EXPECT_EQ(Desbordados(), QStringList());
     }
 }
 
