@@ -81,13 +81,16 @@ void AcumulacionObjetivos::Acumular(int idAlumno, int idMateria, int idObjetivo)
         return; // the last ordinary evaluation: nothing follows
     const int proxima = *siguiente;
 
-    plat::db::Recordset alumno = m_conexion.execute(
-        QStringLiteral("SELECT CodAlumno FROM Alumno_NumEvaluacion WHERE CodAlumno=? AND CodNumEvaluacion=?"),
-        {idAlumno, proxima});
-    if (alumno.recordCount() == 0)
-        Insertar("Alumno_NumEvaluacion", "IDAlumno_NumEvaluacion",
-                 "INSERT INTO Alumno_NumEvaluacion VALUES (?,?,?,0,0,0,0,-1)",
-                 [&](int id) { return QVariantList{id, idAlumno, proxima}; });
+    if (!m_conFila.contains(idAlumno)) {
+        plat::db::Recordset alumno = m_conexion.execute(
+            QStringLiteral("SELECT CodAlumno FROM Alumno_NumEvaluacion WHERE CodAlumno=? AND CodNumEvaluacion=?"),
+            {idAlumno, proxima});
+        if (alumno.recordCount() > 0
+            || Insertar("Alumno_NumEvaluacion", "IDAlumno_NumEvaluacion",
+                        "INSERT INTO Alumno_NumEvaluacion VALUES (?,?,?,0,0,0,0,-1)",
+                        [&](int id) { return QVariantList{id, idAlumno, proxima}; }))
+            m_conFila.insert(idAlumno);
+    }
 
     const std::optional<int> detalleMateria = DetalleEnSeccion(idMateria);
     const std::optional<int> detalleObjetivo = DetalleEnSeccion(idObjetivo);
