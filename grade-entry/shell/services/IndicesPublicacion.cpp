@@ -58,7 +58,48 @@ bool AdmiteIndice(plat::db::Connection& conexion, const Indice& indice)
     return true;
 }
 
+// SQLite sorts the keys of a new index in memory up to the size of the
+// connection's page cache, and through temporary files beyond it: while the
+// indexes are made, the cache is large enough to sort those of a big
+// publication in memory, and then it is as it was.
+class CacheDeOrdenacion {
+public:
+    explicit CacheDeOrdenacion(plat::db::Connection& conexion)
+        : m_conexion(conexion), m_anterior(conexion.execute(QStringLiteral("PRAGMA cache_size")).value(0).toInt())
+    {
+        m_conexion.execute(QStringLiteral("PRAGMA cache_size=-65536")); // in KiB
+    }
+    ~CacheDeOrdenacion()
+    {
+        try {
+            m_conexion.execute(QStringLiteral("PRAGMA cache_size=%1").arg(m_anterior));
+        } catch (const plat::db::DbError&) {
+            // A larger cache only holds more of the file in memory.
+        }
+    }
+    CacheDeOrdenacion(const CacheDeOrdenacion&) = delete;
+    CacheDeOrdenacion& operator=(const CacheDeOrdenacion&) = delete;
+
+private:
+    plat::db::Connection& m_conexion;
+    int m_anterior;
+};
+
+QString Sentencia(const Indice& indice)
+{
+    return QStringLiteral("CREATE INDEX [%1] ON [%2] (%3)")
+        .arg(QLatin1String(indice.nombre), QLatin1String(indice.tabla), indice.columnas.join(QLatin1Char(',')));
+}
+
 } // namespace
+
+QStringList SentenciasIndicesConsulta()
+{
+    QStringList sentencias;
+    for (const Indice& indice : Indices)
+        sentencias << Sentencia(indice);
+    return sentencias;
+}
 
 void CrearIndicesConsulta(plat::db::Connection& publicacion)
 {
@@ -70,15 +111,14 @@ void CrearIndicesConsulta(plat::db::Connection& publicacion)
     if (faltan.empty())
         return;
 
+    const CacheDeOrdenacion cache(publicacion);
     // All of them or none; within a caller's transaction, as part of it.
     const bool propia = !publicacion.inTransaction();
     if (propia)
         publicacion.begin();
     try {
         for (const Indice* indice : faltan)
-            publicacion.execute(QStringLiteral("CREATE INDEX [%1] ON [%2] (%3)")
-                                    .arg(QLatin1String(indice->nombre), QLatin1String(indice->tabla),
-                                         indice->columnas.join(QLatin1Char(','))));
+            publicacion.execute(Sentencia(*indice));
         if (propia)
             publicacion.commit();
     } catch (...) {
