@@ -201,11 +201,12 @@ const QVariantList& GuardadoNotas::ValoresR(const CodigosNota& n, int clave)
 // new variant.
 const QVariantList& GuardadoNotas::Valores(const std::array<int32_t, 5>& notas, int clave)
 {
-    m_valores.resize(notas.size() + 2);
-    for (std::size_t i = 0; i < notas.size(); ++i)
-        m_valores[qsizetype(i)].setValue(notas[i]);
-    m_valores[5].setValue(m_eleccion.IDEvaluacion);
-    m_valores[6].setValue(clave);
+    const qsizetype n = qsizetype(notas.size());
+    m_valores.resize(n + 2);
+    for (qsizetype i = 0; i < n; ++i)
+        m_valores[i].setValue(notas[std::size_t(i)]);
+    m_valores[n].setValue(m_eleccion.IDEvaluacion);
+    m_valores[n + 1].setValue(clave);
     return m_valores;
 }
 
