@@ -54,7 +54,7 @@ constexpr int SeccionAbierta = 3; // the third of the generated sections
 // subjects of 10, both six to a publication; and a large school's
 // publication of three sections of 35 pupils with 16 subjects and 150
 // objectives (52,920 grade rows).
-const Tamano Tamanos[] = {{6, 40, 12, 72}, {6, 35, 15, 150}, {3, 35, 16, 150}};
+const Tamano Tamanos[] = {{6, 40, 12, 72}, {6, 35, 15, 150}, bench::SeccionesEscuela(3)};
 constexpr int Escuela = 2;
 
 int idSeccion(int s) { return bench::idSeccionGenerada(s); }

@@ -9,7 +9,8 @@
 //   build-release/bin/bench_publicacion --benchmark_repetitions=5
 //       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 // and compare BM_ImportarPublicacion with BM_ImportarBase, BM_ExportarPublicacion
-// with BM_CompactarYComprimir; peak_rss_mb is the peak memory of one run.
+// with BM_CompactarYComprimir. peak_rss_mb is the peak resident memory of
+// one run, of the whole process: read it from a run of one benchmark alone.
 #include "BenchComun.h"
 #include "SeccionesGeneradas.h"
 
@@ -58,7 +59,7 @@ QString publicacionGenerada(int secciones)
     static QTemporaryDir dir;
     const QString ruta = dir.filePath(QStringLiteral("Secciones%1.mdb").arg(secciones));
     if (!QFileInfo::exists(ruta))
-        bench::CrearPublicacionGenerada(ruta, {secciones, 35, 16, 150});
+        bench::CrearPublicacionGenerada(ruta, bench::SeccionesEscuela(secciones));
     return ruta;
 }
 
