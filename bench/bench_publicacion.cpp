@@ -172,13 +172,13 @@ bool inflar(const QString& origen, const QString& destino)
 }
 
 // The baseline: the file inflated and written, then its lookup indexes made
-// in one transaction.
+// in one transaction, with a page cache that sorts their keys in memory.
 void BM_ImportarBase(benchmark::State& state)
 {
     Carpeta carpeta(int(state.range(0)));
     const QString archivo = archivoPublicacion(carpeta);
     const QString destino = carpeta.dir.filePath("BdImport/Base.mdb");
-    std::string indices = "BEGIN;";
+    std::string indices = "PRAGMA cache_size=-65536;BEGIN;";
     for (const QString& sentencia : brumel::SentenciasIndicesConsulta())
         indices += sentencia.toStdString() + ';';
     indices += "COMMIT;";

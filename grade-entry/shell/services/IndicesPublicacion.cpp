@@ -15,16 +15,20 @@ struct Indice {
 };
 
 // Named so that no index of the central system's can be taken for one of
-// ours. The pending tables may be missing.
+// ours. The pending tables may be missing. Each one is in the plan of a
+// reader of the copy: the sheets' loads and saves, the carrying of
+// objectives, the report cards' builders.
 const Indice Indices[] = {
     // It holds what a save reads of each row before writing it, the
     // recovery state and grade, so that read needs no visit to the table.
     {"IX_Brumel_Evaluacion", "Evaluacion", {"CodAlumno_MateriaDetalles", "CodNumEvaluacion", "Recuperacion", "CodNotaR"}},
     {"IX_Brumel_EvaluacionActa", "EvaluacionActa", {"CodAlumno_MateriaDetalles", "CodNumEvaluacion"}},
+    // A pupil's subject rows, or his objective rows, as a sheet loads them.
     {"IX_Brumel_Alumno_MateriaDetalles", "Alumno_MateriaDetalles", {"CodAlumno", "CodMateriaDetallesAsociada"}},
     // An objective carried into the next evaluation is looked for there.
     {"IX_Brumel_Alumno_MateriaDetalles_Fila", "Alumno_MateriaDetalles",
      {"CodAlumno", "CodMateriaDetalles", "CodNumEvaluacion"}},
+    // The names of subjects and objectives the report cards print.
     {"IX_Brumel_Alumno_Materia", "Alumno_Materia", {"CodMateriaDetalles"}},
     {"IX_Brumel_Alumno_Materia_Asociada", "Alumno_Materia", {"CodMateriaDetallesAsociada"}},
     {"IX_Brumel_MateriaDetalles", "MateriaDetalles", {"CodMateria"}},
