@@ -19,9 +19,9 @@ struct Indice {
 // reader of the copy: the sheets' loads and saves, the carrying of
 // objectives, the report cards' builders.
 const Indice Indices[] = {
-    // It holds what a save reads of each row before writing it, the
-    // recovery state and grade, so that read needs no visit to the table.
-    {"IX_Brumel_Evaluacion", "Evaluacion", {"CodAlumno_MateriaDetalles", "CodNumEvaluacion", "Recuperacion", "CodNotaR"}},
+    // On the keys alone: a save sets the recovery state of many rows, and
+    // an index that held it would be rewritten with each of them.
+    {"IX_Brumel_Evaluacion", "Evaluacion", {"CodAlumno_MateriaDetalles", "CodNumEvaluacion"}},
     {"IX_Brumel_EvaluacionActa", "EvaluacionActa", {"CodAlumno_MateriaDetalles", "CodNumEvaluacion"}},
     // A pupil's subject rows, or his objective rows, as a sheet loads them.
     {"IX_Brumel_Alumno_MateriaDetalles", "Alumno_MateriaDetalles", {"CodAlumno", "CodMateriaDetallesAsociada"}},
