@@ -123,13 +123,13 @@ public:
     // The outcome, once the import has ended, and after undoing what it did.
     Informe Terminar(Resultado resultado)
     {
-        informe.resultado = resultado;
-        return std::move(informe);
+        m_informe.resultado = resultado;
+        return std::move(m_informe);
     }
     Informe Deshacer(Resultado resultado);
 
 private:
-    Informe informe;
+    Informe m_informe;
     plat::db::Connection& m_programa;
     const Entrada& m_e;
     const QString m_rutaElegida;
@@ -177,9 +177,9 @@ ImportacionPublicacion::Informe ImportacionPublicacion::importar(const QString& 
 // The file of a registered publication is never replaced, whoever imported it.
 bool ImportacionPublicacion::Ejecucion::YaRegistrada()
 {
-    informe.rutaDestino = RutaDestino(m_rutaElegida);
+    m_informe.rutaDestino = RutaDestino(m_rutaElegida);
     QDir().mkpath(CarpetaImportacion());
-    return ArchivoRegistrado(m_programa, m_funciones.NombreArchivoMDB(informe.rutaDestino));
+    return ArchivoRegistrado(m_programa, m_funciones.NombreArchivoMDB(m_informe.rutaDestino));
 }
 
 void ImportacionPublicacion::Ejecucion::LeerCentroElegido()
@@ -199,13 +199,13 @@ bool ImportacionPublicacion::Ejecucion::ReservarIds()
         && !m_funciones.NuevoId(m_programa, QStringLiteral("Usuario"), QStringLiteral("IdUsuario"), m_idUsuarioNuevo))
         return false;
     return m_funciones.NuevoId(m_programa, QStringLiteral("Publicacion_Usuario"),
-                               QStringLiteral("IdPublicacion_Usuario"), informe.idPublicacion);
+                               QStringLiteral("IdPublicacion_Usuario"), m_informe.idPublicacion);
 }
 
 // Comprimir shows its own message and removes what it wrote.
 bool ImportacionPublicacion::Ejecucion::Descomprimir()
 {
-    if (!m_funciones.Comprimir(m_rutaElegida, informe.rutaDestino, cIFunciones::Descomprimir))
+    if (!m_funciones.Comprimir(m_rutaElegida, m_informe.rutaDestino, cIFunciones::Descomprimir))
         return false;
     m_archivoPuesto = true;
     return true;
@@ -215,9 +215,9 @@ bool ImportacionPublicacion::Ejecucion::Descomprimir()
 void ImportacionPublicacion::Ejecucion::AbrirPublicacion()
 {
     m_publicacion.setConnectionString(m_programa.connectionString());
-    m_funciones.EstablecerRutaConexion(m_publicacion, informe.rutaDestino);
+    m_funciones.EstablecerRutaConexion(m_publicacion, m_informe.rutaDestino);
     m_publicacion.open();
-    informe.datos = leerDatos(m_publicacion, m_e.dialogo);
+    m_informe.datos = leerDatos(m_publicacion, m_e.dialogo);
 }
 
 // The dialog takes a publication of the chosen centre's central centre, or
@@ -226,22 +226,22 @@ void ImportacionPublicacion::Ejecucion::AbrirPublicacion()
 bool ImportacionPublicacion::Ejecucion::EsPropia()
 {
     m_nombreElegido = m_e.nombreCentro;
-    informe.idCentro = m_e.dialogo ? m_e.idCentro : m_e.usuario.idCentro;
+    m_informe.idCentro = m_e.dialogo ? m_e.idCentro : m_e.usuario.idCentro;
     if (!m_e.dialogo)
-        return informe.datos.idUsuario == m_e.usuario.idUsuarioOriginal
-            && informe.datos.codCentro == m_e.usuario.idCentroOriginal;
+        return m_informe.datos.idUsuario == m_e.usuario.idUsuarioOriginal
+            && m_informe.datos.codCentro == m_e.usuario.idCentroOriginal;
 
-    informe.centroEstabaLibre = m_codCentroElegido == 0;
-    if (!informe.centroEstabaLibre)
-        return m_codCentroElegido == informe.datos.codCentro;
+    m_informe.centroEstabaLibre = m_codCentroElegido == 0;
+    if (!m_informe.centroEstabaLibre)
+        return m_codCentroElegido == m_informe.datos.codCentro;
     // Another centre of this computer may be bound to the publication's
     // centre already: that one takes the import.
     plat::db::Recordset rs = m_programa.execute(
-        QStringLiteral("SELECT IDCentro, NombreCentro FROM Centro WHERE codCentroOriginal=?"), {informe.datos.codCentro});
+        QStringLiteral("SELECT IDCentro, NombreCentro FROM Centro WHERE codCentroOriginal=?"), {m_informe.datos.codCentro});
     procesarEventos();
     if (rs.recordCount() > 0) {
-        informe.centroDuplicado = true;
-        informe.idCentro = EnteroLeido(rs.value(QStringLiteral("IDCentro")));
+        m_informe.centroDuplicado = true;
+        m_informe.idCentro = EnteroLeido(rs.value(QStringLiteral("IDCentro")));
         m_nombreElegido = TextoLeido(rs.value(QStringLiteral("NombreCentro")));
     }
     return true;
@@ -254,7 +254,7 @@ bool ImportacionPublicacion::Ejecucion::ReemplazoAceptado()
     if (!m_e.dialogo || !m_e.confirmar)
         return true;
     const QStringList anteriores =
-        ArchivosSinExportar(m_programa, informe.datos.codPublicacion, informe.datos.codCentro);
+        ArchivosSinExportar(m_programa, m_informe.datos.codPublicacion, m_informe.datos.codCentro);
     return anteriores.isEmpty() || m_e.confirmar(anteriores);
 }
 
@@ -264,28 +264,28 @@ bool ImportacionPublicacion::Ejecucion::IndexarSecciones()
 {
     CrearIndicesConsulta(m_publicacion);
     m_programa.begin();
-    return m_funciones.ProcesarAuxiliar(m_programa, m_publicacion, informe.idPublicacion);
+    return m_funciones.ProcesarAuxiliar(m_programa, m_publicacion, m_informe.idPublicacion);
 }
 
 void ImportacionPublicacion::Ejecucion::ReconciliarCentroYUsuario()
 {
-    const DatosPublicacion& d = informe.datos;
-    if (informe.centroDuplicado) {
+    const DatosPublicacion& d = m_informe.datos;
+    if (m_informe.centroDuplicado) {
         m_programa.execute(QStringLiteral("DELETE FROM Centro WHERE IDCentro=?"), {m_e.idCentro});
         procesarEventos();
     }
     // Binds a new centre, and refreshes the name and school year of a bound one.
     m_programa.execute(
         QStringLiteral("UPDATE Centro SET CodCentroOriginal=?, NombreCentro=?, CursoEscolar=? WHERE IdCentro=?"),
-        {d.codCentro, d.nombreCentro, d.cursoEscolar, informe.idCentro});
+        {d.codCentro, d.nombreCentro, d.cursoEscolar, m_informe.idCentro});
     procesarEventos();
-    informe.centroRenombrado = m_nombreElegido != d.nombreCentro;
+    m_informe.centroRenombrado = m_nombreElegido != d.nombreCentro;
 
     // The same teacher keeps one user row: found by login (in any letter
     // case), central code and centre, it takes the published login and password.
     plat::db::Recordset rs = m_programa.execute(
         QStringLiteral("SELECT IdUsuario, nombre FROM Usuario WHERE nombre=? and CodUsuarioOriginal=? AND CodCentro=?"),
-        {d.login, d.idUsuario, informe.idCentro});
+        {d.login, d.idUsuario, m_informe.idCentro});
     procesarEventos();
     if (rs.recordCount() > 0) {
         m_idUsuario = EnteroLeido(rs.value(QStringLiteral("IdUsuario")));
@@ -294,7 +294,7 @@ void ImportacionPublicacion::Ejecucion::ReconciliarCentroYUsuario()
     } else {
         m_idUsuario = m_idUsuarioNuevo;
         m_programa.execute(QStringLiteral("INSERT INTO Usuario VALUES(?, ?, ?, ?, ?)"),
-                           {m_idUsuarioNuevo, d.idUsuario, informe.idCentro, d.login, d.contrasena});
+                           {m_idUsuarioNuevo, d.idUsuario, m_informe.idCentro, d.login, d.contrasena});
     }
     procesarEventos();
 
@@ -317,12 +317,12 @@ void ImportacionPublicacion::Ejecucion::ReconciliarCentroYUsuario()
 void ImportacionPublicacion::Ejecucion::Registrar()
 {
     m_programa.execute(QStringLiteral("INSERT INTO Publicacion_Usuario VALUES(?, ?, ?, ?, ?, 0, ?, ?)"),
-                       {informe.idPublicacion, m_idUsuario, informe.idCentro, informe.datos.codPublicacion,
-                        QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")), informe.rutaDestino,
-                        informe.datos.evaluacion});
+                       {m_informe.idPublicacion, m_idUsuario, m_informe.idCentro, m_informe.datos.codPublicacion,
+                        QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")), m_informe.rutaDestino,
+                        m_informe.datos.evaluacion});
     procesarEventos();
     if (!m_e.dialogo) {
-        informe.filas = FilasNormalesDePublicacion(m_publicacion);
+        m_informe.filas = FilasNormalesDePublicacion(m_publicacion);
         procesarEventos();
     }
     m_programa.commit();
@@ -335,7 +335,7 @@ ImportacionPublicacion::Informe ImportacionPublicacion::Ejecucion::Deshacer(Resu
         m_programa.rollback();
     m_publicacion.close();
     if (m_archivoPuesto)
-        QFile::remove(informe.rutaDestino);
+        QFile::remove(m_informe.rutaDestino);
     return Terminar(resultado);
 }
 
