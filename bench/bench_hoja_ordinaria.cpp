@@ -3,28 +3,40 @@
 // three evaluations, against a baseline that reads the same rows with a few
 // joins and writes the same UPDATEs as prepared statements, each in one
 // transaction; and, by subject, the change of subject against reading that
-// subject's rows. Two sizes of section: 40 pupils with 12 subjects of 6
-// objectives, and 35 pupils with 15 subjects of 10 objectives. Run with
-//   build-rel/bin/bench_hoja_ordinaria
-// and compare each operation with its baseline of the same size: opening
-// (BM_AbrirHoja, BM_AbrirHojaMateria) with BM_AbrirBase, saving
-// (BM_GuardarHoja, BM_GuardarHojaMateria) with BM_GuardarBase, a change of
-// subject (BM_CambiarMateria) with BM_LeerMateriaBase.
+// subject's rows. Sections of 40 pupils with 12 subjects of 6 objectives,
+// and of 35 pupils with 15 subjects of 10 objectives; and the sheet by pupil
+// of a large school opened and saved through its window. Run on a Release
+// build with
+//   build-release/bin/bench_hoja_ordinaria --benchmark_repetitions=10
+//       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+// (interleaved repetitions keep a change in the machine's load from falling
+// on one side of a comparison) and compare the medians of each operation
+// with its baseline of the same size: opening (BM_AbrirHoja,
+// BM_AbrirHojaMateria, BM_AbrirVentana) with BM_AbrirBase, saving
+// (BM_GuardarHoja, BM_GuardarHojaMateria, BM_GuardarVentana) with
+// BM_GuardarBase, a change of subject (BM_CambiarMateria) with
+// BM_LeerMateriaBase.
 #include "BenchComun.h"
+#include "SeccionesGeneradas.h"
 
 #include "BdPublicacion.h"
+#include "HojaAlumnos.h"
 #include "IndicesPublicacion.h"
 #include "denBrumel.h"
 #include "frmNotaManual.h"
 #include "frmNotaMateria.h"
+#include "ui_frmNotaManual.h"
 #include "ui_frmNotaMateria.h"
 
 #include "fixtures/Ids.h"
-#include "fixtures/Publication.h"
+#include "grid/GradeGrid.h"
 #include "system/Messages.h"
 #include "system/ProgramFolder.h"
 
+#include <QAbstractButton>
+#include <QCoreApplication>
 #include <QFile>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <map>
 #include <sqlite3.h>
@@ -34,110 +46,19 @@
 namespace {
 
 namespace ids = fixtures::ids;
+using bench::Tamano;
 
-constexpr int Secciones = 6;
-constexpr int Valores = 2;
-constexpr int Evaluaciones[] = {ids::evaluacion1, ids::evaluacion2, 3};
 constexpr int SeccionAbierta = 3; // the third of the generated sections
 
-struct Tamano {
-    int alumnos, materias, objetivos;
-};
-const Tamano Tamanos[] = {{40, 12, 6}, {35, 15, 10}};
+// Sections of 40 pupils with 12 subjects of 6 objectives, of 35 with 15
+// subjects of 10, both six to a publication; and a large school's
+// publication of three sections of 35 pupils with 16 subjects and 150
+// objectives (52,920 grade rows).
+const Tamano Tamanos[] = {{6, 40, 12, 72}, {6, 35, 15, 150}, bench::SeccionesEscuela(3)};
+constexpr int Escuela = 2;
 
-int idSeccion(int s) { return 100 + s; }
-int mdMateria(int s, int m) { return 10000 * s + m; }
-int mdObjetivo(int s, int m, int k) { return 10000 * s + 100 * m + k; }
-int mdValor(int s, int v) { return 10000 * s + 9000 + v; }
-int idAlumno(int s, int a) { return 100000 + 1000 * s + a; }
-
-// The grades of the first evaluation: most pass; a subject in seven, an
-// objective in five and a value in six fail. The other evaluations are
-// still to be graded.
-int notaMateria(int a, int m) { return (a + m) % 7 == 0 ? ids::insuficiente : ids::suficiente + (a + m) % 4; }
-int notaObjetivo(int a, int m, int k) { return (a + m + k) % 5 == 0 ? ids::noConseguido : ids::conseguido; }
-int notaValor(int a, int v) { return (a + v) % 6 == 0 ? ids::pocoAdecuado : ids::adecuado; }
-
-// Writes the generated sections into a publication with the demo data.
-class Generador {
-public:
-    Generador(plat::db::Connection& db, const Tamano& t) : m_db(db), m_t(t) {}
-
-    void escribir()
-    {
-        m_db.execute("INSERT INTO NumEvaluacion VALUES (3, '3ª Evaluación', 3, 0, 0)");
-        for (int s = 1; s <= Secciones; ++s) {
-            m_db.execute("INSERT INTO Seccion VALUES (?, ?, ?, ?, ?, -1, -1, '')",
-                         {idSeccion(s), QString("2º ESO %1").arg(QChar('C' + s - 1)), ids::curso2Eso,
-                          ids::personalTutora, ids::modeloSecciones});
-            for (int e : Evaluaciones)
-                m_db.execute("INSERT INTO Seccion_NumEvaluacion VALUES (?, ?, '2027/06/22')", {idSeccion(s), e});
-            escribirMaterias(s);
-            for (int a = 1; a <= m_t.alumnos; ++a)
-                escribirAlumno(s, a);
-        }
-    }
-
-private:
-    void escribirMaterias(int s)
-    {
-        const QString md = "INSERT INTO MateriaDetalles VALUES (?, ?, ?, ?, 0, ?)";
-        for (int m = 1; m <= m_t.materias; ++m) {
-            // The subjects are shared by the two teachers.
-            const int profesor = m % 2 ? ids::personalProfesor : ids::personalTutora;
-            m_db.execute(md, {mdMateria(s, m), 2000 + m, idSeccion(s), profesor, ids::tipoMateriaEso});
-            for (int k = 1; k <= m_t.objetivos; ++k)
-                m_db.execute(md, {mdObjetivo(s, m, k), 30000 + 100 * m + k, idSeccion(s), profesor,
-                                  ids::tipoObjetivosEso});
-        }
-        for (int v = 1; v <= Valores; ++v)
-            m_db.execute(md, {mdValor(s, v), 4000 + v, idSeccion(s), ids::personalTutora, ids::tipoValoresEso});
-    }
-
-    void escribirAlumno(int s, int a)
-    {
-        const int alumno = idAlumno(s, a);
-        m_db.execute("INSERT INTO Alumno VALUES (?, ?, 'Apellido', 'Segundo', ?, ?, ?)",
-                     {alumno, QString("Alumno %1").arg(a), idSeccion(s), ids::curso2Eso, a});
-        for (int e : Evaluaciones)
-            m_db.execute("INSERT INTO Alumno_NumEvaluacion VALUES (?, ?, ?, ?, 0, 0, 0, -1)",
-                         {alumno * 10 + e, alumno, e, a % 4});
-        int orden = 0;
-        for (int m = 1; m <= m_t.materias; ++m) {
-            fila(alumno, mdMateria(s, m), 0, 0, ++orden, QString("Materia %1").arg(m), notaMateria(a, m));
-            for (int k = 1; k <= m_t.objetivos; ++k)
-                for (int e : Evaluaciones)
-                    fila(alumno, mdObjetivo(s, m, k), mdMateria(s, m), e, k,
-                         QString("Objetivo %1 de la materia %2").arg(k).arg(m), notaObjetivo(a, m, k));
-        }
-        for (int v = 1; v <= Valores; ++v)
-            fila(alumno, mdValor(s, v), 0, 0, ++orden, QString("Valor %1").arg(v), notaValor(a, v));
-    }
-
-    // A pupil's row, its name (once per subject row) and its grade rows:
-    // one per evaluation for a row of every evaluation.
-    void fila(int alumno, int md, int asociada, int evaluacion, int orden, const QString& nombre, int nota)
-    {
-        const int id = ++m_filas;
-        m_db.execute("INSERT INTO Alumno_MateriaDetalles VALUES (?, ?, ?, ?, ?, ?, -1, -1, 0)",
-                     {id, alumno, md, asociada, evaluacion, orden});
-        if (evaluacion == 0 || evaluacion == ids::evaluacion1)
-            m_db.execute("INSERT INTO Alumno_Materia VALUES (?, ?, ?, ?, ?, 1)",
-                         {alumno, md, asociada, nombre, evaluacion});
-        for (int e : Evaluaciones) {
-            if (evaluacion != 0 && evaluacion != e)
-                continue;
-            const int calificada = e == ids::evaluacion1 ? nota : 0;
-            m_db.execute("INSERT INTO Evaluacion VALUES (?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1)",
-                         {++m_notas, id, e, calificada ? -1 : 0, calificada});
-        }
-    }
-
-    plat::db::Connection& m_db;
-    Tamano m_t;
-    int m_filas = 100000;
-    int m_notas = 1000000;
-};
+int idSeccion(int s) { return bench::idSeccionGenerada(s); }
+int idAlumno(int s, int a) { return bench::idAlumnoGenerado(s, a); }
 
 // The lookup keys of the baseline: the simplest fast way has them.
 const char* const IndicesBase[] = {
@@ -160,13 +81,7 @@ struct Carpeta {
     explicit Carpeta(const Tamano& t)
     {
         const QString generada = dir.filePath("generada.mdb");
-        fixtures::createPublication(generada);
-        {
-            const auto db = bench::abrirBase(generada);
-            db->begin();
-            Generador(*db, t).escribir();
-            db->commit();
-        }
+        bench::CrearPublicacionGenerada(generada, t);
         programa = dir.filePath("BdImport/Grande.mdb");
         base = dir.filePath("base.mdb");
         QDir(dir.path()).mkpath("BdImport");
@@ -286,6 +201,74 @@ void BM_CambiarMateria(benchmark::State& state)
     }
     if (hoja.ui()->qfgNotasAlumno->rows() != Tamanos[state.range(0)].alumnos + 1)
         state.SkipWithError("the grid does not show every pupil");
+}
+
+// --- The sheet by pupil through its window, as the selection window opens
+// it and a teacher saves it.
+
+// Counts the times a widget is painted.
+class Pintadas : public QObject {
+public:
+    explicit Pintadas(QWidget* widget) { widget->installEventFilter(this); }
+    int veces = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        veces += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// The window made, loaded and titled for the choice, shown, laid out and
+// painted, its grid at the first pupil; none if it did not open.
+std::unique_ptr<QDialog> VentanaMostrada(benchmark::State& state)
+{
+    std::unique_ptr<QWidget> ventana = brumel::HojaCargada(std::make_unique<brumel::frmNotaManual>(eleccion()), eleccion());
+    if (!ventana) {
+        state.SkipWithError("the sheet did not open");
+        return nullptr;
+    }
+    auto* hoja = static_cast<brumel::frmNotaManual*>(ventana.get());
+    const Pintadas rejilla(hoja->ui()->qfgNotasAlumno->view()->viewport());
+    hoja->show();
+    QCoreApplication::processEvents();
+    if (rejilla.veces == 0)
+        state.SkipWithError("the grid was not painted");
+    return std::unique_ptr<QDialog>(static_cast<QDialog*>(ventana.release()));
+}
+
+void BM_AbrirVentana(benchmark::State& state)
+{
+    Programa programa(carpeta(int(state.range(0))));
+    for (auto _ : state) {
+        std::unique_ptr<QDialog> hoja = VentanaMostrada(state);
+        state.PauseTiming();
+        hoja.reset();
+        state.ResumeTiming();
+    }
+}
+
+// A click on "&Aceptar" of a window just shown: the sheet written and the
+// window closed.
+void BM_GuardarVentana(benchmark::State& state)
+{
+    Programa programa(carpeta(int(state.range(0))));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<QDialog> hoja = VentanaMostrada(state);
+        if (!hoja)
+            break;
+        auto* aceptar = hoja->findChild<QAbstractButton*>(QStringLiteral("cmdAceptar"));
+        state.ResumeTiming();
+        aceptar->click();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        if (hoja->result() != QDialog::Accepted || hoja->isVisible())
+            state.SkipWithError("the save failed");
+        hoja.reset();
+        state.ResumeTiming();
+    }
 }
 
 // --- The baseline, straight through SQLite.
@@ -409,7 +392,7 @@ void BM_LeerMateriaBase(benchmark::State& state)
     std::vector<int> entradas;
     for (int m = 1; m <= t.materias; ++m) {
         entradas.push_back(2000 + m);
-        for (int k = 1; k <= t.objetivos; ++k)
+        for (int k = 1; k <= t.objetivosDe(m); ++k)
             entradas.push_back(30000 + 100 * m + k);
     }
     const int seccion = idSeccion(SeccionAbierta);
@@ -470,14 +453,17 @@ void BM_GuardarBase(benchmark::State& state)
 
 } // namespace
 
-// Argument: 0 for the sections of 40 × 12 × 6, 1 for those of 35 × 15 × 10.
-BENCHMARK(BM_AbrirBase)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// Argument: the size, 0 for the sections of 40 × 12 × 6, 1 for those of
+// 35 × 15 × 10, 2 for the large school.
+BENCHMARK(BM_AbrirBase)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_AbrirHoja)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_AbrirHojaMateria)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_AbrirVentana)->Arg(Escuela)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_LeerMateriaBase)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_CambiarMateria)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_GuardarBase)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_GuardarBase)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_GuardarHoja)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_GuardarHojaMateria)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_GuardarVentana)->Arg(Escuela)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 int main(int argc, char** argv) { return bench::ejecutar(argc, argv); }

@@ -1,26 +1,40 @@
-// Export and import of a large publication against what they are made of:
-// compacting the database and compressing the result, or decompressing the
-// file, done directly. Run with
-//   build/bin/bench_publicacion [--benchmark_filter=...]
-// and compare the times; peak_rss_mb is the peak memory of one run.
+// Export and import of a school's publication (every table a publication
+// has, sections of 35 pupils with 16 subjects and 150 objectives) against
+// what they are made of. The export beside compacting the database and
+// compressing the result directly; the import beside a baseline that
+// inflates the file with zlib, writes it and makes the same lookup indexes
+// with SQLite in one transaction. Sizes: a large school's publication of
+// three sections (52,920 grade rows) and one of twelve. Run on a Release
+// build with
+//   build-release/bin/bench_publicacion --benchmark_repetitions=5
+//       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+// and compare BM_ImportarPublicacion with BM_ImportarBase, BM_ExportarPublicacion
+// with BM_CompactarYComprimir. peak_rss_mb is the peak resident memory of
+// one run, of the whole process: read it from a run of one benchmark alone.
 #include "BenchComun.h"
+#include "SeccionesGeneradas.h"
 
 #include "ExportarPublicacion.h"
 #include "ImportacionPublicacion.h"
+#include "IndicesPublicacion.h"
 #include "cIFunciones.h"
 #include "denBrumel.h"
 
 #include "compression/Compression.h"
 #include "fixtures/BrumelDb.h"
-#include "fixtures/Publication.h"
 #include "system/Messages.h"
 #include "system/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <fstream>
+#include <memory>
+#include <sqlite3.h>
 #include <string>
+#include <vector>
+#include <zlib.h>
 
 namespace {
 
@@ -39,12 +53,23 @@ double peakMb()
     return 0;
 }
 
+// The publication of the given number of sections, made once per size.
+QString publicacionGenerada(int secciones)
+{
+    static QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("Secciones%1.mdb").arg(secciones));
+    if (!QFileInfo::exists(ruta))
+        bench::CrearPublicacionGenerada(ruta, bench::SeccionesEscuela(secciones));
+    return ruta;
+}
+
+// A program folder whose import folder holds the publication of the given
+// number of sections.
 struct Carpeta {
     QTemporaryDir dir;
     QString publicacion;
-    int filas = 0;
 
-    explicit Carpeta(int filasEvaluacion) : filas(filasEvaluacion)
+    explicit Carpeta(int secciones)
     {
         plat::sys::setProgramFolder(dir.path());
         QFile::copy(QStringLiteral(BRUMEL_RESOURCES_DIR "/config/brumel.ini"), dir.filePath("brumel.ini"));
@@ -52,13 +77,7 @@ struct Carpeta {
         QDir(dir.path()).mkpath("BdImport");
         QDir(dir.path()).mkpath("destino");
         publicacion = dir.filePath("BdImport/Grande.mdb");
-        fixtures::createPublication(publicacion);
-        const auto pub = bench::abrirBase(publicacion);
-        pub->begin();
-        for (int i = 0; i < filas; ++i)
-            pub->execute("INSERT INTO Evaluacion VALUES(?, ?, 1, -1, ?, 0, ?, 0, 0, 0, 0, 0, 0, 0, 0, -1)",
-                         {1000000 + i, i / 8, 1 + i % 5, i % 3});
-        pub->commit();
+        QFile::copy(publicacionGenerada(secciones), publicacion);
         plat::db::Connection& con = brumel::denBrumel::instancia().conPublicacion();
         brumel::cIFunciones().EstablecerRutaConexion(con, dir.filePath("Brumel.mdb"));
         con.open();
@@ -113,7 +132,8 @@ void BM_ExportarPublicacion(benchmark::State& state)
     state.counters["peak_rss_mb"] = peak;
 }
 
-// The publication file of a large publication, made once per size.
+// The publication file of the publication, as the central system hands it
+// (without the lookup indexes), with its centre known to the program.
 QString archivoPublicacion(Carpeta& carpeta)
 {
     const QString archivo = carpeta.dir.filePath("Importar/Grande.mdb");
@@ -124,16 +144,58 @@ QString archivoPublicacion(Carpeta& carpeta)
     return archivo;
 }
 
-void BM_Descomprimir(benchmark::State& state)
+// Inflates a zlib file into another with zlib and stdio alone.
+bool inflar(const QString& origen, const QString& destino)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> in(std::fopen(QFile::encodeName(origen).constData(), "rb"), std::fclose);
+    std::unique_ptr<FILE, int (*)(FILE*)> out(std::fopen(QFile::encodeName(destino).constData(), "wb"), std::fclose);
+    if (!in || !out)
+        return false;
+    z_stream zs{};
+    inflateInit(&zs);
+    std::vector<unsigned char> entrada(64 * 1024), salida(64 * 1024);
+    int rc = Z_OK;
+    while (rc != Z_STREAM_END) {
+        zs.avail_in = uInt(std::fread(entrada.data(), 1, entrada.size(), in.get()));
+        if (zs.avail_in == 0)
+            break;
+        zs.next_in = entrada.data();
+        do {
+            zs.avail_out = uInt(salida.size());
+            zs.next_out = salida.data();
+            rc = inflate(&zs, Z_NO_FLUSH);
+            std::fwrite(salida.data(), 1, salida.size() - zs.avail_out, out.get());
+        } while (zs.avail_out == 0 && rc == Z_OK);
+    }
+    inflateEnd(&zs);
+    return rc == Z_STREAM_END;
+}
+
+// The baseline: the file inflated and written, then its lookup indexes made
+// in one transaction, with a page cache that sorts their keys in memory.
+void BM_ImportarBase(benchmark::State& state)
 {
     Carpeta carpeta(int(state.range(0)));
     const QString archivo = archivoPublicacion(carpeta);
+    const QString destino = carpeta.dir.filePath("BdImport/Base.mdb");
+    std::string indices = "PRAGMA cache_size=-65536;BEGIN;";
+    for (const QString& sentencia : brumel::SentenciasIndicesConsulta())
+        indices += sentencia.toStdString() + ';';
+    indices += "COMMIT;";
     double peak = 0;
     for (auto _ : state) {
         resetPeak();
-        plat::compression::decompressFile(archivo, carpeta.dir.filePath("d.mdb"));
+        if (!inflar(archivo, destino))
+            state.SkipWithError("the file did not inflate");
+        sqlite3* db = nullptr;
+        sqlite3_open(QFile::encodeName(destino).constData(), &db);
+        if (sqlite3_exec(db, indices.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            state.SkipWithError(sqlite3_errmsg(db));
+        sqlite3_close(db);
         peak = peakMb();
-        QFile::remove(carpeta.dir.filePath("d.mdb"));
+        state.PauseTiming();
+        QFile::remove(destino);
+        state.ResumeTiming();
     }
     state.counters["peak_rss_mb"] = peak;
 }
@@ -163,9 +225,10 @@ void BM_ImportarPublicacion(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_Descomprimir)->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ImportarPublicacion)->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CompactarYComprimir)->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ExportarPublicacion)->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Argument: the sections of the publication.
+BENCHMARK(BM_ImportarBase)->Arg(3)->Arg(12)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ImportarPublicacion)->Arg(3)->Arg(12)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_CompactarYComprimir)->Arg(3)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExportarPublicacion)->Arg(3)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) { return bench::ejecutar(argc, argv); }

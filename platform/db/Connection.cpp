@@ -133,9 +133,11 @@ void Connection::open()
 
     // The absolute path never starts with "file:", so it is never read as a URI.
     // Without SQLITE_OPEN_CREATE, a file removed meanwhile is not made anew.
+    // A connection serves the one thread that made it, so SQLite need not
+    // lock it around every call of every statement (its multi-thread mode).
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(file.absoluteFilePath()).constData(), &db,
-                             SQLITE_OPEN_READWRITE, nullptr);
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, m_busyTimeout);

@@ -8,17 +8,42 @@ namespace plat::db {
 
 StatementCache::~StatementCache()
 {
-    for (sqlite3_stmt* statement : std::as_const(m_idle))
-        sqlite3_finalize(statement);
+    for (const auto& [text, entry] : m_entries)
+        sqlite3_finalize(entry.statement);
 }
 
-sqlite3_stmt* StatementCache::take(const QString& sql)
+StatementCache::Held StatementCache::take(const QString& sql)
 {
-    if (auto it = m_idle.find(sql); it != m_idle.end()) {
-        sqlite3_stmt* statement = it.value();
-        m_idle.erase(it);
-        return statement;
+    const auto it = m_entries.find(sql);
+    if (it != m_entries.end() && !it->second.busy) {
+        it->second.busy = true;
+        it->second.lastUse = ++m_uses;
+        return {it->second.statement, &it->second};
     }
+    sqlite3_stmt* statement = prepare(sql);
+    // A text already in use (run again from inside its own run) gets a
+    // statement of its own for the nested run.
+    if (it != m_entries.end() || (m_entries.size() >= Capacity && !makeRoom()))
+        return {statement, nullptr};
+    Entry& kept = m_entries.try_emplace(sql, Entry{statement, true, ++m_uses}).first->second;
+    return {statement, &kept};
+}
+
+bool StatementCache::makeRoom()
+{
+    auto oldest = m_entries.end();
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
+        if (!it->second.busy && (oldest == m_entries.end() || it->second.lastUse < oldest->second.lastUse))
+            oldest = it;
+    if (oldest == m_entries.end())
+        return false;
+    sqlite3_finalize(oldest->second.statement);
+    m_entries.erase(oldest);
+    return true;
+}
+
+sqlite3_stmt* StatementCache::prepare(const QString& sql)
+{
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* statement = nullptr;
     const char* tail = nullptr;
@@ -44,21 +69,15 @@ sqlite3_stmt* StatementCache::take(const QString& sql)
     return statement;
 }
 
-void StatementCache::giveBack(const QString& sql, sqlite3_stmt* statement)
+void StatementCache::giveBack(const Held& held)
 {
     // Every use binds all of the statement's values, so they need no
     // clearing here.
-    sqlite3_reset(statement);
-    // One look-up of the text: a statement run in a loop comes back here
-    // every time.
-    if (m_idle.size() < Capacity) {
-        sqlite3_stmt*& idle = m_idle[sql];
-        if (!idle) {
-            idle = statement;
-            return;
-        }
-    }
-    sqlite3_finalize(statement);
+    sqlite3_reset(held.statement);
+    if (held.entry)
+        held.entry->busy = false;
+    else
+        sqlite3_finalize(held.statement);
 }
 
 } // namespace plat::db

@@ -305,6 +305,20 @@ TEST_F(GuardadoNotasTest, ACarriedObjectiveGetsItsRowsInTheNextEvaluationOnce)
               1);
 }
 
+// However many of his objectives a save carries, a pupil gets one row of
+// his own in the next evaluation.
+TEST_F(GuardadoNotasTest, APupilCarryingSeveralObjectivesGetsOneRowInTheNextEvaluation)
+{
+    sql("DELETE FROM Alumno_NumEvaluacion WHERE CodAlumno=? AND CodNumEvaluacion=?", {ids::alumnoSean, ids::evaluacion2});
+    AcumulacionObjetivos acumulacion(conNotas(), ids::seccion2EsoA, ids::evaluacion1);
+    for (int objetivo : {ids::objetivoFracciones, ids::objetivoEcuaciones, ids::objetivoFracciones})
+        acumulacion.Acumular(ids::alumnoSean, ids::matematicas, objetivo);
+    EXPECT_EQ(contar("Alumno_NumEvaluacion WHERE CodAlumno=? AND CodNumEvaluacion=?", {ids::alumnoSean, ids::evaluacion2}),
+              1);
+    EXPECT_EQ(llevadas(), 1);
+    EXPECT_TRUE(script.messages.empty());
+}
+
 // Nothing follows the last ordinary evaluation (the final ones are never the
 // target), and an objective already in the next one is not copied again.
 TEST_F(GuardadoNotasTest, NothingIsCarriedPastTheLastOrdinaryEvaluationNorTwice)

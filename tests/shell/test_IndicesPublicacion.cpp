@@ -10,8 +10,10 @@
 #include "fixtures/BrumelDb.h"
 #include "fixtures/ProgramFolder.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace brumel;
 using plat::db::Connection;
@@ -119,6 +121,18 @@ TEST_F(IndicesPublicacionTest, TheImportedCopyFindsEveryRowTheSheetsLookUpByAnIn
         ASSERT_EQ(informe.resultado, ImportacionPublicacion::Resultado::Importada);
         const QStringList recorridas = SinIndice(informe.rutaDestino);
         EXPECT_TRUE(recorridas.isEmpty()) << recorridas.join('\n').toStdString();
+
+        // Opening the copy for grade entry finds every index it makes
+        // already there, and writes nothing.
+        const QStringList importado = Esquema(informe.rutaDestino);
+        const QDateTime escrito = QFileInfo(informe.rutaDestino).lastModified();
+        {
+            Connection abierta("Data Source=" + informe.rutaDestino + ";");
+            abierta.open();
+            CrearIndicesAlAbrir(abierta);
+        }
+        EXPECT_EQ(Esquema(informe.rutaDestino), importado);
+        EXPECT_EQ(QFileInfo(informe.rutaDestino).lastModified(), escrito);
 
         denBrumel::instancia().conPublicacion().execute("DELETE FROM Publicacion_Usuario");
         denBrumel::instancia().conPublicacion().execute("DELETE FROM Aux");

@@ -58,20 +58,25 @@ std::optional<int> AcumulacionObjetivos::SiguienteEvaluacion()
     return *m_siguiente;
 }
 
-// Looked up once per subject or objective and save: a save never writes
-// MateriaDetalles.
+// The section's subjects and objectives are read once per save, when the
+// first objective is carried: a save never writes MateriaDetalles. Of two
+// rows of one subject, the first stands.
 std::optional<int> AcumulacionObjetivos::DetalleEnSeccion(int idMateria)
 {
+    if (!m_detallesLeidos) {
+        plat::db::Recordset rs = m_conexion.execute(
+            QStringLiteral("SELECT CodMateria, IDMateriaDetalles FROM MateriaDetalles WHERE CodSeccion=? "
+                           "ORDER BY IDMateriaDetalles"),
+            {m_idSeccion});
+        for (; !rs.eof(); rs.moveNext()) {
+            const QVariant materia = rs.value(0);
+            if (!materia.isNull() && !m_detalles.contains(materia.toInt()))
+                m_detalles.insert(materia.toInt(), rs.value(1).toInt());
+        }
+        m_detallesLeidos = true;
+    }
     const auto it = m_detalles.constFind(idMateria);
-    if (it != m_detalles.constEnd())
-        return *it;
-    plat::db::Recordset rs = m_conexion.execute(
-        QStringLiteral("SELECT IDMateriaDetalles FROM MateriaDetalles WHERE CodMateria=? AND CodSeccion=?"),
-        {idMateria, m_idSeccion});
-    const std::optional<int> detalle =
-        rs.recordCount() > 0 ? std::optional<int>(rs.value(QStringLiteral("IDMateriaDetalles")).toInt()) : std::nullopt;
-    m_detalles.insert(idMateria, detalle);
-    return detalle;
+    return it != m_detalles.constEnd() ? std::optional<int>(*it) : std::nullopt;
 }
 
 void AcumulacionObjetivos::Acumular(int idAlumno, int idMateria, int idObjetivo)
@@ -81,13 +86,16 @@ void AcumulacionObjetivos::Acumular(int idAlumno, int idMateria, int idObjetivo)
         return; // the last ordinary evaluation: nothing follows
     const int proxima = *siguiente;
 
-    plat::db::Recordset alumno = m_conexion.execute(
-        QStringLiteral("SELECT CodAlumno FROM Alumno_NumEvaluacion WHERE CodAlumno=? AND CodNumEvaluacion=?"),
-        {idAlumno, proxima});
-    if (alumno.recordCount() == 0)
-        Insertar("Alumno_NumEvaluacion", "IDAlumno_NumEvaluacion",
-                 "INSERT INTO Alumno_NumEvaluacion VALUES (?,?,?,0,0,0,0,-1)",
-                 [&](int id) { return QVariantList{id, idAlumno, proxima}; });
+    if (!m_conFila.contains(idAlumno)) {
+        plat::db::Recordset alumno = m_conexion.execute(
+            QStringLiteral("SELECT CodAlumno FROM Alumno_NumEvaluacion WHERE CodAlumno=? AND CodNumEvaluacion=?"),
+            {idAlumno, proxima});
+        if (alumno.recordCount() > 0
+            || Insertar("Alumno_NumEvaluacion", "IDAlumno_NumEvaluacion",
+                        "INSERT INTO Alumno_NumEvaluacion VALUES (?,?,?,0,0,0,0,-1)",
+                        [&](int id) { return QVariantList{id, idAlumno, proxima}; }))
+            m_conFila.insert(idAlumno);
+    }
 
     const std::optional<int> detalleMateria = DetalleEnSeccion(idMateria);
     const std::optional<int> detalleObjetivo = DetalleEnSeccion(idObjetivo);

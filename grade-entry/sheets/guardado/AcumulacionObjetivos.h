@@ -14,6 +14,7 @@
 // error reaches the caller.
 
 #include <QHash>
+#include <QSet>
 #include <optional>
 
 namespace plat::db {
@@ -47,7 +48,12 @@ private:
     int m_idEvaluacion;
     // The next evaluation, looked up once per save.
     std::optional<std::optional<int>> m_siguiente;
-    QHash<int, std::optional<int>> m_detalles;
+    // Each subject's or objective's row of the section, by its id.
+    QHash<int, int> m_detalles;
+    bool m_detallesLeidos = false;
+    // The pupils whose row of the next evaluation has been found or made:
+    // it stays for the rest of the save, the only writer meanwhile.
+    QSet<int> m_conFila;
 };
 
 } // namespace brumel

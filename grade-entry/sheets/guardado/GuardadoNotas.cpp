@@ -16,22 +16,26 @@ const QString ListaR = QStringLiteral(
 const QString ListaG = QStringLiteral(
     "CodNota=?,CodNotaActitud=?, CodNotaObservacion=?,CodNotaConcepto=?,CodNotaProcedimiento=?");
 
-// The values of a list and of the row's key.
-QVariantList ValoresR(const CodigosNota& n, int evaluacion, int clave)
-{
-    return {n.NotaR, n.ActitudR, n.ObservacionR, n.ConceptoR, n.ProcedimientoR, evaluacion, clave};
-}
-QVariantList ValoresG(const CodigosNota& n, int evaluacion, int clave)
-{
-    return {n.Nota, n.Actitud, n.Observacion, n.Concepto, n.Procedimiento, evaluacion, clave};
-}
-
-// What the state table writes for a graded item in ordinary entry.
-QString CambioEstado(bool aprueba, std::optional<int> estado)
+// The recovery state the state table writes for a graded item in ordinary
+// entry; none when it stays as stored.
+std::optional<int> EstadoNuevo(bool aprueba, std::optional<int> estado)
 {
     if (aprueba)
-        return estado == 0 ? QString() : QStringLiteral("Recuperacion=1,");
-    return !estado || *estado == 1 ? QStringLiteral("Recuperacion=2,") : QString();
+        return estado == 0 ? std::nullopt : std::optional<int>(1);
+    return !estado || *estado == 1 ? std::optional<int>(2) : std::nullopt;
+}
+
+// The assignment of that state, to open a statement's SET list.
+QString CambioEstado(bool aprueba, std::optional<int> estado)
+{
+    switch (EstadoNuevo(aprueba, estado).value_or(0)) {
+    case 1:
+        return QStringLiteral("Recuperacion=1,");
+    case 2:
+        return QStringLiteral("Recuperacion=2,");
+    default:
+        return {};
+    }
 }
 
 // The statement of a graded subject or objective in ordinary entry, one
@@ -43,8 +47,7 @@ const QString& SentenciaNotas(bool aprueba, std::optional<int> estado)
         QStringLiteral("UPDATE Evaluacion SET Recuperacion=1,Evaluado=-1,") + ListaG + DondeFila,
         QStringLiteral("UPDATE Evaluacion SET Recuperacion=2,Evaluado=-1,") + ListaG + DondeFila,
     };
-    const QString cambio = CambioEstado(aprueba, estado);
-    return cambio.isEmpty() ? sentencias[0] : cambio.contains(QLatin1Char('1')) ? sentencias[1] : sentencias[2];
+    return sentencias[EstadoNuevo(aprueba, estado).value_or(0)];
 }
 
 } // namespace
@@ -114,20 +117,20 @@ void GuardadoNotas::EscribirMateria(const cMateria& materia)
         EscribirNotas(materia, clave, aprueba, EstadoGuardado(clave));
     } else {
         m_conexion.execute(QStringLiteral("UPDATE Evaluacion SET ") + ListaG + DondeFila,
-                           ValoresG(materia, m_eleccion.IDEvaluacion, clave));
+                           ValoresG(materia, clave));
     }
 }
 
 void GuardadoNotas::EscribirNotas(const CodigosNota& notas, int clave, bool aprueba, std::optional<int> estado)
 {
-    m_conexion.execute(SentenciaNotas(aprueba, estado), ValoresG(notas, m_eleccion.IDEvaluacion, clave));
+    m_conexion.execute(SentenciaNotas(aprueba, estado), ValoresG(notas, clave));
 }
 
 void GuardadoNotas::EscribirRecuperacion(const CodigosNota& notas, int clave)
 {
     const QString estado = notas.NotaR > 0 ? QStringLiteral("Recuperacion=3,") : QString();
     m_conexion.execute(QStringLiteral("UPDATE Evaluacion SET ") + estado + ListaR + DondeFila,
-                       ValoresR(notas, m_eleccion.IDEvaluacion, clave));
+                       ValoresR(notas, clave));
 }
 
 // The objective's row takes the state its subject's grade gives it; the
@@ -151,7 +154,7 @@ void GuardadoNotas::EscribirObjetivo(const cAlumno& alumno, const cMateria& mate
     }
     if (objetivo.Nota <= 0) {
         m_conexion.execute(QStringLiteral("UPDATE Evaluacion SET ") + ListaG + DondeFila,
-                           ValoresG(objetivo, m_eleccion.IDEvaluacion, clave));
+                           ValoresG(objetivo, clave));
         return;
     }
 
@@ -182,6 +185,29 @@ void GuardadoNotas::EscribirObjetivo(const cAlumno& alumno, const cMateria& mate
     }
     if (llevar)
         acumular();
+}
+
+const QVariantList& GuardadoNotas::ValoresG(const CodigosNota& n, int clave)
+{
+    return Valores({n.Nota, n.Actitud, n.Observacion, n.Concepto, n.Procedimiento}, clave);
+}
+
+const QVariantList& GuardadoNotas::ValoresR(const CodigosNota& n, int clave)
+{
+    return Valores({n.NotaR, n.ActitudR, n.ObservacionR, n.ConceptoR, n.ProcedimientoR}, clave);
+}
+
+// Set in place: a value of the same kind takes the new number without a
+// new variant.
+const QVariantList& GuardadoNotas::Valores(const std::array<int32_t, 5>& notas, int clave)
+{
+    const qsizetype n = qsizetype(notas.size());
+    m_valores.resize(n + 2);
+    for (qsizetype i = 0; i < n; ++i)
+        m_valores[i].setValue(notas[std::size_t(i)]);
+    m_valores[n].setValue(m_eleccion.IDEvaluacion);
+    m_valores[n + 1].setValue(clave);
+    return m_valores;
 }
 
 GuardadoNotas::Aprobacion GuardadoNotas::Calificacion(int32_t idNota)

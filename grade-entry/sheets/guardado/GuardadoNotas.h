@@ -39,6 +39,8 @@
 #include "cAlumno.h"
 
 #include <QHash>
+#include <QVariantList>
+#include <array>
 #include <optional>
 
 namespace plat::db {
@@ -71,6 +73,11 @@ private:
     // follows a grade that passes or not.
     void EscribirNotas(const CodigosNota& notas, int clave, bool aprueba, std::optional<int> estado);
     void EscribirRecuperacion(const CodigosNota& notas, int clave);
+    // The values of a statement of the ordinary (G) or recovery (R)
+    // grades: the five grades, the evaluation and the row's key.
+    const QVariantList& ValoresG(const CodigosNota& n, int clave);
+    const QVariantList& ValoresR(const CodigosNota& n, int clave);
+    const QVariantList& Valores(const std::array<int32_t, 5>& notas, int clave);
 
     // Aprobado of a grade; Desconocida when empty or the grade is missing.
     Aprobacion Calificacion(int32_t idNota);
@@ -88,6 +95,9 @@ private:
     std::optional<bool> m_acumula;
     QHash<int, EstadoFila> m_guardadas;
     QHash<int32_t, Aprobacion> m_calificaciones;
+    // The values of the grade statements: one list for all of them, rather
+    // than one made and freed per row.
+    QVariantList m_valores;
 };
 
 } // namespace brumel

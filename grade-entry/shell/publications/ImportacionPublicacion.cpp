@@ -100,160 +100,201 @@ ImportacionPublicacion::Informe ImportacionPublicacion::ImportarParaUsuario(cons
     return importar(rutaElegida, e);
 }
 
+// One import, step by step. It keeps what the steps reserve, read and
+// write, so that a refusal or a failure undoes just what was done.
+class ImportacionPublicacion::Ejecucion {
+public:
+    Ejecucion(plat::db::Connection& programa, const Entrada& entrada, const QString& rutaElegida)
+        : m_programa(programa), m_e(entrada), m_rutaElegida(rutaElegida), m_idUsuario(entrada.usuario.idUsuario)
+    {
+    }
+
+    bool YaRegistrada();
+    void LeerCentroElegido();
+    bool ReservarIds();
+    bool Descomprimir();
+    void AbrirPublicacion();
+    bool EsPropia();
+    bool ReemplazoAceptado();
+    bool IndexarSecciones();
+    void ReconciliarCentroYUsuario();
+    void Registrar();
+
+    // The outcome, once the import has ended, and after undoing what it did.
+    Informe Terminar(Resultado resultado)
+    {
+        m_informe.resultado = resultado;
+        return std::move(m_informe);
+    }
+    Informe Deshacer(Resultado resultado);
+
+private:
+    Informe m_informe;
+    plat::db::Connection& m_programa;
+    const Entrada& m_e;
+    const QString m_rutaElegida;
+    cIFunciones m_funciones;
+    plat::db::Connection m_publicacion;
+    bool m_archivoPuesto = false;
+    int m_idUsuario;            // the user the publication is registered for
+    int m_codCentroElegido = 0; // dialog: the central centre the chosen one is bound to, or 0
+    int m_idUsuarioNuevo = 0;   // dialog: the id of a user row the import may add
+    QString m_nombreElegido;    // dialog: the name of the centre that takes the import
+};
+
 ImportacionPublicacion::Informe ImportacionPublicacion::importar(const QString& rutaElegida, const Entrada& e)
 {
-    Informe informe;
-    cIFunciones funciones;
-    plat::db::Connection publicacion;
-    bool archivoPuesto = false;
-    const auto deshacer = [&] {
-        if (m_programa.isOpen() && m_programa.inTransaction())
-            m_programa.rollback();
-        publicacion.close();
-        if (archivoPuesto)
-            QFile::remove(informe.rutaDestino);
-    };
-
+    Ejecucion importacion(m_programa, e, rutaElegida);
     try {
-        informe.rutaDestino = RutaDestino(rutaElegida);
-        QDir().mkpath(CarpetaImportacion());
-
-        // The file of a registered publication is never replaced, whoever
-        // imported it.
-        if (ArchivoRegistrado(m_programa, funciones.NombreArchivoMDB(informe.rutaDestino))) {
-            informe.resultado = Resultado::YaRegistrada;
-            return informe;
-        }
-
-        int codCentroElegido = 0;
-        if (e.dialogo) {
-            plat::db::Recordset rs = m_programa.execute(
-                QStringLiteral("SELECT CodCentroOriginal FROM Centro WHERE IdCentro=?"), {e.idCentro});
-            codCentroElegido = EnteroLeido(rs.value(0));
-        }
-
-        int idUsuarioNuevo = 0;
-        if (e.dialogo && !funciones.NuevoId(m_programa, QStringLiteral("Usuario"), QStringLiteral("IdUsuario"),
-                                            idUsuarioNuevo))
-            return informe;
-        if (!funciones.NuevoId(m_programa, QStringLiteral("Publicacion_Usuario"),
-                               QStringLiteral("IdPublicacion_Usuario"), informe.idPublicacion))
-            return informe;
-
-        // Comprimir shows its own message and removes what it wrote.
-        if (!funciones.Comprimir(rutaElegida, informe.rutaDestino, cIFunciones::Descomprimir))
-            return informe;
-        archivoPuesto = true;
-
-        publicacion.setConnectionString(m_programa.connectionString());
-        funciones.EstablecerRutaConexion(publicacion, informe.rutaDestino);
-        publicacion.open();
-        informe.datos = leerDatos(publicacion, e.dialogo);
+        if (importacion.YaRegistrada())
+            return importacion.Terminar(Resultado::YaRegistrada);
+        importacion.LeerCentroElegido();
+        if (!importacion.ReservarIds() || !importacion.Descomprimir())
+            return importacion.Terminar(Resultado::Fallida);
+        importacion.AbrirPublicacion();
 
         // Every check runs before anything is written.
-        QString nombreElegido = e.nombreCentro;
-        informe.idCentro = e.dialogo ? e.idCentro : e.usuario.idCentro;
-        bool propia = true;
-        if (e.dialogo) {
-            informe.centroEstabaLibre = codCentroElegido == 0;
-            if (informe.centroEstabaLibre) {
-                // Another centre of this computer may be bound to the
-                // publication's centre already: that one takes the import.
-                plat::db::Recordset rs = m_programa.execute(
-                    QStringLiteral("SELECT IDCentro, NombreCentro FROM Centro WHERE codCentroOriginal=?"),
-                    {informe.datos.codCentro});
-                procesarEventos();
-                if (rs.recordCount() > 0) {
-                    informe.centroDuplicado = true;
-                    informe.idCentro = EnteroLeido(rs.value(QStringLiteral("IDCentro")));
-                    nombreElegido = TextoLeido(rs.value(QStringLiteral("NombreCentro")));
-                }
-            } else {
-                propia = codCentroElegido == informe.datos.codCentro;
-            }
-        } else {
-            propia = informe.datos.idUsuario == e.usuario.idUsuarioOriginal
-                && informe.datos.codCentro == e.usuario.idCentroOriginal;
-        }
-        if (!propia) {
-            deshacer();
-            informe.resultado = Resultado::Rechazada;
-            return informe;
-        }
-        // Grades not yet handed back would vanish from the list: the teacher
-        // says first whether this copy replaces them.
-        if (e.dialogo && e.confirmar) {
-            const QStringList anteriores =
-                ArchivosSinExportar(m_programa, informe.datos.codPublicacion, informe.datos.codCentro);
-            if (!anteriores.isEmpty() && !e.confirmar(anteriores)) {
-                deshacer();
-                informe.resultado = Resultado::Cancelada;
-                return informe;
-            }
-        }
+        if (!importacion.EsPropia())
+            return importacion.Deshacer(Resultado::Rechazada);
+        if (!importacion.ReemplazoAceptado())
+            return importacion.Deshacer(Resultado::Cancelada);
 
-        CrearIndicesConsulta(publicacion);
-        m_programa.begin();
-        if (!funciones.ProcesarAuxiliar(m_programa, publicacion, informe.idPublicacion)) {
-            deshacer();
-            return informe;
-        }
-        int idUsuario = e.usuario.idUsuario;
+        // Then all is written in one transaction of the program database.
+        if (!importacion.IndexarSecciones())
+            return importacion.Deshacer(Resultado::Fallida);
         if (e.dialogo)
-            reconciliarCentroYUsuario(e, informe, nombreElegido, idUsuarioNuevo, idUsuario);
-
-        m_programa.execute(QStringLiteral("INSERT INTO Publicacion_Usuario VALUES(?, ?, ?, ?, ?, 0, ?, ?)"),
-                           {informe.idPublicacion, idUsuario, informe.idCentro, informe.datos.codPublicacion,
-                            QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")), informe.rutaDestino,
-                            informe.datos.evaluacion});
-        procesarEventos();
-        if (!e.dialogo) {
-            informe.filas = FilasNormalesDePublicacion(publicacion);
-            procesarEventos();
-        }
-        m_programa.commit();
-        publicacion.close();
-        informe.resultado = Resultado::Importada;
-        return informe;
+            importacion.ReconciliarCentroYUsuario();
+        importacion.Registrar();
+        return importacion.Terminar(Resultado::Importada);
     } catch (...) {
         const InfoError error = errorActual();
-        deshacer();
-        informe.resultado = Resultado::Fallida;
+        Informe informe = importacion.Deshacer(Resultado::Fallida);
         MostrarError(error);
         return informe;
     }
 }
 
-void ImportacionPublicacion::reconciliarCentroYUsuario(const Entrada& e, Informe& informe,
-                                                        const QString& nombreElegido, int idUsuarioNuevo,
-                                                        int& idUsuario)
+// The file of a registered publication is never replaced, whoever imported it.
+bool ImportacionPublicacion::Ejecucion::YaRegistrada()
 {
-    const DatosPublicacion& d = informe.datos;
-    if (informe.centroDuplicado) {
-        m_programa.execute(QStringLiteral("DELETE FROM Centro WHERE IDCentro=?"), {e.idCentro});
+    m_informe.rutaDestino = RutaDestino(m_rutaElegida);
+    QDir().mkpath(CarpetaImportacion());
+    return ArchivoRegistrado(m_programa, m_funciones.NombreArchivoMDB(m_informe.rutaDestino));
+}
+
+void ImportacionPublicacion::Ejecucion::LeerCentroElegido()
+{
+    if (!m_e.dialogo)
+        return;
+    plat::db::Recordset rs =
+        m_programa.execute(QStringLiteral("SELECT CodCentroOriginal FROM Centro WHERE IdCentro=?"), {m_e.idCentro});
+    m_codCentroElegido = EnteroLeido(rs.value(0));
+}
+
+// The ids of the rows the import adds; false when one cannot be had (the
+// failure has been shown).
+bool ImportacionPublicacion::Ejecucion::ReservarIds()
+{
+    if (m_e.dialogo
+        && !m_funciones.NuevoId(m_programa, QStringLiteral("Usuario"), QStringLiteral("IdUsuario"), m_idUsuarioNuevo))
+        return false;
+    return m_funciones.NuevoId(m_programa, QStringLiteral("Publicacion_Usuario"),
+                               QStringLiteral("IdPublicacion_Usuario"), m_informe.idPublicacion);
+}
+
+// Comprimir shows its own message and removes what it wrote.
+bool ImportacionPublicacion::Ejecucion::Descomprimir()
+{
+    if (!m_funciones.Comprimir(m_rutaElegida, m_informe.rutaDestino, cIFunciones::Descomprimir))
+        return false;
+    m_archivoPuesto = true;
+    return true;
+}
+
+// The copy opens as the program database does, and tells whose it is.
+void ImportacionPublicacion::Ejecucion::AbrirPublicacion()
+{
+    m_publicacion.setConnectionString(m_programa.connectionString());
+    m_funciones.EstablecerRutaConexion(m_publicacion, m_informe.rutaDestino);
+    m_publicacion.open();
+    m_informe.datos = leerDatos(m_publicacion, m_e.dialogo);
+}
+
+// The dialog takes a publication of the chosen centre's central centre, or
+// any if the chosen one is not bound yet; the window, only the logged-in
+// teacher's at his centre.
+bool ImportacionPublicacion::Ejecucion::EsPropia()
+{
+    m_nombreElegido = m_e.nombreCentro;
+    m_informe.idCentro = m_e.dialogo ? m_e.idCentro : m_e.usuario.idCentro;
+    if (!m_e.dialogo)
+        return m_informe.datos.idUsuario == m_e.usuario.idUsuarioOriginal
+            && m_informe.datos.codCentro == m_e.usuario.idCentroOriginal;
+
+    m_informe.centroEstabaLibre = m_codCentroElegido == 0;
+    if (!m_informe.centroEstabaLibre)
+        return m_codCentroElegido == m_informe.datos.codCentro;
+    // Another centre of this computer may be bound to the publication's
+    // centre already: that one takes the import.
+    plat::db::Recordset rs = m_programa.execute(
+        QStringLiteral("SELECT IDCentro, NombreCentro FROM Centro WHERE codCentroOriginal=?"), {m_informe.datos.codCentro});
+    procesarEventos();
+    if (rs.recordCount() > 0) {
+        m_informe.centroDuplicado = true;
+        m_informe.idCentro = EnteroLeido(rs.value(QStringLiteral("IDCentro")));
+        m_nombreElegido = TextoLeido(rs.value(QStringLiteral("NombreCentro")));
+    }
+    return true;
+}
+
+// Grades not yet handed back would vanish from the list: the teacher says
+// first whether this copy replaces them.
+bool ImportacionPublicacion::Ejecucion::ReemplazoAceptado()
+{
+    if (!m_e.dialogo || !m_e.confirmar)
+        return true;
+    const QStringList anteriores =
+        ArchivosSinExportar(m_programa, m_informe.datos.codPublicacion, m_informe.datos.codCentro);
+    return anteriores.isEmpty() || m_e.confirmar(anteriores);
+}
+
+// The copy gets its lookup indexes; then, in the program's transaction,
+// its sections and evaluations are indexed for the lists.
+bool ImportacionPublicacion::Ejecucion::IndexarSecciones()
+{
+    CrearIndicesConsulta(m_publicacion);
+    m_programa.begin();
+    return m_funciones.ProcesarAuxiliar(m_programa, m_publicacion, m_informe.idPublicacion);
+}
+
+void ImportacionPublicacion::Ejecucion::ReconciliarCentroYUsuario()
+{
+    const DatosPublicacion& d = m_informe.datos;
+    if (m_informe.centroDuplicado) {
+        m_programa.execute(QStringLiteral("DELETE FROM Centro WHERE IDCentro=?"), {m_e.idCentro});
         procesarEventos();
     }
     // Binds a new centre, and refreshes the name and school year of a bound one.
     m_programa.execute(
         QStringLiteral("UPDATE Centro SET CodCentroOriginal=?, NombreCentro=?, CursoEscolar=? WHERE IdCentro=?"),
-        {d.codCentro, d.nombreCentro, d.cursoEscolar, informe.idCentro});
+        {d.codCentro, d.nombreCentro, d.cursoEscolar, m_informe.idCentro});
     procesarEventos();
-    informe.centroRenombrado = nombreElegido != d.nombreCentro;
+    m_informe.centroRenombrado = m_nombreElegido != d.nombreCentro;
 
     // The same teacher keeps one user row: found by login (in any letter
     // case), central code and centre, it takes the published login and password.
     plat::db::Recordset rs = m_programa.execute(
         QStringLiteral("SELECT IdUsuario, nombre FROM Usuario WHERE nombre=? and CodUsuarioOriginal=? AND CodCentro=?"),
-        {d.login, d.idUsuario, informe.idCentro});
+        {d.login, d.idUsuario, m_informe.idCentro});
     procesarEventos();
     if (rs.recordCount() > 0) {
-        idUsuario = EnteroLeido(rs.value(QStringLiteral("IdUsuario")));
+        m_idUsuario = EnteroLeido(rs.value(QStringLiteral("IdUsuario")));
         m_programa.execute(QStringLiteral("UPDATE Usuario SET Nombre=?, Contrasena=? WHERE IDUsuario=?"),
-                           {d.login, d.contrasena, idUsuario});
+                           {d.login, d.contrasena, m_idUsuario});
     } else {
-        idUsuario = idUsuarioNuevo;
+        m_idUsuario = m_idUsuarioNuevo;
         m_programa.execute(QStringLiteral("INSERT INTO Usuario VALUES(?, ?, ?, ?, ?)"),
-                           {idUsuarioNuevo, d.idUsuario, informe.idCentro, d.login, d.contrasena});
+                           {m_idUsuarioNuevo, d.idUsuario, m_informe.idCentro, d.login, d.contrasena});
     }
     procesarEventos();
 
@@ -269,6 +310,33 @@ void ImportacionPublicacion::reconciliarCentroYUsuario(const Entrada& e, Informe
                            + QLatin1Char(')'),
                        {d.codPublicacion, d.codCentro});
     procesarEventos();
+}
+
+// The publication's register row; the window reads the list rows it shows
+// for it before the transaction ends.
+void ImportacionPublicacion::Ejecucion::Registrar()
+{
+    m_programa.execute(QStringLiteral("INSERT INTO Publicacion_Usuario VALUES(?, ?, ?, ?, ?, 0, ?, ?)"),
+                       {m_informe.idPublicacion, m_idUsuario, m_informe.idCentro, m_informe.datos.codPublicacion,
+                        QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")), m_informe.rutaDestino,
+                        m_informe.datos.evaluacion});
+    procesarEventos();
+    if (!m_e.dialogo) {
+        m_informe.filas = FilasNormalesDePublicacion(m_publicacion);
+        procesarEventos();
+    }
+    m_programa.commit();
+    m_publicacion.close();
+}
+
+ImportacionPublicacion::Informe ImportacionPublicacion::Ejecucion::Deshacer(Resultado resultado)
+{
+    if (m_programa.isOpen() && m_programa.inTransaction())
+        m_programa.rollback();
+    m_publicacion.close();
+    if (m_archivoPuesto)
+        QFile::remove(m_informe.rutaDestino);
+    return Terminar(resultado);
 }
 
 } // namespace brumel

@@ -84,10 +84,8 @@ public:
 
 private:
     struct Entrada;
+    class Ejecucion;
     Informe importar(const QString& rutaElegida, const Entrada& entrada);
-    bool comprobarCentro(const Entrada& entrada, Informe& informe, QString& nombreElegido);
-    void reconciliarCentroYUsuario(const Entrada& entrada, Informe& informe, const QString& nombreElegido,
-                                   int idUsuarioNuevo, int& idUsuario);
 
     plat::db::Connection& m_programa;
 };

@@ -15,16 +15,20 @@ struct Indice {
 };
 
 // Named so that no index of the central system's can be taken for one of
-// ours. The pending tables may be missing.
+// ours. The pending tables may be missing. Each one is in the plan of a
+// reader of the copy: the sheets' loads and saves, the carrying of
+// objectives, the report cards' builders.
 const Indice Indices[] = {
-    // It holds what a save reads of each row before writing it, the
-    // recovery state and grade, so that read needs no visit to the table.
-    {"IX_Brumel_Evaluacion", "Evaluacion", {"CodAlumno_MateriaDetalles", "CodNumEvaluacion", "Recuperacion", "CodNotaR"}},
+    // On the keys alone: a save sets the recovery state of many rows, and
+    // an index that held it would be rewritten with each of them.
+    {"IX_Brumel_Evaluacion", "Evaluacion", {"CodAlumno_MateriaDetalles", "CodNumEvaluacion"}},
     {"IX_Brumel_EvaluacionActa", "EvaluacionActa", {"CodAlumno_MateriaDetalles", "CodNumEvaluacion"}},
+    // A pupil's subject rows, or his objective rows, as a sheet loads them.
     {"IX_Brumel_Alumno_MateriaDetalles", "Alumno_MateriaDetalles", {"CodAlumno", "CodMateriaDetallesAsociada"}},
     // An objective carried into the next evaluation is looked for there.
     {"IX_Brumel_Alumno_MateriaDetalles_Fila", "Alumno_MateriaDetalles",
      {"CodAlumno", "CodMateriaDetalles", "CodNumEvaluacion"}},
+    // The names of subjects and objectives the report cards print.
     {"IX_Brumel_Alumno_Materia", "Alumno_Materia", {"CodMateriaDetalles"}},
     {"IX_Brumel_Alumno_Materia_Asociada", "Alumno_Materia", {"CodMateriaDetallesAsociada"}},
     {"IX_Brumel_MateriaDetalles", "MateriaDetalles", {"CodMateria"}},
@@ -58,7 +62,48 @@ bool AdmiteIndice(plat::db::Connection& conexion, const Indice& indice)
     return true;
 }
 
+// SQLite sorts the keys of a new index in memory up to the size of the
+// connection's page cache, and through temporary files beyond it: while the
+// indexes are made, the cache is large enough to sort those of a big
+// publication in memory, and then it is as it was.
+class CacheDeOrdenacion {
+public:
+    explicit CacheDeOrdenacion(plat::db::Connection& conexion)
+        : m_conexion(conexion), m_anterior(conexion.execute(QStringLiteral("PRAGMA cache_size")).value(0).toInt())
+    {
+        m_conexion.execute(QStringLiteral("PRAGMA cache_size=-65536")); // in KiB
+    }
+    ~CacheDeOrdenacion()
+    {
+        try {
+            m_conexion.execute(QStringLiteral("PRAGMA cache_size=%1").arg(m_anterior));
+        } catch (const plat::db::DbError&) {
+            // A larger cache only holds more of the file in memory.
+        }
+    }
+    CacheDeOrdenacion(const CacheDeOrdenacion&) = delete;
+    CacheDeOrdenacion& operator=(const CacheDeOrdenacion&) = delete;
+
+private:
+    plat::db::Connection& m_conexion;
+    int m_anterior;
+};
+
+QString Sentencia(const Indice& indice)
+{
+    return QStringLiteral("CREATE INDEX [%1] ON [%2] (%3)")
+        .arg(QLatin1String(indice.nombre), QLatin1String(indice.tabla), indice.columnas.join(QLatin1Char(',')));
+}
+
 } // namespace
+
+QStringList SentenciasIndicesConsulta()
+{
+    QStringList sentencias;
+    for (const Indice& indice : Indices)
+        sentencias << Sentencia(indice);
+    return sentencias;
+}
 
 void CrearIndicesConsulta(plat::db::Connection& publicacion)
 {
@@ -70,15 +115,14 @@ void CrearIndicesConsulta(plat::db::Connection& publicacion)
     if (faltan.empty())
         return;
 
+    const CacheDeOrdenacion cache(publicacion);
     // All of them or none; within a caller's transaction, as part of it.
     const bool propia = !publicacion.inTransaction();
     if (propia)
         publicacion.begin();
     try {
         for (const Indice* indice : faltan)
-            publicacion.execute(QStringLiteral("CREATE INDEX [%1] ON [%2] (%3)")
-                                    .arg(QLatin1String(indice->nombre), QLatin1String(indice->tabla),
-                                         indice->columnas.join(QLatin1Char(','))));
+            publicacion.execute(Sentencia(*indice));
         if (propia)
             publicacion.commit();
     } catch (...) {

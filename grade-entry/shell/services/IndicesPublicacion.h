@@ -9,12 +9,16 @@
 // publication's own schema alone (and is not made larger by them).
 
 #include <QString>
+#include <QStringList>
 
 namespace plat::db {
 class Connection;
 }
 
 namespace brumel {
+
+// The statements that make the indexes, one per index.
+QStringList SentenciasIndicesConsulta();
 
 // Makes, in one transaction, every index the publication lacks; a table or
 // column the publication does not have gets none. Database errors reach

@@ -246,6 +246,23 @@ TEST_F(ConnectionTest, ReusedStatementsSeeNewValuesAndSchemaChanges)
     EXPECT_TRUE(wider.value("Curso").isNull());
 }
 
+// More texts than a connection keeps compiled, each run in turn twice, and
+// a kept statement whose run failed: every run answers for its own text and
+// values.
+TEST_F(ConnectionTest, EveryTextRunsRightWhetherItsStatementIsKeptOrNot)
+{
+    auto db = makeDatabase("Brumel.mdb", {"CREATE TABLE P (Id INTEGER PRIMARY KEY)"});
+    for (int vuelta = 0; vuelta < 2; ++vuelta)
+        for (int i = 0; i < 100; ++i)
+            ASSERT_EQ(db->execute(QString("SELECT %1 + ?").arg(i), {vuelta}).value(0).toInt(), i + vuelta);
+
+    const QString insert = "INSERT INTO P VALUES (?)";
+    db->execute(insert, {1});
+    EXPECT_EQ(errorNumberOf([&] { db->execute(insert, {1}); }) & 0xff, SQLITE_CONSTRAINT);
+    db->execute(insert, {2});
+    EXPECT_EQ(count(*db, "P"), 2);
+}
+
 } // namespace
 } // namespace plat::db::test
 
