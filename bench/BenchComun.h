@@ -1,10 +1,12 @@
 #pragma once
 // What the benchmarks share: a database file opened on a connection of its
-// own, and the main that runs them in an application without a display.
+// own, the timing of a piece of work beside its baseline, and the main that
+// runs them in an application without a display.
 
 #include "db/Database.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QString>
 #include <benchmark/benchmark.h>
 #include <functional>
@@ -17,6 +19,36 @@ inline std::unique_ptr<plat::db::Connection> abrirBase(const QString& ruta)
     auto db = std::make_unique<plat::db::Connection>("Data Source=" + ruta + ";");
     db->open();
     return db;
+}
+
+// The nanoseconds that trabajo takes.
+template <typename Trabajo>
+qint64 Cronometrar(Trabajo&& trabajo)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    trabajo();
+    return reloj.nsecsElapsed();
+}
+
+// Times the program's work and right after it, in every iteration, its
+// baseline's, so that both meet the same load of the machine. obra does the
+// program's work, its preparation untimed, and gives the nanoseconds of its
+// timed part; base does the baseline's, timed whole. The benchmark's time is
+// the program's (it runs with UseManualTime); the counters give the
+// baseline's (base_ms) and the ratio of the two.
+inline void MedirConBase(benchmark::State& state, const std::function<qint64()>& obra,
+                         const std::function<void()>& base)
+{
+    double tiempoObra = 0, tiempoBase = 0;
+    for (auto _ : state) {
+        const qint64 programa = obra();
+        tiempoBase += double(Cronometrar(base));
+        tiempoObra += double(programa);
+        state.SetIterationTime(double(programa) / 1e9);
+    }
+    state.counters["base_ms"] = benchmark::Counter(tiempoBase / 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = tiempoObra / tiempoBase;
 }
 
 // Runs the benchmarks the command line chooses (all by default); then

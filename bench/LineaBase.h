@@ -10,7 +10,6 @@
 
 #include "report/Fonts.h"
 
-#include <QElapsedTimer>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -99,26 +98,18 @@ inline void MedirConLineaBase(benchmark::State& state, ColegioGrande& colegio, c
 {
     colegio.Informe(pedir);
     const QString pdf = colegio.Ruta(QStringLiteral("base.pdf"));
-    double informe = 0, base = 0;
-    size_t paginas = 0;
-    for (auto _ : state) {
-        QElapsedTimer reloj;
-        reloj.start();
-        const plat::report::Document& documento = colegio.Informe(pedir);
-        const qint64 tiempoInforme = reloj.nsecsElapsed();
-        reloj.restart();
-        LeerFilas(colegio.Publicacion(), filas, {seccion, sc::evaluacion2});
-        PintarDocumento(documento, pdf);
-        const qint64 tiempoBase = reloj.nsecsElapsed();
-        state.SetIterationTime(double(tiempoInforme) / 1e9);
-        informe += double(tiempoInforme);
-        base += double(tiempoBase);
-        paginas = documento.pages.size();
-        colegio.Olvidar();
-    }
-    state.counters["base_ms"] = benchmark::Counter(base / 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["ratio"] = informe / base;
-    state.counters["paginas"] = double(paginas);
+    const plat::report::Document* documento = nullptr;
+    MedirConBase(
+        state,
+        [&] {
+            colegio.Olvidar();
+            return Cronometrar([&] { documento = &colegio.Informe(pedir); });
+        },
+        [&] {
+            LeerFilas(colegio.Publicacion(), filas, {seccion, sc::evaluacion2});
+            PintarDocumento(*documento, pdf);
+        });
+    state.counters["paginas"] = documento ? double(documento->pages.size()) : 0.0;
 }
 
 } // namespace bench
