@@ -4,6 +4,7 @@
 // shown, and the publications window a save marks.
 
 #include "EleccionNotas.h"
+#include "RecorridoHojas.h"
 #include "cAlumno.h"
 #include "frmPublicaciones.h"
 #include "modPrincipal.h"
@@ -26,13 +27,7 @@ protected:
     bool abrir(const brumel::EleccionNotas& e)
     {
         hoja = std::make_unique<Hoja>(e);
-        hoja->setTitulo(e.Titulo());
-        if (!hoja->Cargar())
-            return false;
-        hoja->show();
-        hoja->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(hoja.get()));
-        return true;
+        return recorrido::mostrarHoja(*hoja, e);
     }
     auto& ui() { return *hoja->ui(); }
     auto* notas() { return hoja->ui()->qfgNotasAlumno; }

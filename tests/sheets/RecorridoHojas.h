@@ -32,18 +32,25 @@ std::unique_ptr<brumel::HojaAlumnos> crear(const brumel::EleccionNotas& e)
     return std::make_unique<Hoja>(e);
 }
 
-// The sheet titled and loaded for the choice, as its selection window does,
-// and shown; none when it had nothing to grade.
+// Titles and loads the sheet for the choice, as its selection window does,
+// and shows it; false when it had nothing to grade.
+inline bool mostrarHoja(brumel::HojaAlumnos& hoja, const brumel::EleccionNotas& e)
+{
+    hoja.setTitulo(e.Titulo());
+    if (!hoja.Cargar())
+        return false;
+    hoja.show();
+    hoja.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&hoja));
+    return true;
+}
+
+// The sheet made for the choice, loaded and shown; none when it had nothing
+// to grade.
 inline std::unique_ptr<brumel::HojaAlumnos> abrirHoja(const CrearHoja& crear, const brumel::EleccionNotas& e)
 {
     std::unique_ptr<brumel::HojaAlumnos> hoja = crear(e);
-    hoja->setTitulo(e.Titulo());
-    if (!hoja->Cargar())
-        return nullptr;
-    hoja->show();
-    hoja->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(hoja.get()));
-    return hoja;
+    return mostrarHoja(*hoja, e) ? std::move(hoja) : nullptr;
 }
 
 // The list the sheet moves through: its pupils or its subjects.

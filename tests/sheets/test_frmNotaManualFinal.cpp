@@ -1,4 +1,5 @@
 #include "PruebaFinal.h"
+#include "RecorridoHojas.h"
 
 #include "ManejoRejilla.h"
 
@@ -38,13 +39,7 @@ protected:
     frmNotaManualFinal* abrir(const EleccionNotas& e)
     {
         hoja = std::make_unique<frmNotaManualFinal>(e);
-        hoja->setTitulo(e.Titulo());
-        if (!hoja->Cargar())
-            return nullptr;
-        hoja->show();
-        hoja->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(hoja.get()));
-        return hoja.get();
+        return recorrido::mostrarHoja(*hoja, e) ? hoja.get() : nullptr;
     }
     Ui::frmNotaManualFinal& ui() { return *hoja->ui(); }
     GradeGrid* rejilla() { return ui().qfgNotasAlumno; }

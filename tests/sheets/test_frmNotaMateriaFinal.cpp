@@ -1,4 +1,5 @@
 #include "PruebaFinal.h"
+#include "RecorridoHojas.h"
 
 #include "ManejoRejilla.h"
 
@@ -47,13 +48,7 @@ protected:
     bool abrir(const EleccionNotas& e)
     {
         hoja = std::make_unique<frmNotaMateriaFinal>(e);
-        hoja->setTitulo(e.Titulo());
-        if (!hoja->Cargar())
-            return false;
-        hoja->show();
-        hoja->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(hoja.get()));
-        return true;
+        return recorrido::mostrarHoja(*hoja, e);
     }
     Ui::frmNotaMateriaFinal& ui() { return *hoja->ui(); }
     GradeGrid* notas() { return ui().qfgNotasAlumno; }
