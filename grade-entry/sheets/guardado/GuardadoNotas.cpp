@@ -26,20 +26,14 @@ std::optional<int> EstadoNuevo(bool aprueba, std::optional<int> estado)
 }
 
 // The assignment of that state, to open a statement's SET list.
-QString CambioEstado(bool aprueba, std::optional<int> estado)
+const QString& CambioEstado(bool aprueba, std::optional<int> estado)
 {
-    switch (EstadoNuevo(aprueba, estado).value_or(0)) {
-    case 1:
-        return QStringLiteral("Recuperacion=1,");
-    case 2:
-        return QStringLiteral("Recuperacion=2,");
-    default:
-        return {};
-    }
+    static const QString cambios[] = {QString(), QStringLiteral("Recuperacion=1,"), QStringLiteral("Recuperacion=2,")};
+    return cambios[EstadoNuevo(aprueba, estado).value_or(0)];
 }
 
-// The statement of a graded subject or objective in ordinary entry, one
-// text per state written, built once: it runs for nearly every row.
+// The statements that run for nearly every row, built once: that of a
+// graded subject or objective in ordinary entry, by the state it writes...
 const QString& SentenciaNotas(bool aprueba, std::optional<int> estado)
 {
     static const QString sentencias[] = {
@@ -48,6 +42,19 @@ const QString& SentenciaNotas(bool aprueba, std::optional<int> estado)
         QStringLiteral("UPDATE Evaluacion SET Recuperacion=2,Evaluado=-1,") + ListaG + DondeFila,
     };
     return sentencias[EstadoNuevo(aprueba, estado).value_or(0)];
+}
+
+// ...that of one without a grade...
+const QString SentenciaSinNota = QStringLiteral("UPDATE Evaluacion SET ") + ListaG + DondeFila;
+
+// ...and that of recovery entry, which marks a row given a recovery grade.
+const QString& SentenciaRecuperacion(bool conNota)
+{
+    static const QString sentencias[] = {
+        QStringLiteral("UPDATE Evaluacion SET ") + ListaR + DondeFila,
+        QStringLiteral("UPDATE Evaluacion SET Recuperacion=3,") + ListaR + DondeFila,
+    };
+    return sentencias[conNota];
 }
 
 } // namespace
@@ -116,8 +123,7 @@ void GuardadoNotas::EscribirMateria(const cMateria& materia)
         const bool aprueba = Calificacion(materia.Nota) == Aprobacion::Aprueba;
         EscribirNotas(materia, clave, aprueba, EstadoGuardado(clave));
     } else {
-        m_conexion.execute(QStringLiteral("UPDATE Evaluacion SET ") + ListaG + DondeFila,
-                           ValoresG(materia, clave));
+        m_conexion.execute(SentenciaSinNota, ValoresG(materia, clave));
     }
 }
 
@@ -128,9 +134,7 @@ void GuardadoNotas::EscribirNotas(const CodigosNota& notas, int clave, bool apru
 
 void GuardadoNotas::EscribirRecuperacion(const CodigosNota& notas, int clave)
 {
-    const QString estado = notas.NotaR > 0 ? QStringLiteral("Recuperacion=3,") : QString();
-    m_conexion.execute(QStringLiteral("UPDATE Evaluacion SET ") + estado + ListaR + DondeFila,
-                       ValoresR(notas, clave));
+    m_conexion.execute(SentenciaRecuperacion(notas.NotaR > 0), ValoresR(notas, clave));
 }
 
 // The objective's row takes the state its subject's grade gives it; the
@@ -153,8 +157,7 @@ void GuardadoNotas::EscribirObjetivo(const cAlumno& alumno, const cMateria& mate
         return;
     }
     if (objetivo.Nota <= 0) {
-        m_conexion.execute(QStringLiteral("UPDATE Evaluacion SET ") + ListaG + DondeFila,
-                           ValoresG(objetivo, clave));
+        m_conexion.execute(SentenciaSinNota, ValoresG(objetivo, clave));
         return;
     }
 
