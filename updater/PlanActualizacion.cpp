@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
+
 namespace actualizador {
 
 namespace {
@@ -53,7 +55,7 @@ public:
         for (const QString& carpeta : {carpetas.sistema, carpetas.windows})
             if (!dentroOIgual(carpeta, carpetas.aplicacion))
                 m_raices << resolverCarpeta(carpeta);
-        m_plan.sistemaPermitido = permitida(resolverCarpeta(carpetas.sistema));
+        m_plan.sistemaPermitido = enRaices(resolverCarpeta(carpetas.sistema), true);
     }
 
     // Adds the steps of one list; the refusal of its first bad entry, if any.
@@ -145,19 +147,18 @@ private:
     {
         const QFileInfo info(ruta);
         const QString real = QDir(resolverCarpeta(info.path())).filePath(info.fileName());
-        for (const QString& raiz : m_raices)
-            if (dentroDe(real, raiz))
-                return real;
+        if (enRaices(real, false))
+            return real;
         *motivo = QStringLiteral("la ruta queda fuera de la carpeta de la aplicación y de sus carpetas del sistema");
         return std::nullopt;
     }
 
-    bool permitida(const QString& carpeta) const
+    // Whether a path lies in one of the roots (or is one, when raizIncluida).
+    bool enRaices(const QString& ruta, bool raizIncluida) const
     {
-        for (const QString& raiz : m_raices)
-            if (dentroOIgual(carpeta, raiz))
-                return true;
-        return false;
+        return std::any_of(m_raices.cbegin(), m_raices.cend(), [&](const QString& raiz) {
+            return raizIncluida ? dentroOIgual(ruta, raiz) : dentroDe(ruta, raiz);
+        });
     }
 
     const Carpetas& m_carpetas;

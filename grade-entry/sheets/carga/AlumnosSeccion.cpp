@@ -1,6 +1,6 @@
 #include "AlumnosSeccion.h"
 
-#include "AnchoNombres.h"
+#include "modPrincipal.h"
 
 #include "db/Database.h"
 
@@ -86,7 +86,6 @@ void LlenarListaAlumnos(plat::db::Connection& conexion, QComboBox& lista, const 
     for (const cAlumno& alumno : alumnos)
         lista.addItem(textos.value(alumno.IDAlumno, TextoAlumno(QString(), QString())), alumno.IDAlumno);
     AjustarAnchoLista(lista);
-    lista.setCurrentIndex(-1);
 }
 
 } // namespace brumel

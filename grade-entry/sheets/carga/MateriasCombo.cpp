@@ -1,8 +1,7 @@
 #include "MateriasCombo.h"
 
-#include "AnchoNombres.h"
+#include "modPrincipal.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QSet>
 #include <QSignalBlocker>
