@@ -309,17 +309,17 @@ private:
         }
     }
 
-    // A grade row: each pupil's grade, "***" when marking and the pupil does
-    // not take the subject, and the number of failing grades. A failed area
-    // counts among the pupil's failed areas; a failed associated subject does not.
-    void EscribirNotas(const Seccion& s, qint32 materia, const QString& nombre, plat::db::Recordset& notas,
-                       const Evaluacion& e)
+    // Each pupil's first grade row of the subject in the evaluation, read
+    // once for all the groups of pupils that print it.
+    struct Nota {
+        QString abreviatura;
+        qint32 aprobado;
+    };
+    const QHash<qint32, Nota>& NotasDe(qint32 materia, const Evaluacion& e, plat::db::Recordset& notas)
     {
-        // Each pupil's first grade row of the subject in the evaluation.
-        struct Nota {
-            QString abreviatura;
-            qint32 aprobado;
-        };
+        const auto hecho = m_notas.constFind({materia, e.id});
+        if (hecho != m_notas.constEnd())
+            return *hecho;
         QHash<qint32, Nota> deAlumno;
         notas.setFilter(QStringLiteral("CODMATERIADETALLES=%1 AND CODNUMEVALUACION=%2").arg(materia).arg(e.id));
         const int columnaAlumno = notas.fieldIndex(QStringLiteral("CODALUMNO"));
@@ -330,6 +330,16 @@ private:
             if (!deAlumno.contains(alumno))
                 deAlumno.insert(alumno, {notas.value(columnaAbreviatura).toString(), Id(notas.value(columnaAprobado))});
         }
+        return *m_notas.insert({materia, e.id}, std::move(deAlumno));
+    }
+
+    // A grade row: each pupil's grade, "***" when marking and the pupil does
+    // not take the subject, and the number of failing grades. A failed area
+    // counts among the pupil's failed areas; a failed associated subject does not.
+    void EscribirNotas(const Seccion& s, qint32 materia, const QString& nombre, plat::db::Recordset& notas,
+                       const Evaluacion& e)
+    {
+        const QHash<qint32, Nota>& deAlumno = NotasDe(materia, e, notas);
 
         QVariantList fila{s.numero, e.id, e.nombre, nombre};
         int suspensos = 0;
@@ -398,6 +408,7 @@ private:
     ListaIds m_materias;   // areas and the subjects associated with them
     std::optional<QHash<qint32, bool>> m_esArea;
     std::set<std::tuple<qint32, qint32, qint32>> m_areasConNotas;   // section, evaluation, area
+    QHash<std::pair<qint32, qint32>, QHash<qint32, Nota>> m_notas;   // by subject and evaluation
 };
 
 } // namespace
