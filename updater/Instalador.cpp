@@ -2,7 +2,7 @@
 
 #include "modAPI.h"
 
-#include "system/FileOps.h"
+#include "system/files/FileOps.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "cBasesDeDatos.h"
 
 #include "db/Database.h"
-#include "system/FileOps.h"
+#include "system/files/FileOps.h"
 #include "system/Messages.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "CarpetasPrueba.h"
 
-#include "system/FileOps.h"
+#include "system/files/FileOps.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "cIFunciones.h"
 
 #include "db/Database.h"
-#include "system/FileOps.h"
+#include "system/files/FileOps.h"
 #include "system/Hourglass.h"
 #include "system/Messages.h"
 #include "system/ProgramFolder.h"

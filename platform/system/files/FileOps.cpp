@@ -1,4 +1,4 @@
-#include "system/FileOps.h"
+#include "system/files/FileOps.h"
 
 #include <QFile>
 #include <QFileInfo>
