@@ -1,88 +1,72 @@
 #include "system/files/FileOps.h"
+#include "system/files/AtomicFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace plat::sys {
 
 namespace {
-void setError(QString* error, const QString& text)
+bool failed(QString* error, const FileError& cause)
 {
     if (error)
-        *error = text;
+        *error = cause.message;
+    return false;
+}
+
+int syncPath(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int code = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return code;
 }
 } // namespace
 
 bool syncFile(const QString& path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
+    return syncPath(path) == 0;
 }
 
 bool copyFileDurably(const QString& source, const QString& target, QString* error)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        setError(error, QStringLiteral("No se puede leer %1: %2").arg(source, in.errorString()));
-        return false;
-    }
-    QSaveFile out(target);   // writes beside the target, flushes, then renames
-    if (!out.open(QIODevice::WriteOnly)) {
-        setError(error, QStringLiteral("No se puede escribir %1: %2").arg(target, out.errorString()));
-        return false;
-    }
-    QByteArray buffer(1 << 16, Qt::Uninitialized);
-    while (true) {
-        const qint64 n = in.read(buffer.data(), buffer.size());
-        if (n < 0) {
-            out.cancelWriting();
-            setError(error, QStringLiteral("No se puede leer %1: %2").arg(source, in.errorString()));
-            return false;
-        }
-        if (n == 0)
-            break;
-        if (out.write(buffer.constData(), n) != n) {
-            out.cancelWriting();
-            setError(error, QStringLiteral("No se puede escribir %1: %2").arg(target, out.errorString()));
-            return false;
-        }
-    }
-    if (!out.commit()) {
-        setError(error, QStringLiteral("No se puede escribir %1: %2").arg(target, out.errorString()));
-        return false;
-    }
-    return true;
+    FileError cause;
+    const int in = openRegularFile(source, &cause);
+    if (in < 0)
+        return failed(error, cause);
+    AtomicFile out(target);
+    const bool ok = out.open() && out.copyFrom(in, source) && out.commit();
+    ::close(in);
+    return ok || failed(error, out.error());
+}
+
+bool writeFileDurably(const QString& target, const QByteArray& data, QString* error, std::optional<mode_t> mode)
+{
+    AtomicFile out(target);
+    if (mode)
+        out.setPermissions(*mode);
+    return (out.open() && out.write(data) && out.commit()) || failed(error, out.error());
 }
 
 bool replaceFile(const QString& source, const QString& target, QString* error)
 {
-    if (!syncFile(source)) {
-        setError(error, QStringLiteral("No se puede leer %1").arg(source));
-        return false;
-    }
+    if (const int code = syncPath(source))
+        return failed(error, fileError(FileAction::Read, source, code));
     return renameDurably(source, target, error);
 }
 
 bool renameDurably(const QString& source, const QString& target, QString* error)
 {
-    if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0) {
-        setError(error, QStringLiteral("No se puede sustituir %1: %2")
-                            .arg(target, QString::fromLocal8Bit(std::strerror(errno))));
-        return false;
-    }
-    // The rename itself is durable once the folder is.
-    syncFile(QFileInfo(target).absolutePath());
+    if (::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0)
+        return failed(error, fileError(FileAction::Replace, target, errno));
+    if (const int code = syncPath(QFileInfo(target).absolutePath()); code && code != EINVAL && code != ENOTSUP)
+        return failed(error, fileError(FileAction::Write, target, code));
     return true;
 }
 
