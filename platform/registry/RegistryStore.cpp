@@ -1,5 +1,11 @@
 #include "RegistryStore.h"
 
+#include "system/files/FileOps.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 namespace plat::registry {
 
 namespace {
@@ -21,7 +27,40 @@ auto inGroup(QSettings& s, const QString& group, F f)
 }
 } // namespace
 
-RegistryStore::RegistryStore(Root root) : m_settings(Registry::rootFile(root), QSettings::IniFormat) {}
+RegistryStore::RegistryStore(Root root, Access access) : m_file(Registry::rootFile(root))
+{
+    if (access == Access::Read) {
+        m_settings = std::make_unique<QSettings>(m_file, QSettings::IniFormat);
+        return;
+    }
+    const QString shown = QDir::toNativeSeparators(m_file);
+    const QString folder = QFileInfo(m_file).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw RegistryError(QStringLiteral("No se puede crear la carpeta '%1' del registro.")
+                                .arg(QDir::toNativeSeparators(folder)));
+    // The lock QSettings itself takes on the file, so that no two programs
+    // write it at once.
+    m_lock = std::make_unique<QLockFile>(m_file + QStringLiteral(".lock"));
+    if (!m_lock->tryLock(10000))
+        throw RegistryError(m_lock->error() == QLockFile::LockFailedError
+                                ? QStringLiteral("El registro '%1' está bloqueado por otro programa.").arg(shown)
+                                : QStringLiteral("No se puede modificar el registro '%1': no se puede escribir en "
+                                                 "su carpeta.")
+                                      .arg(shown));
+    m_scratch = std::make_unique<QTemporaryDir>();
+    const QString copy = m_scratch->filePath(QStringLiteral("registry.ini"));
+    if (!m_scratch->isValid())
+        throw RegistryError(
+            QStringLiteral("No se puede crear una carpeta temporal para modificar el registro '%1'.").arg(shown));
+    if (QFileInfo::exists(m_file) && !QFile::copy(m_file, copy))
+        throw RegistryError(QStringLiteral("No se puede leer el registro '%1'.").arg(shown));
+    m_settings = std::make_unique<QSettings>(copy, QSettings::IniFormat);
+    // A file not in the registry's format is never written over.
+    if (m_settings->status() != QSettings::NoError)
+        throw RegistryError(QStringLiteral("No se puede leer el registro '%1': su contenido no es válido.").arg(shown));
+}
+
+RegistryStore::~RegistryStore() = default;
 
 QStringList RegistryStore::splitPath(const QString& path)
 {
@@ -80,7 +119,7 @@ std::optional<QString> RegistryStore::findKey(const QStringList& names)
 {
     QString group;
     for (const QString& name : names) {
-        const QStringList groups = inGroup(m_settings, group, [&] { return m_settings.childGroups(); });
+        const QStringList groups = inGroup(*m_settings, group, [&] { return m_settings->childGroups(); });
         const auto found = findChild(groups, name);
         if (!found)
             return std::nullopt;
@@ -93,11 +132,11 @@ QString RegistryStore::createKey(const QStringList& names)
 {
     QString group;
     for (const QString& name : names) {
-        const QStringList groups = inGroup(m_settings, group, [&] { return m_settings.childGroups(); });
+        const QStringList groups = inGroup(*m_settings, group, [&] { return m_settings->childGroups(); });
         const auto found = findChild(groups, name);
         group = child(group, found ? *found : encode(name));
         if (!found)
-            m_settings.setValue(child(group, kMarker), QString());
+            m_settings->setValue(child(group, kMarker), QString());
     }
     return group;
 }
@@ -112,7 +151,7 @@ QStringList RegistryStore::keyNames(const QString& group)
 
 std::optional<QString> RegistryStore::findValue(const QString& group, const QString& name)
 {
-    const QStringList keys = inGroup(m_settings, group, [&] { return m_settings.childKeys(); });
+    const QStringList keys = inGroup(*m_settings, group, [&] { return m_settings->childKeys(); });
     for (const QString& k : keys)
         if (k != kMarker && sameName(k, name))
             return child(group, k);
@@ -127,7 +166,7 @@ QString RegistryStore::newValueEntry(const QString& group, const QString& name)
 QStringList RegistryStore::subKeys(const QString& group)
 {
     QStringList names;
-    for (const QString& g : inGroup(m_settings, group, [&] { return m_settings.childGroups(); }))
+    for (const QString& g : inGroup(*m_settings, group, [&] { return m_settings->childGroups(); }))
         names << decode(g);
     return names;
 }
@@ -135,7 +174,7 @@ QStringList RegistryStore::subKeys(const QString& group)
 QStringList RegistryStore::valueNames(const QString& group)
 {
     QStringList names;
-    for (const QString& k : inGroup(m_settings, group, [&] { return m_settings.childKeys(); }))
+    for (const QString& k : inGroup(*m_settings, group, [&] { return m_settings->childKeys(); }))
         if (k != kMarker)
             names << decode(k);
     return names;
@@ -143,9 +182,24 @@ QStringList RegistryStore::valueNames(const QString& group)
 
 void RegistryStore::commit()
 {
-    m_settings.sync();
-    if (m_settings.status() != QSettings::NoError)
-        throw RegistryError(QStringLiteral("Cannot write the registry file %1").arg(m_settings.fileName()));
+    if (!m_scratch)
+        throw RegistryError(QStringLiteral("El registro '%1' se ha abierto solo para leerlo.").arg(m_file));
+    // The private copy first, then checked by reading it again, so that
+    // what goes to the file is all that was meant.
+    m_settings->sync();
+    const QString copy = m_settings->fileName();
+    QSettings written(copy, QSettings::IniFormat);
+    bool same = m_settings->status() == QSettings::NoError && written.status() == QSettings::NoError
+        && written.allKeys() == m_settings->allKeys();
+    for (const QString& key : m_settings->allKeys())
+        same = same && written.value(key) == m_settings->value(key);
+    QFile file(copy);
+    if (!same || !file.open(QIODevice::ReadOnly))
+        throw RegistryError(QStringLiteral("No se puede preparar la copia del registro '%1' en %2.")
+                                .arg(QDir::toNativeSeparators(m_file), QDir::toNativeSeparators(m_scratch->path())));
+    QString error;
+    if (!plat::sys::writeFileDurably(m_file, file.readAll(), &error))
+        throw RegistryError(error);
 }
 
 } // namespace plat::registry
