@@ -27,37 +27,72 @@ auto inGroup(QSettings& s, const QString& group, F f)
 }
 } // namespace
 
+namespace {
+QByteArray contents(const QString& file, bool* ok)
+{
+    QFile f(file);
+    *ok = f.open(QIODevice::ReadOnly);
+    const QByteArray bytes = *ok ? f.readAll() : QByteArray();
+    *ok = *ok && f.error() == QFileDevice::NoError;
+    return bytes;
+}
+} // namespace
+
 RegistryStore::RegistryStore(Root root, Access access) : m_file(Registry::rootFile(root))
 {
-    if (access == Access::Read) {
+    const QString shown = QDir::toNativeSeparators(m_file);
+    if (access == Access::Write) {
+        const QString folder = QFileInfo(m_file).absolutePath();
+        if (!QDir().mkpath(folder))
+            throw RegistryError(QStringLiteral("No se puede crear la carpeta '%1' del registro.")
+                                    .arg(QDir::toNativeSeparators(folder)));
+        lock();
+    }
+    // The file is read from a private copy: QSettings keeps what it read of a
+    // file by its name, and could take the file rewritten since for the one
+    // it read.
+    m_scratch = std::make_unique<QTemporaryDir>();
+    const QString copy = m_scratch->filePath(QStringLiteral("registry.ini"));
+    bool ok = m_scratch->isValid();
+    if (ok && QFileInfo::exists(m_file)) {
+        const QByteArray bytes = contents(m_file, &ok);
+        ok = ok && plat::sys::writeFileDurably(copy, bytes);
+    }
+    if (!ok) {
+        if (access == Access::Write)
+            throw RegistryError(QStringLiteral("No se puede leer el registro '%1'.").arg(shown));
+        // Read where it is, so that the store tells why it cannot be read.
+        m_scratch.reset();
         m_settings = std::make_unique<QSettings>(m_file, QSettings::IniFormat);
         return;
     }
-    const QString shown = QDir::toNativeSeparators(m_file);
-    const QString folder = QFileInfo(m_file).absolutePath();
-    if (!QDir().mkpath(folder))
-        throw RegistryError(QStringLiteral("No se puede crear la carpeta '%1' del registro.")
-                                .arg(QDir::toNativeSeparators(folder)));
-    // The lock QSettings itself takes on the file, so that no two programs
-    // write it at once.
-    m_lock = std::make_unique<QLockFile>(m_file + QStringLiteral(".lock"));
-    if (!m_lock->tryLock(10000))
-        throw RegistryError(m_lock->error() == QLockFile::LockFailedError
-                                ? QStringLiteral("El registro '%1' está bloqueado por otro programa.").arg(shown)
-                                : QStringLiteral("No se puede modificar el registro '%1': no se puede escribir en "
-                                                 "su carpeta.")
-                                      .arg(shown));
-    m_scratch = std::make_unique<QTemporaryDir>();
-    const QString copy = m_scratch->filePath(QStringLiteral("registry.ini"));
-    if (!m_scratch->isValid())
-        throw RegistryError(
-            QStringLiteral("No se puede crear una carpeta temporal para modificar el registro '%1'.").arg(shown));
-    if (QFileInfo::exists(m_file) && !QFile::copy(m_file, copy))
-        throw RegistryError(QStringLiteral("No se puede leer el registro '%1'.").arg(shown));
     m_settings = std::make_unique<QSettings>(copy, QSettings::IniFormat);
     // A file not in the registry's format is never written over.
-    if (m_settings->status() != QSettings::NoError)
+    if (access == Access::Write && m_settings->status() != QSettings::NoError)
         throw RegistryError(QStringLiteral("No se puede leer el registro '%1': su contenido no es válido.").arg(shown));
+    m_writable = access == Access::Write;
+}
+
+// The lock QSettings itself takes on the file, so that no two programs write
+// it at once.
+void RegistryStore::lock()
+{
+    const QString shown = QDir::toNativeSeparators(m_file);
+    m_lock = std::make_unique<QLockFile>(m_file + QStringLiteral(".lock"));
+    if (m_lock->tryLock(10000))
+        return;
+    switch (m_lock->error()) {
+    case QLockFile::LockFailedError:
+        throw RegistryError(QStringLiteral("El registro '%1' está bloqueado por otro programa.").arg(shown));
+    case QLockFile::PermissionError:
+        throw RegistryError(
+            QStringLiteral("No se puede modificar el registro '%1': no tiene permiso para escribir en su carpeta.")
+                .arg(shown));
+    default:
+        throw RegistryError(QStringLiteral("No se puede modificar el registro '%1': no se ha podido escribir su "
+                                           "archivo de bloqueo; puede que el disco esté lleno.")
+                                .arg(shown));
+    }
 }
 
 RegistryStore::~RegistryStore() = default;
@@ -182,23 +217,29 @@ QStringList RegistryStore::valueNames(const QString& group)
 
 void RegistryStore::commit()
 {
-    if (!m_scratch)
+    if (!m_writable)
         throw RegistryError(QStringLiteral("El registro '%1' se ha abierto solo para leerlo.").arg(m_file));
-    // The private copy first, then checked by reading it again, so that
-    // what goes to the file is all that was meant.
+    // The private copy first. What it holds is then read again, under another
+    // name, by a QSettings of its own, so that what goes to the file is all
+    // that was meant: QSettings reports success even when its last write to
+    // disk failed.
     m_settings->sync();
-    const QString copy = m_settings->fileName();
-    QSettings written(copy, QSettings::IniFormat);
-    bool same = m_settings->status() == QSettings::NoError && written.status() == QSettings::NoError
-        && written.allKeys() == m_settings->allKeys();
-    for (const QString& key : m_settings->allKeys())
-        same = same && written.value(key) == m_settings->value(key);
-    QFile file(copy);
-    if (!same || !file.open(QIODevice::ReadOnly))
-        throw RegistryError(QStringLiteral("No se puede preparar la copia del registro '%1' en %2.")
+    bool ok = m_settings->status() == QSettings::NoError;
+    const QByteArray bytes = contents(m_settings->fileName(), &ok);
+    const QString check = m_scratch->filePath(QStringLiteral("comprobacion.ini"));
+    ok = ok && plat::sys::writeFileDurably(check, bytes);
+    if (ok) {
+        const QSettings written(check, QSettings::IniFormat);
+        ok = written.status() == QSettings::NoError && written.allKeys() == m_settings->allKeys();
+        for (const QString& key : m_settings->allKeys())
+            ok = ok && written.value(key) == m_settings->value(key);
+    }
+    if (!ok)
+        throw RegistryError(QStringLiteral("No se puede modificar el registro '%1': su copia de trabajo en '%2' "
+                                           "no se ha podido escribir entera; puede que su disco esté lleno.")
                                 .arg(QDir::toNativeSeparators(m_file), QDir::toNativeSeparators(m_scratch->path())));
     QString error;
-    if (!plat::sys::writeFileDurably(m_file, file.readAll(), &error))
+    if (!plat::sys::writeFileDurably(m_file, bytes, &error))
         throw RegistryError(error);
 }
 

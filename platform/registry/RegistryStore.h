@@ -8,10 +8,10 @@
 // group separator ('/', '\'), the escape character '%' and a name that is
 // just "." are stored percent-encoded; the empty (default) value name is "%".
 //
-// A store opened for writing holds the file's lock until it is destroyed and
-// works on a private copy of the file; commit() writes that copy back whole
-// through the file service. QSettings' own writing is not used for the file
-// itself: it reports success even when its last write to disk failed.
+// A store works on a private copy of the file. One opened for writing holds
+// the file's lock until it is destroyed, and commit() writes its copy back
+// whole through the file service. QSettings' own writing is not used for the
+// file itself: it reports success even when its last write to disk failed.
 
 #include "Registry.h"
 
@@ -61,10 +61,12 @@ public:
     static QString decode(const QString& stored);
 
 private:
+    void lock();
     static bool sameName(const QString& stored, const QString& name);
     static std::optional<QString> findChild(const QStringList& children, const QString& name);
 
     QString m_file;
+    bool m_writable = false;
     std::unique_ptr<QLockFile> m_lock;
     std::unique_ptr<QTemporaryDir> m_scratch;
     std::unique_ptr<QSettings> m_settings;   // destroyed before the copy it works on

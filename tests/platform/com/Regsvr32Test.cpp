@@ -94,13 +94,14 @@ TEST_F(Regsvr32Test, AFullDiskLeavesTheRegistryAsItWas)
     QDir().mkpath(QFileInfo(machineFile()).path());
     QFile registry(machineFile());
     ASSERT_TRUE(registry.open(QIODevice::WriteOnly));
-    const QByteArray before = "[Cifralia.cCifralia]\n.=\nRuta=/programa/system/libCifralia.so\n";
+    const QByteArray before = "[Classes]\nCifralia.cCifralia\\.=\nCifralia.cCifralia\\Library=/programa/system/"
+                              "libCifralia.so\nQInformeBrumel.cAsignarDatos\\.=\n";
     registry.write(before);
     registry.close();
 
     int code = 0;
     {
-        // The registry may not grow: what a full disk does to it.
+        // Room for the registry's lock, not for the registry with anything more.
         FileSizeLimit full(before.size());
         ASSERT_TRUE(full.active());
         code = run({"/s", COM_TEST_SERVER}, machineFile());

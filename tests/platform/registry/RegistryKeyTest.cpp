@@ -153,7 +153,7 @@ TEST_F(RegistryKeyTest, AFailedWriteLeavesTheFileAsItWas)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         plat::sys::FileFaultGuard fault(
-            [&](plat::sys::FileStep step, const QString&) { return step == c.step ? c.code : 0; });
+            [&](plat::sys::FileStep step, const QString& target) { return step == c.step && target == file ? c.code : 0; });
         try {
             key.setValue("Otra", "valor");
             ADD_FAILURE() << "no error";
