@@ -211,6 +211,9 @@ void cBasesDeDatos::CopiarFichero(QString& strRutaMDBOrigen, QString& strRutaMDB
     // The target is replaced only once the whole copy is on disk.
     QString error;
     if (!copyFileDurably(strRutaMDBOrigen, strRutaMDBDestino, &error)) {
+        // The box ends the description with its own full stop.
+        if (error.endsWith(QLatin1Char('.')))
+            error.chop(1);
         MostrarErrorBD(0, error, QStringLiteral("CopiarFichero"), QStringLiteral("cBasesDeDatos"), strAppTitle);
         blnError = true;
     }

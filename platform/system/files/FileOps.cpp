@@ -58,11 +58,6 @@ bool replaceFile(const QString& source, const QString& target, QString* error)
 {
     if (const int code = syncPath(source))
         return failed(error, fileError(FileAction::Read, source, code));
-    return renameDurably(source, target, error);
-}
-
-bool renameDurably(const QString& source, const QString& target, QString* error)
-{
     if (::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0)
         return failed(error, fileError(FileAction::Replace, target, errno));
     if (const int code = syncPath(QFileInfo(target).absolutePath()); code && code != EINVAL && code != ENOTSUP)

@@ -20,9 +20,6 @@ bool writeFileDurably(const QString& target, const QByteArray& data, QString* er
 // Syncs source, then renames it over target in one step (both on one file
 // system) and syncs target's folder.
 bool replaceFile(const QString& source, const QString& target, QString* error = nullptr);
-// Renames source over target in one step and syncs the folder, so that the
-// new name survives a crash; source is not synced first.
-bool renameDurably(const QString& source, const QString& target, QString* error = nullptr);
 // True when both files exist and hold the same bytes.
 bool sameContents(const QString& a, const QString& b);
 // Flushes a written file to disk.
