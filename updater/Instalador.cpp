@@ -12,7 +12,6 @@
 
 #include <cerrno>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace actualizador {
 
@@ -47,25 +46,6 @@ struct Lugar {
 
     bool valido() const { return raiz >= 0; }
 };
-
-// Reads the whole of an open file.
-bool leerTodo(int fd, const QString& ruta, QByteArray& datos, FileError* error)
-{
-    datos.clear();
-    char bloque[1 << 16];
-    while (true) {
-        const ssize_t n = ::read(fd, bloque, sizeof bloque);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            *error = plat::sys::fileError(plat::sys::FileAction::Read, ruta, errno);
-            return false;
-        }
-        if (n == 0)
-            return true;
-        datos.append(bloque, n);
-    }
-}
 
 } // namespace
 
@@ -210,20 +190,15 @@ private:
     static FileError copiar(const Folder& origenes, const QString& origen, const Folder& destino,
                             const QString& nombre, const QString& mostrado, std::optional<mode_t> modo)
     {
-        FileError error;
-        const int fd = plat::sys::openRegularFileIn(origenes, origen, &error);
-        if (fd < 0)
-            return error;
-        struct stat st {};
-        if (!modo && ::fstat(fd, &st) == 0)
-            modo = mode_t(st.st_mode & 07777);
+        if (!modo)
+            if (const auto fuente = origenes.entry(origen))
+                modo = fuente->mode;
         plat::sys::NewFile copia(destino, nombre, mostrado);
-        error = copia.create(modo);
+        FileError error = copia.create(modo);
         if (!error)
-            error = copia.copyFrom(fd, origenes.pathOf(origen));
+            error = copia.copyFrom(origenes, origen);
         if (!error)
             error = copia.finish();
-        ::close(fd);
         if (!error)
             copia.keep();
         return error;
@@ -301,12 +276,7 @@ private:
         m_registroExistia = registro.has_value();
         if (!registro)
             return true;
-        const int fd = plat::sys::openRegularFileIn(sistema, nombre, &error);
-        if (fd < 0)
-            return fallo(paso, error.message);
-        const bool leido = leerTodo(fd, m_lugarRegistro.ruta, m_registroOriginal, &error);
-        ::close(fd);
-        if (!leido)
+        if ((error = plat::sys::readRegularFileIn(sistema, nombre, m_registroOriginal)))
             return fallo(paso, error.message);
         plat::sys::NewFile copia(sistema, anterior(nombre), sistema.pathOf(anterior(nombre)));
         error = copia.create(registro->mode);
@@ -452,12 +422,7 @@ private:
             return error.message;
         const QString nombre = m_lugarRegistro.nombre;
         QByteArray copia;
-        const int fd = plat::sys::openRegularFileIn(sistema, anterior(nombre), &error);
-        if (fd < 0)
-            return error.message;
-        const bool leido = leerTodo(fd, sistema.pathOf(anterior(nombre)), copia, &error);
-        ::close(fd);
-        if (!leido)
+        if ((error = plat::sys::readRegularFileIn(sistema, anterior(nombre), copia)))
             return error.message;
         if (copia != m_registroOriginal)
             return QStringLiteral("la copia de %1 ya no coincide con el registro original y no se ha repuesto")

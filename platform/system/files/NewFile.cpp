@@ -92,6 +92,29 @@ int openRegularFileIn(const Folder& folder, const QString& name, FileError* erro
     return openChecked(folder.fd(), encoded, O_NOFOLLOW, path, error);
 }
 
+FileError readRegularFileIn(const Folder& folder, const QString& name, QByteArray& data)
+{
+    FileError error;
+    const int fd = openRegularFileIn(folder, name, &error);
+    if (fd < 0)
+        return error;
+    data.clear();
+    QByteArray buffer(Chunk, Qt::Uninitialized);
+    while (true) {
+        const ssize_t n = ::read(fd, buffer.data(), size_t(buffer.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n < 0)
+                error = fileError(FileAction::Read, folder.pathOf(name), errno);
+            break;
+        }
+        data.append(buffer.constData(), n);
+    }
+    ::close(fd);
+    return error;
+}
+
 NewFile::NewFile(const Folder& folder, QString name, QString target)
     : m_folder(folder), m_name(std::move(name)), m_target(std::move(target)), m_hash(QCryptographicHash::Md5)
 {
@@ -150,6 +173,17 @@ FileError NewFile::copyFrom(int sourceFd, const QString& sourcePath)
         if (FileError error = write(buffer.constData(), n))
             return error;
     }
+}
+
+FileError NewFile::copyFrom(const Folder& folder, const QString& name)
+{
+    FileError error;
+    const int fd = openRegularFileIn(folder, name, &error);
+    if (fd < 0)
+        return error;
+    error = copyFrom(fd, folder.pathOf(name));
+    ::close(fd);
+    return error;
 }
 
 FileError NewFile::finish()

@@ -29,6 +29,8 @@ public:
     FileError write(const char* data, qint64 size);
     // Copies the whole of an open file into it.
     FileError copyFrom(int sourceFd, const QString& sourcePath);
+    // Copies the whole of a regular file of a folder into it (see openRegularFileIn).
+    FileError copyFrom(const Folder& folder, const QString& name);
     // Syncs the file and compares it with what was written.
     FileError finish();
     // The file stays under its name: its folder owns it now.
@@ -59,5 +61,7 @@ private:
 int openRegularFile(const QString& path, FileError* error);
 // The same for a name in an open folder, where a link is refused as well.
 int openRegularFileIn(const Folder& folder, const QString& name, FileError* error);
+// The whole of a regular file of an open folder, as openRegularFileIn opens it.
+FileError readRegularFileIn(const Folder& folder, const QString& name, QByteArray& data);
 
 } // namespace plat::sys
