@@ -36,6 +36,17 @@ QByteArray contents(const QString& file, bool* ok)
     *ok = *ok && f.error() == QFileDevice::NoError;
     return bytes;
 }
+
+// A private copy, checked to the last write (flush() reports what close()
+// would not); it need not outlast a crash, so it is not synced.
+bool writeCopy(const QString& file, const QByteArray& bytes)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush())
+        return false;
+    f.close();
+    return QFileInfo(file).size() == bytes.size();
+}
 } // namespace
 
 RegistryStore::RegistryStore(Root root, Access access) : m_file(Registry::rootFile(root))
@@ -56,7 +67,7 @@ RegistryStore::RegistryStore(Root root, Access access) : m_file(Registry::rootFi
     bool ok = m_scratch->isValid();
     if (ok && QFileInfo::exists(m_file)) {
         const QByteArray bytes = contents(m_file, &ok);
-        ok = ok && plat::sys::writeFileDurably(copy, bytes);
+        ok = ok && writeCopy(copy, bytes);
     }
     if (!ok) {
         if (access == Access::Write)
@@ -227,7 +238,7 @@ void RegistryStore::commit()
     bool ok = m_settings->status() == QSettings::NoError;
     const QByteArray bytes = contents(m_settings->fileName(), &ok);
     const QString check = m_scratch->filePath(QStringLiteral("comprobacion.ini"));
-    ok = ok && plat::sys::writeFileDurably(check, bytes);
+    ok = ok && writeCopy(check, bytes);
     if (ok) {
         const QSettings written(check, QSettings::IniFormat);
         ok = written.status() == QSettings::NoError && written.allKeys() == m_settings->allKeys();
