@@ -2,32 +2,49 @@
 
 #include "modAPI.h"
 
-#include "system/FileOps.h"
+#include "system/files/Folder.h"
+#include "system/files/NewFile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace actualizador {
 
 namespace {
 
-// A name taken in the folder, also by a link that leads nowhere.
-bool hayEntrada(const QString& ruta)
+using plat::sys::FileError;
+using plat::sys::Folder;
+
+QString nuevo(const QString& nombre) { return nombre + SufijoNuevo; }
+QString anterior(const QString& nombre) { return nombre + SufijoAnterior; }
+
+// A path with the links of its folders resolved, its own name as it is.
+QString resuelta(const QString& ruta)
 {
     const QFileInfo info(ruta);
-    return info.exists() || info.isSymLink();
+    return QDir(ResolverRuta(info.path())).filePath(info.fileName());
 }
-
-QString nuevo(const QString& destino) { return destino + SufijoNuevo; }
-QString anterior(const QString& destino) { return destino + SufijoAnterior; }
 
 // What the run did to one target, so that it can be undone.
 struct Hecho {
     bool respaldado = false;  // the target has been renamed to its backup
     bool colocado = false;    // the new file has taken the target's name
+};
+
+// Where a file lies: below which allowed folder, through which folders,
+// under which name.
+struct Lugar {
+    int raiz = -1;
+    QStringList carpetas;
+    QString nombre;
+    QString ruta;
+
+    bool valido() const { return raiz >= 0; }
 };
 
 } // namespace
@@ -36,7 +53,7 @@ class Instalador::Ejecucion {
 public:
     Ejecucion(const Plan& plan, const Carpetas& carpetas, const OpcionesInstalacion& opciones)
         : m_plan(plan), m_carpetas(carpetas), m_op(opciones), m_hechos(plan.pasos.size()),
-          m_registrador(QDir(carpetas.sistema).filePath(NombreRegistrador))
+          m_lugares(plan.pasos.size()), m_registrador(QDir(carpetas.sistema).filePath(NombreRegistrador))
     {
     }
 
@@ -48,7 +65,7 @@ public:
         if (m_op.progreso)
             m_op.progreso->iniciar(std::min(m_plan.totalElementos, 32766));
 
-        if (!limpiarRestos() || !preparar() || !desregistrar() || !colocar() || !registrar()) {
+        if (!abrirRaices() || !limpiarRestos() || !preparar() || !desregistrar() || !colocar() || !registrar()) {
             if (m_interrumpida)
                 return {Estado::Interrumpida, m_paso, m_motivo, {}};
             const QString pendiente = deshacer();
@@ -74,53 +91,144 @@ private:
             m_op.progreso->estado(texto, avanzar);
     }
 
-    // Step 1: what an interrupted run left beside the targets.
+    // The allowed folders, each opened once; where every target lies in them.
+    bool abrirRaices()
+    {
+        for (const QString& raiz : m_plan.raices) {
+            FileError error;
+            m_raices.push_back(Folder::open(raiz, &error));
+            if (!m_raices.back().isOpen())
+                return fallo(QStringLiteral("Abrir carpeta: ") + raiz, error.message);
+        }
+        for (size_t i = 0; i < m_plan.pasos.size(); ++i) {
+            m_lugares[i] = lugar(m_plan.pasos[i].destino);
+            if (!m_lugares[i].valido())
+                return fallo(QStringLiteral("Copiar archivo: ") + m_plan.pasos[i].destino,
+                             QStringLiteral("la ruta queda fuera de la carpeta de la aplicación"));
+        }
+        if (m_plan.sistemaPermitido) {
+            m_lugarRegistro = lugar(resuelta(m_op.registroMaquina));
+            m_lugarRegistrador = lugar(resuelta(m_registrador));
+        }
+        if (m_op.antesDeCopiar)
+            m_op.antesDeCopiar();
+        return true;
+    }
+
+    // The place of a resolved path below the deepest allowed folder that holds it.
+    Lugar lugar(const QString& ruta) const
+    {
+        Lugar l;
+        qsizetype largo = -1;
+        for (int i = 0; i < m_plan.raices.size(); ++i) {
+            const QString& raiz = m_plan.raices[i];
+            const QString prefijo = raiz == QLatin1String("/") ? raiz : raiz + QLatin1Char('/');
+            if (ruta.startsWith(prefijo) && raiz.size() > largo) {
+                largo = raiz.size();
+                l.raiz = i;
+                l.carpetas = ruta.mid(prefijo.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+            }
+        }
+        if (l.valido()) {
+            l.nombre = l.carpetas.takeLast();
+            l.ruta = ruta;
+        }
+        return l;
+    }
+
+    // The folder of a place, walked anew from its allowed folder.
+    Folder carpeta(const Lugar& l, FileError* error) const
+    {
+        if (!l.valido()) {
+            *error = plat::sys::fileError(plat::sys::FileAction::OpenFolder, QFileInfo(l.ruta).path(), ENOENT);
+            return {};
+        }
+        return m_raices[size_t(l.raiz)].walk(l.carpetas, error);
+    }
+
+    // A rename in a folder, made to last.
+    static FileError renombrar(const Folder& c, const QString& de, const QString& a)
+    {
+        if (FileError error = c.rename(de, a))
+            return error;
+        return c.sync();
+    }
+
+    // Step 1, for one file: its backup goes back where the file is missing,
+    // else away, and its temporary copy away.
+    bool limpiarResto(const Lugar& l)
+    {
+        FileError error;
+        const Folder c = carpeta(l, &error);
+        if (!c.isOpen())
+            // A folder that is not there holds no leftovers; any other failure stops the run.
+            return error.code == ENOENT || fallo(QStringLiteral("Borrar archivo: ") + l.ruta, error.message);
+        if (c.entry(anterior(l.nombre))) {
+            error = c.entry(l.nombre) ? c.remove(anterior(l.nombre)) : renombrar(c, anterior(l.nombre), l.nombre);
+            if (error)
+                return fallo(QStringLiteral("Borrar archivo: ") + c.pathOf(anterior(l.nombre)), error.message);
+        }
+        if (c.entry(nuevo(l.nombre)))
+            if ((error = c.remove(nuevo(l.nombre))))
+                return fallo(QStringLiteral("Borrar archivo: ") + c.pathOf(nuevo(l.nombre)), error.message);
+        return true;
+    }
+
     bool limpiarRestos()
     {
-        QString error;
-        for (const Paso& paso : m_plan.pasos) {
-            const QString respaldo = anterior(paso.destino);
-            if (hayEntrada(respaldo)) {
-                const bool ok = hayEntrada(paso.destino) ? QFile::remove(respaldo)
-                                                         : plat::sys::renameDurably(respaldo, paso.destino, &error);
-                if (!ok)
-                    return fallo(QStringLiteral("Borrar archivo: ") + respaldo, error);
-            }
-            if (hayEntrada(nuevo(paso.destino)) && !QFile::remove(nuevo(paso.destino)))
-                return fallo(QStringLiteral("Borrar archivo: ") + nuevo(paso.destino), {});
-        }
+        for (const Lugar& l : m_lugares)
+            if (!limpiarResto(l))
+                return false;
         if (!m_plan.sistemaPermitido)
             return true;
-        for (const QString& resto : {anterior(m_op.registroMaquina), nuevo(m_registrador)})
-            if (hayEntrada(resto) && !QFile::remove(resto))
-                return fallo(QStringLiteral("Borrar archivo: ") + resto, {});
-        return true;
+        return limpiarResto(m_lugarRegistro) && limpiarResto(m_lugarRegistrador);
+    }
+
+    // Copies a source of the update's folder, which must be a regular file
+    // there and not a link, to a new file of the given name in a folder,
+    // synced and read back. Without a mode the copy takes the source's.
+    static FileError copiar(const Folder& origenes, const QString& origen, const Folder& destino,
+                            const QString& nombre, const QString& mostrado, std::optional<mode_t> modo)
+    {
+        if (!modo)
+            if (const auto fuente = origenes.entry(origen))
+                modo = fuente->mode;
+        plat::sys::NewFile copia(destino, nombre, mostrado);
+        FileError error = copia.create(modo);
+        if (!error)
+            error = copia.copyFrom(origenes, origen);
+        if (!error)
+            error = copia.finish();
+        if (!error)
+            copia.keep();
+        return error;
     }
 
     // Step 2: nothing the program uses changes yet.
     bool preparar()
     {
+        FileError error;
+        m_origenes = Folder::open(m_carpetas.actualizacion, &error);
+        if (!m_origenes.isOpen())
+            return fallo(QStringLiteral("Abrir carpeta: ") + m_carpetas.actualizacion, error.message);
         if (!prepararRegistrador())
             return false;
-        if (m_plan.tieneLibrerias()) {
-            m_bloqueoRegistroExistia = hayEntrada(m_op.registroMaquina + QStringLiteral(".lock"));
-            if (QFileInfo(m_op.registroMaquina).isFile()) {
-                QString error;
-                if (!copiar(m_op.registroMaquina, anterior(m_op.registroMaquina),
-                            QFile::permissions(m_op.registroMaquina), &error))
-                    return fallo(QStringLiteral("Copiar archivo: ") + NombreFichero(m_op.registroMaquina), error);
-                m_registroCopiado = true;
-                m_registroReal = QFileInfo(m_op.registroMaquina).canonicalFilePath();
-            }
-        }
-        for (const Paso& paso : m_plan.pasos) {
+        if (m_plan.tieneLibrerias() && !respaldarRegistro())
+            return false;
+        for (size_t i = 0; i < m_plan.pasos.size(); ++i) {
+            const Paso& paso = m_plan.pasos[i];
+            const Lugar& l = m_lugares[i];
             estado(paso.estado, true);
+            const QString pasoCopia = QStringLiteral("Copiar archivo: ") + NombreFichero(paso.origen);
+            const Folder c = carpeta(l, &error);
+            if (!c.isOpen())
+                return fallo(pasoCopia, error.message);
             // A replaced file keeps its permissions; a new one takes the source's.
-            const QFile::Permissions permisos =
-                QFile::permissions(QFileInfo(paso.destino).exists() ? paso.destino : paso.origen);
-            QString error;
-            if (!copiar(paso.origen, nuevo(paso.destino), permisos, &error))
-                return fallo(QStringLiteral("Copiar archivo: ") + NombreFichero(paso.origen), error);
+            std::optional<mode_t> modo;
+            if (const auto actual = c.entry(l.nombre); actual && actual->kind == Folder::Kind::File)
+                modo = actual->mode;
+            if ((error = copiar(m_origenes, NombreFichero(paso.origen), c, nuevo(l.nombre), l.ruta, modo)))
+                return fallo(pasoCopia, error.message);
         }
         return true;
     }
@@ -131,34 +239,55 @@ private:
     {
         if (QFileInfo(m_registrador).isFile() || !m_plan.sistemaPermitido)
             return true;
-        const QString origen = QDir(m_carpetas.actualizacion).filePath(NombreRegistrador);
-        QString error;
-        if (QFileInfo(origen).isFile()) {
-            const QFile::Permissions permisos = QFile::permissions(origen) | QFile::ExeOwner | QFile::ExeUser;
-            if (copiar(origen, nuevo(m_registrador), permisos, &error) &&
-                plat::sys::renameDurably(nuevo(m_registrador), m_registrador, &error)) {
-                m_registradorAnadido = true;
-                return true;
+        FileError error;
+        if (const auto fuente = m_origenes.entry(NombreRegistrador)) {
+            const Folder sistema = carpeta(m_lugarRegistrador, &error);
+            const mode_t modo = fuente->mode | S_IXUSR;
+            if (sistema.isOpen()
+                && !(error = copiar(m_origenes, NombreRegistrador, sistema, nuevo(m_lugarRegistrador.nombre),
+                                    m_lugarRegistrador.ruta, modo))) {
+                if (!(error = renombrar(sistema, nuevo(m_lugarRegistrador.nombre), m_lugarRegistrador.nombre))) {
+                    m_registradorAnadido = true;
+                    return true;
+                }
+                sistema.remove(nuevo(m_lugarRegistrador.nombre));
             }
-            QFile::remove(nuevo(m_registrador));
         } else {
-            error = QStringLiteral("falta %1 en la carpeta de la actualización").arg(NombreRegistrador);
+            error.message = QStringLiteral("falta %1 en la carpeta de la actualización").arg(NombreRegistrador);
         }
         // Only the libraries need it.
         if (!m_plan.tieneLibrerias())
             return true;
-        return fallo(QStringLiteral("Copiar archivo: ") + NombreRegistrador, error);
+        return fallo(QStringLiteral("Copiar archivo: ") + NombreRegistrador, error.message);
     }
 
-    static bool copiar(const QString& origen, const QString& destino, QFile::Permissions permisos, QString* error)
+    // The machine registry, kept in memory and copied aside, the copy synced
+    // and read back. Without a copy nothing may change.
+    bool respaldarRegistro()
     {
-        if (!plat::sys::copyFileDurably(origen, destino, error))
-            return false;
-        if (!QFile::setPermissions(destino, permisos)) {
-            *error = QStringLiteral("No se pueden fijar los permisos de %1").arg(destino);
-            QFile::remove(destino);
-            return false;
-        }
+        const QString paso = QStringLiteral("Copiar archivo: ") + NombreFichero(m_op.registroMaquina);
+        FileError error;
+        const Folder sistema = carpeta(m_lugarRegistro, &error);
+        if (!sistema.isOpen())
+            return fallo(paso, error.message);
+        const QString nombre = m_lugarRegistro.nombre;
+        m_bloqueoRegistroExistia = sistema.entry(nombre + QStringLiteral(".lock")).has_value();
+        const auto registro = sistema.entry(nombre);
+        m_registroExistia = registro.has_value();
+        if (!registro)
+            return true;
+        if ((error = plat::sys::readRegularFileIn(sistema, nombre, m_registroOriginal)))
+            return fallo(paso, error.message);
+        plat::sys::NewFile copia(sistema, anterior(nombre), sistema.pathOf(anterior(nombre)));
+        error = copia.create(registro->mode);
+        if (!error)
+            error = copia.write(m_registroOriginal.constData(), m_registroOriginal.size());
+        if (!error)
+            error = copia.finish();
+        if (error)
+            return fallo(paso, error.message);
+        copia.keep();
+        m_registroCopiado = true;
         return true;
     }
 
@@ -180,19 +309,23 @@ private:
     {
         for (size_t i = 0; i < m_plan.pasos.size(); ++i) {
             const Paso& paso = m_plan.pasos[i];
+            const Lugar& l = m_lugares[i];
             Hecho& hecho = m_hechos[i];
-            QString error;
+            FileError error;
+            const Folder c = carpeta(l, &error);
+            if (!c.isOpen())
+                return fallo(QStringLiteral("Copiar archivo: ") + NombreFichero(paso.origen), error.message);
             // The machine registry's copy, made before the unregistering, is its
             // only backup: renaming it aside now would overwrite that copy.
-            if (hayEntrada(paso.destino) && !esRegistroCopiado(paso)) {
-                if (!plat::sys::renameDurably(paso.destino, anterior(paso.destino), &error))
-                    return fallo(QStringLiteral("Borrar archivo: ") + paso.destino, error);
+            if (c.entry(l.nombre) && !esRegistroCopiado(l)) {
+                if ((error = renombrar(c, l.nombre, anterior(l.nombre))))
+                    return fallo(QStringLiteral("Borrar archivo: ") + paso.destino, error.message);
                 hecho.respaldado = true;
                 if (!seguir())
                     return false;
             }
-            if (!plat::sys::renameDurably(nuevo(paso.destino), paso.destino, &error))
-                return fallo(QStringLiteral("Copiar archivo: ") + NombreFichero(paso.origen), error);
+            if ((error = renombrar(c, nuevo(l.nombre), l.nombre)))
+                return fallo(QStringLiteral("Copiar archivo: ") + NombreFichero(paso.origen), error.message);
             hecho.colocado = true;
             if (!seguir())
                 return false;
@@ -200,10 +333,7 @@ private:
         return true;
     }
 
-    bool esRegistroCopiado(const Paso& paso) const
-    {
-        return m_registroCopiado && QFileInfo(paso.destino).canonicalFilePath() == m_registroReal;
-    }
+    bool esRegistroCopiado(const Lugar& l) const { return m_registroCopiado && l.ruta == m_lugarRegistro.ruta; }
 
     bool seguir()
     {
@@ -263,45 +393,89 @@ private:
         return true;
     }
 
-    // Step 6.
+    // Removes a name beside a file, if there; a failure is left to the next run.
+    void quitar(const Lugar& l, const QString& nombre) const
+    {
+        FileError error;
+        const Folder c = carpeta(l, &error);
+        if (c.isOpen() && c.entry(nombre))
+            c.remove(nombre);
+    }
+
+    // Step 6. A backup that cannot be removed now is removed by the next run.
     void confirmar()
     {
-        // A backup that cannot be removed now is removed by the next run.
-        for (const Paso& paso : m_plan.pasos)
-            QFile::remove(anterior(paso.destino));
+        for (const Lugar& l : m_lugares)
+            quitar(l, anterior(l.nombre));
         if (m_registroCopiado)
-            QFile::remove(anterior(m_op.registroMaquina));
+            quitar(m_lugarRegistro, anterior(m_lugarRegistro.nombre));
+    }
+
+    // The registry's copy goes back only while it still holds what the
+    // registry held when the run began; otherwise the registry is left as
+    // it is and the reason returned.
+    QString restaurarRegistro()
+    {
+        FileError error;
+        const Folder sistema = carpeta(m_lugarRegistro, &error);
+        if (!sistema.isOpen())
+            return error.message;
+        const QString nombre = m_lugarRegistro.nombre;
+        QByteArray copia;
+        if ((error = plat::sys::readRegularFileIn(sistema, anterior(nombre), copia)))
+            return error.message;
+        if (copia != m_registroOriginal)
+            return QStringLiteral("la copia de %1 ya no coincide con el registro original y no se ha repuesto")
+                .arg(sistema.pathOf(anterior(nombre)));
+        if ((error = renombrar(sistema, anterior(nombre), nombre)))
+            return error.message;
+        return {};
     }
 
     // Puts the folder back; what could not be put back, or empty.
     QString deshacer()
     {
         QStringList pendiente;
-        QString error;
         for (size_t i = m_plan.pasos.size(); i-- > 0;) {
-            const Paso& paso = m_plan.pasos[i];
+            const Lugar& l = m_lugares[i];
             const Hecho& hecho = m_hechos[i];
-            if (hecho.respaldado) {
-                if (!plat::sys::renameDurably(anterior(paso.destino), paso.destino, &error))
-                    pendiente << error;
-            } else if (hecho.colocado && !QFile::remove(paso.destino)) {
-                pendiente << paso.destino;
+            FileError error;
+            const Folder c = carpeta(l, &error);
+            if (!c.isOpen()) {
+                if (hecho.respaldado || hecho.colocado)
+                    pendiente << error.message;
+                continue;
             }
-            if (hayEntrada(nuevo(paso.destino)))
-                QFile::remove(nuevo(paso.destino));
+            if (hecho.respaldado)
+                error = renombrar(c, anterior(l.nombre), l.nombre);
+            else if (hecho.colocado)
+                error = c.remove(l.nombre);
+            if (error)
+                pendiente << error.message;
+            if (c.entry(nuevo(l.nombre)))
+                c.remove(nuevo(l.nombre));
+            c.sync();
         }
         if (m_registroCopiado) {
-            if (!plat::sys::renameDurably(anterior(m_op.registroMaquina), m_op.registroMaquina, &error))
-                pendiente << error;
-        } else if (m_plan.tieneLibrerias() && hayEntrada(m_op.registroMaquina) && !QFile::remove(m_op.registroMaquina)) {
-            pendiente << m_op.registroMaquina;
+            if (const QString motivo = restaurarRegistro(); !motivo.isEmpty())
+                pendiente << motivo;
+        } else if (m_plan.tieneLibrerias() && !m_registroExistia) {
+            // Only a registry this run's registering made goes.
+            FileError error;
+            const Folder sistema = carpeta(m_lugarRegistro, &error);
+            if (sistema.isOpen() && sistema.entry(m_lugarRegistro.nombre)
+                && (error = sistema.remove(m_lugarRegistro.nombre)))
+                pendiente << error.message;
         }
         // A tool stopped while it wrote the registry leaves its lock behind.
-        const QString bloqueo = m_op.registroMaquina + QStringLiteral(".lock");
-        if (m_plan.tieneLibrerias() && !m_bloqueoRegistroExistia && hayEntrada(bloqueo))
-            QFile::remove(bloqueo);
-        if (m_registradorAnadido && !QFile::remove(m_registrador))
-            pendiente << m_registrador;
+        if (m_plan.tieneLibrerias() && !m_bloqueoRegistroExistia)
+            quitar(m_lugarRegistro, m_lugarRegistro.nombre + QStringLiteral(".lock"));
+        if (m_registradorAnadido) {
+            FileError error;
+            const Folder sistema = carpeta(m_lugarRegistrador, &error);
+            if (!sistema.isOpen() || (error = sistema.remove(m_lugarRegistrador.nombre)))
+                pendiente << error.message;
+        }
         return pendiente.join(QStringLiteral("; "));
     }
 
@@ -309,10 +483,18 @@ private:
     const Carpetas& m_carpetas;
     const OpcionesInstalacion& m_op;
     std::vector<Hecho> m_hechos;
+    std::vector<Lugar> m_lugares;
+    std::vector<Folder> m_raices;
+    Folder m_origenes;              // the update's folder
     QString m_registrador;
+    Lugar m_lugarRegistrador;
+    Lugar m_lugarRegistro;
     bool m_registradorAnadido = false;
+    // Whether the registry was there when the run began; until known, it was,
+    // so that a run stopped early never removes it.
+    bool m_registroExistia = true;
     bool m_registroCopiado = false;
-    QString m_registroReal;   // the machine registry file, links resolved, once copied
+    QByteArray m_registroOriginal;  // what the registry held when the run began
     bool m_bloqueoRegistroExistia = false;
     bool m_interrumpida = false;
     int m_renombrados = 0;

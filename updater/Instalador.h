@@ -1,12 +1,20 @@
 #pragma once
 // Carries out a plan on the program folder, all or nothing.
 //
+// Each allowed folder of the plan is opened once, and every step after that
+// goes from it, folder by folder, along the target the plan resolved,
+// opening each folder without following a link: the plan has resolved the
+// links that belong there, so a link met now was put there since, and the
+// step fails instead of writing where it leads.
+//
 // 1. Leftovers of an interrupted run are cleared: a target whose backup is
 //    there but which is itself missing gets its backup back; then every
 //    temporary copy and backup of the plan's targets is removed.
-// 2. Every new file is copied beside its target under a temporary name and
-//    flushed to disk; the registration tool is put into the system folder
-//    when it is missing there; the machine registry file is copied aside.
+// 2. Every new file is copied beside its target under a temporary name,
+//    synced and read back; the registration tool is put into the system
+//    folder when it is missing there; the machine registry file is copied
+//    aside the same way, and kept in memory. A copy that cannot be made stops
+//    the run before anything the program uses has changed.
 // 3. The libraries already installed are unregistered.
 // 4. Each target is renamed to its backup and the new file renamed into place.
 //    The machine registry, when it is a target itself, is not renamed: its
@@ -14,7 +22,8 @@
 // 5. The libraries are registered.
 // 6. Only then are the backups and the registry copy removed.
 // A failure at any step (a copy, a rename, the tool's exit code, its time
-// limit) puts every backup back, restores the registry file, and removes
+// limit) puts every backup back, restores the registry file from its copy
+// (only while that copy still holds what the registry held), and removes
 // every file the run added. The folder is then as it was.
 //
 // Temporary copies and backups are the target's name followed by
@@ -51,6 +60,8 @@ struct OpcionesInstalacion {
     // For tests: called after each rename of step 4 with how many there have
     // been; false stops the run on the spot, as a crash would.
     std::function<bool(int renombrados)> continuarTrasRenombrar;
+    // For tests: called once the allowed folders are open, before the copies.
+    std::function<void()> antesDeCopiar;
     Progreso* progreso = nullptr;
 };
 

@@ -5,10 +5,13 @@
 #include "system/ProgramFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
 #include <algorithm>
+#include <climits>
+#include <unistd.h>
 
 namespace actualizador {
 
@@ -16,22 +19,42 @@ namespace {
 
 const QString AppPath = QStringLiteral("$APPPATH");
 
-// A cleaned absolute path whose existing folders have their symbolic links
-// resolved; the part that does not exist yet is kept as written.
-QString resolverCarpeta(const QString& carpeta)
+constexpr int MaximoEnlaces = 40;
+
+// A cleaned absolute path with every symbolic link on it resolved, one name
+// after the other as the system does, a link that leads nowhere included;
+// from the first name that does not exist on, the rest is kept as written.
+QString resolverRuta(const QString& ruta)
 {
-    QString existente = QDir::cleanPath(carpeta);
-    QStringList resto;
-    while (!QFileInfo(existente).isDir() && existente != QLatin1String("/")) {
-        resto.prepend(QFileInfo(existente).fileName());
-        existente = QFileInfo(existente).path();
+    QStringList pendientes = QDir::cleanPath(ruta).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString actual = QStringLiteral("/");
+    int enlaces = 0;
+    while (!pendientes.isEmpty()) {
+        const QString parte = pendientes.takeFirst();
+        if (parte == QLatin1String("."))
+            continue;
+        if (parte == QLatin1String("..")) {
+            actual = QFileInfo(actual).path();
+            continue;
+        }
+        const QString siguiente = QDir(actual).filePath(parte);
+        const QFileInfo info(siguiente);
+        if (info.isSymLink() && ++enlaces <= MaximoEnlaces) {
+            const QString destino = LeerEnlace(siguiente);
+            if (destino.startsWith(QLatin1Char('/')))
+                actual = QStringLiteral("/");
+            pendientes = destino.split(QLatin1Char('/'), Qt::SkipEmptyParts) + pendientes;
+            continue;
+        }
+        actual = siguiente;
+        if (!info.isDir()) {
+            // Missing, or a file: nothing below it resolves.
+            for (const QString& resto : pendientes)
+                actual = QDir(actual).filePath(resto);
+            break;
+        }
     }
-    QString base = QFileInfo(existente).canonicalFilePath();
-    if (base.isEmpty())
-        base = existente;
-    for (const QString& parte : resto)
-        base = QDir(base).filePath(parte);
-    return QDir::cleanPath(base);
+    return QDir::cleanPath(actual);
 }
 
 bool dentroDe(const QString& ruta, const QString& raiz)
@@ -51,11 +74,12 @@ public:
         // A system or Windows folder inside the program folder is allowed only
         // where it resolves: a link there must not carry targets outside. One
         // that brumel.ini places elsewhere is allowed as it resolves now.
-        m_raices << resolverCarpeta(carpetas.aplicacion);
+        m_raices << resolverRuta(carpetas.aplicacion);
         for (const QString& carpeta : {carpetas.sistema, carpetas.windows})
             if (!dentroOIgual(carpeta, carpetas.aplicacion))
-                m_raices << resolverCarpeta(carpeta);
-        m_plan.sistemaPermitido = enRaices(resolverCarpeta(carpetas.sistema), true);
+                m_raices << resolverRuta(carpeta);
+        m_plan.sistemaPermitido = enRaices(resolverRuta(carpetas.sistema), true);
+        m_plan.raices = m_raices;
     }
 
     // Adds the steps of one list; the refusal of its first bad entry, if any.
@@ -81,15 +105,20 @@ public:
                                QStringLiteral("la carpeta del sistema, donde se registran las librerías, queda "
                                               "fuera de la carpeta de la aplicación")};
             const QString origen = QDir(m_carpetas.actualizacion).filePath(nombre);
+            // Only looked at, never opened: a pipe there must not stop the run.
             const QFileInfo fuente(origen);
             if (fuente.isSymLink())
                 return Rechazo{entrada.linea, entrada.texto,
                                QStringLiteral("el archivo %1 de la carpeta de la actualización es un enlace "
                                               "simbólico y no se acepta")
                                    .arg(nombre)};
-            if (!fuente.isFile())
+            if (!fuente.exists())
                 return Rechazo{entrada.linea, entrada.texto,
                                QStringLiteral("falta el archivo %1 en la carpeta de la actualización").arg(nombre)};
+            if (!fuente.isFile())
+                return Rechazo{entrada.linea, entrada.texto,
+                               QStringLiteral("%1 de la carpeta de la actualización no es un archivo normal")
+                                   .arg(nombre)};
             if (QFileInfo(*destino).isDir())
                 return Rechazo{entrada.linea, entrada.texto, QStringLiteral("el destino es una carpeta")};
 
@@ -142,11 +171,14 @@ private:
         return confinar(m_carpetas.fuentes() + QLatin1Char('/') + texto, motivo);
     }
 
-    // The target with its folder's links resolved, if it lies in one of the roots.
+    // The target with its folders' links resolved, if it lies in one of the
+    // roots. A link among the folders that leads nowhere is followed as far as
+    // it goes, so that one leading outward is refused now, before a folder
+    // may appear where it leads.
     std::optional<QString> confinar(const QString& ruta, QString* motivo)
     {
         const QFileInfo info(ruta);
-        const QString real = QDir(resolverCarpeta(info.path())).filePath(info.fileName());
+        const QString real = QDir(resolverRuta(info.path())).filePath(info.fileName());
         if (enRaices(real, false))
             return real;
         *motivo = QStringLiteral("la ruta queda fuera de la carpeta de la aplicación y de sus carpetas del sistema");
@@ -168,6 +200,18 @@ private:
 };
 
 } // namespace
+
+QString ResolverRuta(const QString& ruta)
+{
+    return resolverRuta(ruta);
+}
+
+QString LeerEnlace(const QString& enlace)
+{
+    QByteArray destino(PATH_MAX, Qt::Uninitialized);
+    const ssize_t n = ::readlink(QFile::encodeName(enlace).constData(), destino.data(), size_t(destino.size()));
+    return n < 0 ? QString() : QFile::decodeName(destino.left(n));
+}
 
 Carpetas Carpetas::de(const QString& aplicacion, const QString& actualizacion)
 {

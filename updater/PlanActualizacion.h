@@ -26,6 +26,7 @@
 #include "ListaActualizacion.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -78,9 +79,19 @@ struct Plan {
     // The system folder lies inside the allowed folders: the registration
     // tool may be put there.
     bool sistemaPermitido = true;
+    // The allowed folders, resolved: the program folder, and a system or
+    // Windows folder that brumel.ini places outside it. Every target lies
+    // below one of them.
+    QStringList raices;
 
     bool tieneLibrerias() const;
 };
+
+// The path with the symbolic links on it resolved, also one that leads
+// nowhere, as far as its folders exist; the rest kept as written.
+QString ResolverRuta(const QString& ruta);
+// Where a symbolic link leads, as it is written in the link.
+QString LeerEnlace(const QString& enlace);
 
 // "$WINSYSPATH" by sistema or else "$WINPATH" by windows (both without a trailing separator).
 QString SustituirRutas(const QString& linea, const QString& sistema, const QString& windows);

@@ -17,6 +17,14 @@ namespace actualizador {
 
 using namespace plat::sys;
 
+namespace {
+// A reason as a sentence of its own, ending in one full stop.
+QString frase(const QString& motivo)
+{
+    return motivo.endsWith(QLatin1Char('.')) ? motivo : motivo + QLatin1Char('.');
+}
+} // namespace
+
 cActualizacion::cActualizacion(const ListaActualizacion& lista, const QString& carpetaActualizacion,
                                Opciones opciones)
     : m_lista(lista), m_carpetaActualizacion(carpetaActualizacion), m_opciones(std::move(opciones))
@@ -77,6 +85,7 @@ bool cActualizacion::ActualizarAplicacion(Progreso* progreso)
         opciones.tiempoRegistroMs = m_opciones.tiempoRegistroMs;
         opciones.programaEnEjecucion = [this, &carpetas] { return programaEnEjecucion(carpetas.aplicacion); };
         opciones.continuarTrasRenombrar = m_opciones.continuarTrasRenombrar;
+        opciones.antesDeCopiar = m_opciones.antesDeCopiar;
         opciones.progreso = progreso;
         resultado = Instalador(plan, carpetas, opciones).instalar();
     }
@@ -96,17 +105,17 @@ bool cActualizacion::ActualizarAplicacion(Progreso* progreso)
         return false;
     case Estado::Fallida:
         beep();
-        msgBox(QStringLiteral("No se ha podido completar la actualización de %1.\n\nPaso: %2\nMotivo: %3.\n\n"
+        msgBox(QStringLiteral("No se ha podido completar la actualización de %1.\n\nPaso: %2\nMotivo: %3\n\n"
                               "Los archivos de la aplicación han quedado como estaban.")
-                   .arg(aplicacion, resultado.paso, resultado.motivo),
+                   .arg(aplicacion, resultado.paso, frase(resultado.motivo)),
                Exclamation, TituloPrograma());
         return false;
     case Estado::SinRestaurar:
         beep();
-        msgBox(QStringLiteral("No se ha podido completar la actualización de %1.\n\nPaso: %2\nMotivo: %3.\n\n"
+        msgBox(QStringLiteral("No se ha podido completar la actualización de %1.\n\nPaso: %2\nMotivo: %3\n\n"
                               "No se ha podido dejar la aplicación como estaba (%4). Vuelva a ejecutar la "
                               "actualización para completarla.")
-                   .arg(aplicacion, resultado.paso, resultado.motivo, resultado.restauracion),
+                   .arg(aplicacion, resultado.paso, frase(resultado.motivo), resultado.restauracion),
                Critical, TituloPrograma());
         return false;
     case Estado::Interrumpida:

@@ -18,6 +18,7 @@ struct OpcionesActualizacion {
     // Whether the program runs, given its folder (empty before one is chosen).
     std::function<bool(const QString& carpetaPrograma)> programaEnEjecucion;
     std::function<bool(int renombrados)> continuarTrasRenombrar;  // see OpcionesInstalacion
+    std::function<void()> antesDeCopiar;                          // see OpcionesInstalacion
 };
 
 class cActualizacion {

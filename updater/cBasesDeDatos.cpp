@@ -1,7 +1,7 @@
 #include "cBasesDeDatos.h"
 
 #include "db/Database.h"
-#include "system/FileOps.h"
+#include "system/files/FileOps.h"
 #include "system/Messages.h"
 
 #include <QCoreApplication>
@@ -211,6 +211,9 @@ void cBasesDeDatos::CopiarFichero(QString& strRutaMDBOrigen, QString& strRutaMDB
     // The target is replaced only once the whole copy is on disk.
     QString error;
     if (!copyFileDurably(strRutaMDBOrigen, strRutaMDBDestino, &error)) {
+        // The box ends the description with its own full stop.
+        if (error.endsWith(QLatin1Char('.')))
+            error.chop(1);
         MostrarErrorBD(0, error, QStringLiteral("CopiarFichero"), QStringLiteral("cBasesDeDatos"), strAppTitle);
         blnError = true;
     }

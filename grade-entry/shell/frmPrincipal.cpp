@@ -3,7 +3,7 @@
 
 #include "EliminarTodo.h"
 #include "Errores.h"
-#include "ExportarPublicacion.h"
+#include "CarpetaTemporal.h"
 #include "Textos.h"
 #include "cIFunciones.h"
 #include "denBrumel.h"

@@ -32,6 +32,16 @@ QString libraryPathOf(const void* address)
     return QFile::decodeName(info.dli_fname);
 }
 
+namespace {
+QString& serverError()
+{
+    static QString error;
+    return error;
+}
+} // namespace
+
+QString lastServerError() { return serverError(); }
+
 int registerServerClasses(const QString& libraryPath, const QStringList& progIds)
 {
     if (libraryPath.isEmpty())
@@ -44,7 +54,8 @@ int registerServerClasses(const QString& libraryPath, const QStringList& progIds
             registry::RegistryKey::create(registry::Root::LocalMachine, classKeyPath(id))
                 .setValue(QStringLiteral("Library"), absolute);
         }
-    } catch (const registry::RegistryError&) {
+    } catch (const registry::RegistryError& e) {
+        serverError() = QString::fromStdString(e.what());
         return ServerFailed;
     }
     return ServerOk;
@@ -56,7 +67,8 @@ int unregisterServerClasses(const QStringList& progIds)
         for (const QString& id : progIds)
             if (isValidProgId(id))
                 registry::RegistryKey::deleteKey(registry::Root::LocalMachine, classKeyPath(id));
-    } catch (const registry::RegistryError&) {
+    } catch (const registry::RegistryError& e) {
+        serverError() = QString::fromStdString(e.what());
         return ServerFailed;
     }
     return ServerOk;

@@ -54,6 +54,9 @@ QString libraryPathOf(const void* address);
 int registerServerClasses(const QString& libraryPath, const QStringList& progIds);
 // Removes the ids from the class registry.
 int unregisterServerClasses(const QStringList& progIds);
+// Why the last of the two above that failed in this process could not write
+// the registry, in Spanish; empty when none did.
+QString lastServerError();
 
 struct ServerClass {
     const char* progId;

@@ -21,9 +21,13 @@ RegistrationResult runExport(const QString& path, const char* exportName)
     if (!function)
         return {Status::EntryPointMissing,
                 QStringLiteral("%1 does not export %2").arg(absolute, QLatin1String(exportName))};
-    if (const int code = function(); code != ServerOk)
+    if (const int code = function(); code != ServerOk) {
+        // A library of ours says why it could not write the registry.
+        if (code == ServerFailed && !lastServerError().isEmpty())
+            return {Status::ServerFailed, lastServerError()};
         return {Status::ServerFailed,
                 QStringLiteral("%1 in %2 failed with code %3").arg(QLatin1String(exportName), absolute).arg(code)};
+    }
     return {Status::Ok, QStringLiteral("%1 in %2 succeeded").arg(QLatin1String(exportName), absolute)};
 }
 

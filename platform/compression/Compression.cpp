@@ -1,9 +1,13 @@
 #include "Compression.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "system/files/AtomicFile.h"
 
+#include <QByteArray>
+#include <QDir>
+
+#include <cerrno>
 #include <optional>
+#include <unistd.h>
 
 #include <zlib.h>
 
@@ -11,53 +15,117 @@ namespace plat::compression {
 
 namespace {
 
+using plat::sys::AtomicFile;
+using plat::sys::FileError;
+
 constexpr qint64 kChunk = 64 * 1024;
 
-Result ioError(const QString& action, const QFileDevice& file)
+InflateBounds& currentBounds()
 {
-    return {Status::IoError, QStringLiteral("Cannot %1 %2: %3").arg(action, file.fileName(), file.errorString())};
+    static InflateBounds bounds;
+    return bounds;
 }
+
+Result ioError(const FileError& error) { return {Status::IoError, error.message}; }
 
 Result wrongFormat(const QString& source, const char* reason)
 {
-    return {Status::WrongFormat, QStringLiteral("%1 is not a valid compressed file: %2")
-                                     .arg(source, QString::fromUtf8(reason ? reason : "unknown error"))};
+    return {Status::WrongFormat,
+            QStringLiteral("'%1' no es un archivo comprimido válido: %2")
+                .arg(QDir::toNativeSeparators(source), QString::fromUtf8(reason ? reason : "error desconocido"))};
 }
 
-// Opens both files. The target is a QSaveFile: its data goes to a temporary
-// file in the target's folder, which commit() syncs to disk and renames over
-// the target; if commit() is never reached the temporary file is removed.
-struct FilePair {
-    QFile in;
-    QSaveFile out;
+Result outOfMemory() { return {Status::IoError, QStringLiteral("No hay memoria suficiente para comprimir o descomprimir")}; }
 
-    FilePair(const QString& source, const QString& target) : in(source), out(target) {}
+// The source, read by its descriptor, and the target, written by the file
+// service; the descriptor is closed and an unfinished target discarded
+// whatever way the operation ends.
+struct FilePair {
+    int in = -1;
+    QString source;
+    AtomicFile out;
+
+    FilePair(const QString& source, const QString& target) : source(source), out(target) {}
+    ~FilePair()
+    {
+        if (in >= 0)
+            ::close(in);
+    }
 
     std::optional<Result> open()
     {
-        if (!in.open(QIODevice::ReadOnly))
-            return ioError(QStringLiteral("read"), in);
-        if (!out.open(QIODevice::WriteOnly))
-            return ioError(QStringLiteral("write"), out);
+        FileError error;
+        in = plat::sys::openRegularFile(source, &error);
+        if (in < 0)
+            return ioError(error);
+        if (!out.open())
+            return ioError(out.error());
         return std::nullopt;
+    }
+
+    // Bytes read, 0 at the end, or the failure.
+    qint64 read(QByteArray& buffer, std::optional<Result>& failure)
+    {
+        while (true) {
+            const ssize_t n = ::read(in, buffer.data(), size_t(buffer.size()));
+            if (n >= 0)
+                return n;
+            if (errno != EINTR) {
+                failure = ioError(plat::sys::fileError(plat::sys::FileAction::Read, source, errno));
+                return -1;
+            }
+        }
     }
 
     std::optional<Result> write(const char* data, qint64 size)
     {
-        if (out.write(data, size) != size)
-            return ioError(QStringLiteral("write"), out);
+        if (!out.write(data, size))
+            return ioError(out.error());
         return std::nullopt;
     }
 
     Result commit()
     {
         if (!out.commit())
-            return ioError(QStringLiteral("write"), out);
+            return ioError(out.error());
         return {};
     }
 };
 
+// Whether size more bytes may be inflated into out; the bound passed otherwise.
+std::optional<Result> withinBounds(const QString& source, const AtomicFile& out, qint64 size)
+{
+    const InflateBounds bounds = inflateBounds();
+    const QString file = QDir::toNativeSeparators(source);
+    if (out.size() + size > bounds.maxSize)
+        return Result{Status::TooLarge, QStringLiteral("El contenido de '%1' ocupa más de %2").arg(file, sizeText(bounds.maxSize))};
+    const qint64 available = out.availableBytes();
+    if (available >= 0 && available - size < bounds.minFree)
+        return Result{Status::DiskWouldFill,
+                      QStringLiteral("El contenido de '%1' dejaría el disco con menos de %2 libres")
+                          .arg(file, sizeText(bounds.minFree))};
+    return std::nullopt;
+}
+
 } // namespace
+
+InflateBounds inflateBounds() { return currentBounds(); }
+
+QString sizeText(qint64 bytes)
+{
+    if (bytes >= (qint64(1) << 30) && bytes % (qint64(1) << 30) == 0)
+        return QStringLiteral("%1 GB").arg(bytes >> 30);
+    if (bytes >= 1000 * 1000)
+        return QStringLiteral("%1 MB").arg(bytes / (1000 * 1000));
+    return QStringLiteral("%1 bytes").arg(bytes);
+}
+
+InflateBoundsGuard::InflateBoundsGuard(InflateBounds bounds) : m_previous(currentBounds())
+{
+    currentBounds() = bounds;
+}
+
+InflateBoundsGuard::~InflateBoundsGuard() { currentBounds() = m_previous; }
 
 Result compressFile(const QString& source, const QString& target)
 {
@@ -67,7 +135,7 @@ Result compressFile(const QString& source, const QString& target)
 
     z_stream zs{};
     if (deflateInit(&zs, Z_BEST_COMPRESSION) != Z_OK)
-        return {Status::IoError, QStringLiteral("Cannot start compression: out of memory")};
+        return outOfMemory();
     struct End {
         z_stream* zs;
         ~End() { deflateEnd(zs); }
@@ -77,9 +145,10 @@ Result compressFile(const QString& source, const QString& target)
     QByteArray outBuf(kChunk, Qt::Uninitialized);
     int flush = Z_NO_FLUSH;
     do {
-        const qint64 n = files.in.read(inBuf.data(), kChunk);
-        if (n < 0)
-            return ioError(QStringLiteral("read"), files.in);
+        std::optional<Result> failed;
+        const qint64 n = files.read(inBuf, failed);
+        if (failed)
+            return *failed;
         // A read of nothing is the end of the source: finish the stream.
         flush = n == 0 ? Z_FINISH : Z_NO_FLUSH;
         zs.next_in = reinterpret_cast<Bytef*>(inBuf.data());
@@ -105,7 +174,7 @@ Result decompressFile(const QString& source, const QString& target)
     z_stream zs{};
     // 15 + 32: largest window, and detect a zlib or a gzip header by itself.
     if (inflateInit2(&zs, 15 + 32) != Z_OK)
-        return {Status::IoError, QStringLiteral("Cannot start decompression: out of memory")};
+        return outOfMemory();
     struct End {
         z_stream* zs;
         ~End() { inflateEnd(zs); }
@@ -115,11 +184,12 @@ Result decompressFile(const QString& source, const QString& target)
     QByteArray outBuf(kChunk, Qt::Uninitialized);
     int ret = Z_OK;
     while (ret != Z_STREAM_END) {
-        const qint64 n = files.in.read(inBuf.data(), kChunk);
-        if (n < 0)
-            return ioError(QStringLiteral("read"), files.in);
+        std::optional<Result> failed;
+        const qint64 n = files.read(inBuf, failed);
+        if (failed)
+            return *failed;
         if (n == 0) // also an empty source
-            return wrongFormat(source, "the stream ends before its end marker");
+            return wrongFormat(source, "el flujo termina antes de su marca de fin");
         zs.next_in = reinterpret_cast<Bytef*>(inBuf.data());
         zs.avail_in = static_cast<uInt>(n);
         do {
@@ -129,15 +199,21 @@ Result decompressFile(const QString& source, const QString& target)
             if (ret == Z_DATA_ERROR || ret == Z_NEED_DICT)
                 return wrongFormat(source, zs.msg);
             if (ret == Z_MEM_ERROR)
-                return {Status::IoError, QStringLiteral("Cannot decompress %1: out of memory").arg(source)};
-            if (auto failed = files.write(outBuf.constData(), kChunk - zs.avail_out))
+                return outOfMemory();
+            const qint64 produced = kChunk - zs.avail_out;
+            if (auto bound = withinBounds(source, files.out, produced))
+                return *bound;
+            if (auto failed = files.write(outBuf.constData(), produced))
                 return *failed;
         } while (zs.avail_out == 0 && ret != Z_STREAM_END);
     }
 
-    char extra;
-    if (zs.avail_in > 0 || files.in.read(&extra, 1) > 0)
-        return wrongFormat(source, "data follows the end of the stream");
+    std::optional<Result> failed;
+    QByteArray one(1, Qt::Uninitialized);
+    if (zs.avail_in > 0 || files.read(one, failed) > 0)
+        return wrongFormat(source, "hay datos después del fin del flujo");
+    if (failed)
+        return *failed;
     return files.commit();
 }
 

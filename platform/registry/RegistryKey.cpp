@@ -14,7 +14,7 @@ std::optional<RegistryKey> RegistryKey::open(Root root, const QString& path)
 
 RegistryKey RegistryKey::create(Root root, const QString& path)
 {
-    RegistryStore store(root);
+    RegistryStore store(root, RegistryStore::Access::Write);
     const QString group = store.createKey(RegistryStore::splitPath(path));
     store.commit();
     return RegistryKey(root, RegistryStore::keyNames(group));
@@ -22,7 +22,7 @@ RegistryKey RegistryKey::create(Root root, const QString& path)
 
 bool RegistryKey::deleteKey(Root root, const QString& path)
 {
-    RegistryStore store(root);
+    RegistryStore store(root, RegistryStore::Access::Write);
     const auto group = store.findKey(RegistryStore::splitPath(path));
     if (!group || group->isEmpty())
         return false;
@@ -45,7 +45,7 @@ std::optional<QString> RegistryKey::value(const QString& name) const
 
 void RegistryKey::setValue(const QString& name, const QString& data)
 {
-    RegistryStore store(m_root);
+    RegistryStore store(m_root, RegistryStore::Access::Write);
     const auto group = store.findKey(m_names);
     if (!group)
         throw RegistryError(QStringLiteral("The registry key %1 has been deleted").arg(path()));
@@ -56,7 +56,7 @@ void RegistryKey::setValue(const QString& name, const QString& data)
 
 void RegistryKey::deleteValue(const QString& name)
 {
-    RegistryStore store(m_root);
+    RegistryStore store(m_root, RegistryStore::Access::Write);
     const auto group = store.findKey(m_names);
     if (!group)
         return;

@@ -1,5 +1,11 @@
 #include "RegistryStore.h"
 
+#include "system/files/FileOps.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 namespace plat::registry {
 
 namespace {
@@ -21,7 +27,86 @@ auto inGroup(QSettings& s, const QString& group, F f)
 }
 } // namespace
 
-RegistryStore::RegistryStore(Root root) : m_settings(Registry::rootFile(root), QSettings::IniFormat) {}
+namespace {
+QByteArray contents(const QString& file, bool* ok)
+{
+    QFile f(file);
+    *ok = f.open(QIODevice::ReadOnly);
+    const QByteArray bytes = *ok ? f.readAll() : QByteArray();
+    *ok = *ok && f.error() == QFileDevice::NoError;
+    return bytes;
+}
+
+// A private copy, checked to the last write (flush() reports what close()
+// would not); it need not outlast a crash, so it is not synced.
+bool writeCopy(const QString& file, const QByteArray& bytes)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush())
+        return false;
+    f.close();
+    return QFileInfo(file).size() == bytes.size();
+}
+} // namespace
+
+RegistryStore::RegistryStore(Root root, Access access) : m_file(Registry::rootFile(root))
+{
+    const QString shown = QDir::toNativeSeparators(m_file);
+    if (access == Access::Write) {
+        const QString folder = QFileInfo(m_file).absolutePath();
+        if (!QDir().mkpath(folder))
+            throw RegistryError(QStringLiteral("No se puede crear la carpeta '%1' del registro.")
+                                    .arg(QDir::toNativeSeparators(folder)));
+        lock();
+    }
+    // The file is read from a private copy: QSettings keeps what it read of a
+    // file by its name, and could take the file rewritten since for the one
+    // it read.
+    m_scratch = std::make_unique<QTemporaryDir>();
+    const QString copy = m_scratch->filePath(QStringLiteral("registry.ini"));
+    bool ok = m_scratch->isValid();
+    if (ok && QFileInfo::exists(m_file)) {
+        const QByteArray bytes = contents(m_file, &ok);
+        ok = ok && writeCopy(copy, bytes);
+    }
+    if (!ok) {
+        if (access == Access::Write)
+            throw RegistryError(QStringLiteral("No se puede leer el registro '%1'.").arg(shown));
+        // Read where it is, so that the store tells why it cannot be read.
+        m_scratch.reset();
+        m_settings = std::make_unique<QSettings>(m_file, QSettings::IniFormat);
+        return;
+    }
+    m_settings = std::make_unique<QSettings>(copy, QSettings::IniFormat);
+    // A file not in the registry's format is never written over.
+    if (access == Access::Write && m_settings->status() != QSettings::NoError)
+        throw RegistryError(QStringLiteral("No se puede leer el registro '%1': su contenido no es válido.").arg(shown));
+    m_writable = access == Access::Write;
+}
+
+// The lock QSettings itself takes on the file, so that no two programs write
+// it at once.
+void RegistryStore::lock()
+{
+    const QString shown = QDir::toNativeSeparators(m_file);
+    m_lock = std::make_unique<QLockFile>(m_file + QStringLiteral(".lock"));
+    if (m_lock->tryLock(10000))
+        return;
+    switch (m_lock->error()) {
+    case QLockFile::LockFailedError:
+        throw RegistryError(QStringLiteral("El registro '%1' está bloqueado por otro programa.").arg(shown));
+    case QLockFile::PermissionError:
+        throw RegistryError(
+            QStringLiteral("No se puede modificar el registro '%1': no tiene permiso para escribir en su carpeta.")
+                .arg(shown));
+    default:
+        throw RegistryError(QStringLiteral("No se puede modificar el registro '%1': no se ha podido escribir su "
+                                           "archivo de bloqueo; puede que el disco esté lleno.")
+                                .arg(shown));
+    }
+}
+
+RegistryStore::~RegistryStore() = default;
 
 QStringList RegistryStore::splitPath(const QString& path)
 {
@@ -80,7 +165,7 @@ std::optional<QString> RegistryStore::findKey(const QStringList& names)
 {
     QString group;
     for (const QString& name : names) {
-        const QStringList groups = inGroup(m_settings, group, [&] { return m_settings.childGroups(); });
+        const QStringList groups = inGroup(*m_settings, group, [&] { return m_settings->childGroups(); });
         const auto found = findChild(groups, name);
         if (!found)
             return std::nullopt;
@@ -93,11 +178,11 @@ QString RegistryStore::createKey(const QStringList& names)
 {
     QString group;
     for (const QString& name : names) {
-        const QStringList groups = inGroup(m_settings, group, [&] { return m_settings.childGroups(); });
+        const QStringList groups = inGroup(*m_settings, group, [&] { return m_settings->childGroups(); });
         const auto found = findChild(groups, name);
         group = child(group, found ? *found : encode(name));
         if (!found)
-            m_settings.setValue(child(group, kMarker), QString());
+            m_settings->setValue(child(group, kMarker), QString());
     }
     return group;
 }
@@ -112,7 +197,7 @@ QStringList RegistryStore::keyNames(const QString& group)
 
 std::optional<QString> RegistryStore::findValue(const QString& group, const QString& name)
 {
-    const QStringList keys = inGroup(m_settings, group, [&] { return m_settings.childKeys(); });
+    const QStringList keys = inGroup(*m_settings, group, [&] { return m_settings->childKeys(); });
     for (const QString& k : keys)
         if (k != kMarker && sameName(k, name))
             return child(group, k);
@@ -127,7 +212,7 @@ QString RegistryStore::newValueEntry(const QString& group, const QString& name)
 QStringList RegistryStore::subKeys(const QString& group)
 {
     QStringList names;
-    for (const QString& g : inGroup(m_settings, group, [&] { return m_settings.childGroups(); }))
+    for (const QString& g : inGroup(*m_settings, group, [&] { return m_settings->childGroups(); }))
         names << decode(g);
     return names;
 }
@@ -135,7 +220,7 @@ QStringList RegistryStore::subKeys(const QString& group)
 QStringList RegistryStore::valueNames(const QString& group)
 {
     QStringList names;
-    for (const QString& k : inGroup(m_settings, group, [&] { return m_settings.childKeys(); }))
+    for (const QString& k : inGroup(*m_settings, group, [&] { return m_settings->childKeys(); }))
         if (k != kMarker)
             names << decode(k);
     return names;
@@ -143,9 +228,30 @@ QStringList RegistryStore::valueNames(const QString& group)
 
 void RegistryStore::commit()
 {
-    m_settings.sync();
-    if (m_settings.status() != QSettings::NoError)
-        throw RegistryError(QStringLiteral("Cannot write the registry file %1").arg(m_settings.fileName()));
+    if (!m_writable)
+        throw RegistryError(QStringLiteral("El registro '%1' se ha abierto solo para leerlo.").arg(m_file));
+    // The private copy first. What it holds is then read again, under another
+    // name, by a QSettings of its own, so that what goes to the file is all
+    // that was meant: QSettings reports success even when its last write to
+    // disk failed.
+    m_settings->sync();
+    bool ok = m_settings->status() == QSettings::NoError;
+    const QByteArray bytes = contents(m_settings->fileName(), &ok);
+    const QString check = m_scratch->filePath(QStringLiteral("comprobacion.ini"));
+    ok = ok && writeCopy(check, bytes);
+    if (ok) {
+        const QSettings written(check, QSettings::IniFormat);
+        ok = written.status() == QSettings::NoError && written.allKeys() == m_settings->allKeys();
+        for (const QString& key : m_settings->allKeys())
+            ok = ok && written.value(key) == m_settings->value(key);
+    }
+    if (!ok)
+        throw RegistryError(QStringLiteral("No se puede modificar el registro '%1': su copia de trabajo en '%2' "
+                                           "no se ha podido escribir entera; puede que su disco esté lleno.")
+                                .arg(QDir::toNativeSeparators(m_file), QDir::toNativeSeparators(m_scratch->path())));
+    QString error;
+    if (!plat::sys::writeFileDurably(m_file, bytes, &error))
+        throw RegistryError(error);
 }
 
 } // namespace plat::registry

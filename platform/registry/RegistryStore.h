@@ -7,19 +7,32 @@
 // without values still exists. Characters that QSettings would take for a
 // group separator ('/', '\'), the escape character '%' and a name that is
 // just "." are stored percent-encoded; the empty (default) value name is "%".
+//
+// A store works on a private copy of the file. One opened for writing holds
+// the file's lock until it is destroyed, and commit() writes its copy back
+// whole through the file service. QSettings' own writing is not used for the
+// file itself: it reports success even when its last write to disk failed.
 
 #include "Registry.h"
 
+#include <QLockFile>
 #include <QSettings>
 #include <QStringList>
+#include <QTemporaryDir>
 
+#include <memory>
 #include <optional>
 
 namespace plat::registry {
 
 class RegistryStore {
 public:
-    explicit RegistryStore(Root root);
+    enum class Access { Read, Write };
+
+    // A store for writing throws RegistryError when the file is locked too long
+    // by another program or cannot be read.
+    explicit RegistryStore(Root root, Access access = Access::Read);
+    ~RegistryStore();
 
     // Splits "A\\B\\C" into its names, skipping empty ones.
     static QStringList splitPath(const QString& path);
@@ -39,18 +52,24 @@ public:
     QStringList subKeys(const QString& group);
     QStringList valueNames(const QString& group);
 
-    QSettings& settings() { return m_settings; }
-    // Writes pending changes; throws RegistryError if the file cannot be written.
+    QSettings& settings() { return *m_settings; }
+    // Writes pending changes; throws RegistryError, saying why in Spanish, if
+    // the file cannot be written. The file is then as it was.
     void commit();
 
     static QString encode(const QString& name);
     static QString decode(const QString& stored);
 
 private:
+    void lock();
     static bool sameName(const QString& stored, const QString& name);
     static std::optional<QString> findChild(const QStringList& children, const QString& name);
 
-    QSettings m_settings;
+    QString m_file;
+    bool m_writable = false;
+    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<QTemporaryDir> m_scratch;
+    std::unique_ptr<QSettings> m_settings;   // destroyed before the copy it works on
 };
 
 } // namespace plat::registry

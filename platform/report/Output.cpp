@@ -3,6 +3,7 @@
 #include "report/ReportError.h"
 
 #include "system/Messages.h"
+#include "system/files/AtomicFile.h"
 #include "system/Modal.h"
 
 #include <QAction>
@@ -13,7 +14,6 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 #include <QScreen>
 #include <QToolBar>
 #include <QtMath>
@@ -77,10 +77,11 @@ OutputGuard::~OutputGuard() { overrideOutput() = m_previous; }
 
 void writePdf(const Document& document, const QString& path)
 {
-    QSaveFile file(path);
+    // Through the file service: a PDF that could not be written whole leaves
+    // any earlier file of that name as it was.
+    plat::sys::AtomicFileDevice file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw ReportError(ReportError::OutputFailed,
-                          QStringLiteral("no se puede escribir %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw ReportError(ReportError::OutputFailed, file.error().message);
     {
         QPdfWriter writer(&file);
         writer.setResolution(PdfResolution);
@@ -95,8 +96,7 @@ void writePdf(const Document& document, const QString& path)
         painter.end();
     }
     if (!file.commit())
-        throw ReportError(ReportError::OutputFailed,
-                          QStringLiteral("no se puede escribir %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw ReportError(ReportError::OutputFailed, file.error().message);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "ProgramaPrueba.h"
 
+#include "CarpetaTemporal.h"
 #include "ExportarPublicacion.h"
 #include "Textos.h"
 #include "cIFunciones.h"
@@ -9,9 +10,11 @@
 #include "fixtures/BrumelDb.h"
 #include "fixtures/Publication.h"
 #include "system/Hourglass.h"
+#include "system/files/FileFaults.h"
 
 #include <QDir>
 #include <QFile>
+#include <cerrno>
 #include <sys/stat.h>
 
 using brumel::ExportarPublicacion;
@@ -218,4 +221,104 @@ TEST_F(ExportarPublicacionTest, ALocalNameWithoutExtensionKeepsItsName)
     exportacion().Ejecutar(1, local);
     EXPECT_TRUE(QFile::exists(ruta("destino/PUBLICA")));
     EXPECT_EQ(marca(), -1);
+}
+
+// A destination that fails at any step of the copy (a full stick, a sync or a
+// rename refused) keeps an earlier export whole; the local copy, its mark and
+// its register row stay; the box says why in Spanish. With delete after
+// export, nothing of the publication goes. Only once the file and its folder
+// are synced does the export count as done.
+TEST_F(ExportarPublicacionTest, AFailingDestinationKeepsTheEarlierExportAndThePublication)
+{
+    const QByteArray anterior = [this] {
+        responder(plat::sys::ResNo, ruta("destino/Pub1.mdb"));
+        exportacion().Ejecutar(1, local);
+        QFile f(ruta("destino/Pub1.mdb"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(anterior.isEmpty());
+    Connection pub("Data Source=" + local + ";");
+    pub.open();
+    pub.execute("UPDATE Centro_Usuario SET Exportar=0");
+    pub.execute("UPDATE Evaluacion SET CodNota=NULL");   // grades changed since that export
+    pub.close();
+    brumel::denBrumel::instancia().conPublicacion().execute("UPDATE Publicacion_Usuario SET Exportada=0");
+    const int notas = consultar(local, "SELECT COUNT(*) FROM Evaluacion").toInt();
+    ASSERT_GT(notas, 0);
+
+    const QString destino = ruta("destino/Pub1.mdb");
+    const struct {
+        const char* nombre;
+        plat::sys::FileStep paso;
+        int codigo;
+        QString motivo;
+    } fallos[] = {
+        {"a full stick", plat::sys::FileStep::Write, ENOSPC, "No se puede escribir '" + destino + "': el disco está lleno."},
+        {"a failed sync", plat::sys::FileStep::Sync, EIO,
+         "No se puede escribir '" + destino + "': error de lectura o escritura en el disco."},
+        {"a refused rename", plat::sys::FileStep::Rename, EACCES, "No se puede sustituir '" + destino + "': no tiene permiso."},
+        {"a folder that cannot be synced", plat::sys::FileStep::SyncFolder, EIO,
+         "No se puede escribir '" + destino + "': error de lectura o escritura en el disco."},
+    };
+    for (const auto& f : fallos)
+        for (const int eliminar : {plat::sys::ResNo, plat::sys::ResYes}) {
+            SCOPED_TRACE(testing::Message() << f.nombre << (eliminar == plat::sys::ResYes ? ", then delete" : ""));
+            script.messages.clear();
+            eliminadas = marcadas = 0;
+            modificado = true;
+            responder(eliminar, destino);
+            script.answerMessage(plat::sys::ResYes);   // replace the earlier file
+            {
+                plat::sys::FileFaultGuard fallo(
+                    [&](plat::sys::FileStep paso, const QString& archivo) {
+                        return paso == f.paso && archivo == destino ? f.codigo : 0;
+                    });
+                exportacion().Ejecutar(1, local);
+            }
+            EXPECT_EQ(script.texts().last(), Texto(500) + " 75: " + f.motivo);
+            EXPECT_EQ(script.messages.back().icon(), int(plat::sys::Critical));
+            if (f.paso != plat::sys::FileStep::SyncFolder) {
+                QFile exportado(destino);
+                ASSERT_TRUE(exportado.open(QIODevice::ReadOnly));
+                EXPECT_EQ(exportado.readAll(), anterior) << "the earlier export is whole";
+            }
+            EXPECT_EQ(QDir(ruta("destino")).entryList(QDir::Files | QDir::Hidden), QStringList{"Pub1.mdb"});
+            EXPECT_EQ(eliminadas, 0);
+            EXPECT_EQ(marcadas, 0);
+            EXPECT_EQ(exportada(), 0);
+            EXPECT_EQ(marca(), 0);
+            EXPECT_EQ(consultar(local, "SELECT COUNT(*) FROM Evaluacion WHERE CodNota IS NULL").toInt(), notas)
+                << "the local copy keeps the teacher's grades";
+            EXPECT_TRUE(sinTemporales());
+        }
+}
+
+// A Temporal folder that someone made a link to a folder of theirs is put
+// back as a folder of the program's own; the export works there and leaves
+// that folder as it was.
+TEST_F(ExportarPublicacionTest, AnExportNeverWritesWhereALinkedTemporalLeads)
+{
+    QDir(carpeta.path()).mkpath("suyo/exportar-abc");
+    QFile ajeno(ruta("suyo/exportar-abc/notas.txt"));
+    ASSERT_TRUE(ajeno.open(QIODevice::WriteOnly));
+    ajeno.write("del profesor");
+    ajeno.close();
+    ASSERT_TRUE(QFile::link(ruta("suyo"), ruta("Temporal")));
+
+    brumel::QuitarTemporalesAnteriores();   // as the start does
+    EXPECT_FALSE(QFileInfo(ruta("Temporal")).isSymLink());
+    ASSERT_TRUE(QFile::link(ruta("suyo"), ruta("Temporal2")));
+    ASSERT_TRUE(QDir(carpeta.path()).rmdir("Temporal"));
+    ASSERT_TRUE(QFile::rename(ruta("Temporal2"), ruta("Temporal")));   // and linked again while it runs
+
+    responder(plat::sys::ResNo, ruta("destino/Pub1.mdb"));
+    exportacion().Ejecutar(1, local);
+    EXPECT_EQ(script.texts().last(), Texto(4914));
+    EXPECT_TRUE(QFileInfo(ruta("destino/Pub1.mdb")).isFile());
+    EXPECT_TRUE(QFileInfo(ruta("Temporal")).isDir() && !QFileInfo(ruta("Temporal")).isSymLink());
+    EXPECT_TRUE(sinTemporales());
+    EXPECT_EQ(QDir(ruta("suyo")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"exportar-abc"});
+    EXPECT_EQ(QDir(ruta("suyo/exportar-abc")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"notas.txt"});
 }

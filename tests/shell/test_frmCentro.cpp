@@ -11,6 +11,7 @@
 #include "ui_frmCentro.h"
 #include "ui_frmPrincipal.h"
 
+#include "compression/Compression.h"
 #include "db/Database.h"
 #include "fixtures/BrumelDb.h"
 #include "fixtures/Ids.h"
@@ -20,6 +21,8 @@
 
 #include <QDate>
 #include <QDir>
+#include <QStorageInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 using brumel::denBrumel;
@@ -459,4 +462,64 @@ TEST_F(frmCentroTest, TheMainMenuImportsWithoutALogin)
     EXPECT_EQ(mensajes(), textos({2907, 4915}));
     EXPECT_EQ(contar("SELECT COUNT(*) FROM Publicacion_Usuario"), 1);
     EXPECT_EQ(principal.Estado(), Texto(1905));
+}
+
+// A publication file whose content inflates past any publication's size, or
+// would leave the disk all but full, is refused while it inflates, with its
+// message: the program database and BdImport are as they were, and the next
+// import works. The bounds are lowered here to what the fixtures can reach.
+TEST_F(frmCentroTest, AFileThatInflatesPastItsBoundsIsRefusedAndChangesNothing)
+{
+    agregarCentro(1, "IES Río Ebro", centro);
+    QDir().mkpath(ruta("BdImport"));
+    // A sound publication followed by zeros, as a hostile file would carry gigabytes of them.
+    const QString conCeros = [&] {
+        QTemporaryDir trabajo;
+        const QString bd = trabajo.filePath("GRANDE.mdb");
+        fixtures::createPublication(bd);
+        QFile f(bd);
+        EXPECT_TRUE(f.open(QIODevice::Append));
+        f.write(QByteArray(3 * 1000 * 1000, '\0'));
+        f.close();
+        QDir().mkpath(ruta("Importar"));
+        EXPECT_TRUE(plat::compression::compressFile(bd, ruta("Importar/GRANDE.mdb")).ok());
+        return ruta("Importar/GRANDE.mdb");
+    }();
+    const qint64 libre = QStorageInfo(ruta("BdImport")).bytesAvailable();
+    const struct {
+        const char* nombre;
+        plat::compression::InflateBounds limites;
+        QString mensaje;
+    } casos[] = {
+        {"past the largest size", {2 * 1000 * 1000, 0}, Texto(4930).arg(conCeros, "2 MB")},
+        {"the disk would keep too little", {qint64(1) << 30, libre + (qint64(1) << 30)},
+         Texto(4931).arg(conCeros, plat::compression::sizeText(libre + (qint64(1) << 30)))},
+    };
+    const auto contenido = [](const QString& archivo) {
+        QFile f(archivo);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray programaAntes = contenido(ruta("Brumel.mdb"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        script.messages.clear();
+        {
+            plat::compression::InflateBoundsGuard limites(c.limites);
+            auto d = abrir();
+            importar(*d, conCeros);
+        }
+        ASSERT_EQ(script.messages.size(), 1u);
+        EXPECT_EQ(script.messages[0].text, c.mensaje);
+        EXPECT_EQ(script.messages[0].icon(), int(plat::sys::Critical));
+        EXPECT_EQ(contenido(ruta("Brumel.mdb")), programaAntes);
+        EXPECT_EQ(QDir(ruta("BdImport")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList());
+        nadaImportado("GRANDE.mdb");
+    }
+
+    script.messages.clear();
+    auto d = abrir();
+    importar(*d, archivo("PUB1.mdb"));
+    EXPECT_EQ(mensajes(), textos({4915}));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Publicacion_Usuario"), 1);
 }

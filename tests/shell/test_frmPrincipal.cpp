@@ -11,8 +11,11 @@
 #include "system/SingleInstance.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QStatusBar>
+
+#include <functional>
 
 using brumel::frmPrincipal;
 using brumel::Texto;
@@ -136,12 +139,15 @@ TEST_F(frmPrincipalTest, AStartRemovesWhatAKilledExportLeftButNotWhileAnotherCop
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("resto");
     }
-    // A link in the folder leads to files that are not the program's.
-    QDir(carpeta.path()).mkpath("fuera");
-    QFile ajeno(ruta("fuera/ajeno.txt"));
+    // Links in the folder lead to files that are not the program's, one of
+    // them by an export's name, one inside an export's folder.
+    QDir(carpeta.path()).mkpath("fuera/sub");
+    QFile ajeno(ruta("fuera/sub/ajeno.txt"));
     ASSERT_TRUE(ajeno.open(QIODevice::WriteOnly));
     ajeno.close();
     ASSERT_TRUE(QFile::link(ruta("fuera"), ruta("Temporal/enlace")));
+    ASSERT_TRUE(QFile::link(ruta("fuera"), ruta("Temporal/exportar-enlace")));
+    ASSERT_TRUE(QFile::link(ruta("fuera"), ruta("Temporal/exportar-Xy12Ab/sub/enlace")));
     const auto restos = [&] {
         return QDir(ruta("Temporal")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     };
@@ -159,12 +165,70 @@ TEST_F(frmPrincipalTest, AStartRemovesWhatAKilledExportLeftButNotWhileAnotherCop
 
     frmPrincipal w;
     ASSERT_TRUE(w.Cargar());
-    EXPECT_TRUE(restos().isEmpty()) << restos().join(", ").toStdString();
-    EXPECT_TRUE(QFile::exists(ruta("fuera/ajeno.txt")));
+    // Only what the exports name goes; a link goes by itself.
+    EXPECT_EQ(restos(), (QStringList{".oculto", "enlace"}));
+    EXPECT_TRUE(QFile::exists(ruta("fuera/sub/ajeno.txt")));
     Connection pub("Data Source=" + ruta("BdImport/Pub1.mdb") + ";");
     pub.open();
     EXPECT_EQ(pub.execute("SELECT MIN(Exportar) FROM Centro_Usuario").value(0).toInt(), -1)
         << "the local copy keeps its mark";
+}
+
+// Temporal that is a link (to a folder of the teacher's, or to nothing) or a
+// file: the start removes the link or the file itself, never anything where
+// a link leads, and makes a real folder in its place.
+TEST_F(frmPrincipalTest, ATemporalThatIsNotAFolderOfItsOwnIsReplacedWithoutTouchingWhereItLeads)
+{
+    fixtures::createBrumelDb(bd(), "6.0.9");
+    const auto llenarFuera = [this] {
+        QDir(carpeta.path()).mkpath("fuera/exportar-abc/sub");
+        for (const char* archivo : {"fuera/foto.jpg", "fuera/.oculto", "fuera/exportar-abc/sub/notas.txt"}) {
+            QFile f(ruta(archivo));
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("del profesor");
+        }
+    };
+    const struct {
+        const char* nombre;
+        std::function<void()> preparar;
+    } casos[] = {
+        {"a link to a folder elsewhere", [&] { llenarFuera(); QFile::link(ruta("fuera"), ruta("Temporal")); }},
+        {"a link to a folder inside it", [&] {
+             llenarFuera();
+             QFile::link(ruta("fuera/exportar-abc"), ruta("Temporal"));
+         }},
+        {"a link that leads nowhere", [&] { QFile::link(ruta("no-existe"), ruta("Temporal")); }},
+        {"a file", [&] {
+             QFile f(ruta("Temporal"));
+             EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+         }},
+    };
+    const auto todo = [this](const QString& carpetaVista) {
+        QStringList vistos;
+        QDirIterator it(carpetaVista, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            vistos << it.next();
+        vistos.sort();
+        return vistos;
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QDir(ruta("fuera")).removeRecursively();
+        QFile::remove(ruta("Temporal"));
+        QDir(ruta("Temporal")).removeRecursively();
+        c.preparar();
+        const QStringList fueraAntes = todo(ruta("fuera"));
+
+        {
+            frmPrincipal w;
+            ASSERT_TRUE(w.Cargar());
+        }
+        EXPECT_EQ(todo(ruta("fuera")), fueraAntes);
+        const QFileInfo temporal(ruta("Temporal"));
+        EXPECT_TRUE(temporal.isDir() && !temporal.isSymLink());
+        EXPECT_FALSE(QFileInfo::exists(ruta("no-existe")));
+    }
 }
 
 class EliminarTodoTest : public frmPrincipalTest {

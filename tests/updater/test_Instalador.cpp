@@ -1,10 +1,17 @@
 #include "CarpetasPrueba.h"
 
-#include "system/FileOps.h"
+#include "FileSizeLimit.h"
+
+#include "system/files/FileFaults.h"
+#include "system/files/FileOps.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <optional>
+#include <sys/stat.h>
 
 using namespace actualizador;
 
@@ -119,6 +126,12 @@ TEST_F(InstaladorTest, ADamagedOrHostileUpdateLeavesEverythingAsItWas)
          [](InstaladorTest& t) { return t.sacarFuera("windows/Fonts"); }, "fuera de la carpeta"},
         {"a system folder linked outward, with a library", ListaCompleta,
          [](InstaladorTest& t) { return t.sacarFuera("system"); }, "la carpeta del sistema, donde se registran"},
+        {"a target folder that does not exist", "[FILES]\n$APPPATH/ayuda/index.html\n$APPPATH/nueva/Nuevo.txt\n",
+         [](InstaladorTest&) { return true; }, "nueva': no existe."},
+        // Its copy beside it takes a longer name than the folder allows.
+        {"a name too long for its copy", "[FILES]\n$APPPATH/" + QString(240, 'n') + "\n",
+         [](InstaladorTest& t) { return QFile::copy(t.canario(), t.enActualizacion(QString(240, 'n'))); },
+         "el nombre es demasiado largo"},
         // The registry's own copy and the target's backup are one file.
         {"the machine registry as a target, and a registration that fails", ListaConRegistro,
          [](InstaladorTest& t) {
@@ -152,6 +165,127 @@ TEST_F(InstaladorTest, ADamagedOrHostileUpdateLeavesEverythingAsItWas)
             << respuestas.messages[0].text.toStdString();
         EXPECT_FALSE(respuestas.messages[0].text.contains("con éxito"));
     }
+}
+
+// A disk that fills up during the run: while the new files are copied, while
+// the machine registry is copied aside, or while the registration tool
+// writes the registry. The run says so, and the folder and its registry are
+// byte for byte as they were.
+TEST_F(InstaladorTest, AFullDiskChangesNothing)
+{
+    const struct {
+        const char* nombre;
+        QString lista;
+        const char* lleno;   // the file whose writing fills the disk; none: the registry, by the tool
+        const char* mensaje;
+    } casos[] = {
+        {"a file", "[FILES]\n$APPPATH/ayuda/index.html\n$APPPATH/Nuevo.txt\n", "/Nuevo.txt",
+         "Paso: Copiar archivo: Nuevo.txt\nMotivo: No se puede escribir '%1/Nuevo.txt': el disco está lleno."},
+        {"the registry's copy", ListaCompleta, "/system/registry.ini.duruzevodevu-anterior",
+         "Paso: Copiar archivo: registry.ini\nMotivo: No se puede escribir "
+         "'%1/system/registry.ini.duruzevodevu-anterior': el disco está lleno."},
+        {"the registration", ListaCompleta, nullptr,
+         "Paso: Registrar archivo: %1/libprueba.so\nMotivo: el programa de registro ha terminado con el código 5 "
+         "(regsvr32: No se puede modificar el registro '%1/system/registry.ini'"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        reiniciar();
+        lista(c.lista);
+        const auto antes = instantanea();
+        const QString real = QDir(programa()).canonicalPath();
+
+        plat::sys::FileFaultGuard lleno([&](plat::sys::FileStep paso, const QString& archivo) {
+            return c.lleno && paso == plat::sys::FileStep::Write && archivo.endsWith(c.lleno) ? ENOSPC : 0;
+        });
+        std::optional<FileSizeLimit> limite;
+        auto opciones = opcionesDePrueba();
+        if (!c.lleno)
+            // Once the files are in place, no file may grow much: room for the
+            // registry's lock, not for the registry with the new classes.
+            opciones.continuarTrasRenombrar = [&](int) {
+                if (!limite)
+                    limite.emplace(120);
+                return true;
+            };
+        EXPECT_FALSE(actualizar(programa(), opciones));
+        limite.reset();
+
+        EXPECT_EQ(instantanea(), antes);
+        EXPECT_EQ(restos(programa()), QStringList());
+        ASSERT_EQ(respuestas.messages.size(), 1u);
+        EXPECT_TRUE(respuestas.messages[0].text.contains(QString::fromUtf8(c.mensaje).arg(real)))
+            << respuestas.messages[0].text.toStdString();
+        EXPECT_TRUE(respuestas.messages[0].text.endsWith("Los archivos de la aplicación han quedado como estaban."));
+    }
+}
+
+// The plan resolved the folders' links; one put in their place after it
+// (here, between the plan and the copies) leads the run nowhere: it stops,
+// writes nothing where the link leads, and puts the folder back.
+TEST_F(InstaladorTest, AFolderSwappedForALinkWhileTheUpdateRunsGetsNothing)
+{
+    for (const char* carpeta : {"windows/Fonts", "ayuda"}) {
+        SCOPED_TRACE(carpeta);
+        reiniciar();
+        lista(ListaCompleta);
+        std::map<QString, QByteArray> antes;
+        auto opciones = opcionesDePrueba();
+        opciones.antesDeCopiar = [&] {
+            ASSERT_TRUE(sacarFuera(carpeta));
+            antes = instantanea();
+        };
+        EXPECT_FALSE(actualizar(programa(), opciones));
+        EXPECT_EQ(instantanea(), antes) << "nothing written where the link leads, nothing left in the folder";
+        ASSERT_EQ(respuestas.messages.size(), 1u);
+        EXPECT_TRUE(respuestas.messages[0].text.contains("la ruta pasa por un enlace simbólico."))
+            << respuestas.messages[0].text.toStdString();
+        EXPECT_TRUE(respuestas.messages[0].text.endsWith("Los archivos de la aplicación han quedado como estaban."));
+    }
+}
+
+// A new file that became a pipe after the plan is refused as it is opened,
+// without waiting for a writer.
+TEST_F(InstaladorTest, ASourceThatBecameAPipeIsRefusedWithoutWaiting)
+{
+    lista(ListaCompleta);
+    const auto antes = instantanea();
+    auto opciones = opcionesDePrueba();
+    opciones.antesDeCopiar = [&] {
+        QFile::remove(enActualizacion("Nuevo.txt"));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(enActualizacion("Nuevo.txt")).constData(), 0600), 0);
+    };
+    EXPECT_FALSE(actualizar(programa(), opciones));
+    EXPECT_EQ(instantanea(), antes);
+    ASSERT_EQ(respuestas.messages.size(), 1u);
+    EXPECT_TRUE(respuestas.messages[0].text.contains("no es un archivo normal, sino una tubería."))
+        << respuestas.messages[0].text.toStdString();
+}
+
+// The registry goes back only from a copy that still holds what it held: a
+// copy changed during the run is not put over it, and the run says it could
+// not put everything back.
+TEST_F(InstaladorTest, ARegistryCopyThatChangedIsNotPutBack)
+{
+    lista(ListaCompleta);
+    QFile::remove(enActualizacion("libprueba.so"));
+    ASSERT_TRUE(QFile::copy(NO_SERVIDOR, enActualizacion("libprueba.so")));   // its registration fails
+    const QString copia = registro() + SufijoAnterior;
+    auto opciones = opcionesDePrueba();
+    opciones.continuarTrasRenombrar = [&](int) {
+        QFile f(copia);
+        EXPECT_TRUE(f.open(QIODevice::Append));
+        f.write("[Ajeno]\nClave=cambiada\n");
+        return true;
+    };
+    EXPECT_FALSE(actualizar(programa(), opciones));
+    ASSERT_EQ(respuestas.messages.size(), 1u);
+    EXPECT_EQ(respuestas.messages[0].icon(), plat::sys::Critical);
+    EXPECT_TRUE(respuestas.messages[0].text.contains("ya no coincide con el registro original y no se ha repuesto"))
+        << respuestas.messages[0].text.toStdString();
+    QFile f(registro());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.readAll().contains("cambiada"));
 }
 
 // A run stopped half way, as by a crash, is completed by running the update again.

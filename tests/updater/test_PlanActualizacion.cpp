@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <sys/stat.h>
 
 using namespace actualizador;
 
@@ -57,6 +58,9 @@ protected:
         for (const char* nombre : {"a.txt", "b.txt", "index.html", "lib.so", "f.ttf", "passwd", "x", "ayuda"})
             escribir(QDir(upd()).filePath(nombre));
         ASSERT_TRUE(QFile::link(raiz->filePath("fuera"), raiz->filePath("programa/enlace")));
+        // A link that leads outward to a folder not there yet.
+        ASSERT_TRUE(QFile::link(raiz->filePath("lejos/carpeta"), raiz->filePath("programa/colgante")));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(QDir(upd()).filePath("tuberia")).constData(), 0600), 0);
         ASSERT_TRUE(QFile::link(raiz->filePath("programa/brumel.ini"), QDir(upd()).filePath("enlace.ini")));
     }
 
@@ -131,6 +135,7 @@ TEST_F(PlanTest, EntriesOutsideTheFoldersAreRefused)
         {"a font with a folder", "[FONT]\n../../x\n", 2, "solo por su nombre"},
         {"a font with a backslash", "[FONT]\n$WINPATH\\f.ttf\n", 2, "solo por su nombre"},
         {"a folder linked outward", "[FILES]\n$APPPATH/enlace/x\n", 2, "fuera de la carpeta"},
+        {"a folder linked outward to nothing", "[FILES]\n$APPPATH/colgante/x\n", 2, "fuera de la carpeta"},
         {"a fonts folder linked outward", "[FONT]\nf.ttf\n", 2, "fuera de la carpeta", "windows/Fonts"},
         {"a Windows folder linked outward", "[FILES]\n$APPPATH/a.txt\n[FONT]\nf.ttf\n", 4, "fuera de la carpeta",
          "windows"},
@@ -144,6 +149,9 @@ TEST_F(PlanTest, EntriesOutsideTheFoldersAreRefused)
         {"a source that is a link", "[FILES]\n$APPPATH/enlace.ini\n", 2,
          "el archivo enlace.ini de la carpeta de la actualización es un enlace simbólico y no se acepta"},
         {"a target that is a folder", "[FILES]\n$APPPATH/a.txt\n$APPPATH/ayuda\n", 3, "es una carpeta"},
+        // Only looked at: a pipe nobody writes would stop the run for ever.
+        {"a source that is a pipe", "[FILES]\n$APPPATH/tuberia\n", 2,
+         "tuberia de la carpeta de la actualización no es un archivo normal"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);

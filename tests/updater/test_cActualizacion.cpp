@@ -3,7 +3,7 @@
 #include "cCConstantes.h"
 #include "modMain.h"
 
-#include "system/FileOps.h"
+#include "system/files/FileOps.h"
 
 #include <QDir>
 #include <QFile>

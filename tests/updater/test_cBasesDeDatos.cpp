@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "system/Messages.h"
+#include "system/files/FileFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <cerrno>
 
 using namespace actualizador;
 
@@ -153,6 +156,25 @@ TEST_F(cBasesDeDatosTest, CopiarFicheroAsksBeforeReplacing)
     EXPECT_FALSE(error);
     EXPECT_TRUE(QFile::exists(destino));
     EXPECT_TRUE(respuestas.messages.empty());
+
+    // A full disk keeps the old file and says so.
+    respuestas = {};
+    respuestas.answerMessage(plat::sys::ResYes);
+    destino = dir.filePath("destino.mdb");
+    {
+        plat::sys::FileFaultGuard lleno(
+            [](plat::sys::FileStep paso, const QString&) { return paso == plat::sys::FileStep::Write ? ENOSPC : 0; });
+        escribir(dir.filePath("origen.mdb"), "otro");
+        bd.CopiarFichero(origen, destino, "Copia", error);
+    }
+    EXPECT_TRUE(error);
+    ASSERT_EQ(respuestas.messages.size(), 2u);
+    EXPECT_EQ(respuestas.messages[1].text, "Se ha producido el error 0: No se puede escribir '" + destino
+                                               + "': el disco está lleno.\n\nProcedimiento: CopiarFichero\n"
+                                                 "Módulo: cBasesDeDatos\nComplemento: Copia");
+    QFile f(destino);
+    f.open(QIODevice::ReadOnly);
+    EXPECT_EQ(f.readAll(), "nuevo");
 }
 
 TEST_F(cBasesDeDatosTest, AbrirBDAndTables)

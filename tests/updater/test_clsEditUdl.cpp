@@ -4,12 +4,15 @@
 
 #include "db/Database.h"
 #include "system/Modal.h"
+#include "system/files/FileFaults.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <cerrno>
 
 using namespace actualizador;
 
@@ -87,6 +90,22 @@ TEST_F(clsEditUdlTest, WithoutAnyFileAnEmptyConnectionFileIsMade)
     ASSERT_TRUE(udl.GetUdlInit());
     EXPECT_EQ(udl.InitString(), "");
     EXPECT_EQ(leer(dir.filePath("nueva.cfg")), "\r\n");
+}
+
+// The connection file is replaced whole or not at all, and only its owner reads it.
+TEST_F(clsEditUdlTest, TheConnectionFileIsWrittenWholeOrNotAtAll)
+{
+    udl.setUDLFilePath(dir.filePath("conexion.udl"));
+    ASSERT_TRUE(udl.SaveUdl("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/datos/Brumel.mdb"));
+    EXPECT_EQ(QFile::permissions(udl.RutaConexion()) & (QFile::ReadGroup | QFile::ReadOther), 0);
+    const QByteArray antes = leer(udl.RutaConexion());
+    {
+        plat::sys::FileFaultGuard lleno(
+            [](plat::sys::FileStep paso, const QString&) { return paso == plat::sys::FileStep::Write ? ENOSPC : 0; });
+        EXPECT_FALSE(udl.SaveUdl("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/otros/Brumel.mdb"));
+    }
+    EXPECT_EQ(leer(udl.RutaConexion()), antes);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"conexion.cfg"});
 }
 
 TEST_F(clsEditUdlTest, EditingInTheDataLinkForm)

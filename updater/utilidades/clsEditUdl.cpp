@@ -5,11 +5,11 @@
 
 #include "db/Database.h"
 #include "system/Modal.h"
+#include "system/files/FileOps.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace actualizador {
 
@@ -155,13 +155,8 @@ bool clsEditUdl::GetUdlInit()
 bool clsEditUdl::SaveUdl(const QString& cadena)
 {
     RutaPorDefecto();
-    QSaveFile archivo(RutaConexion());
-    if (!archivo.open(QIODevice::WriteOnly))
-        return false;
     // The string may carry a password: only its owner reads the file.
-    archivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    archivo.write((cadena + QStringLiteral("\r\n")).toUtf8());
-    return archivo.commit();
+    return plat::sys::writeFileDurably(RutaConexion(), (cadena + QStringLiteral("\r\n")).toUtf8(), nullptr, 0600);
 }
 
 bool clsEditUdl::UdlExists() const

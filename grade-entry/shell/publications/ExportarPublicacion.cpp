@@ -1,4 +1,5 @@
 #include "ExportarPublicacion.h"
+#include "CarpetaTemporal.h"
 #include "Errores.h"
 #include "IndicesPublicacion.h"
 #include "SoportesExtraibles.h"
@@ -6,16 +7,14 @@
 #include "cIFunciones.h"
 
 #include "db/Database.h"
-#include "system/FileOps.h"
+#include "system/files/FileOps.h"
 #include "system/Hourglass.h"
 #include "system/Messages.h"
-#include "system/ProgramFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 namespace brumel {
 
@@ -31,18 +30,6 @@ int preguntar(const QString& texto, int estilo)
 void fallar(const QString& descripcion)
 {
     throw ErrorPrograma(75, descripcion);
-}
-
-// Intermediate files live in a private folder of the program folder: the
-// same file system as the publications, so the final rename is atomic, and
-// never beside them, so no intermediate can take a publication's name.
-QString rutaTemporal() { return inProgramFolder(QStringLiteral("Temporal")); }
-
-QString carpetaTemporal()
-{
-    const QString base = rutaTemporal();
-    QDir().mkpath(base);
-    return base;
 }
 
 // True when the destination is the local copy itself: the real folders
@@ -133,7 +120,7 @@ void ExportarPublicacion::Ejecutar(int idPublicacion, const QString& rutaLocal)
         return;
     }
 
-    QTemporaryDir temporal(QDir(carpetaTemporal()).filePath(QStringLiteral("exportar-XXXXXX")));
+    const CarpetaExportacion temporal;
     const QString compactada = temporal.filePath(QStringLiteral("compactada.mdb"));
     const QString comprimida = temporal.filePath(QStringLiteral("comprimida.mdb"));
     const QString comprobacion = temporal.filePath(QStringLiteral("comprobacion.mdb"));
@@ -142,8 +129,8 @@ void ExportarPublicacion::Ejecutar(int idPublicacion, const QString& rutaLocal)
     QString cadenaDestino;
     bool marcada = false;
     try {
-        if (!temporal.isValid())
-            fallar(QStringLiteral("No se puede crear la carpeta temporal %1").arg(carpetaTemporal()));
+        if (!temporal.error().isEmpty())
+            fallar(temporal.error());
         if (!ObtenerCadenasConexion(m_programa, rutaLocal, compactada, cadenaOrigen, cadenaDestino))
             return;
         // Without the mark the central system would not take the file back.
@@ -167,11 +154,12 @@ void ExportarPublicacion::Ejecutar(int idPublicacion, const QString& rutaLocal)
                 return;
             }
         }
+        // Once this returns, the file is on the medium, read back, under its
+        // name, and that name synced into its folder: only then may the local
+        // copy go.
         QString error;
         if (!copyFileDurably(comprimida, destino, &error))
             fallar(error);
-        if (!sameContents(comprimida, destino))
-            fallar(QStringLiteral("La copia de %1 no coincide con la publicación").arg(destino));
         m_ventana.setModificado(false);
 
         if (eliminarDespues) {
@@ -191,19 +179,6 @@ void ExportarPublicacion::Ejecutar(int idPublicacion, const QString& rutaLocal)
         // An export that failed leaves the local publication unmarked.
         if (marcada)
             MarcarExportar(cadenaOrigen, false);
-    }
-}
-
-void QuitarTemporalesAnteriores()
-{
-    const QFileInfoList restos = QDir(rutaTemporal()).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot
-                                                                    | QDir::Hidden | QDir::System);
-    for (const QFileInfo& resto : restos) {
-        // A link goes itself, never what it leads to.
-        if (resto.isDir() && !resto.isSymLink())
-            QDir(resto.filePath()).removeRecursively();
-        else
-            QFile::remove(resto.filePath());
     }
 }
 

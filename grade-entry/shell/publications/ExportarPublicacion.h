@@ -43,10 +43,4 @@ private:
     Ventana m_ventana;
 };
 
-// Removes what earlier runs left in the exports' temporary folder: a run cut
-// short (the program killed half way) leaves its intermediate copies there.
-// Call it only while this copy holds the program folder's single-instance
-// lock, so that no export of another copy can be running.
-void QuitarTemporalesAnteriores();
-
 } // namespace brumel

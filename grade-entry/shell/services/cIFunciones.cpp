@@ -10,6 +10,7 @@
 #include "system/Messages.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -49,6 +50,17 @@ bool cIFunciones::Comprimir(const QString& origen, const QString& destino, int m
             plat::sys::beep();
             plat::sys::msgBox(Texto(900), plat::sys::Critical | plat::sys::OkOnly);
             QFile::remove(destino);
+            return false;
+        }
+        // A stream that would inflate without bound has written nothing that stays.
+        if (r.status == Status::TooLarge || r.status == Status::DiskWouldFill) {
+            const InflateBounds limites = inflateBounds();
+            const bool grande = r.status == Status::TooLarge;
+            plat::sys::beep();
+            plat::sys::msgBox(Texto(grande ? 4930 : 4931)
+                                  .arg(QDir::toNativeSeparators(origen),
+                                       sizeText(grande ? limites.maxSize : limites.minFree)),
+                              plat::sys::Critical | plat::sys::OkOnly);
             return false;
         }
         throw ErrorPrograma(53, r.message);

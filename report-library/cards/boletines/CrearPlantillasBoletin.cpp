@@ -3,9 +3,10 @@
 
 #include "PlantillasBoletin.h"
 
+#include "system/files/FileOps.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -23,10 +24,10 @@ int main(int argc, char* argv[])
         return 1;
     }
     for (const QString& nombre : informes::boletines::NombresPlantillasBoletin()) {
-        QSaveFile archivo(carpeta.filePath(nombre));
-        if (!archivo.open(QIODevice::WriteOnly) || archivo.write(informes::boletines::PlantillaBoletin(nombre)) < 0
-            || !archivo.commit()) {
-            std::fprintf(stderr, "No se puede escribir %s: %s\n", qPrintable(nombre), qPrintable(archivo.errorString()));
+        QString error;
+        if (!plat::sys::writeFileDurably(carpeta.filePath(nombre), informes::boletines::PlantillaBoletin(nombre),
+                                         &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }
     }

@@ -1,4 +1,5 @@
 #include "ComFixture.h"
+#include "FileSizeLimit.h"
 
 #include "com/ClassRegistry.h"
 #include "registry/Registry.h"
@@ -84,6 +85,31 @@ TEST_F(Regsvr32Test, FailuresGiveNonZeroExitCodes)
         EXPECT_EQ(run(c.args, c.registryFile), c.expected);
     }
     EXPECT_FALSE(QFile::exists(machineFile()));
+}
+
+// On a full disk the tool fails, and the machine registry, with every class
+// registered in it, stays as it was.
+TEST_F(Regsvr32Test, AFullDiskLeavesTheRegistryAsItWas)
+{
+    QDir().mkpath(QFileInfo(machineFile()).path());
+    QFile registry(machineFile());
+    ASSERT_TRUE(registry.open(QIODevice::WriteOnly));
+    const QByteArray before = "[Classes]\nCifralia.cCifralia\\.=\nCifralia.cCifralia\\Library=/programa/system/"
+                              "libCifralia.so\nQInformeBrumel.cAsignarDatos\\.=\n";
+    registry.write(before);
+    registry.close();
+
+    int code = 0;
+    {
+        // Room for the registry's lock, not for the registry with anything more.
+        FileSizeLimit full(before.size());
+        ASSERT_TRUE(full.active());
+        code = run({"/s", COM_TEST_SERVER}, machineFile());
+    }
+    EXPECT_EQ(code, 5);
+    ASSERT_TRUE(registry.open(QIODevice::ReadOnly));
+    EXPECT_EQ(registry.readAll(), before);
+    EXPECT_EQ(QDir(QFileInfo(machineFile()).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"registry.ini"});
 }
 
 // The tool, wherever it runs from inside a program folder, writes that

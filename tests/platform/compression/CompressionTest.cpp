@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <random>
+#include <sys/statvfs.h>
 
 #include <zlib.h>
 
@@ -35,6 +36,33 @@ QByteArray gzipOf(const QByteArray& data, const QString& scratchPath)
     QFile f(scratchPath);
     f.open(QIODevice::ReadOnly);
     return f.readAll();
+}
+
+// A zlib stream of so many zero bytes, made without holding them all.
+QByteArray zeroStream(qint64 size)
+{
+    z_stream zs{};
+    deflateInit(&zs, 1);
+    const QByteArray zeros(64 * 1024, '\0');
+    QByteArray out;
+    char buffer[16 * 1024];
+    for (qint64 left = size; ;) {
+        const qint64 n = std::min<qint64>(left, zeros.size());
+        left -= n;
+        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.constData()));
+        zs.avail_in = uInt(n);
+        const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            zs.next_out = reinterpret_cast<Bytef*>(buffer);
+            zs.avail_out = sizeof buffer;
+            deflate(&zs, flush);
+            out.append(buffer, qsizetype(sizeof buffer - zs.avail_out));
+        } while (zs.avail_out == 0);
+        if (flush == Z_FINISH)
+            break;
+    }
+    deflateEnd(&zs);
+    return out;
 }
 
 class CompressionTest : public ::testing::Test {
@@ -155,6 +183,50 @@ TEST_F(CompressionTest, SuccessReplacesExistingTarget)
     EXPECT_EQ(read("back.mdb"), "new contents");
 }
 
+// A stream that inflates past what a publication could hold, or that would
+// leave its disk all but full, stops there: what it wrote goes, an earlier
+// target stays, and the status says which bound it met.
+TEST_F(CompressionTest, InflatingStopsAtItsBounds)
+{
+    struct statvfs disk {};
+    ASSERT_EQ(statvfs(QFile::encodeName(dir.path()).constData(), &disk), 0);
+    const qint64 available = qint64(disk.f_bavail) * qint64(disk.f_frsize);
+    const qint64 small = 2 * 1000 * 1000;
+    // So much that the bound is met even if other programs free some room meanwhile.
+    const qint64 large = 400 * 1000 * 1000;
+
+    const struct {
+        const char* name;
+        qint64 size;
+        InflateBounds bounds;
+        Status expected;
+        const char* message;
+    } cases[] = {
+        {"within both bounds", small, {3 * 1000 * 1000, 0}, Status::Ok, ""},
+        {"past the largest size", small, {1000 * 1000, 0}, Status::TooLarge, "ocupa más de 1 MB"},
+        // The disk keeps less than the bound once half a MB is written.
+        {"the disk would fill", large, {qint64(1) << 40, available - 500 * 1000}, Status::DiskWouldFill,
+         "dejaría el disco con menos de"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("in.z", zeroStream(c.size));
+        write("out.mdb", "previous contents");
+        InflateBoundsGuard guard(c.bounds);
+        const Result r = decompressFile(path("in.z"), path("out.mdb"));
+        EXPECT_EQ(r.status, c.expected) << r.message.toStdString();
+        EXPECT_TRUE(r.message.contains(QString::fromUtf8(c.message))) << r.message.toStdString();
+        if (c.expected == Status::Ok) {
+            EXPECT_EQ(read("out.mdb"), QByteArray(small, '\0'));
+        } else {
+            EXPECT_EQ(read("out.mdb"), "previous contents");
+            EXPECT_EQ(entries(), (QStringList{"in.z", "out.mdb"}));
+        }
+    }
+    EXPECT_EQ(inflateBounds().maxSize, qint64(1) << 30) << "the bounds come back after the guard";
+    EXPECT_EQ(inflateBounds().minFree, 100 * 1000 * 1000);
+}
+
 TEST_F(CompressionTest, FileErrorsAreIoErrors)
 {
     write("in.mdb", "contents");
@@ -175,7 +247,8 @@ TEST_F(CompressionTest, FileErrorsAreIoErrors)
         SCOPED_TRACE(c.name);
         const Result r = c.operation(c.source, c.target);
         EXPECT_EQ(r.status, Status::IoError);
-        EXPECT_FALSE(r.message.isEmpty());
+        EXPECT_TRUE(r.message.endsWith(": no existe.") || r.message.contains(": no existe la carpeta"))
+            << r.message.toStdString();
         EXPECT_EQ(entries(), (QStringList{"in.mdb", "in.z"}));
     }
 }

@@ -1,8 +1,12 @@
 #include "RegistryFixture.h"
 
 #include "registry/RegistryKey.h"
+#include "system/files/FileFaults.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <cerrno>
 
 using namespace plat::registry;
 
@@ -121,6 +125,46 @@ TEST_F(RegistryKeyTest, RootsAreIndependent)
     EXPECT_FALSE(RegistryKey::open(Root::LocalMachine, "Software\\Norvex"));
     EXPECT_TRUE(QFile::exists(dir.filePath("user/registry.ini")));
     EXPECT_TRUE(QFile::exists(dir.filePath("machine/registry.ini")));
+}
+
+// A write that fails at any step of the file service leaves the file as it
+// was, and the error says why.
+TEST_F(RegistryKeyTest, AFailedWriteLeavesTheFileAsItWas)
+{
+    RegistryKey key = RegistryKey::create(Root::LocalMachine, "Classes\\Cifralia.cCifralia");
+    key.setValue("Ruta", "/programa/system/libCifralia.so");
+    const QString file = dir.filePath("machine/registry.ini");
+    const auto contents = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = contents();
+    ASSERT_FALSE(before.isEmpty());
+
+    const struct {
+        plat::sys::FileStep step;
+        int code;
+        const char* message;
+    } cases[] = {
+        {plat::sys::FileStep::Write, ENOSPC, "No se puede escribir '%1': el disco está lleno."},
+        {plat::sys::FileStep::Sync, EIO, "No se puede escribir '%1': error de lectura o escritura en el disco."},
+        {plat::sys::FileStep::Rename, EROFS, "No se puede sustituir '%1': el disco es de solo lectura."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        plat::sys::FileFaultGuard fault(
+            [&](plat::sys::FileStep step, const QString& target) { return step == c.step && target == file ? c.code : 0; });
+        try {
+            key.setValue("Otra", "valor");
+            ADD_FAILURE() << "no error";
+        } catch (const RegistryError& e) {
+            EXPECT_EQ(QString::fromStdString(e.what()), QString::fromUtf8(c.message).arg(file));
+        }
+        EXPECT_EQ(contents(), before);
+        EXPECT_EQ(QDir(dir.filePath("machine")).entryList(QDir::Files | QDir::Hidden), QStringList{"registry.ini"});
+    }
+    EXPECT_EQ(key.value("Otra"), std::nullopt);
+    EXPECT_EQ(key.value("Ruta"), "/programa/system/libCifralia.so");
 }
 
 TEST_F(RegistryKeyTest, UnwritableFileThrows)

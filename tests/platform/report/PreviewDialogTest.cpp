@@ -5,6 +5,7 @@
 #include "report/Output.h"
 #include "report/Painter.h"
 #include "system/Messages.h"
+#include "system/files/FileFaults.h"
 
 #include <QAction>
 #include <QImage>
@@ -17,6 +18,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+
+#include <cerrno>
 
 namespace plat::report::test {
 namespace {
@@ -59,6 +62,23 @@ TEST_F(PreviewDialogTest, ShowsThePagesAtTheZoomAskedAndSavesThemAsPdf)
     ASSERT_EQ(script.messages.size(), 1u);
     EXPECT_TRUE(script.messages[0].text.startsWith("No se ha podido guardar el PDF: "));
     EXPECT_EQ(script.messages[0].icon(), int(plat::sys::Critical));
+
+    // A full disk: the earlier file of that name stays whole, and the message says why.
+    QFile guardado(path("guardado.pdf"));
+    ASSERT_TRUE(guardado.open(QIODevice::ReadOnly));
+    const QByteArray antes = guardado.readAll();
+    guardado.close();
+    {
+        plat::sys::FileFaultGuard lleno(
+            [](plat::sys::FileStep paso, const QString&) { return paso == plat::sys::FileStep::Write ? ENOSPC : 0; });
+        script.answerFile(path("guardado.pdf"));
+        dialog.saveAsPdfAction()->trigger();
+    }
+    ASSERT_EQ(script.messages.size(), 2u);
+    EXPECT_EQ(script.messages[1].text,
+              "No se ha podido guardar el PDF: No se puede escribir '" + path("guardado.pdf") + "': el disco está lleno.");
+    ASSERT_TRUE(guardado.open(QIODevice::ReadOnly));
+    EXPECT_EQ(guardado.readAll(), antes);
 }
 
 // A landscape page at 90 % is wider than the window's first size: on this

@@ -1,0 +1,142 @@
+#include "system/files/AtomicFile.h"
+#include "system/files/FileFaults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace plat::sys {
+
+namespace {
+
+// A free name beside the target: its name (shortened so that the whole fits
+// a file name) and a random ending.
+QString temporaryName(const QString& name)
+{
+    QByteArray base = QFile::encodeName(name).left(200);
+    while (!base.isEmpty() && QString::fromUtf8(base).toUtf8() != base)   // do not cut a character in two
+        base.chop(1);
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray ending(6, 'x');
+    for (char& c : ending)
+        c = letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
+    return QFile::decodeName(base) + QLatin1Char('.') + QString::fromLatin1(ending);
+}
+
+} // namespace
+
+AtomicFile::AtomicFile(QString target) : m_target(std::move(target)) {}
+
+AtomicFile::~AtomicFile() { cancel(); }
+
+bool AtomicFile::fail(FileError error)
+{
+    if (!m_error)
+        m_error = std::move(error);
+    cancel();
+    return false;
+}
+
+bool AtomicFile::open()
+{
+    const QFileInfo info(m_target);
+    const QString name = info.fileName();
+    if (name.isEmpty())
+        return fail(fileError(FileAction::Write, m_target, EISDIR));
+    FileError error;
+    m_folder = Folder::open(info.absolutePath(), &error);
+    if (!m_folder.isOpen())
+        return fail(fileError(FileAction::Write, m_target, error.code));
+    // The new file's own name is shorter: a name the folder cannot take
+    // would fail only at the rename, after all the writing.
+    if (const long longest = ::fpathconf(m_folder.fd(), _PC_NAME_MAX);
+        longest > 0 && QFile::encodeName(name).size() > longest)
+        return fail(fileError(FileAction::Write, m_target, ENAMETOOLONG));
+    if (!m_mode) {
+        // A replaced file keeps its permissions.
+        if (const auto old = m_folder.entry(name); old && old->kind == Folder::Kind::File)
+            m_mode = old->mode;
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        m_file = std::make_unique<NewFile>(m_folder, temporaryName(name), m_target);
+        error = m_file->create(m_mode);
+        if (!error)
+            return true;
+        m_file.reset();
+        if (error.code != EEXIST)
+            return fail(error);
+    }
+    return fail(error);
+}
+
+bool AtomicFile::write(const char* data, qint64 size)
+{
+    if (!m_file)
+        return false;
+    if (FileError error = m_file->write(data, size))
+        return fail(error);
+    return true;
+}
+
+bool AtomicFile::copyFrom(int sourceFd, const QString& sourcePath)
+{
+    if (!m_file)
+        return false;
+    if (FileError error = m_file->copyFrom(sourceFd, sourcePath))
+        return fail(error);
+    return true;
+}
+
+bool AtomicFile::commit()
+{
+    if (!m_file)
+        return false;
+    if (FileError error = m_file->finish())
+        return fail(error);
+    const QString name = QFileInfo(m_target).fileName();
+    if (const int fault = injectedFault(FileStep::Rename, m_target))
+        return fail(fileError(FileAction::Replace, m_target, fault));
+    if (FileError error = m_folder.rename(m_file->name(), name))
+        return fail(fileError(FileAction::Replace, m_target, error.code));
+    m_file->keep();
+    m_file.reset();
+    // The file is in place; only a crash could still take its name back.
+    if (const int fault = injectedFault(FileStep::SyncFolder, m_target))
+        m_error = fileError(FileAction::Write, m_target, fault);
+    else if (FileError error = m_folder.sync())
+        m_error = fileError(FileAction::Write, m_target, error.code);
+    m_folder = Folder();
+    return !m_error;
+}
+
+void AtomicFile::cancel()
+{
+    m_file.reset();
+    m_folder = Folder();
+}
+
+bool AtomicFileDevice::open(OpenMode mode)
+{
+    if (!(mode & WriteOnly) || (mode & ReadOnly) || !m_file.open())
+        return false;
+    return QIODevice::open(mode);
+}
+
+qint64 AtomicFileDevice::writeData(const char* data, qint64 size)
+{
+    return m_file.write(data, size) ? size : -1;
+}
+
+bool AtomicFileDevice::commit()
+{
+    const bool ok = isOpen() && m_file.commit();
+    QIODevice::close();
+    return ok;
+}
+
+} // namespace plat::sys

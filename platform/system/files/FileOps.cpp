@@ -1,0 +1,84 @@
+#include "system/files/FileOps.h"
+#include "system/files/AtomicFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace plat::sys {
+
+namespace {
+bool failed(QString* error, const FileError& cause)
+{
+    if (error)
+        *error = cause.message;
+    return false;
+}
+
+int syncPath(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int code = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return code;
+}
+} // namespace
+
+bool syncFile(const QString& path)
+{
+    return syncPath(path) == 0;
+}
+
+bool copyFileDurably(const QString& source, const QString& target, QString* error)
+{
+    FileError cause;
+    const int in = openRegularFile(source, &cause);
+    if (in < 0)
+        return failed(error, cause);
+    AtomicFile out(target);
+    const bool ok = out.open() && out.copyFrom(in, source) && out.commit();
+    ::close(in);
+    return ok || failed(error, out.error());
+}
+
+bool writeFileDurably(const QString& target, const QByteArray& data, QString* error, std::optional<mode_t> mode)
+{
+    AtomicFile out(target);
+    if (mode)
+        out.setPermissions(*mode);
+    return (out.open() && out.write(data) && out.commit()) || failed(error, out.error());
+}
+
+bool replaceFile(const QString& source, const QString& target, QString* error)
+{
+    if (const int code = syncPath(source))
+        return failed(error, fileError(FileAction::Read, source, code));
+    if (::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0)
+        return failed(error, fileError(FileAction::Replace, target, errno));
+    if (const int code = syncPath(QFileInfo(target).absolutePath()); code && code != EINVAL && code != ENOTSUP)
+        return failed(error, fileError(FileAction::Write, target, code));
+    return true;
+}
+
+bool sameContents(const QString& a, const QString& b)
+{
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
+        return false;
+    if (fa.size() != fb.size())
+        return false;
+    while (!fa.atEnd()) {
+        const QByteArray x = fa.read(1 << 16);
+        const QByteArray y = fb.read(1 << 16);
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+} // namespace plat::sys

@@ -1,0 +1,188 @@
+#include "system/files/Folder.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace plat::sys {
+
+namespace {
+
+QByteArray encoded(const QString& name) { return QFile::encodeName(name); }
+
+void setError(FileError* error, FileError value)
+{
+    if (error)
+        *error = std::move(value);
+}
+
+// A plain name in a folder: no separator, not "." or "..".
+bool plainName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".")
+        && name != QLatin1String("..");
+}
+
+} // namespace
+
+Folder::~Folder()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+Folder::Folder(Folder&& other) noexcept : m_fd(other.m_fd), m_path(std::move(other.m_path)) { other.m_fd = -1; }
+
+Folder& Folder::operator=(Folder&& other) noexcept
+{
+    if (this != &other) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = other.m_fd;
+        m_path = std::move(other.m_path);
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
+Folder Folder::open(const QString& path, FileError* error)
+{
+    const int fd = ::open(encoded(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        setError(error, fileError(FileAction::OpenFolder, path, errno));
+        return {};
+    }
+    return Folder(fd, QDir::cleanPath(path));
+}
+
+QString Folder::pathOf(const QString& name) const
+{
+    return m_path == QLatin1String("/") ? m_path + name : m_path + QLatin1Char('/') + name;
+}
+
+Folder Folder::child(const QString& name, FileError* error) const
+{
+    if (!plainName(name)) {
+        setError(error, fileError(FileAction::OpenFolder, pathOf(name), EINVAL));
+        return {};
+    }
+    const int fd = ::openat(m_fd, encoded(name).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        int code = errno;
+        // The system says "not a folder" of a link here: say what it is.
+        if (const auto found = entry(name); code == ENOTDIR && found && found->kind == Kind::Link)
+            code = ELOOP;
+        setError(error, fileError(FileAction::OpenFolder, pathOf(name), code));
+        return {};
+    }
+    return Folder(fd, pathOf(name));
+}
+
+Folder Folder::walk(const QStringList& names, FileError* error) const
+{
+    const int fd = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) {
+        setError(error, fileError(FileAction::OpenFolder, m_path, errno));
+        return {};
+    }
+    Folder current(fd, m_path);
+    for (const QString& name : names) {
+        current = current.child(name, error);
+        if (!current.isOpen())
+            return {};
+    }
+    return current;
+}
+
+std::optional<Folder::Entry> Folder::entry(const QString& name) const
+{
+    struct stat st {};
+    if (::fstatat(m_fd, encoded(name).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt;
+    Kind kind = Kind::Other;
+    if (S_ISREG(st.st_mode))
+        kind = Kind::File;
+    else if (S_ISDIR(st.st_mode))
+        kind = Kind::Folder;
+    else if (S_ISLNK(st.st_mode))
+        kind = Kind::Link;
+    return Entry{kind, mode_t(st.st_mode & 07777), qint64(st.st_size)};
+}
+
+QStringList Folder::entries() const
+{
+    QStringList names;
+    const int fd = ::openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return names;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return names;
+    }
+    while (const dirent* e = ::readdir(dir)) {
+        const QString name = QFile::decodeName(e->d_name);
+        if (name != QLatin1String(".") && name != QLatin1String(".."))
+            names << name;
+    }
+    ::closedir(dir);
+    return names;
+}
+
+FileError Folder::rename(const QString& from, const QString& to) const
+{
+    if (::renameat(m_fd, encoded(from).constData(), m_fd, encoded(to).constData()) != 0)
+        return fileError(FileAction::Replace, pathOf(to), errno);
+    return {};
+}
+
+FileError Folder::remove(const QString& name) const
+{
+    if (::unlinkat(m_fd, encoded(name).constData(), 0) != 0)
+        return fileError(FileAction::Remove, pathOf(name), errno);
+    return {};
+}
+
+FileError Folder::removeTree(const QString& name) const
+{
+    const auto found = entry(name);
+    if (!found)
+        return {};
+    if (found->kind != Kind::Folder)
+        return remove(name);
+    FileError error;
+    {
+        const Folder inside = child(name, &error);
+        if (!inside.isOpen())
+            return error;
+        for (const QString& e : inside.entries())
+            if (FileError failed = inside.removeTree(e))
+                return failed;
+    }
+    if (::unlinkat(m_fd, encoded(name).constData(), AT_REMOVEDIR) != 0)
+        return fileError(FileAction::Remove, pathOf(name), errno);
+    return {};
+}
+
+FileError Folder::makeFolder(const QString& name, mode_t mode) const
+{
+    if (::mkdirat(m_fd, encoded(name).constData(), mode) != 0)
+        return fileError(FileAction::CreateFolder, pathOf(name), errno);
+    return {};
+}
+
+FileError Folder::sync() const
+{
+    // Some file systems cannot sync a folder, and say so: their names are
+    // then as lasting as they can be.
+    if (::fsync(m_fd) != 0 && errno != EINVAL && errno != ENOTSUP)
+        return fileError(FileAction::Write, m_path, errno);
+    return {};
+}
+
+} // namespace plat::sys

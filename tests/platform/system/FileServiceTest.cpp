@@ -1,0 +1,243 @@
+// The file service: a target is replaced whole or stays exactly as it was,
+// and a failure says why, in Spanish, naming the file.
+
+#include "system/files/AtomicFile.h"
+#include "system/files/FileFaults.h"
+#include "system/files/FileOps.h"
+#include "system/files/Folder.h"
+
+#include "FileSizeLimit.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace plat::sys;
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace {
+
+class FileServiceTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    void write(const QString& name, const QByteArray& data) const
+    {
+        QDir().mkpath(QFileInfo(path(name)).path());
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(data), data.size());
+    }
+
+    QByteArray read(const QString& name) const
+    {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ninguno>");
+    }
+
+    QStringList entries(const QString& folder = {}) const
+    {
+        return QDir(path(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    }
+};
+
+QByteArray pattern(qsizetype size, char seed)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        data[i] = char(seed + i % 251);
+    return data;
+}
+
+TEST_F(FileServiceTest, AFailedReplacementLeavesTheTargetAsItWas)
+{
+    enum class Failure { SizeLimit, DiskFull, Sync, Rename };
+    const struct {
+        const char* name;
+        Failure failure;
+        const char* cause;
+    } failures[] = {
+        {"a write past the file-size limit", Failure::SizeLimit, "el archivo supera el tamaño máximo permitido"},
+        {"a write on a full disk", Failure::DiskFull, "el disco está lleno"},
+        {"the sync", Failure::Sync, "error de lectura o escritura en el disco"},
+        {"the rename", Failure::Rename, "no tiene permiso"},
+    };
+    const QByteArray earlier = pattern(70000, 'e');
+    for (const auto& f : failures)
+        for (const bool present : {true, false})
+            for (const qsizetype size : {qsizetype(1000), qsizetype(3 << 20)}) {
+                SCOPED_TRACE(testing::Message() << f.name << (present ? ", earlier target" : ", no target") << ", "
+                                                << size << " bytes");
+                ASSERT_TRUE(QDir(dir.path()).removeRecursively() && QDir().mkpath(dir.path()));
+                write("nuevo.mdb", pattern(size, 'n'));
+                if (present)
+                    write("destino.mdb", earlier);
+
+                const QString target = path("destino.mdb");
+                FileFaultGuard fault([&](FileStep step, const QString& file) {
+                    if (file != target)
+                        return 0;
+                    if (f.failure == Failure::DiskFull && step == FileStep::Write)
+                        return ENOSPC;
+                    if (f.failure == Failure::Sync && step == FileStep::Sync)
+                        return EIO;
+                    if (f.failure == Failure::Rename && step == FileStep::Rename)
+                        return EACCES;
+                    return 0;
+                });
+                QString error;
+                bool ok = false;
+                {
+                    std::optional<FileSizeLimit> limit;
+                    if (f.failure == Failure::SizeLimit) {
+                        limit.emplace(size / 2);
+                        ASSERT_TRUE(limit->active());
+                    }
+                    ok = copyFileDurably(path("nuevo.mdb"), target, &error);
+                }
+
+                EXPECT_FALSE(ok);
+                EXPECT_EQ(read("destino.mdb"), present ? earlier : QByteArray("<ninguno>"));
+                EXPECT_EQ(entries(), present ? QStringList({"destino.mdb", "nuevo.mdb"}) : QStringList{"nuevo.mdb"})
+                    << "no temporary file is left";
+                EXPECT_TRUE(error.contains("'" + target + "'")) << error.toStdString();
+                EXPECT_TRUE(error.endsWith(QString::fromUtf8(f.cause) + ".")) << error.toStdString();
+            }
+}
+
+// After the rename the new file is the target: a folder that cannot be
+// synced is reported, so that nobody counts on the name lasting.
+TEST_F(FileServiceTest, AFolderSyncThatFailsIsReported)
+{
+    write("destino.mdb", "antes");
+    FileFaultGuard fault([](FileStep step, const QString&) { return step == FileStep::SyncFolder ? EIO : 0; });
+    QString error;
+    EXPECT_FALSE(writeFileDurably(path("destino.mdb"), "después", &error));
+    EXPECT_EQ(error, "No se puede escribir '" + path("destino.mdb") + "': error de lectura o escritura en el disco.");
+    EXPECT_EQ(entries(), QStringList{"destino.mdb"});
+}
+
+TEST_F(FileServiceTest, AReplacedFileKeepsItsPermissionsAndALinkIsReplacedNotFollowed)
+{
+    write("propio.ini", "antes");
+    ASSERT_TRUE(QFile::setPermissions(path("propio.ini"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    const QFile::Permissions permissions = QFile::permissions(path("propio.ini"));
+    write("fuera/ajeno.txt", "no me toques");
+    ASSERT_TRUE(QFile::link(path("fuera/ajeno.txt"), path("enlace.txt")));
+
+    QString error;
+    ASSERT_TRUE(writeFileDurably(path("propio.ini"), pattern(200000, 'p'), &error)) << error.toStdString();
+    EXPECT_EQ(read("propio.ini"), pattern(200000, 'p'));
+    EXPECT_EQ(QFile::permissions(path("propio.ini")), permissions);
+
+    ASSERT_TRUE(writeFileDurably(path("secreto.udl"), "clave", &error, 0600));
+    EXPECT_EQ(QFileInfo(path("secreto.udl")).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+
+    ASSERT_TRUE(copyFileDurably(path("propio.ini"), path("enlace.txt"), &error)) << error.toStdString();
+    EXPECT_FALSE(QFileInfo(path("enlace.txt")).isSymLink());
+    EXPECT_EQ(read("enlace.txt"), pattern(200000, 'p'));
+    EXPECT_EQ(read("fuera/ajeno.txt"), "no me toques");
+    EXPECT_EQ(entries(), (QStringList{"enlace.txt", "fuera", "propio.ini", "secreto.udl"}));
+}
+
+// Nothing is read from a source before it is known to be a regular file: a
+// pipe with no writer would wait for ever.
+TEST_F(FileServiceTest, ASourceThatIsNotARegularFileIsRefusedWithoutReadingIt)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("tuberia")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("carpeta"));
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketPath = QFile::encodeName(path("socket"));
+    ASSERT_LT(size_t(socketPath.size()), sizeof address.sun_path);
+    qstrcpy(address.sun_path, socketPath.constData());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    const struct {
+        QString source;
+        const char* kind;
+    } cases[] = {
+        {path("tuberia"), "una tubería"},
+        {path("carpeta"), "una carpeta"},
+        {path("socket"), "un socket"},
+        {QStringLiteral("/dev/zero"), "un dispositivo"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        QString error;
+        EXPECT_FALSE(copyFileDurably(c.source, path("destino"), &error));
+        EXPECT_EQ(error, "No se puede leer '" + c.source + "': no es un archivo normal, sino " + c.kind + ".");
+        EXPECT_FALSE(QFileInfo::exists(path("destino")));
+    }
+    ::close(sock);
+}
+
+TEST_F(FileServiceTest, FailuresTheSystemReportsAreToldInSpanish)
+{
+    write("origen", "datos");
+    write("archivo", "no es una carpeta");
+    const QString longName = QString(300, QLatin1Char('n'));
+    const struct {
+        const char* name;
+        QString source;
+        QString target;
+        QString message;
+    } cases[] = {
+        {"a missing source", path("falta"), path("destino"), "No se puede leer '" + path("falta") + "': no existe."},
+        {"a missing folder", path("origen"), path("nueva/otra/destino"),
+         "No se puede escribir '" + path("nueva/otra/destino") + "': no existe la carpeta '" + path("nueva") + "'."},
+        {"a name too long", path("origen"), path(longName),
+         "No se puede escribir '" + path(longName) + "': el nombre es demasiado largo."},
+        {"a file where a folder should be", path("origen"), path("archivo/destino"),
+         "No se puede escribir '" + path("archivo/destino") + "': una parte de la ruta no es una carpeta."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        EXPECT_FALSE(copyFileDurably(c.source, c.target, &error));
+        EXPECT_EQ(error, c.message);
+        EXPECT_EQ(entries(), (QStringList{"archivo", "origen"}));
+    }
+}
+
+// What is reached inside an open folder is never reached through a link,
+// and what is removed there is never what a link leads to.
+TEST_F(FileServiceTest, AFolderActsOnlyOnWhatItHolds)
+{
+    write("fuera/sub/ajeno.txt", "no me toques");
+    write("dentro/resto/x", "resto");
+    ASSERT_TRUE(QFile::link(path("fuera"), path("dentro/resto/enlace")));
+    ASSERT_TRUE(QFile::link(path("fuera"), path("dentro/enlace")));
+
+    FileError error;
+    const Folder root = Folder::open(dir.path(), &error);
+    ASSERT_TRUE(root.isOpen()) << error.message.toStdString();
+    EXPECT_FALSE(root.walk({"dentro", "enlace", "sub"}, &error).isOpen());
+    EXPECT_EQ(error.code, ELOOP);
+    EXPECT_EQ(error.message,
+              "No se puede abrir la carpeta '" + path("dentro/enlace") + "': la ruta pasa por un enlace simbólico.");
+
+    const Folder inside = root.walk({"dentro"}, &error);
+    ASSERT_TRUE(inside.isOpen());
+    EXPECT_FALSE(inside.removeTree("resto"));
+    EXPECT_FALSE(inside.removeTree("enlace"));
+    EXPECT_EQ(entries("dentro"), QStringList());
+    EXPECT_EQ(read("fuera/sub/ajeno.txt"), "no me toques");
+}
+
+} // namespace
