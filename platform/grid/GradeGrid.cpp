@@ -225,8 +225,10 @@ public:
             emit self->commitData(editor);
             emit self->closeEditor(editor);
         });
-        // A press outside the dropped-down list goes to the list's window.
+        // A press outside the dropped-down list goes to the list's window,
+        // and keys to the list itself.
         editor->view()->window()->installEventFilter(m_grid);
+        editor->view()->installEventFilter(m_grid);
         return editor;
     }
 
@@ -260,6 +262,9 @@ public:
                 QStyledItemDelegate::paint(painter, option, index);
                 return;
             }
+            // Styles that highlight the row under a selected cell have
+            // filled the cell already.
+            painter->fillRect(option.rect, option.palette.brush(QPalette::Active, QPalette::Base));
             QStyleOptionViewItem unselected(option);
             unselected.state &= ~QStyle::State_Selected;
             QStyledItemDelegate::paint(painter, unselected, index);
@@ -612,7 +617,9 @@ void GradeGrid::onCurrentChanged()
 // A click on the current cell opens its list, so one click on a cell makes
 // it current (its list is built then) and drops the list down. A press made
 // while a cell's list is dropped down goes to the list, which would only
-// close: on another cell it acts as a press there does.
+// close: on another cell it acts as a press there does. Tab and Shift+Tab
+// in a dropped-down list, which a list ignores, take the entry highlighted,
+// as Enter does, and leave the cell.
 bool GradeGrid::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_table->viewport() && event->type() == QEvent::MouseButtonRelease) {
@@ -628,6 +635,18 @@ bool GradeGrid::eventFilter(QObject* watched, QEvent* event)
         auto* list = qobject_cast<QComboBox*>(openEditor());
         if (list && watched == list->view()->window() && list->view()->isVisible())
             return pressOutsideList(list->view()->window(), *static_cast<QMouseEvent*>(event));
+    } else if (event->type() == QEvent::KeyPress) {
+        auto* list = qobject_cast<QComboBox*>(openEditor());
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (list && watched == list->view() && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+            const QModelIndex highlighted = list->view()->currentIndex();
+            list->hidePopup();
+            if (highlighted.isValid())
+                list->setCurrentIndex(highlighted.row());
+            QKeyEvent leave(QEvent::KeyPress, key->key(), key->modifiers());
+            QApplication::sendEvent(list, &leave);
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

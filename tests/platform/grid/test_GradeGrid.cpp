@@ -390,6 +390,15 @@ TEST_F(GradeGridTest, OtherInputActsOnTheCurrentEditableCellOnly)
              QTest::keyClick(editor()->view(), Qt::Key_Return);
          },
          {1, 1}, {{1, 1}}, {"SB", "SB", "SU"}},
+        {"a letter typed in an open list, Tab", {1, 1},
+         [&] {
+             click(1, 1);
+             ASSERT_NE(editor(), nullptr);
+             ASSERT_TRUE(editor()->view()->isVisible());
+             QTest::keyClick(editor()->view(), Qt::Key_S);
+             QTest::keyClick(editor()->view(), Qt::Key_Tab);
+         },
+         {1, 2}, {{1, 1}}, {"SB", "SB", "SU"}},
         {"the wheel over a closed list, Enter", {1, 1},
          [&] {
              key(Qt::Key_F2);
