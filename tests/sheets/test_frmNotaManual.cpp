@@ -8,6 +8,7 @@
 #include "ui_frmNotaManual.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -379,6 +380,48 @@ TEST_F(frmNotaManualTest, AFailedSaveKeepsTheSheetOpenWithItsEdits)
     QTest::mouseClick(ui().cmdAceptar, Qt::LeftButton);
     EXPECT_EQ(evaluacion(ids::alumnoMateria(ids::alumnaLucia, ids::slotMatematicas), "CodNota").toInt(), ids::notable);
     EXPECT_TRUE(publicaciones->Modificado());
+}
+
+// The publication file removed while the sheet is open: "&Aceptar" says it
+// is missing and keeps the sheet with its edits. Once a copy is put back,
+// "&Aceptar" writes the edits into it, reading what the save depends on
+// from that file: there the failing grade moves Lucía's Matemáticas from
+// recovery state 1 to 2.
+TEST_F(frmNotaManualTest, ASaveAfterThePublicationFileIsPutBackWritesIntoIt)
+{
+    publicaciones = std::make_unique<frmPublicaciones>();
+    ASSERT_TRUE(abrir(eleccion(ids::usuarioTutora)));
+    elegir(notas(), 1, 1, "IN");
+    const int fila = ids::alumnoMateria(ids::alumnaLucia, ids::slotMatematicas);
+    ASSERT_EQ(evaluacion(fila, "Recuperacion").toInt(), 0);
+
+    const QString copia = ruta("BdImport/copia.mdb");
+    ASSERT_TRUE(QFile::copy(publicacion(), copia));
+    {
+        plat::db::Connection otra(conNotas().connectionString());
+        otra.setDataSource(copia);
+        otra.open();
+        otra.execute("UPDATE Evaluacion SET Recuperacion=1 WHERE CodAlumno_MateriaDetalles=? AND CodNumEvaluacion=?",
+                     {fila, ids::evaluacion1});
+    }
+    ASSERT_TRUE(QFile::remove(publicacion()));
+
+    QTest::mouseClick(ui().cmdAceptar, Qt::LeftButton);
+    ASSERT_EQ(script.messages.size(), 1u);
+    EXPECT_TRUE(script.messages[0].text.contains(QString("No se encuentra el archivo '%1'").arg(publicacion())))
+        << script.messages[0].text.toStdString();
+    EXPECT_TRUE(hoja->isVisible());
+    EXPECT_FALSE(publicaciones->Modificado());
+    EXPECT_EQ(notas()->textMatrix(1, 1), "IN");
+
+    script.messages.clear();
+    ASSERT_TRUE(QFile::copy(copia, publicacion()));
+    QTest::mouseClick(ui().cmdAceptar, Qt::LeftButton);
+    EXPECT_TRUE(script.messages.empty()) << script.messages[0].text.toStdString();
+    EXPECT_FALSE(hoja->isVisible());
+    EXPECT_TRUE(publicaciones->Modificado());
+    EXPECT_EQ(evaluacion(fila, "CodNota").toInt(), ids::insuficiente);
+    EXPECT_EQ(evaluacion(fila, "Recuperacion").toInt(), 2);
 }
 
 // "&Cancelar" and Esc close without writing anything.
