@@ -9,7 +9,7 @@ QString toolTipText(const QString& text)
 {
     QStringList lines;
     QStringView rest(text);
-    while (rest.size() > ToolTipLineLength) {
+    while (rest.size() > ToolTipLineLength && lines.size() < ToolTipMaxLines) {
         // The last space that ends a line no longer than the limit; a word
         // longer than a line is cut where the line ends.
         qsizetype cut = rest.left(ToolTipLineLength + 1).lastIndexOf(QLatin1Char(' '));
@@ -21,7 +21,10 @@ QString toolTipText(const QString& text)
             rest = rest.mid(cut + 1);
         }
     }
-    lines << rest.toString();
+    if (lines.size() < ToolTipMaxLines)
+        lines << rest.toString();
+    else
+        lines.last() = lines.last().left(ToolTipLineLength - 1) + QChar(0x2026);
     const QString wrapped = lines.join(QLatin1Char('\n'));
     // A tooltip shows a text that starts like markup as rich text.
     return Qt::mightBeRichText(wrapped) ? Qt::convertFromPlainText(wrapped, Qt::WhiteSpaceNormal) : wrapped;
