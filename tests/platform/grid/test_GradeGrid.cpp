@@ -366,6 +366,14 @@ TEST_F(GradeGridTest, OtherInputActsOnTheCurrentEditableCellOnly)
     QObject::connect(grid, &GradeGrid::afterEdit, [&] { edited.emplace_back(grid->row(), grid->col()); });
     int saved = 0;
     QObject::connect(&save, &QPushButton::clicked, [&] { ++saved; });
+    // The current cell's list dropped down by a click, "s" typed in it, then the key given.
+    const auto typeInOpenList = [&](Qt::Key then) {
+        click(1, 1);
+        ASSERT_NE(editor(), nullptr);
+        ASSERT_TRUE(editor()->view()->isVisible());
+        QTest::keyClick(editor()->view(), Qt::Key_S);
+        QTest::keyClick(editor()->view(), then);
+    };
     const auto wheel = [](QWidget* w) {
         const QPointF at(w->width() / 2, w->height() / 2);
         QWheelEvent down(at, w->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -381,24 +389,10 @@ TEST_F(GradeGridTest, OtherInputActsOnTheCurrentEditableCellOnly)
         Cells edited;
         QStringList column; // the grade column afterwards
     } cases[] = {
-        {"a letter typed in an open list, Enter", {1, 1},
-         [&] {
-             click(1, 1);
-             ASSERT_NE(editor(), nullptr);
-             ASSERT_TRUE(editor()->view()->isVisible());
-             QTest::keyClick(editor()->view(), Qt::Key_S);
-             QTest::keyClick(editor()->view(), Qt::Key_Return);
-         },
-         {1, 1}, {{1, 1}}, {"SB", "SB", "SU"}},
-        {"a letter typed in an open list, Tab", {1, 1},
-         [&] {
-             click(1, 1);
-             ASSERT_NE(editor(), nullptr);
-             ASSERT_TRUE(editor()->view()->isVisible());
-             QTest::keyClick(editor()->view(), Qt::Key_S);
-             QTest::keyClick(editor()->view(), Qt::Key_Tab);
-         },
-         {1, 2}, {{1, 1}}, {"SB", "SB", "SU"}},
+        {"a letter typed in an open list, Enter", {1, 1}, [&] { typeInOpenList(Qt::Key_Return); }, {1, 1}, {{1, 1}},
+         {"SB", "SB", "SU"}},
+        {"a letter typed in an open list, Tab", {1, 1}, [&] { typeInOpenList(Qt::Key_Tab); }, {1, 2}, {{1, 1}},
+         {"SB", "SB", "SU"}},
         {"the wheel over a closed list, Enter", {1, 1},
          [&] {
              key(Qt::Key_F2);
