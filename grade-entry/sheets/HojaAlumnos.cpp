@@ -13,6 +13,7 @@
 #include "system/Hourglass.h"
 #include "system/Messages.h"
 #include "grid/GradeGrid.h"
+#include "db/Database.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -42,7 +43,11 @@ void HojaAlumnos::IniciarControles(const ControlesHoja& controles)
     m_rejillaNotas = controles.notas;
     m_lista = controles.lista;
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
-    new NavegacionHoja(*this, *controles.lista, *controles.anterior, *controles.siguiente);
+    auto* navegacion = new NavegacionHoja(*this, *controles.lista, *controles.anterior, *controles.siguiente);
+    connect(navegacion, &NavegacionHoja::Eligiendo, this, &HojaAlumnos::TerminarEdicion);
+    // Connected before the sheet shows the entry chosen: the edit ends for
+    // the rows of the entry left, however the list changed.
+    connect(controles.lista, &QComboBox::currentIndexChanged, this, &HojaAlumnos::TerminarEdicion);
 
     using plat::grid::GradeGrid;
     connect(controles.notas, &GradeGrid::enterCell, this, &HojaAlumnos::qfgNotasAlumno_EnterCell);
@@ -83,12 +88,19 @@ bool HojaAlumnos::TerminarCarga(int danadas, int textoSinAlumnos)
     return true;
 }
 
+void HojaAlumnos::TerminarEdicion()
+{
+    for (plat::grid::GradeGrid* rejilla : findChildren<plat::grid::GradeGrid*>())
+        rejilla->commitEdit();
+}
+
 void HojaAlumnos::Aceptar(const std::function<void()>& guardar)
 {
+    TerminarEdicion();
     setEnabled(false);
     plat::sys::setBusy(true);
     try {
-        guardar();
+        GuardarEnPublicacion(guardar);
     } catch (...) {
         plat::sys::setBusy(false);
         setEnabled(true);
@@ -100,6 +112,24 @@ void HojaAlumnos::Aceptar(const std::function<void()>& guardar)
     plat::sys::setBusy(false);
     setEnabled(true);
     accept();
+}
+
+// A publication file removed and put back while the sheet was open is
+// another file: the connection still holds the one removed, and SQLite
+// refuses to write through it. The connection opens the file now in place
+// and the save runs once more; while no file is there, that opening says so.
+void HojaAlumnos::GuardarEnPublicacion(const std::function<void()>& guardar)
+{
+    try {
+        guardar();
+        return;
+    } catch (const plat::db::DbError& error) {
+        if (!error.fileMoved())
+            throw;
+    }
+    plat::db::reopen(conNotas());
+    PublicacionReabierta();
+    guardar();
 }
 
 std::unique_ptr<QWidget> HojaCargada(std::unique_ptr<HojaAlumnos> hoja, const EleccionNotas& eleccion)

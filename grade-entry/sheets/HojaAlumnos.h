@@ -7,7 +7,9 @@
 // of sheets handles with its own grid; and the buttons that close them.
 // "&Aceptar" saves every loaded pupil at once and closes the sheet; a save
 // that fails leaves the publication as it was and the sheet open with the
-// teacher's edits. "&Cancelar" closes without saving.
+// teacher's edits. "&Cancelar" closes without saving. What a grid cell's
+// box shows is committed before the sheet shows another entry of its list
+// and before it saves.
 
 #include "Coleccion.h"
 #include "EleccionNotas.h"
@@ -57,6 +59,9 @@ public slots:
     virtual void qfgNotasAlumno_LostFocus() = 0;
     virtual void cmdAceptar_Click() = 0;
     void cmdCancelar_Click() { reject(); }
+    // Ends the edit of a cell in any of the sheet's grids, committing what
+    // its box shows.
+    void TerminarEdicion();
 
 protected:
     // The controls every sheet's window has.
@@ -97,6 +102,9 @@ protected:
     // sheet stays; a save done marks the publication modified and closes
     // the sheet.
     void Aceptar(const std::function<void()>& guardar);
+    // The connection was opened again on another file: what the load read
+    // of the publication to spare the save a reading no longer stands.
+    virtual void PublicacionReabierta() {}
 
     // The grade grid the first showing fits the window to, and the list.
     plat::grid::GradeGrid* m_rejillaNotas = nullptr;
@@ -110,6 +118,7 @@ protected:
 
 private:
     void MostrarColumnas(plat::grid::GradeGrid& rejilla);
+    void GuardarEnPublicacion(const std::function<void()>& guardar);
 
     bool m_mostrada = false;
 };

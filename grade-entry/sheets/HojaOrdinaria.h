@@ -56,6 +56,9 @@ protected:
     // Whether the page "Tutor" is shown: to the section's tutor.
     virtual bool MuestraPaginaTutor() const { return m_esTutor; }
 
+    // The stored states the load read are read again by the save.
+    void PublicacionReabierta() override { m_estados.marca = {}; }
+
     // The ordinary loader and save, for the hooks.
     int CargarNotasOrdinarias(CargaNotas::Opciones opciones);
     void GuardarNotasOrdinarias(bool escribirValores);

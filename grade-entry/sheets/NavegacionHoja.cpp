@@ -35,6 +35,7 @@ void NavegacionHoja::Siguiente()
 
 void NavegacionHoja::Elegir(int indice)
 {
+    emit Eligiendo();
     // Disabling the sheet takes the focus away: it goes back where it was.
     QPointer<QWidget> foco = m_hoja.focusWidget();
     m_hoja.setEnabled(false);

@@ -5,7 +5,9 @@
 // has the focus never sees those two keys. There is no wrap: "<" on the
 // first entry and ">" on the last do nothing. Choosing an entry changes the
 // list's current index; the sheet shows the entry from the list's
-// currentIndexChanged signal, as it does when the teacher picks one.
+// currentIndexChanged signal, as it does when the teacher picks one. Just
+// before, Eligiendo lets the sheet finish what is being typed for the entry
+// it leaves, with the focus still where the teacher left it.
 
 #include <QObject>
 
@@ -23,6 +25,9 @@ public:
 
     void Anterior();
     void Siguiente();
+
+signals:
+    void Eligiendo();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -72,6 +72,7 @@ void PanelAlumno::setTitulo(const QString& titulo) { m_ui->fraNotaTutor_0->setTi
 // stay idle while it is refilled.
 void PanelAlumno::Mostrar(cAlumno* alumno)
 {
+    m_ui->qfgNotasTutor->commitEdit();
     GuardarCajas();
     const bool lista = m_estado->RejillaLista;
     m_estado->RejillaLista = false;

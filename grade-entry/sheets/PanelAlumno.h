@@ -3,9 +3,10 @@
 // (attitude items), the tutor's observation for him, his absences and
 // lateness. The panel shows one pupil at a time and writes only into the
 // pupil it shows: by pupil the pupil chosen in the list, by subject the
-// pupil of the grade grid's current row. What was typed in the boxes is
-// stored for the pupil shown before the panel shows another one and before
-// the sheet saves; a box left untouched keeps the pupil's figure as loaded.
+// pupil of the grade grid's current row. What was typed in the boxes, and
+// what a values cell's box shows, is stored for the pupil shown before the
+// panel shows another one and before the sheet saves; a box left untouched
+// keeps the pupil's figure as loaded.
 // The boxes take digits only.
 
 #include "EleccionNotas.h"

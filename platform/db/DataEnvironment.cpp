@@ -1,6 +1,22 @@
 #include "db/Database.h"
 
+#include <sqlite3.h>
+
 namespace plat::db {
+
+bool DbError::fileMoved() const { return m_number == SQLITE_READONLY_DBMOVED; }
+
+void reopen(Connection& connection)
+{
+    // The file in place is opened first, so that a failure leaves the
+    // connection as it was.
+    Connection probe;
+    probe.setFields(connection.fields());
+    probe.open();
+    probe.close();
+    connection.close();
+    connection.open();
+}
 
 DataEnvironment::DataEnvironment(QObject* parent) : QObject(parent) {}
 

@@ -21,6 +21,10 @@ public:
     DbError(int number, const QString& description);
     int number() const { return m_number; }
     QString description() const { return m_description; }
+    // The database file was removed or replaced while the connection held
+    // it open (SQLite's SQLITE_READONLY_DBMOVED): the connection can no
+    // longer write, and reopen() reaches the file now at its path.
+    bool fileMoved() const;
 
 private:
     int m_number;
@@ -199,6 +203,12 @@ private:
     bool m_open = false;
     friend class Connection;
 };
+
+// Opens an open connection again on the file now at its data source, after
+// that file was removed and put back (DbError::fileMoved). While no
+// database can be opened there, the error is raised and the connection
+// keeps the file it holds.
+void reopen(Connection& connection);
 
 // Named connections of a program, created closed with their design-time strings.
 class DataEnvironment : public QObject {

@@ -1,10 +1,13 @@
 #include "grid/GradeGrid.h"
 
+#include "grid/ToolTipText.h"
+
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -159,14 +162,21 @@ private:
 
 namespace {
 
-// The drop-down editor of a cell. A choice counts as made when it comes from
-// the open list; arrows and letters on the closed box only move the entry
-// shown, and Enter commits it. An editor closed otherwise (the focus or the
-// current cell moved on) has had no choice.
+// The drop-down editor of a cell. It opens on the cell's value; when the
+// cell is left, what the box shows is committed if it is another entry or
+// if the teacher chose it (Enter, or an entry taken from the open list).
+// Arrows, letters and the wheel on the closed box move the entry shown; an
+// entry taken from the open list is committed at once.
 class ListEditor : public QComboBox {
 public:
     using QComboBox::QComboBox;
-    bool chosen() const { return m_chosen; }
+    // Shows the entry of the cell's value (-1 for none).
+    void openOn(int index)
+    {
+        setCurrentIndex(index);
+        m_opened = index;
+    }
+    bool toCommit() const { return m_chosen || currentIndex() != m_opened; }
     void choose() { m_chosen = true; }
     void keyPressEvent(QKeyEvent* event) override
     {
@@ -188,6 +198,7 @@ public:
     bool fromList() const { return m_fromList; }
 
 private:
+    int m_opened = -1;
     bool m_fromList = false;
     bool m_chosen = false;
 };
@@ -214,19 +225,23 @@ public:
             emit self->commitData(editor);
             emit self->closeEditor(editor);
         });
+        // A press outside the dropped-down list goes to the list's window,
+        // and keys to the list itself.
+        editor->view()->window()->installEventFilter(m_grid);
+        editor->view()->installEventFilter(m_grid);
         return editor;
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
-        auto* combo = static_cast<QComboBox*>(editor);
-        combo->setCurrentIndex(combo->findText(index.data().toString()));
+        auto* list = static_cast<ListEditor*>(editor);
+        list->openOn(list->findText(index.data().toString()));
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
     {
         const auto* list = static_cast<ListEditor*>(editor);
-        if (list->chosen())
+        if (list->toCommit())
             m_grid->commitChoice(index.row() + 1, index.column(), list->currentIndex());
     }
 
@@ -236,11 +251,32 @@ public:
     }
 
     // Fixed cells look like the headings. A text longer than its cell ends
-    // in an ellipsis, in every cell.
+    // in an ellipsis, in every cell. The current cell shows the selection
+    // highlight only while keys reach the grid, a frame otherwise: styles
+    // that draw an inactive selection as an active one would show the cell
+    // waiting for keys that go elsewhere.
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         if (index.column() >= m_model->fixedCols()) {
-            QStyledItemDelegate::paint(painter, option, index);
+            if (!(option.state & QStyle::State_Selected) || m_grid->hasKeyboard()) {
+                QStyledItemDelegate::paint(painter, option, index);
+                return;
+            }
+            // Styles that highlight the row under a selected cell have
+            // filled the cell already.
+            painter->fillRect(option.rect, option.palette.brush(QPalette::Active, QPalette::Base));
+            QStyleOptionViewItem unselected(option);
+            unselected.state &= ~QStyle::State_Selected;
+            QStyledItemDelegate::paint(painter, unselected, index);
+            painter->save();
+            QPen frame(option.palette.color(QPalette::Active, QPalette::Highlight));
+            frame.setWidth(FrameWidth);
+            frame.setJoinStyle(Qt::MiterJoin);
+            painter->setPen(frame);
+            painter->setBrush(Qt::NoBrush);
+            const qreal inset = FrameWidth / 2.0;
+            painter->drawRect(QRectF(option.rect).adjusted(inset, inset, -inset, -inset));
+            painter->restore();
             return;
         }
         const QRect textRect = option.rect.adjusted(Margin, 0, -Margin, 0);
@@ -262,14 +298,15 @@ public:
             return QStyledItemDelegate::helpEvent(event, view, option, index);
         const QString text = index.data().toString();
         if (option.fontMetrics.horizontalAdvance(text) > option.rect.width() - 2 * Margin)
-            QToolTip::showText(event->globalPos(), text, view, option.rect);
+            QToolTip::showText(event->globalPos(), toolTipText(text), view, option.rect);
         else
             QToolTip::hideText();
         return true;
     }
 
 private:
-    static constexpr int Margin = 4; // pixels each side of a fixed cell's text
+    static constexpr int Margin = 4;     // pixels each side of a fixed cell's text
+    static constexpr int FrameWidth = 2; // pixels of the current cell's frame
 
     GradeGrid* m_grid;
     GradeGridModel* m_model;
@@ -280,6 +317,12 @@ public:
     GradeGridTable(GradeGrid* grid) : QTableView(grid), m_grid(grid) {}
     bool editing() const { return state() == QAbstractItemView::EditingState; }
     void layOut() { updateGeometries(); }
+    // Ends an edit as the focus leaving the editor ends it.
+    void finishEdit(QWidget* editor)
+    {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
 
     // No type-ahead: a key that opens no editor on the current cell (a
     // read-only one) would move the current cell to the next row whose
@@ -311,6 +354,24 @@ private:
     GradeGrid* m_grid;
 };
 
+// Every move of the current cell, by a key, a click or code, comes here
+// first: the cell being edited is left before the move, so that afterEdit
+// still names it.
+class GradeGridSelection : public QItemSelectionModel {
+public:
+    GradeGridSelection(QAbstractItemModel* model, GradeGrid* grid) : QItemSelectionModel(model, grid), m_grid(grid) {}
+
+    void setCurrentIndex(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override
+    {
+        if (index != currentIndex())
+            m_grid->commitEdit();
+        QItemSelectionModel::setCurrentIndex(index, command);
+    }
+
+private:
+    GradeGrid* m_grid;
+};
+
 GradeGrid::GradeGrid(QWidget* parent)
     : QWidget(parent), m_model(new GradeGridModel), m_table(new GradeGridTable(this)), m_widths(*this, *m_table)
 {
@@ -321,6 +382,9 @@ GradeGrid::GradeGrid(QWidget* parent)
     setFocusProxy(m_table);
 
     m_table->setModel(m_model);
+    QItemSelectionModel* own = m_table->selectionModel();
+    m_table->setSelectionModel(new GradeGridSelection(m_model, this));
+    delete own;
     m_table->setItemDelegate(new GradeGridDelegate(this, m_model));
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -349,6 +413,7 @@ QTableView* GradeGrid::view() const { return m_table; }
 
 void GradeGrid::clear()
 {
+    commitEdit();
     m_model->clear();
     for (auto& l : m_lists)
         l.clear();
@@ -359,7 +424,12 @@ void GradeGrid::addItem(const QString& text) { m_model->appendRow(text); }
 
 int GradeGrid::rows() const { return m_model->rowCount() + 1; }
 
-void GradeGrid::setRows(int rows) { m_model->setDataRows(std::max(rows, 1) - 1); }
+void GradeGrid::setRows(int rows)
+{
+    if (rows < this->rows())
+        commitEdit();
+    m_model->setDataRows(std::max(rows, 1) - 1);
+}
 
 int GradeGrid::cols() const { return m_model->columnCount(); }
 
@@ -432,6 +502,7 @@ void GradeGrid::setCurrentCell(int row, int col)
     if (!(m_model->flags(index) & Qt::ItemIsEnabled))
         throw std::out_of_range("GradeGrid: a fixed cell cannot be current");
     if (m_table->currentIndex() == index) {
+        commitEdit();
         m_editRow = m_editCol = -1;
         emit enterCell();
         return;
@@ -498,9 +569,9 @@ int32_t GradeGrid::comboItemData(int index) const
 
 void GradeGrid::commitChoice(int row, int col, int listIndex)
 {
-    // An editor the view closes because another cell became current has
-    // had no choice: the cell keeps its text and no edit is reported, as
-    // afterEdit would name the new cell.
+    // Every move commits the edit before the current cell changes; an edit
+    // that would still reach here afterwards is not reported, as afterEdit
+    // would name the new cell.
     if (row != this->row() || col != this->col())
         return;
     const auto& entries = list(col);
@@ -510,6 +581,22 @@ void GradeGrid::commitChoice(int row, int col, int listIndex)
     m_editCol = col;
     m_listIndex = chosen ? listIndex : -1;
     m_afterEditPending = true;
+}
+
+QWidget* GradeGrid::openEditor() const
+{
+    const QModelIndex current = m_table->currentIndex();
+    return current.isValid() && m_table->editing() ? m_table->indexWidget(current) : nullptr;
+}
+
+void GradeGrid::commitEdit()
+{
+    QWidget* editor = openEditor();
+    if (!editor)
+        return;
+    if (auto* list = qobject_cast<QComboBox*>(editor); list && list->view()->isVisible())
+        list->hidePopup();
+    m_table->finishEdit(editor);
 }
 
 void GradeGrid::editorClosing()
@@ -528,7 +615,11 @@ void GradeGrid::onCurrentChanged()
 }
 
 // A click on the current cell opens its list, so one click on a cell makes
-// it current (its list is built then) and drops the list down.
+// it current (its list is built then) and drops the list down. A press made
+// while a cell's list is dropped down goes to the list, which would only
+// close: on another cell it acts as a press there does. Tab and Shift+Tab
+// in a dropped-down list, which a list ignores, take the entry highlighted,
+// as Enter does, and leave the cell.
 bool GradeGrid::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_table->viewport() && event->type() == QEvent::MouseButtonRelease) {
@@ -540,8 +631,40 @@ bool GradeGrid::eventFilter(QObject* watched, QEvent* event)
             if (auto* editor = qobject_cast<QComboBox*>(m_table->indexWidget(index)))
                 editor->showPopup();
         }
+    } else if (event->type() == QEvent::MouseButtonPress) {
+        auto* list = qobject_cast<QComboBox*>(openEditor());
+        if (list && watched == list->view()->window() && list->view()->isVisible())
+            return pressOutsideList(list->view()->window(), *static_cast<QMouseEvent*>(event));
+    } else if (event->type() == QEvent::KeyPress) {
+        auto* list = qobject_cast<QComboBox*>(openEditor());
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (list && watched == list->view() && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+            const QModelIndex highlighted = list->view()->currentIndex();
+            list->hidePopup();
+            if (highlighted.isValid())
+                list->setCurrentIndex(highlighted.row());
+            QKeyEvent leave(QEvent::KeyPress, key->key(), key->modifiers());
+            QApplication::sendEvent(list, &leave);
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool GradeGrid::pressOutsideList(QWidget* list, const QMouseEvent& press)
+{
+    const QPoint global = press.globalPosition().toPoint();
+    QWidget* viewport = m_table->viewport();
+    // Elsewhere (the list itself, the cell's own box, another control) the
+    // list behaves as any list does.
+    if (list->rect().contains(list->mapFromGlobal(global)) || QApplication::widgetAt(global) != viewport)
+        return false;
+    const QModelIndex index = m_table->indexAt(viewport->mapFromGlobal(global));
+    commitEdit();
+    m_table->setFocus(Qt::MouseFocusReason);
+    if (index.isValid() && (m_model->flags(index) & Qt::ItemIsEnabled))
+        m_table->setCurrentIndex(index);
+    return true;
 }
 
 bool GradeGrid::editable(const QModelIndex& index) const
@@ -558,10 +681,22 @@ bool GradeGrid::contains(QWidget* widget) const
     return false;
 }
 
+bool GradeGrid::hasKeyboard() const { return contains(QApplication::focusWidget()) && isActiveWindow(); }
+
+void GradeGrid::changeEvent(QEvent* event)
+{
+    // The current cell is drawn by whether the keyboard reaches the grid.
+    if (event->type() == QEvent::ActivationChange)
+        m_table->viewport()->update();
+    QWidget::changeEvent(event);
+}
+
 void GradeGrid::onFocusChanged(QWidget* old, QWidget* now)
 {
     const bool before = contains(old);
     const bool after = contains(now);
+    if (before != after)
+        m_table->viewport()->update();
     if (!before && after)
         emit gotFocus();
     else if (before && !after)

@@ -10,11 +10,16 @@
 // kept in the order they were added, which is the editor of every cell of
 // that column until the list is rebuilt; a cell marked read-only is never
 // edited, whatever its column's list holds. A click on the current cell, F2
-// or typing opens the list; choosing an entry (or Enter) commits it, Esc
-// leaves the cell as it was. There is no type-ahead: a key typed on a cell
-// that opens no list changes nothing and moves the current cell only if it
-// is a key that moves, and Enter there never reaches the window. A text
-// longer than its cell shows cut short, whole in the cell's tooltip.
+// or typing opens the list. What the cell's box shows when the cell is left
+// is its value: choosing an entry, Enter, Tab, Shift+Tab, a click elsewhere
+// (also while the list is dropped down: the click then acts where it was
+// made), the focus moving on or a move from code commit the entry the box
+// shows, and only Esc leaves the cell as it was. There is no type-ahead: a
+// key typed on a cell that opens no list changes nothing and moves the
+// current cell only if it is a key that moves, and Enter there never reaches
+// the window. The current cell shows the selection highlight while the grid
+// has the keyboard, and a frame only otherwise. A text longer than its cell
+// shows cut short, whole in the cell's tooltip.
 
 #include "grid/ColumnWidths.h"
 
@@ -23,6 +28,7 @@
 #include <vector>
 
 class QModelIndex;
+class QMouseEvent;
 class QTableView;
 
 namespace plat::grid {
@@ -37,7 +43,8 @@ public:
     ~GradeGrid() override;
 
     // Empties the grid: the heading row alone stays, with empty headings,
-    // and every column's list is emptied. Columns and widths are kept.
+    // and every column's list is emptied. Columns and widths are kept. A
+    // cell being edited is left first, as commitEdit leaves it.
     void clear();
     // Appends a data row with text in column 0.
     void addItem(const QString& text);
@@ -65,10 +72,15 @@ public:
     // The row of the current cell (one cell at a time is selected).
     int rowSel() const { return row(); }
     // Makes a data cell current from code, as a click would but without
-    // opening its list: enterCell is raised, also when the cell already was
-    // current, and afterEdit never. A cell that cannot be current (a fixed
-    // column) is refused with std::out_of_range.
+    // opening its list: the cell being edited is left as any move leaves it,
+    // then enterCell is raised, also when the cell already was current. A
+    // cell that cannot be current (a fixed column) is refused with
+    // std::out_of_range.
     void setCurrentCell(int row, int col);
+    // Ends the edit of the current cell as leaving it does: the entry its
+    // box shows, when it is not the cell's value, is committed and
+    // afterEdit raised. Nothing happens when no cell is being edited.
+    void commitEdit();
     // The first data row in view.
     int topRow() const;
     void setTopRow(int row);
@@ -95,7 +107,8 @@ public:
 signals:
     // A cell became the current cell.
     void enterCell();
-    // The user committed a choice in a cell, which already shows its text.
+    // The user committed an entry in a cell, which already shows its text;
+    // row() and col() still name that cell.
     void afterEdit();
     // The focus came into the grid (or its cell editor), or left it.
     void gotFocus();
@@ -104,6 +117,7 @@ signals:
 private:
     friend class GradeGridDelegate;
     friend class GradeGridTable;
+    friend class GradeGridSelection;
     struct Entry {
         QString text;
         int32_t itemData;
@@ -120,7 +134,15 @@ private:
     void onCurrentChanged();
     void onFocusChanged(QWidget* old, QWidget* now);
     bool contains(QWidget* widget) const;
+    // The keyboard goes to the grid: the focus is in it, in its active window.
+    bool hasKeyboard() const;
+    // The editor open on the current cell, if any.
+    QWidget* openEditor() const;
+    // A press outside the dropped-down list of the cell being edited: on
+    // another cell it ends that edit and makes the cell pressed current.
+    bool pressOutsideList(QWidget* list, const QMouseEvent& press);
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
     GradeGridModel* m_model;
     GradeGridTable* m_table;

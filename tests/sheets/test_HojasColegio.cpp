@@ -343,7 +343,7 @@ TEST_F(HojasColegioTest, TheTutorsEntriesSaveIntoThePupilsRows)
 // column as far as the screen allows, and the names stay in view, by pupil
 // and by subject (the first row's cell is current before the window shows).
 // The list's drop-down shows every entry whole up to a third of the
-// screen's width; a longer one is whole in its tooltip.
+// screen's width; a longer one is whole in its tooltip, in lines.
 TEST_F(HojasColegioTest, TheSheetShowsTheNamesAndWidensToItsColumns)
 {
     struct Caso {
@@ -374,7 +374,7 @@ TEST_F(HojasColegioTest, TheSheetShowsTheNamesAndWidensToItsColumns)
             for (int i = 0; i < lista->count(); ++i) {
                 const QString texto = lista->itemText(i);
                 if (lista->view()->minimumWidth() < lista->fontMetrics().horizontalAdvance(texto))
-                    EXPECT_EQ(lista->itemData(i, Qt::ToolTipRole).toString(), texto);
+                    EXPECT_EQ(lista->itemData(i, Qt::ToolTipRole).toString().split('\n').join(' '), texto);
             }
         }, false);
     }

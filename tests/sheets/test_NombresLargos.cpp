@@ -1,12 +1,14 @@
 // Names far longer than a window, on a laptop's screen of 1280 x 800
 // pixels: a pupil and a subject named with 10,000 characters. Every sheet
 // keeps its grade columns in view: its names column and its list are no
-// wider than a third of the screen, and a name cut short shows whole in
-// its tooltip.
+// wider than a third of the screen, and a name cut short ends in "…" and
+// shows in its tooltip in lines that can be read, from its start as far as
+// a screen holds.
 
 #include "ManejoRejilla.h"
 #include "PruebaSeleccion.h"
 #include "RecorridoHojas.h"
+#include "TextosPintados.h"
 
 #include "frmNotaManual.h"
 #include "frmNotaManualFinal.h"
@@ -40,16 +42,33 @@ QString conNombre(const QStringList& textos, const QString& nombre)
     return {};
 }
 
-// The tooltip a cell shows where the pointer rests on it.
-QString tooltip(plat::grid::GradeGrid* notas, int fila, int col)
+// The tooltip a widget shows where the pointer rests on it, its lines
+// joined again; a line longer than a tooltip's, or more lines than a screen
+// holds, fail.
+QString tooltip(QWidget* w, QPoint en)
 {
     QToolTip::hideText();
     QTest::qWaitFor([] { return !QToolTip::isVisible(); });
+    QHelpEvent ayuda(QEvent::ToolTip, en, w->mapToGlobal(en));
+    QApplication::sendEvent(w, &ayuda);
+    const QStringList lineas = QToolTip::isVisible() ? QToolTip::text().split('\n') : QStringList();
+    for (const QString& linea : lineas)
+        EXPECT_LE(linea.size(), 60);
+    EXPECT_LE(lineas.size(), 30);
+    return lineas.join(' ');
+}
+
+// A tooltip that shows the start of a text too long for it, and says so.
+bool empiezaYCorta(const QString& tooltip, const QString& texto)
+{
+    return tooltip.endsWith(QChar(0x2026)) && tooltip.size() > 1000 && texto.startsWith(tooltip.chopped(1));
+}
+
+// That of a cell of a grid.
+QString tooltip(plat::grid::GradeGrid* notas, int fila, int col)
+{
     QTableView* vista = notas->view();
-    const QPoint en = vista->visualRect(vista->model()->index(fila - 1, col)).center();
-    QHelpEvent ayuda(QEvent::ToolTip, en, vista->viewport()->mapToGlobal(en));
-    QApplication::sendEvent(vista->viewport(), &ayuda);
-    return QToolTip::isVisible() ? QToolTip::text() : QString();
+    return tooltip(vista->viewport(), vista->visualRect(vista->model()->index(fila - 1, col)).center());
 }
 
 class NombresLargosTest : public PruebaSeleccion {
@@ -100,12 +119,20 @@ TEST_F(NombresLargosTest, GradeColumnsStayInViewBesideAVeryLongName)
         QComboBox* lista = recorrido::listaHoja(*hoja);
         const QString larga = conNombre(rejilla::entradas(lista), largo);
         ASSERT_FALSE(larga.isEmpty());
-        EXPECT_EQ(lista->itemData(lista->findText(larga), Qt::ToolTipRole).toString(), larga);
+        EXPECT_TRUE(empiezaYCorta(lista->itemData(lista->findText(larga), Qt::ToolTipRole).toString().split('\n').join(' '), larga));
         EXPECT_LE(lista->width(), tercio);
         lista->showPopup();
         EXPECT_TRUE(lista->view()->isVisible());
         EXPECT_LE(lista->view()->window()->width(), tercio);
         lista->hidePopup();
+        // Closed on the long entry, the box ends it in "…" and holds it
+        // whole in its tooltip.
+        lista->setCurrentIndex(lista->findText(larga));
+        const QStringList enCaja = pintado::textosPintados(*lista);
+        ASSERT_EQ(enCaja.size(), 1);
+        EXPECT_TRUE(enCaja[0].endsWith(QChar(0x2026)));
+        EXPECT_TRUE(larga.startsWith(enCaja[0].chopped(1)));
+        EXPECT_TRUE(empiezaYCorta(tooltip(lista, lista->rect().center()), larga));
         lista->setCurrentIndex(lista->findText(conNombre(rejilla::entradas(lista), c.entrada)));
 
         // The grid: the names column no wider than a third of the screen,
@@ -129,7 +156,7 @@ TEST_F(NombresLargosTest, GradeColumnsStayInViewBesideAVeryLongName)
         const QString celda = conNombre(rejilla::columna(notas, 0), largo);
         const int fila = int(rejilla::columna(notas, 0).indexOf(celda)) + 1;
         ASSERT_GT(fila, 0);
-        EXPECT_EQ(tooltip(notas, fila, 0), celda);
+        EXPECT_TRUE(empiezaYCorta(tooltip(notas, fila, 0), celda));
         EXPECT_TRUE(script.messages.empty());
     }
 }

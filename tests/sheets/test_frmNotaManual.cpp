@@ -8,6 +8,7 @@
 #include "ui_frmNotaManual.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -379,6 +380,67 @@ TEST_F(frmNotaManualTest, AFailedSaveKeepsTheSheetOpenWithItsEdits)
     QTest::mouseClick(ui().cmdAceptar, Qt::LeftButton);
     EXPECT_EQ(evaluacion(ids::alumnoMateria(ids::alumnaLucia, ids::slotMatematicas), "CodNota").toInt(), ids::notable);
     EXPECT_TRUE(publicaciones->Modificado());
+}
+
+// The publication file removed while the sheet is open: "&Aceptar" says it
+// is missing and keeps the sheet with its edits. Once a copy is put back,
+// "&Aceptar" writes into it, reading what the save depends on from that
+// file: there a failing grade typed for Lucía moves her Matemáticas from
+// recovery state 1 to 2. With nothing typed, the objective Sean carries
+// into the next evaluation is the only row written.
+TEST_F(frmNotaManualTest, ASaveAfterThePublicationFileIsPutBackWritesIntoIt)
+{
+    const int lucia = ids::alumnoMateria(ids::alumnaLucia, ids::slotMatematicas);
+    const auto llevadas = [] {
+        return contar("Alumno_MateriaDetalles WHERE CodAlumno=? AND CodMateriaDetalles=? AND CodNumEvaluacion=?",
+                      {ids::alumnoSean, ids::mdFraccionesA, ids::evaluacion2});
+    };
+    struct Caso {
+        const char* nombre;
+        bool teclear; // "IN" for Lucía's Matemáticas
+    } casos[] = {{"a grade typed", true}, {"nothing typed", false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        nuevaPublicacion();
+        script.messages.clear();
+        publicaciones = std::make_unique<frmPublicaciones>();
+        ASSERT_TRUE(abrir(eleccion(ids::usuarioTutora)));
+        if (c.teclear)
+            elegir(notas(), 1, 1, "IN");
+        ASSERT_EQ(evaluacion(lucia, "Recuperacion").toInt(), 0);
+        ASSERT_EQ(llevadas(), 0);
+
+        const QString copia = ruta("BdImport/copia.mdb");
+        QFile::remove(copia);
+        ASSERT_TRUE(QFile::copy(publicacion(), copia));
+        {
+            plat::db::Connection otra(conNotas().connectionString());
+            otra.setDataSource(copia);
+            otra.open();
+            otra.execute("UPDATE Evaluacion SET Recuperacion=1 WHERE CodAlumno_MateriaDetalles=? AND "
+                         "CodNumEvaluacion=?",
+                         {lucia, ids::evaluacion1});
+        }
+        ASSERT_TRUE(QFile::remove(publicacion()));
+
+        QTest::mouseClick(ui().cmdAceptar, Qt::LeftButton);
+        ASSERT_EQ(script.messages.size(), 1u);
+        EXPECT_TRUE(script.messages[0].text.contains(QString("No se encuentra el archivo '%1'").arg(publicacion())))
+            << script.messages[0].text.toStdString();
+        EXPECT_TRUE(hoja->isVisible());
+        EXPECT_FALSE(publicaciones->Modificado());
+        EXPECT_EQ(notas()->textMatrix(1, 1), c.teclear ? "IN" : "BI");
+
+        script.messages.clear();
+        ASSERT_TRUE(QFile::copy(copia, publicacion()));
+        QTest::mouseClick(ui().cmdAceptar, Qt::LeftButton);
+        EXPECT_TRUE(script.messages.empty()) << script.messages[0].text.toStdString();
+        EXPECT_FALSE(hoja->isVisible());
+        EXPECT_TRUE(publicaciones->Modificado());
+        EXPECT_EQ(evaluacion(lucia, "CodNota").toInt(), c.teclear ? ids::insuficiente : ids::bien);
+        EXPECT_EQ(evaluacion(lucia, "Recuperacion").toInt(), c.teclear ? 2 : 1);
+        EXPECT_EQ(llevadas(), 1);
+    }
 }
 
 // "&Cancelar" and Esc close without writing anything.

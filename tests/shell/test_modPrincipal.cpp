@@ -1,12 +1,22 @@
 #include "Errores.h"
 #include "modPrincipal.h"
 
+#include "TextosPintados.h"
+
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QScreen>
+#include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
+#include <ostream>
 
 using brumel::CompararVersiones;
+
+// Texts as a failure shows them.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 TEST(CompararVersionesTest, ComparesPartByPart)
 {
@@ -50,7 +60,7 @@ TEST(AjustarAnchoListaTest, WidensToTheLongestEntryAndLeavesNoSelection)
 }
 
 // However long an entry is, the list and its drop-down stay within a third
-// of the screen; the entry shows whole in its tooltip.
+// of the screen; the entry shows whole in its tooltip, in lines.
 TEST(AjustarAnchoListaTest, AnEntryWiderThanAThirdOfTheScreenIsCutShortAndWholeInItsTooltip)
 {
     QComboBox combo;
@@ -59,9 +69,54 @@ TEST(AjustarAnchoListaTest, AnEntryWiderThanAThirdOfTheScreenIsCutShortAndWholeI
     brumel::AjustarAnchoLista(combo);
     const int tercio = combo.screen()->geometry().width() / 3;
     ASSERT_GT(combo.fontMetrics().horizontalAdvance(largo), tercio);
-    EXPECT_EQ(combo.itemData(1, Qt::ToolTipRole).toString(), largo);
+    const QStringList lineas = combo.itemData(1, Qt::ToolTipRole).toString().split('\n');
+    EXPECT_EQ(lineas.join(' '), largo);
+    for (const QString& linea : lineas)
+        EXPECT_LE(linea.size(), 60);
     EXPECT_FALSE(combo.itemData(0, Qt::ToolTipRole).isValid());
     EXPECT_LE(combo.view()->minimumWidth(), tercio);
     EXPECT_LE(combo.view()->window()->maximumWidth(), tercio);
     EXPECT_LE(combo.maximumWidth(), tercio);
+}
+
+// The closed box shows its entry cut short with "…" at the width it has, and
+// its tooltip shows the entry whole, in lines; an entry that fits shows as
+// it is, without a tooltip. Both follow the entry chosen.
+TEST(AjustarAnchoListaTest, TheClosedBoxCutsItsEntryShortAndShowsItWholeInItsTooltip)
+{
+    QComboBox combo;
+    const QString largo = QString("Sánchez de la Vega y Ortega ").repeated(40).trimmed();
+    combo.addItems({"Ana Pérez", largo});
+    brumel::AjustarAnchoLista(combo);
+    combo.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&combo));
+
+    struct Case {
+        const char* name;
+        int index;
+        bool cut;
+    } cases[] = {{"a long name", 1, true}, {"a name that fits", 0, false}, {"the long name again", 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        combo.setCurrentIndex(c.index);
+        const QStringList drawn = pintado::textosPintados(combo);
+        ASSERT_EQ(drawn.size(), 1);
+        if (c.cut) {
+            EXPECT_TRUE(drawn[0].endsWith(QChar(0x2026))) << drawn[0].toStdString();
+            EXPECT_TRUE(largo.startsWith(drawn[0].chopped(1)));
+            EXPECT_LT(combo.fontMetrics().horizontalAdvance(drawn[0]), combo.width());
+        } else {
+            EXPECT_EQ(drawn[0], "Ana Pérez");
+        }
+
+        QToolTip::hideText();
+        QTest::qWaitFor([] { return !QToolTip::isVisible(); });
+        const QPoint at = combo.rect().center();
+        QHelpEvent help(QEvent::ToolTip, at, combo.mapToGlobal(at));
+        QApplication::sendEvent(&combo, &help);
+        const QStringList lines = QToolTip::isVisible() ? QToolTip::text().split('\n') : QStringList();
+        EXPECT_EQ(lines.join(' '), c.cut ? largo : QString());
+        for (const QString& line : lines)
+            EXPECT_LE(line.size(), 60);
+    }
 }

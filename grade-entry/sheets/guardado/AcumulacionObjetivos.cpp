@@ -33,8 +33,9 @@ std::optional<int> AcumulacionObjetivos::Insertar(const char* tabla, const char*
             return id;
         } catch (const plat::db::DbError& e) {
             // A failed statement leaves the save's transaction in place; one
-            // that ended it ends the save.
-            if (!m_conexion.inTransaction())
+            // that ended it ends the save, and so does a publication file
+            // put back under the connection, which the save deals with.
+            if (!m_conexion.inTransaction() || e.fileMoved())
                 throw;
             if (e.number() == ErrClaveRepetida && intento < MaxIntentos)
                 continue;

@@ -28,7 +28,9 @@ int AnchoMaximoNombres(const QWidget& ventana);
 // up to the widest a name is shown, an entry wider than that shows cut
 // short and whole in its tooltip, and the box itself grows to the widest
 // entry up to a smaller limit, so that long names are not cut where the
-// window has room. Leaves the combo box with no entry selected.
+// window has room. The closed box shows its entry cut short with "…" at
+// the width it has, whole in the box's tooltip. Tooltips of long names
+// break into lines. Leaves the combo box with no entry selected.
 void AjustarAnchoLista(QComboBox& lista);
 
 } // namespace brumel

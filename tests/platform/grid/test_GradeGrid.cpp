@@ -1,4 +1,5 @@
 #include "grid/GradeGrid.h"
+#include "grid/ToolTipText.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
+#include <functional>
 #include <ostream>
 
 using plat::grid::GradeGrid;
@@ -364,6 +366,14 @@ TEST_F(GradeGridTest, OtherInputActsOnTheCurrentEditableCellOnly)
     QObject::connect(grid, &GradeGrid::afterEdit, [&] { edited.emplace_back(grid->row(), grid->col()); });
     int saved = 0;
     QObject::connect(&save, &QPushButton::clicked, [&] { ++saved; });
+    // The current cell's list dropped down by a click, "s" typed in it, then the key given.
+    const auto typeInOpenList = [&](Qt::Key then) {
+        click(1, 1);
+        ASSERT_NE(editor(), nullptr);
+        ASSERT_TRUE(editor()->view()->isVisible());
+        QTest::keyClick(editor()->view(), Qt::Key_S);
+        QTest::keyClick(editor()->view(), then);
+    };
     const auto wheel = [](QWidget* w) {
         const QPointF at(w->width() / 2, w->height() / 2);
         QWheelEvent down(at, w->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -379,15 +389,10 @@ TEST_F(GradeGridTest, OtherInputActsOnTheCurrentEditableCellOnly)
         Cells edited;
         QStringList column; // the grade column afterwards
     } cases[] = {
-        {"a letter typed in an open list, Enter", {1, 1},
-         [&] {
-             click(1, 1);
-             ASSERT_NE(editor(), nullptr);
-             ASSERT_TRUE(editor()->view()->isVisible());
-             QTest::keyClick(editor()->view(), Qt::Key_S);
-             QTest::keyClick(editor()->view(), Qt::Key_Return);
-         },
-         {1, 1}, {{1, 1}}, {"SB", "SB", "SU"}},
+        {"a letter typed in an open list, Enter", {1, 1}, [&] { typeInOpenList(Qt::Key_Return); }, {1, 1}, {{1, 1}},
+         {"SB", "SB", "SU"}},
+        {"a letter typed in an open list, Tab", {1, 1}, [&] { typeInOpenList(Qt::Key_Tab); }, {1, 2}, {{1, 1}},
+         {"SB", "SB", "SU"}},
         {"the wheel over a closed list, Enter", {1, 1},
          [&] {
              key(Qt::Key_F2);
@@ -396,14 +401,14 @@ TEST_F(GradeGridTest, OtherInputActsOnTheCurrentEditableCellOnly)
              key(Qt::Key_Return, editor());
          },
          {1, 1}, {{1, 1}}, {"SB", "SB", "SU"}},
-        {"the wheel over a closed list, then another cell", {1, 1},
+        {"the wheel over a closed list, then another cell: the entry shown is kept", {1, 1},
          [&] {
              key(Qt::Key_F2);
              ASSERT_NE(editor(), nullptr);
              wheel(editor());
              click(3, 2);
          },
-         {3, 2}, {}, {"BI", "SB", "SU"}},
+         {3, 2}, {{1, 1}}, {"SB", "SB", "SU"}},
         {"a double click on a read-only cell, Enter", {1, 1},
          [&] {
              QTest::mouseDClick(view()->viewport(), Qt::LeftButton, {}, centre(2, 1));
@@ -434,7 +439,8 @@ TEST_F(GradeGridTest, OtherInputActsOnTheCurrentEditableCellOnly)
     }
 }
 
-// A text longer than its cell is cut short; its tooltip holds it whole.
+// A text longer than its cell is cut short; its tooltip holds it whole, in
+// lines a reader can follow.
 TEST_F(GradeGridTest, ATextLongerThanItsCellShowsWholeInItsTooltip)
 {
     const QString longName = QString("Matemáticas orientadas a las enseñanzas académicas ").repeated(4);
@@ -456,7 +462,10 @@ TEST_F(GradeGridTest, ATextLongerThanItsCellShowsWholeInItsTooltip)
         const QPoint at = centre(c.row, c.col);
         QHelpEvent help(QEvent::ToolTip, at, view()->viewport()->mapToGlobal(at));
         QApplication::sendEvent(view()->viewport(), &help);
-        EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), c.tooltip);
+        const QStringList lines = QToolTip::isVisible() ? QToolTip::text().split('\n') : QStringList();
+        EXPECT_EQ(lines.join(' '), c.tooltip);
+        for (const QString& line : lines)
+            EXPECT_LE(line.size(), plat::grid::ToolTipLineLength) << line.toStdString();
     }
 }
 
@@ -515,25 +524,142 @@ TEST_F(GradeGridTest, FocusEventsIgnoreTheCellEditor)
     EXPECT_EQ(got.count(), gotBefore + 1);
 }
 
-// Leaving a cell whose list is open for another cell is no choice: the
-// cell keeps its text and no edit is reported for either cell.
-TEST_F(GradeGridTest, LeavingAnOpenCellForAnotherChoosesNothing)
+// What a cell's box shows when the cell is left is its value: the entry
+// moved to with a key is committed, and afterEdit names the cell left,
+// whichever way it is left; Esc alone puts the old value back, and a box
+// left as it opened commits nothing.
+TEST_F(GradeGridTest, LeavingACellCommitsWhatItsBoxShows)
+{
+    struct Edit {
+        int row, col;
+        QString text;
+        bool operator==(const Edit&) const = default;
+    };
+    std::vector<Edit> edits;
+    QObject::connect(grid, &GradeGrid::afterEdit,
+                     [&] { edits.push_back({grid->row(), grid->col(), grid->textMatrix(grid->row(), grid->col())}); });
+
+    struct Case {
+        const char* name;
+        bool moved; // Down on the closed box before leaving
+        std::function<void()> leave;
+        std::pair<int, int> current; // afterwards
+        std::vector<Edit> edits;
+        QString text; // of cell 1, 1 afterwards
+    } cases[] = {
+        {"a click on another cell", true, [&] { click(2, 2); }, {2, 2}, {{1, 1, "SB"}}, "SB"},
+        {"Tab", true, [&] { key(Qt::Key_Tab, editor()); }, {1, 2}, {{1, 1, "SB"}}, "SB"},
+        {"Shift+Tab", true, [&] { QTest::keyClick(editor(), Qt::Key_Backtab, Qt::ShiftModifier); }, {3, 3},
+         {{1, 1, "SB"}}, "SB"},
+        {"the focus moving to another control", true, [&] { other.setFocus(); }, {1, 1}, {{1, 1, "SB"}}, "SB"},
+        {"the window's default button", true, [&] { QTest::mouseClick(&save, Qt::LeftButton); }, {1, 1},
+         {{1, 1, "SB"}}, "SB"},
+        {"a move from code", true, [&] { grid->setCurrentCell(3, 1); }, {3, 1}, {{1, 1, "SB"}}, "SB"},
+        {"ending the edit from code", true, [&] { grid->commitEdit(); }, {1, 1}, {{1, 1, "SB"}}, "SB"},
+        {"a refill", true, [&] { grid->clear(); }, {0, 0}, {{1, 1, "SB"}}, ""},
+        {"Esc", true, [&] { key(Qt::Key_Escape, editor()); }, {1, 1}, {}, "BI"},
+        {"a box left as it opened", false, [&] { click(2, 2); }, {2, 2}, {}, "BI"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->clear();
+        for (const char* subject : {"Matemáticas", "Lengua", "Música"})
+            grid->addItem(subject);
+        fillGrades(1);
+        grid->setTextMatrix(1, 1, "BI");
+        grid->setTextMatrix(2, 2, "Adecuado");
+        goTo(1, 1);
+        key(Qt::Key_F2);
+        ASSERT_NE(editor(), nullptr);
+        if (c.moved)
+            key(Qt::Key_Down, editor()); // " ", "SU", "BI", "SB": the box shows "SB"
+        edits.clear();
+
+        c.leave();
+        QTest::qWait(20);
+
+        EXPECT_EQ(std::make_pair(grid->row(), grid->col()), c.current);
+        EXPECT_EQ(edits, c.edits);
+        if (grid->rows() > 1) {
+            EXPECT_EQ(grid->textMatrix(1, 1), c.text);
+            EXPECT_EQ(grid->textMatrix(2, 2), "Adecuado");
+        }
+        if (QComboBox* open = editor())
+            key(Qt::Key_Escape, open);
+    }
+}
+
+// A press on another cell while a cell's list is dropped down would only
+// close the list: it ends that cell's edit, keeping what its box shows (not
+// the entry under the mouse), and makes the cell pressed current with the
+// keyboard, so that the keys typed next act there and never on the first
+// cell.
+TEST_F(GradeGridTest, AClickWhileAListIsDroppedDownActsOnTheCellClicked)
 {
     fillGrades(1);
-    grid->setTextMatrix(1, 1, "BI");
-    grid->setTextMatrix(2, 2, "Adecuado");
-    QSignalSpy edits(grid, &GradeGrid::afterEdit);
-    goTo(1, 1);
-    key(Qt::Key_F2);
-    ASSERT_NE(editor(), nullptr);
-    key(Qt::Key_Down, editor()); // the entry shown moves, nothing is chosen
-    click(2, 2);
-    QTest::qWait(20);
-    EXPECT_EQ(grid->row(), 2);
-    EXPECT_EQ(grid->col(), 2);
-    EXPECT_EQ(edits.count(), 0);
-    EXPECT_EQ(grid->textMatrix(1, 1), "BI");
-    EXPECT_EQ(grid->textMatrix(2, 2), "Adecuado");
+    fillGrades(3);
+    std::vector<std::pair<int, int>> edited;
+    QObject::connect(grid, &GradeGrid::afterEdit, [&] { edited.emplace_back(grid->row(), grid->col()); });
+    // The press goes through the window, as the mouse's does, so that the
+    // dropped-down list gets it first. The cells pressed lie beside the
+    // list, which covers the rows under the first cell.
+    const auto press = [&](int row, int col) {
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, view()->viewport()->mapTo(&window, centre(row, col)));
+    };
+
+    using Cells = std::vector<std::pair<int, int>>;
+    struct Case {
+        const char* name;
+        bool typed;  // "s" typed on the closed box before the list dropped down
+        int row, col; // the cell clicked
+        Cells edited;
+        QStringList cells; // 1, 1 (was "BI"), 2, 3 (read-only) and 3, 3 afterwards
+    } cases[] = {
+        // "s" typed gives "SB" on "BI", "SU" on an empty cell.
+        {"an editable cell", false, 3, 3, {{3, 3}}, {"BI", "SB", "SU"}},
+        {"a read-only cell", false, 2, 3, {}, {"BI", "SB", ""}},
+        {"a cell without a list", false, 3, 2, {}, {"BI", "SB", ""}},
+        {"an editable cell, the box changed first", true, 3, 3, {{1, 1}, {3, 3}}, {"SB", "SB", "SU"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->setTextMatrix(1, 1, "BI");
+        grid->setTextMatrix(2, 3, "SB");
+        grid->setTextMatrix(3, 3, "");
+        grid->setCellReadOnly(2, 3, true);
+        goTo(1, 1);
+        if (c.typed) {
+            QTest::keyClick(view(), Qt::Key_S);
+            ASSERT_NE(editor(), nullptr);
+            editor()->showPopup();
+        } else {
+            click(1, 1);
+        }
+        QComboBox* list = editor();
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(list->view()->isVisible());
+        // The mouse passes over another entry on its way out of the list.
+        list->view()->setCurrentIndex(list->model()->index(1, 0));
+        edited.clear();
+
+        press(c.row, c.col);
+        // The window the list dropped down from is active again, as on a
+        // desktop (the offscreen platform leaves no window active).
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_EQ(std::make_pair(grid->row(), grid->col()), std::make_pair(c.row, c.col));
+        EXPECT_TRUE(view()->hasFocus());
+        // Each key goes where the keyboard sends it: the widget with the focus.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::qWait(20);
+
+        EXPECT_EQ(edited, c.edited);
+        EXPECT_EQ(QStringList({grid->textMatrix(1, 1), grid->textMatrix(2, 3), grid->textMatrix(3, 3)}), c.cells);
+        if (QComboBox* open = editor())
+            key(Qt::Key_Escape, open);
+        QTest::qWait(20);
+    }
 }
 
 // A grid destroyed while it, or its cell editor, has the focus goes quietly.
@@ -555,8 +681,8 @@ TEST_F(GradeGridTest, AGridWithTheFocusCanBeDestroyed)
 
 // After a refill no cell is current until one is made current: from code
 // it is entered as a click enters it, without an edit and without a list
-// dropped down, also when it was current already; an open cell left so
-// keeps its text.
+// dropped down, also when it was current already; a cell being edited that
+// is left so keeps what its box shows, as any move leaves it.
 TEST_F(GradeGridTest, ACellMadeCurrentFromCodeIsEnteredWithoutAnEdit)
 {
     fillGrades(1);
@@ -577,19 +703,25 @@ TEST_F(GradeGridTest, ACellMadeCurrentFromCodeIsEnteredWithoutAnEdit)
     EXPECT_EQ(entered, (std::vector<std::pair<int, int>>{{2, 3}, {2, 3}}));
     EXPECT_EQ(editor(), nullptr);
 
-    // A list open, its entry moved but not chosen: leaving it from code chooses nothing.
+    // A box whose entry moved: leaving it from code commits that entry
+    // before the new cell is entered.
     fillGrades(1);
     grid->setTextMatrix(1, 1, "BI");
     goTo(1, 1);
     key(Qt::Key_F2);
     ASSERT_NE(editor(), nullptr);
     key(Qt::Key_Down, editor());
+    entered.clear();
+    std::vector<std::pair<int, int>> order;
+    QObject::connect(grid, &GradeGrid::afterEdit, [&] { order.emplace_back(grid->row(), grid->col()); });
+    QObject::connect(grid, &GradeGrid::enterCell, [&] { order.emplace_back(grid->row(), grid->col()); });
     grid->setCurrentCell(2, 2);
     QTest::qWait(20);
     EXPECT_EQ(grid->row(), 2);
     EXPECT_EQ(grid->col(), 2);
-    EXPECT_EQ(grid->textMatrix(1, 1), "BI");
-    EXPECT_EQ(edits.count(), 0);
+    EXPECT_EQ(grid->textMatrix(1, 1), "SB");
+    EXPECT_EQ(edits.count(), 1);
+    EXPECT_EQ(order, (std::vector<std::pair<int, int>>{{1, 1}, {2, 2}})); // the edit, then the cell entered
 
     EXPECT_THROW(grid->setCurrentCell(1, 0), std::out_of_range); // the fixed column
     EXPECT_THROW(grid->setCurrentCell(3, 1), std::out_of_range);
