@@ -81,7 +81,7 @@ std::vector<Pagina> PruebaColegio::Paginas()
         std::map<int, std::vector<std::pair<int, QString>>> lineas;
         for (const plat::report::DrawOp& op : p.ops)
             if (op.kind == plat::report::DrawOp::Kind::Text && !op.text.isEmpty())
-                lineas[op.rect.top()].push_back({op.rect.left(), op.text});
+                lineas[op.rect.top()].push_back({op.rect.left(), QString(op.text).replace(u'\n', u' ')});
         Pagina pagina;
         for (auto& [y, textos] : lineas) {
             std::stable_sort(textos.begin(), textos.end(),
