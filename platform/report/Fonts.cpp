@@ -28,8 +28,13 @@ qreal lineHeight(const FontSpec& spec, qreal shrink) { return QFontMetricsF(make
 namespace {
 
 // A text as it is broken into lines: its paragraphs (its own line breaks),
-// each a list of words. Blanks between words count as one.
-using Paragraphs = std::vector<QStringList>;
+// each a list of words, and the blanks that set a paragraph in, which stand
+// before each of its lines. Blanks between words count as one.
+struct Paragraph {
+    QString indent;
+    QStringList words;
+};
+using Paragraphs = std::vector<Paragraph>;
 
 Paragraphs paragraphsOf(QString text)
 {
@@ -42,14 +47,11 @@ Paragraphs paragraphsOf(QString text)
     if (text.isEmpty())
         return paragraphs;
     for (const QString& p : text.split(QLatin1Char('\n'))) {
-        QStringList words = p.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        // Blanks that open a paragraph set it in: they stay before its first word.
         qsizetype lead = 0;
         while (lead < p.size() && p[lead] == u' ')
             ++lead;
-        if (lead > 0 && !words.isEmpty())
-            words.first().prepend(QString(lead, u' '));
-        paragraphs.push_back(words);
+        const QStringList words = p.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        paragraphs.push_back({words.isEmpty() ? QString() : p.left(lead), words});
     }
     return paragraphs;
 }
@@ -98,38 +100,43 @@ bool breakLines(const Paragraphs& paragraphs, const Size& size, qreal width, boo
                 QStringList& lines)
 {
     lines.clear();
-    for (const QStringList& words : paragraphs) {
+    for (const Paragraph& p : paragraphs) {
+        // An indent as wide as the box is left out.
+        const qreal indentWidth = p.indent.isEmpty() ? 0 : size.advance(p.indent);
+        const QString indent = indentWidth < width / 2 ? p.indent : QString();
+        const qreal room = width - (indent.isEmpty() ? 0 : indentWidth);
         QString line;
         qreal lineWidth = 0;
-        for (const QString& word : words) {
+        for (const QString& word : p.words) {
             const qreal wordWidth = size.advance(word);
             if (!line.isEmpty()) {
                 // Widths add up without kerning; a line near the edge is
                 // measured whole.
                 const qreal joined = lineWidth + size.space + wordWidth;
-                if (joined <= width - 0.5 || (joined <= width + 0.5 && size.advance(line + u' ' + word) <= width)) {
+                if (joined <= room - 0.5 || (joined <= room + 0.5 && size.advance(line + u' ' + word) <= room)) {
                     line += u' ' + word;
                     lineWidth = joined;
                     continue;
                 }
-                lines << line;
+                lines << indent + line;
                 line.clear();
             }
-            if (wordWidth <= width) {
+            if (wordWidth <= room) {
                 line = word;
                 lineWidth = wordWidth;
             } else if (!anywhere) {
                 return false;
             } else {
-                QStringList pieces = breakWord(word, size, width);
+                QStringList pieces = breakWord(word, size, room);
                 line = pieces.takeLast();
                 lineWidth = size.advance(line);
-                lines << pieces;
+                for (const QString& piece : std::as_const(pieces))
+                    lines << indent + piece;
             }
             if (lines.size() > maxLines)
                 return false;
         }
-        lines << line;
+        lines << (line.isEmpty() ? line : indent + line);
         if (lines.size() > maxLines)
             return false;
     }

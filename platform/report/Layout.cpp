@@ -108,9 +108,11 @@ struct PlacedBand {
     int height = 0;
 };
 
-// Where a text's line starts and ends, in whole twips.
+// The room a band's part on a page after its first keeps above its lines.
+constexpr int ContinuedLead = 60;
+
+// Where a text's line starts, in whole twips; it ends where the next starts.
 int lineTop(const DrawOp& op, int i) { return qFloor(op.textTop + i * op.lineHeight); }
-int lineBottom(const DrawOp& op, int i) { return qCeil(op.textTop + (i + 1) * op.lineHeight); }
 
 class Layout {
 public:
@@ -397,11 +399,13 @@ private:
     {
         if (m_y + band.height > m_bodyBottom && m_bodyUsed && band.height <= freshRoom(m_block.band != nullptr))
             startPage(row, m_openGroups);
-        for (int from = 0;;) {
-            const int room = m_bodyBottom - m_y;
+        // A part after the first starts a little below its frames' top, so
+        // that its first line does not touch the rule above it.
+        for (int from = 0, lead = 0;; lead = ContinuedLead) {
+            const int room = m_bodyBottom - m_y - lead;
             if (band.height - from <= room || room <= 0) {
-                emitSlice(band, from, band.height, true);
-                m_y += band.height - from;
+                emitSlice(band, from, band.height, lead);
+                m_y += lead + band.height - from;
                 break;
             }
             int cut = cutBetweenLines(band, from, from + room);
@@ -412,7 +416,7 @@ private:
                 }
                 cut = from + room;   // not even one line fits an empty page: it is cut at its foot
             }
-            emitSlice(band, from, cut, false);
+            emitSlice(band, from, cut, lead);
             m_lastRow = row;
             startPage(row, m_openGroups);
             from = cut;
@@ -433,10 +437,10 @@ private:
                 const DrawOp& op = piece.op;
                 if (op.kind != DrawOp::Kind::Text || op.text.isEmpty())
                     continue;
-                const int lines = piece.grows ? int(op.text.count(u'\n')) + 1 : 1;
-                for (int i = 0; i < lines; ++i) {
+                const int count = int(op.text.count(u'\n')) + 1;
+                for (int i = 0; i < (piece.grows ? count : 1); ++i) {
                     const int top = lineTop(op, i);
-                    const int bottom = piece.grows ? lineBottom(op, i) : lineBottom(op, int(op.text.count(u'\n')));
+                    const int bottom = lineTop(op, piece.grows ? i + 1 : count);
                     if (top >= from && top < cut && cut < bottom) {
                         cut = top;
                         moved = true;
@@ -447,18 +451,21 @@ private:
         return qMax(cut, from);
     }
 
-    // The part [from, to) of a placed band, at the page's current height;
-    // the last part takes whatever reaches below `from`.
-    void emitSlice(const PlacedBand& band, int from, int to, bool last)
+    // The part [from, to) of a placed band, `lead` twips below the page's
+    // current height; the part up to the band's foot takes whatever reaches
+    // below `from`. Frames and lines that come from the part before start
+    // at the current height.
+    void emitSlice(const PlacedBand& band, int from, int to, int lead)
     {
-        const int dy = m_y - from;
-        const int end = last ? INT_MAX : to;
+        const int dy = m_y + lead - from;
+        const int end = to >= band.height ? INT_MAX : to;
         const auto within = [&](int y) { return y >= from && y < end; };
-        // The span of [top, top + height) in this part, in the page's twips;
-        // empty when it lies outside.
+        // The part of a frame in this one, in the page's twips; empty when it
+        // lies outside.
         const auto clip = [&](const QRect& r) {
             const int top = qMax(r.top(), from), bottom = qMin(r.top() + r.height(), end);
-            return QRect(r.left(), top + dy, r.width(), bottom - top);
+            const int up = r.top() < from && bottom > top ? lead : 0;
+            return QRect(r.left(), top + dy - up, r.width(), bottom - top + up);
         };
         std::vector<DrawOp>& ops = m_doc.pages.back().ops;
         for (const PlacedBand::Piece& piece : band.pieces) {
@@ -506,7 +513,7 @@ private:
                 if (b < a)
                     continue;
                 auto xAt = [&](int y) { return l.x1() + (l.x2() - l.x1()) * (y - l.y1()) / (l.y2() - l.y1()); };
-                l = QLine(xAt(a), a + dy, xAt(b), b + dy);
+                l = QLine(xAt(a), a + dy - (a == from && a > qMin(l.y1(), l.y2()) ? lead : 0), xAt(b), b + dy);
                 break;
             }
             }
@@ -519,7 +526,7 @@ private:
     void emitFixed(const Band& b, const Row* row, const Row* own, const Table* ownTable)
     {
         const PlacedBand band = measure(b, row, own, ownTable, true);
-        emitSlice(band, 0, band.height, true);
+        emitSlice(band, 0, band.height, 0);
         m_y += band.height;
     }
 
@@ -561,8 +568,8 @@ private:
     // false) takes the height its lines need; every point of the band below
     // the foot of such a text moves down by its growth (after the move of
     // its own top), so the elements below it move down, and boxes, lines and
-    // frames that reach below it stretch. Every other text keeps its height,
-    // centred in its frame.
+    // frames that reach below it stretch. Every other text keeps its place
+    // and height; its lines are centred in that height.
     PlacedBand measure(const Band& b, const Row* row, const Row* own, const Table* ownTable, bool fixed)
     {
         struct Cell {
@@ -672,7 +679,7 @@ private:
                     op.wrap = c.fit->lines.size() > 1;
                     op.shrink = c.fit->shrink;
                     op.lineHeight = c.fit->lineHeight;
-                    op.textTop = top + (bottom - top - c.fit->height()) / 2;
+                    op.textTop = top + (c.height - c.fit->height()) / 2;
                     piece.grows = c.height > c.box.height();
                 } else {
                     op.text = c.text;   // the page number's format

@@ -51,7 +51,7 @@ const Caja cajas[] = {
     {"celda", 700, 230, 6.5, false},     // a grade cell of the summary
     {"cabecera", 5700, 280, 9, false},   // a name in a card's header
     {"alta", 3000, 450, 8, false},       // a box of a few lines
-    {"crece", 4000, 300, 8, true},       // free text in a body row
+    {"crece", 4000, 300, 8.5, true},     // free text in a body row
 };
 
 // Twips to the points of a PDF.
@@ -203,6 +203,14 @@ TEST_F(FittingTest, EveryWordIsDrawnInsideItsBoxOrEndsWithAnEllipsis)
                             EXPECT_TRUE(marco->rect.contains(op.rect)) << "the frame stretches round the text";
                         }
                 }
+                // A page the text runs on from is full: its last line ends
+                // less than two lines above the page footer.
+                for (size_t p = 0; p + 1 < d.pages.size(); ++p)
+                    for (const DrawOp& op : d.pages[p].ops)
+                        if (op.kind == DrawOp::Kind::Text && op.font == 0 && !op.text.isEmpty()) {
+                            const qreal fin = op.textTop + (op.text.count('\n') + 1) * op.lineHeight;
+                            EXPECT_GT(fin, pie - 2 * op.lineHeight) << "page " << p + 1 << " is full";
+                        }
                 const Page& ultima = d.pages.back();
                 int debajo = -1, campo = -1;
                 for (const DrawOp& op : ultima.ops)
