@@ -32,10 +32,13 @@ struct Variante {
     bool final;
     const char* subinforme;   // "54 Sub.rpt", "Observaciones sub.rpt" or none
     std::vector<ColumnaVariante> columnas;
-    int alto;                 // of a subject line: one row (300), or room for two or three
+    int alto;                 // of a subject line as designed: one row (300), or room for two; its texts grow it
     bool leyendaValores;      // primary education: the labels of the values
     bool ciclos;              // secondary education: "1º 2º 3º"
 };
+
+// A subject line with room for two lines of its texts; a longer text grows it.
+constexpr int DosLineas = 420;
 
 const char* const SubMaterias = "54 Sub.rpt";
 const char* const SubObservaciones = "Observaciones sub.rpt";
@@ -55,24 +58,24 @@ const std::vector<Variante>& Variantes()
     const std::vector<ColumnaVariante> superiores{{C::Nota, 1500}, {C::Actitud, 1500}};
     static const std::vector<Variante> variantes{
         {"48 Boletin de evaluacion infantil.rpt", false, nullptr,
-         {{C::Nota, 2600, true}, {C::Actitud, 1300}, {C::Observacion, 3000}}, 640, false, false},
+         {{C::Nota, 2600, true}, {C::Actitud, 1300}, {C::Observacion, 3000}}, DosLineas, false, false},
         {"54 Boletin de evaluacion primaria.rpt", false, SubMaterias,
          {{C::Nota, 1300}, {C::Actitud, 1100}, {C::Observacion, 1420}, {C::Concepto, 1420, true},
           {C::Procedimiento, 1510, true}},
-         640, true, false},
-        {"55-56 Boletin final de ciclo primaria.rpt", true, nullptr, finales, 640, false, false},
+         DosLineas, true, false},
+        {"55-56 Boletin final de ciclo primaria.rpt", true, nullptr, finales, DosLineas, false, false},
         {"63 Boletin secundaria con objetivos 5ev.rpt", false, SubMaterias, eso, 380, false, true},
         {"63 Boletin de evaluacion secundariaMOD.rpt", false, SubObservaciones, esoSinObservacion, 380, false, true},
         {"63 Boletin secundaria con objetivos 3ev.rpt", false, SubMaterias, eso, 380, false, true},
         {"63 Boletin de evaluación secundaria 3ev.rpt", false, SubObservaciones, esoSinObservacion, 380, false, true},
-        {"64-65 Boletin final curso-ciclo ESO.rpt", true, nullptr, finales, 640, false, false},
+        {"64-65 Boletin final curso-ciclo ESO.rpt", true, nullptr, finales, DosLineas, false, false},
         {"70-84 Boletin de Bachillerato y COU.rpt", false, nullptr,
-         {{C::Nota, 1300}, {C::Actitud, 1300}, {C::Observacion, 3800}}, 640, false, false},
-        {"71-85 Boletin final de Bachillerato y COU.rpt", true, nullptr, finales, 640, false, false},
+         {{C::Nota, 1300}, {C::Actitud, 1300}, {C::Observacion, 3800}}, DosLineas, false, false},
+        {"71-85 Boletin final de Bachillerato y COU.rpt", true, nullptr, finales, DosLineas, false, false},
         {"78 Boletin Formacion Profesional.rpt", false, SubObservaciones, superiores, 300, false, false},
-        {"79 Boletin final formacion profesional.rpt", true, nullptr, finales, 640, false, false},
+        {"79 Boletin final formacion profesional.rpt", true, nullptr, finales, DosLineas, false, false},
         {"91-97 Boletin ciclos formativos y grado superior.rpt", false, SubObservaciones, superiores, 300, false, false},
-        {"92-98 Boletin final ciclos formativos y grado superior.rpt", true, nullptr, finales, 640, false, false},
+        {"92-98 Boletin final ciclos formativos y grado superior.rpt", true, nullptr, finales, DosLineas, false, false},
     };
     return variantes;
 }
