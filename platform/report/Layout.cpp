@@ -470,6 +470,18 @@ private:
         std::vector<DrawOp>& ops = m_doc.pages.back().ops;
         for (const PlacedBand::Piece& piece : band.pieces) {
             DrawOp op = piece.op;
+            if (from == 0 && end == INT_MAX) {
+                // The whole band, as most are: everything moves down together.
+                if (op.kind == DrawOp::Kind::Text && op.text.isEmpty() && op.width <= 0)
+                    continue;
+                op.rect.translate(0, dy);
+                op.line.translate(0, dy);
+                op.textTop += dy;
+                if (piece.pageNumber)
+                    m_pageNumbers.push_back({int(m_doc.pages.size()) - 1, int(ops.size()), piece.op.text});
+                ops.push_back(op);
+                continue;
+            }
             switch (op.kind) {
             case DrawOp::Kind::Text: {
                 // A growing text prints the lines that start in this part,
