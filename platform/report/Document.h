@@ -14,15 +14,17 @@
 namespace plat::report {
 
 struct DrawOp {
-    enum class Kind { Text, PageNumber, Line, Box };
+    enum class Kind { Text, Line, Box };
     Kind kind = Kind::Text;
-    QRect rect;          // Text, PageNumber, Box
+    QRect rect;          // Text: its box, framed when width > 0; Box
     QLine line;          // Line
-    QString text;        // Text: as printed; PageNumber: the format with {page} and {pages}
+    QString text;        // Text: as printed, already fitted to its box: its lines, separated by '\n'
     int font = 0;        // index into Document::fonts
     Align align = Align::Left;
-    bool wrap = false;
+    bool wrap = false;   // Text: printed on more than one line
     qreal shrink = 1.0;  // Text: the share of the font's size it prints at
+    qreal textTop = 0;   // Text: the top of its first line
+    qreal lineHeight = 0;  // Text: from the top of one line to the next
     int width = 0;       // Line, Box: line width; Text: frame width (0 none)
 };
 
@@ -36,9 +38,6 @@ struct Document {
     int width = 0, height = 0;  // page size in twips, as printed
     std::vector<FontSpec> fonts;
     std::vector<Page> pages;
-
-    // What a PageNumber operation prints on the page of that index (from 0).
-    QString pageNumberText(const DrawOp& op, int pageIndex) const;
 };
 
 } // namespace plat::report

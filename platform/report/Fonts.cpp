@@ -1,8 +1,10 @@
 #include "report/Fonts.h"
 
-#include <QTextLayout>
+#include <QTextBoundaryFinder>
 #include <QtMath>
 
+#include <limits>
+#include <vector>
 
 namespace plat::report {
 
@@ -21,82 +23,204 @@ QFont makeFont(const FontSpec& spec, qreal shrink)
     return font;
 }
 
-QString fitText(const QString& text, const QFontMetricsF& metrics, int width)
-{
-    if (metrics.horizontalAdvance(text) <= width)
-        return text;
-    qsizetype low = 0;
-    qsizetype high = text.size();
-    while (low < high) {
-        const qsizetype middle = (low + high + 1) / 2;
-        if (metrics.horizontalAdvance(text.left(middle)) <= width)
-            low = middle;
-        else
-            high = middle - 1;
-    }
-    // A surrogate pair is one character.
-    if (low > 0 && text[low - 1].isHighSurrogate())
-        --low;
-    return text.left(low);
-}
-
-qreal shrinkToFit(const QString& text, const FontSpec& spec, int width)
-{
-    const qreal full = spec.points * 20;
-    const qreal advance = QFontMetricsF(makeFont(spec)).horizontalAdvance(text);
-    if (advance <= width || full < 1)
-        return 1.0;
-    // Glyph widths grow with the pixel size, so the size that fits is found
-    // from the full one and checked, one pixel down at a time.
-    const int smallest = qMax(1, qCeil(full * MinimumShrink));
-    int pixels = qMax(smallest, qFloor(full * width / advance));
-    while (pixels > smallest && QFontMetricsF(makeFont(spec, pixels / full)).horizontalAdvance(text) > width)
-        --pixels;
-    return pixels / full;
-}
+qreal lineHeight(const FontSpec& spec, qreal shrink) { return QFontMetricsF(makeFont(spec, shrink)).height(); }
 
 namespace {
 
-// The flags of a text that wraps: those the painter draws it with.
-constexpr int WrapFlags = Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap;
+// A text as it is broken into lines: its paragraphs (its own line breaks),
+// each a list of words, and the blanks that set a paragraph in, which stand
+// before each of its lines. Blanks between words count as one.
+struct Paragraph {
+    QString indent;
+    QStringList words;
+};
+using Paragraphs = std::vector<Paragraph>;
 
-bool fitsWrapped(const QString& text, const QFont& font, int width, int height)
+Paragraphs paragraphsOf(QString text)
 {
-    const QRectF bounds = QFontMetricsF(font).boundingRect(QRectF(0, 0, width, 1e9), WrapFlags, text);
-    return bounds.width() <= width && bounds.height() <= height;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    Paragraphs paragraphs;
+    if (text.isEmpty())
+        return paragraphs;
+    for (const QString& p : text.split(QLatin1Char('\n'))) {
+        qsizetype lead = 0;
+        while (lead < p.size() && p[lead] == u' ')
+            ++lead;
+        const QStringList words = p.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        paragraphs.push_back({words.isEmpty() ? QString() : p.left(lead), words});
+    }
+    return paragraphs;
 }
 
-// The lines of text in width twips, broken between words where a word fits
-// and inside it where it does not.
-QString breakAnywhere(const QString& text, const QFont& font, int width)
-{
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    QStringList lines;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+// The font at one whole pixel size, and how wide its texts are.
+class Size {
+public:
+    Size(const FontSpec& spec, int pixels)
+        : shrink(pixels / (spec.points * 20)), metrics(makeFont(spec, shrink)), space(metrics.horizontalAdvance(u' '))
+    {
     }
-    layout.endLayout();
-    return lines.join(QLatin1Char('\n'));
+    qreal advance(const QString& text) const { return metrics.horizontalAdvance(text); }
+
+    const qreal shrink;
+    const QFontMetricsF metrics;
+    const qreal space;
+};
+
+// The pieces of a word too wide for width, each as wide as fits, broken
+// between whole characters.
+QStringList breakWord(const QString& word, const Size& size, qreal width)
+{
+    QStringList pieces;
+    QString piece;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, word);
+    qsizetype start = 0;
+    for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
+        const QString character = word.mid(start, end - start);
+        start = end;
+        if (!piece.isEmpty() && size.advance(piece + character) > width) {
+            pieces << piece;
+            piece.clear();
+        }
+        piece += character;
+    }
+    if (!piece.isEmpty())
+        pieces << piece;
+    return pieces;
+}
+
+// Breaks the paragraphs into lines no wider than width, between words, and
+// inside a word too wide for a line when anywhere is true. False, with the
+// lines unfinished, when a word does not fit (and anywhere is false) or
+// the lines grow past maxLines.
+bool breakLines(const Paragraphs& paragraphs, const Size& size, qreal width, bool anywhere, qsizetype maxLines,
+                QStringList& lines)
+{
+    lines.clear();
+    for (const Paragraph& p : paragraphs) {
+        // An indent as wide as the box is left out.
+        const qreal indentWidth = p.indent.isEmpty() ? 0 : size.advance(p.indent);
+        const QString indent = indentWidth < width / 2 ? p.indent : QString();
+        const qreal room = width - (indent.isEmpty() ? 0 : indentWidth);
+        QString line;
+        qreal lineWidth = 0;
+        for (const QString& word : p.words) {
+            const qreal wordWidth = size.advance(word);
+            if (!line.isEmpty()) {
+                // Widths add up without kerning; a line near the edge is
+                // measured whole.
+                const qreal joined = lineWidth + size.space + wordWidth;
+                if (joined <= room - 0.5 || (joined <= room + 0.5 && size.advance(line + u' ' + word) <= room)) {
+                    line += u' ' + word;
+                    lineWidth = joined;
+                    continue;
+                }
+                lines << indent + line;
+                line.clear();
+            }
+            if (wordWidth <= room) {
+                line = word;
+                lineWidth = wordWidth;
+            } else if (!anywhere) {
+                return false;
+            } else {
+                QStringList pieces = breakWord(word, size, room);
+                line = pieces.takeLast();
+                lineWidth = size.advance(line);
+                for (const QString& piece : std::as_const(pieces))
+                    lines << indent + piece;
+            }
+            if (lines.size() > maxLines)
+                return false;
+        }
+        lines << (line.isEmpty() ? line : indent + line);
+        if (lines.size() > maxLines)
+            return false;
+    }
+    return true;
+}
+
+// The last line kept of a text cut short: as much of it as leaves room for
+// "…" after it.
+QString endWithEllipsis(QString line, const Size& size, qreal width)
+{
+    while (!line.isEmpty() && size.advance(line + Ellipsis) > width) {
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, line);
+        finder.toEnd();
+        line.truncate(qMax<qsizetype>(0, finder.toPreviousBoundary()));
+    }
+    while (!line.isEmpty() && line.back().isSpace())
+        line.chop(1);
+    return line + Ellipsis;
 }
 
 } // namespace
 
-FittedText wrapToFit(const QString& text, const FontSpec& spec, int width, int height)
+FittedText fitText(const QString& text, const FontSpec& spec, int width, int height)
 {
-    const qreal oneLine = shrinkToFit(text, spec, width);
-    if (QFontMetricsF(makeFont(spec, oneLine)).horizontalAdvance(text) <= width)
-        return {text, oneLine};
+    FittedText fit;
+    const Paragraphs paragraphs = paragraphsOf(text);
     const qreal full = spec.points * 20;
-    const int smallest = qMax(1, qCeil(full * MinimumShrink));
-    for (int pixels = qMax(smallest, qRound(full)); pixels >= smallest; --pixels)
-        if (fitsWrapped(text, makeFont(spec, pixels / full), width, height))
-            return {text, pixels / full};
-    return {breakAnywhere(text, makeFont(spec, smallest / full), width), smallest / full};
+    const int largest = qMax(1, qRound(full));
+    const int smallest = qMin(largest, qMax(1, qCeil(full * MinimumShrink)));
+    if (paragraphs.empty()) {
+        fit.lineHeight = lineHeight(spec);
+        return fit;
+    }
+    const qreal room = qMax(1, width);
+    auto linesThatFit = [&](const Size& size) {
+        if (height <= 0)
+            return std::numeric_limits<qsizetype>::max();
+        return qsizetype(qFloor((height + 0.01) / size.metrics.height()));
+    };
+    // The text at a size: whether it fits, and its lines when it does.
+    auto fitsAt = [&](int pixels, QStringList& lines) {
+        const Size size(spec, pixels);
+        return breakLines(paragraphs, size, room, false, linesThatFit(size), lines);
+    };
+    auto result = [&](int pixels, QStringList lines) {
+        const Size size(spec, pixels);
+        fit.lines = std::move(lines);
+        fit.shrink = size.shrink;
+        fit.lineHeight = size.metrics.height();
+        return fit;
+    };
+
+    QStringList lines;
+    if (fitsAt(largest, lines))
+        return result(largest, lines);
+    // Smaller sizes fit more: the largest that fits is searched for between
+    // the smallest, if it fits at all, and the font's own.
+    if (fitsAt(smallest, lines)) {
+        int fits = smallest;
+        QStringList fitting = lines;
+        int fails = largest;
+        while (fails - fits > 1) {
+            const int middle = (fits + fails) / 2;
+            if (fitsAt(middle, lines)) {
+                fits = middle;
+                fitting = lines;
+            } else {
+                fails = middle;
+            }
+        }
+        return result(fits, fitting);
+    }
+
+    // Nothing fits between words: at the smallest size, words too wide are
+    // broken too, and the lines the box cannot hold are left out.
+    const Size size(spec, smallest);
+    breakLines(paragraphs, size, room, true, std::numeric_limits<qsizetype>::max(), lines);
+    const qsizetype kept = qMax<qsizetype>(1, linesThatFit(size));
+    if (lines.size() > kept) {
+        lines.resize(kept);
+        lines.last() = endWithEllipsis(lines.last(), size, room);
+        fit.cut = true;
+    }
+    return result(smallest, lines);
 }
 
 } // namespace plat::report

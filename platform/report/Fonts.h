@@ -1,40 +1,48 @@
 #pragma once
 // Fonts of a report in the units the report is laid out in: a logical unit
 // is one twip, so a font of p points is 20 p units high on every device.
+// Every text of a report is fitted to its box by one rule, here.
 
 #include "report/Template.h"
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QStringList>
 
 namespace plat::report {
 
 // shrink: the share of its size the font is printed at (1: as specified).
 QFont makeFont(const FontSpec& spec, qreal shrink = 1.0);
 
-// The smallest share of its size a text that shrinks to fit is printed at;
-// below it, the text is cut instead, so that it stays readable.
+// The smallest share of its size a text is printed at, so that it stays
+// readable.
 inline constexpr qreal MinimumShrink = 0.6;
 
-// The share of the font's size at which text fits in width twips, a whole
-// pixel size, not below MinimumShrink; 1 when it fits as it is.
-qreal shrinkToFit(const QString& text, const FontSpec& spec, int width);
+// What ends a text that its box cannot hold whole.
+inline constexpr QChar Ellipsis = QChar(0x2026);
 
-// A text that both wraps and shrinks, as it prints in a box of width ×
-// height twips: on one line at the largest size that fits, down to
-// MinimumShrink; a text too long for one line even then breaks into lines,
-// at the largest size down to MinimumShrink at which every line and all of
-// them fit the box. Where no size fits, it breaks inside its words too at
-// MinimumShrink, so that nothing is cut at the sides; the lines are then
-// given in text, one a line.
+// The height of one line of text, in twips, at that share of the font's size.
+qreal lineHeight(const FontSpec& spec, qreal shrink = 1.0);
+
+// A text as it prints in a box: its lines, the share of the font's size
+// they print at, and whether the box cut it (its last line then ends
+// with "…" and nothing after it prints).
 struct FittedText {
-    QString text;
+    QStringList lines;
     qreal shrink = 1.0;
-};
-FittedText wrapToFit(const QString& text, const FontSpec& spec, int width, int height);
+    bool cut = false;
+    qreal lineHeight = 0;   // of one line at that size, in twips
 
-// The longest start of text that fits in width twips in the font of those
-// metrics; whole characters only, so nothing prints half cut.
-QString fitText(const QString& text, const QFontMetricsF& metrics, int width);
+    qreal height() const { return lines.size() * lineHeight; }
+};
+
+// The one rule every text of a report follows in a box width twips wide and
+// height twips high (0: a box that grows to hold its lines): the largest
+// size, from the font's own down to MinimumShrink, at which the text,
+// broken into lines between its words (and at its own line breaks), fits
+// the box. A word wider than the box even at the smallest size is broken
+// inside itself there. A text that still does not fit a box of fixed
+// height keeps the lines that fit, the last ending with "…".
+FittedText fitText(const QString& text, const FontSpec& spec, int width, int height);
 
 } // namespace plat::report

@@ -5,8 +5,11 @@
 #include <QCollator>
 #include <QHash>
 #include <QLocale>
+#include <QtMath>
 
 #include <algorithm>
+#include <climits>
+#include <unordered_map>
 
 namespace plat::report {
 
@@ -92,6 +95,25 @@ private:
     QHash<QString, std::vector<int>> m_index;
 };
 
+// A band as it prints for one row: its elements where they land once the
+// texts that grow have taken the room they need, in twips from the band's
+// top (across, from the page's left edge), and its height then.
+struct PlacedBand {
+    struct Piece {
+        DrawOp op;
+        bool grows = false;        // a text whose lines may go to different pages
+        bool pageNumber = false;   // a text made when the pages are counted
+    };
+    std::vector<Piece> pieces;
+    int height = 0;
+};
+
+// The room a band's part on a page after its first keeps above its lines.
+constexpr int ContinuedLead = 60;
+
+// Where a text's line starts, in whole twips; it ends where the next starts.
+int lineTop(const DrawOp& op, int i) { return qFloor(op.textTop + i * op.lineHeight); }
+
 class Layout {
 public:
     explicit Layout(const LayoutInput& in) : m_in(in), m_t(*in.report), m_main(*in.main)
@@ -99,7 +121,6 @@ public:
         for (const auto& [name, spec] : m_t.fonts) {
             m_fontIndex[name] = int(m_doc.fonts.size());
             m_doc.fonts.push_back(spec);
-            m_metrics.emplace_back(makeFont(spec));
         }
         for (const auto& [key, source] : m_t.linked) {
             const auto table = in.linked->find(key);
@@ -153,6 +174,7 @@ public:
             closeGroups(0, previous);
         placeBands(m_t.reportFooter, previous);
         finishPage();
+        numberPages();
         return std::move(m_doc);
     }
 
@@ -167,7 +189,10 @@ private:
         if (m_in.sort && m_main.column(m_in.sort->field) < 0)
             unknownColumn(m_in.sort->field, QStringLiteral("main"));
         auto check = [&](const std::vector<Band>& bands) {
-            for (const Band& b : bands)
+            for (const Band& b : bands) {
+                for (const QString& key : b.keepTogether)
+                    if (m_linked.at(b.source.toLower()).table().column(key) < 0)
+                        unknownColumn(key, b.source);
                 for (const Element& e : b.elements) {
                     const QString source = !e.source.isEmpty() ? e.source : b.source;
                     const Table& table = source.isEmpty() ? m_main : m_linked.at(source.toLower()).table();
@@ -175,6 +200,7 @@ private:
                         if (table.column(f) < 0)
                             unknownColumn(f, source.isEmpty() ? QStringLiteral("main") : source);
                 }
+            }
         };
         check(m_t.reportHeader);
         check(m_t.pageHeader);
@@ -254,8 +280,9 @@ private:
     }
 
     // Ends the page there is and starts a new one, with the report header on
-    // the first, the page header, and the headers of the groups below
-    // `repeatUpTo` that repeat on every page they run onto.
+    // the first, the page header, the headers of the groups below
+    // `repeatUpTo` that repeat on every page they run onto, and the first
+    // line of the lines kept together that run onto it.
     void startPage(const Row* row, int repeatUpTo)
     {
         if (!m_doc.pages.empty())
@@ -264,17 +291,35 @@ private:
         m_y = m_t.marginTop;
         if (m_doc.pages.size() == 1)
             for (const Band& b : m_t.reportHeader)
-                emitBand(b, row, nullptr, nullptr);
+                emitFixed(b, row, nullptr, nullptr);
         for (const Band& b : m_t.pageHeader)
-            emitBand(b, row, nullptr, nullptr);
+            emitFixed(b, row, nullptr, nullptr);
         m_lastRow = row;
         m_bodyUsed = false;
         for (int g = 0; g < repeatUpTo; ++g) {
             const Group& group = m_t.groups[size_t(g)];
             if (group.repeatHeader)
                 for (const Band& b : group.header)
-                    emitBand(b, m_groupFirst[size_t(g)], nullptr, nullptr);
+                    emitFixed(b, m_groupFirst[size_t(g)], nullptr, nullptr);
         }
+        if (m_block.band)
+            emitFixed(*m_block.band, m_block.row, m_block.first, m_block.table);
+    }
+
+    // The room a new page leaves below its headers (and the first line of
+    // the lines kept together, when asked), as startPage lays them out.
+    int freshRoom(bool withBlock) const
+    {
+        int top = m_t.marginTop;
+        for (const Band& b : m_t.pageHeader)
+            top += b.height;
+        for (int g = 0; g < m_openGroups; ++g)
+            if (m_t.groups[size_t(g)].repeatHeader)
+                for (const Band& b : m_t.groups[size_t(g)].header)
+                    top += b.height;
+        if (withBlock && m_block.band)
+            top += m_block.band->height;
+        return m_bodyBottom - top;
     }
 
     void finishPage()
@@ -283,7 +328,7 @@ private:
         for (const Band& b : m_t.pageFooter) {
             const int saved = m_y;
             m_y = y;
-            emitBand(b, m_lastRow, nullptr, nullptr);
+            emitFixed(b, m_lastRow, nullptr, nullptr);
             m_y = saved;
             y += b.height;
         }
@@ -293,24 +338,208 @@ private:
     {
         for (const Band& b : bands) {
             if (b.source.isEmpty()) {
-                placeBand(b, row, nullptr, nullptr);
+                place(measure(b, row, nullptr, nullptr, false), row);
                 continue;
             }
             const LinkedRows& linked = m_linked.at(b.source.toLower());
-            for (const Row* own : linked.of(row))
-                placeBand(b, row, own, &linked.table());
+            const std::vector<const Row*> rows = linked.of(row);
+            for (size_t i = 0; i < rows.size();) {
+                size_t end = i + 1;
+                while (end < rows.size() && sameBlock(b, linked.table(), *rows[i], *rows[end]))
+                    ++end;
+                placeBlock(b, row, rows, i, end, linked.table());
+                i = end;
+            }
         }
     }
 
-    void placeBand(const Band& b, const Row* row, const Row* own, const Table* ownTable)
+    // Rows of a band's source that follow one another with the same values
+    // of its keepTogether columns are kept together; without such columns,
+    // each row stands alone.
+    static bool sameBlock(const Band& b, const Table& table, const Row& first, const Row& other)
     {
-        // A band that does not fit goes to the next page, unless it would
-        // not fit there either.
-        if (m_y + b.height > m_bodyBottom && m_bodyUsed)
+        if (b.keepTogether.isEmpty())
+            return false;
+        for (const QString& key : b.keepTogether) {
+            const int c = table.column(key);
+            if (matchKey(first[c]) != matchKey(other[c]))
+                return false;
+        }
+        return true;
+    }
+
+    // The lines [begin, end) of a band's source kept together: measured
+    // first, on the next page when this one cannot hold them and an empty
+    // one can; otherwise they run on from here, and each page they run
+    // onto starts with their first line again.
+    void placeBlock(const Band& b, const Row* row, const std::vector<const Row*>& rows, size_t begin, size_t end,
+                    const Table& table)
+    {
+        std::vector<PlacedBand> lines;
+        int total = 0;
+        for (size_t i = begin; i < end; ++i) {
+            lines.push_back(measure(b, row, rows[i], &table, false));
+            total += lines.back().height;
+        }
+        if (end - begin > 1 && m_y + total > m_bodyBottom && m_bodyUsed && total <= freshRoom(false))
             startPage(row, m_openGroups);
-        emitBand(b, row, own, ownTable);
+        for (size_t i = begin; i < end; ++i) {
+            if (i > begin)
+                m_block = {&b, row, rows[begin], &table};
+            place(lines[i - begin], row);
+        }
+        m_block = {};
+    }
+
+    // A body band: on this page when it fits, on the next when it does not
+    // and an empty page can hold it; one taller than that starts here and
+    // runs on over as many pages as it needs, its texts that grow parted
+    // between their lines.
+    void place(const PlacedBand& band, const Row* row)
+    {
+        if (m_y + band.height > m_bodyBottom && m_bodyUsed && band.height <= freshRoom(m_block.band != nullptr))
+            startPage(row, m_openGroups);
+        // A part after the first starts a little below its frames' top, so
+        // that its first line does not touch the rule above it.
+        for (int from = 0, lead = 0;; lead = ContinuedLead) {
+            const int room = m_bodyBottom - m_y - lead;
+            if (band.height - from <= room || room <= 0) {
+                emitSlice(band, from, band.height, lead);
+                m_y += lead + band.height - from;
+                break;
+            }
+            int cut = cutBetweenLines(band, from, from + room);
+            if (cut <= from) {
+                if (m_bodyUsed) {
+                    startPage(row, m_openGroups);
+                    continue;
+                }
+                cut = from + room;   // not even one line fits an empty page: it is cut at its foot
+            }
+            emitSlice(band, from, cut, lead);
+            m_lastRow = row;
+            startPage(row, m_openGroups);
+            from = cut;
+        }
         m_bodyUsed = true;
         m_lastRow = row;
+    }
+
+    // Where a band that runs on from `from` ends on a page whose room ends
+    // at `limit`: no line of text is cut through, and a text that does not
+    // grow stays whole. `from` when nothing fits.
+    static int cutBetweenLines(const PlacedBand& band, int from, int limit)
+    {
+        int cut = limit;
+        for (bool moved = true; moved && cut > from;) {
+            moved = false;
+            for (const PlacedBand::Piece& piece : band.pieces) {
+                const DrawOp& op = piece.op;
+                if (op.kind != DrawOp::Kind::Text || op.text.isEmpty())
+                    continue;
+                const int count = int(op.text.count(u'\n')) + 1;
+                for (int i = 0; i < (piece.grows ? count : 1); ++i) {
+                    const int top = lineTop(op, i);
+                    const int bottom = lineTop(op, piece.grows ? i + 1 : count);
+                    if (top >= from && top < cut && cut < bottom) {
+                        cut = top;
+                        moved = true;
+                    }
+                }
+            }
+        }
+        return qMax(cut, from);
+    }
+
+    // The part [from, to) of a placed band, `lead` twips below the page's
+    // current height; the part up to the band's foot takes whatever reaches
+    // below `from`. Frames and lines that come from the part before start
+    // at the current height.
+    void emitSlice(const PlacedBand& band, int from, int to, int lead)
+    {
+        const int dy = m_y + lead - from;
+        const int end = to >= band.height ? INT_MAX : to;
+        const auto within = [&](int y) { return y >= from && y < end; };
+        // The part of a frame in this one, in the page's twips; empty when it
+        // lies outside.
+        const auto clip = [&](const QRect& r) {
+            const int top = qMax(r.top(), from), bottom = qMin(r.top() + r.height(), end);
+            const int up = r.top() < from && bottom > top ? lead : 0;
+            return QRect(r.left(), top + dy - up, r.width(), bottom - top + up);
+        };
+        std::vector<DrawOp>& ops = m_doc.pages.back().ops;
+        for (const PlacedBand::Piece& piece : band.pieces) {
+            DrawOp op = piece.op;
+            if (from == 0 && end == INT_MAX) {
+                // The whole band, as most are: everything moves down together.
+                if (op.kind == DrawOp::Kind::Text && op.text.isEmpty() && op.width <= 0)
+                    continue;
+                op.rect.translate(0, dy);
+                op.line.translate(0, dy);
+                op.textTop += dy;
+                if (piece.pageNumber)
+                    m_pageNumbers.push_back({int(m_doc.pages.size()) - 1, int(ops.size()), piece.op.text});
+                ops.push_back(op);
+                continue;
+            }
+            switch (op.kind) {
+            case DrawOp::Kind::Text: {
+                // A growing text prints the lines that start in this part,
+                // any other text prints whole in the part where it starts.
+                QStringList lines;
+                int first = -1;
+                const QStringList all = op.text.isEmpty() ? QStringList() : op.text.split(u'\n');
+                for (int i = 0; i < int(all.size()); ++i)
+                    if (within(lineTop(op, piece.grows ? i : 0))) {
+                        first = first < 0 ? i : first;
+                        lines << all[i];
+                    }
+                op.rect = clip(op.rect);
+                if (piece.pageNumber ? !within(piece.op.rect.top())
+                                     : lines.isEmpty() && (op.width <= 0 || op.rect.height() <= 0))
+                    continue;
+                op.rect.setHeight(qMax(0, op.rect.height()));
+                op.text = lines.join(u'\n');
+                op.wrap = lines.size() > 1;
+                op.textTop += qMax(first, 0) * op.lineHeight + dy;
+                if (piece.pageNumber)
+                    m_pageNumbers.push_back({int(m_doc.pages.size()) - 1, int(ops.size()), piece.op.text});
+                break;
+            }
+            case DrawOp::Kind::Box:
+                // A box across the cut is closed on each page.
+                if (op.rect.height() > 0 ? clip(op.rect).height() <= 0 : !within(op.rect.top()))
+                    continue;
+                op.rect = clip(op.rect);
+                break;
+            case DrawOp::Kind::Line: {
+                QLine& l = op.line;
+                if (l.y1() == l.y2()) {
+                    if (!within(l.y1()))
+                        continue;
+                    l.translate(0, dy);
+                    break;
+                }
+                // A line across the cut keeps its part on each page.
+                const int a = qMax(qMin(l.y1(), l.y2()), from), b = qMin(qMax(l.y1(), l.y2()), end);
+                if (b < a)
+                    continue;
+                auto xAt = [&](int y) { return l.x1() + (l.x2() - l.x1()) * (y - l.y1()) / (l.y2() - l.y1()); };
+                l = QLine(xAt(a), a + dy - (a == from && a > qMin(l.y1(), l.y2()) ? lead : 0), xAt(b), b + dy);
+                break;
+            }
+            }
+            ops.push_back(op);
+        }
+    }
+
+    // A band that keeps its height: headers, footers and lines repeated at
+    // the top of a page.
+    void emitFixed(const Band& b, const Row* row, const Row* own, const Table* ownTable)
+    {
+        const PlacedBand band = measure(b, row, own, ownTable, true);
+        emitSlice(band, 0, band.height, 0);
+        m_y += band.height;
     }
 
     QVariant valueOf(const Element& e, const QString& field, const Row* row, const Row* own, const Table* ownTable) const
@@ -325,132 +554,195 @@ private:
         return row ? (*row)[m_main.column(field)] : QVariant();
     }
 
-    // A text as printed: cut to its box unless it wraps, after shrinking
-    // when it may (one that also wraps breaks into lines only when it does
-    // not fit on one line at the smallest size); a page number is kept as
-    // its format, filled in when the page count is known. Most texts fit as
-    // they are, which the font's own metrics tell at once.
-    void addText(const Element& e, const QRect& rect, const QString& text,
-                 DrawOp::Kind kind = DrawOp::Kind::Text)
-    {
-        DrawOp op;
-        op.kind = kind;
-        op.rect = rect;
-        op.font = m_fontIndex.at(e.font);
-        op.align = e.align;
-        op.wrap = e.wrap;
-        op.width = e.border;
-        if (kind == DrawOp::Kind::PageNumber || (e.wrap && !e.shrink)) {
-            op.text = text;
-        } else {
-            const int width = rect.width() - 2 * TextPadding;
-            const Fit& fit = fitted({op.font, width, e.wrap ? rect.height() : 0, e.shrink, e.wrap, text});
-            op.shrink = fit.shrink;
-            op.text = fit.text;
-        }
-        m_doc.pages.back().ops.push_back(op);
-    }
-
-    // A text fitted to its box as addText says. Measuring a text costs more
-    // than placing it, and reports print the same grades and names in the
-    // same columns again and again: each is measured once.
+    // A text fitted to its box by the one rule (Fonts.h). Reports print the
+    // same grades and names in the same columns again and again: each is
+    // fitted once. The fits stay where they are as more are added, so a
+    // band holds on to those of its texts while it is measured.
     struct FitKey {
         int font;
         int width;
-        int height;   // of a box whose text may wrap; 0 otherwise
-        bool shrink;
-        bool wrap;
+        int height;   // 0: a box that grows
         QString text;
         bool operator==(const FitKey&) const = default;
-        friend size_t qHash(const FitKey& k, size_t seed)
-        {
-            return qHashMulti(seed, k.font, k.width, k.height, k.shrink, k.wrap, k.text);
-        }
     };
-    struct Fit {
-        qreal shrink = 1.0;
-        QString text;
+    struct FitKeyHash {
+        size_t operator()(const FitKey& k) const { return qHashMulti(0, k.font, k.width, k.height, k.text); }
     };
-    const Fit& fitted(const FitKey& key)
+    const FittedText& fitted(const FitKey& key)
     {
-        auto it = m_fits.constFind(key);
-        if (it != m_fits.constEnd())
-            return *it;
-        Fit fit;
-        const FontSpec& spec = m_doc.fonts[size_t(key.font)];
-        const QFontMetricsF& metrics = m_metrics[size_t(key.font)];
-        if (metrics.horizontalAdvance(key.text) <= key.width) {
-            fit.text = key.text;
-        } else if (key.wrap) {
-            const FittedText wrapped = wrapToFit(key.text, spec, key.width, key.height);
-            fit.text = wrapped.text;
-            fit.shrink = wrapped.shrink;
-        } else if (key.shrink) {
-            fit.shrink = shrinkToFit(key.text, spec, key.width);
-            fit.text = fitText(key.text, QFontMetricsF(makeFont(spec, fit.shrink)), key.width);
-        } else {
-            fit.text = fitText(key.text, metrics, key.width);
-        }
-        return *m_fits.insert(key, fit);
+        auto it = m_fits.find(key);
+        if (it == m_fits.end())
+            it = m_fits.emplace(key, fitText(key.text, m_doc.fonts[size_t(key.font)], key.width, key.height)).first;
+        return it->second;
     }
 
-    void addShape(DrawOp::Kind kind, const QRect& rect, const QLine& line, int width)
+    // The band as it prints for a row. A text that may grow (and fixed is
+    // false) takes the height its lines need; every point of the band below
+    // the foot of such a text moves down by its growth (after the move of
+    // its own top), so the elements below it move down, and boxes, lines and
+    // frames that reach below it stretch. Every other text keeps its place
+    // and height; its lines are centred in that height.
+    PlacedBand measure(const Band& b, const Row* row, const Row* own, const Table* ownTable, bool fixed)
     {
-        DrawOp op;
-        op.kind = kind;
-        op.rect = rect;
-        op.line = line;
-        op.width = width;
-        m_doc.pages.back().ops.push_back(op);
-    }
-
-    void emitBand(const Band& b, const Row* row, const Row* own, const Table* ownTable)
-    {
+        struct Cell {
+            const Element* e;
+            QRect box;
+            QString text;
+            const FittedText* fit = nullptr;
+            int height = 0;
+        };
+        std::vector<Cell> cells;
         const int ox = m_t.marginLeft;
-        const int oy = m_y;
         for (const Element& e : b.elements) {
-            const QRect box(ox + e.x, oy + e.y, e.w, e.h);
+            const QRect box(ox + e.x, e.y, e.w, e.h);
             switch (e.type) {
             case Element::Type::Field:
-                addText(e, box, displayText(valueOf(e, e.field, row, own, ownTable)));
+                cells.push_back({&e, box, displayText(valueOf(e, e.field, row, own, ownTable))});
                 break;
             case Element::Type::Columns: {
                 const QStringList fields = e.fields();
                 for (qsizetype i = 0; i < fields.size(); ++i)
-                    addText(e, box.translated(int(i) * e.step, 0),
-                            displayText(valueOf(e, fields[i], row, own, ownTable)));
+                    cells.push_back({&e, box.translated(int(i) * e.step, 0),
+                                     displayText(valueOf(e, fields[i], row, own, ownTable))});
                 break;
             }
             case Element::Type::Text:
-                addText(e, box, e.text);
+            case Element::Type::PageNumber:
+                cells.push_back({&e, box, e.text});
                 break;
             case Element::Type::Parameter: {
                 const auto it = m_in.parameters.find(e.parameter.toLower());
-                addText(e, box, it == m_in.parameters.end() ? QString() : it->second);
+                cells.push_back({&e, box, it == m_in.parameters.end() ? QString() : it->second});
                 break;
             }
-            case Element::Type::PageNumber:
-                addText(e, box, e.text, DrawOp::Kind::PageNumber);
-                break;
             case Element::Type::Line:
-                addShape(DrawOp::Kind::Line, {}, QLine(ox + e.x, oy + e.y, ox + e.x2, oy + e.y2), e.border);
-                break;
             case Element::Type::Box:
-                addShape(DrawOp::Kind::Box, box, {}, e.border);
                 break;
             }
         }
-        m_y += b.height;
+
+        // How far down each point of the band moves: steps at the feet of
+        // the texts that grow, sorted by foot.
+        struct Step {
+            int foot;
+            int shift;
+        };
+        std::vector<Step> steps;
+        auto shift = [&](int y) {
+            int d = 0;
+            for (const Step& s : steps)
+                if (s.foot <= y)
+                    d = qMax(d, s.shift);
+            return d;
+        };
+        std::vector<const Cell*> growing;
+        for (Cell& c : cells) {
+            c.height = c.box.height();
+            if (c.e->type == Element::Type::PageNumber)
+                continue;
+            const bool grows = c.e->grow && !fixed;
+            c.fit = &fitted({m_fontIndex.at(c.e->font), c.box.width() - 2 * TextPadding, grows ? 0 : c.box.height(),
+                             c.text});
+            if (grows && c.fit->height() > c.box.height()) {
+                c.height = qCeil(c.fit->height());
+                growing.push_back(&c);
+            }
+        }
+        std::sort(growing.begin(), growing.end(), [](const Cell* a, const Cell* b) {
+            return a->box.top() + a->box.height() < b->box.top() + b->box.height();
+        });
+        for (const Cell* c : growing)
+            steps.push_back({c->box.top() + c->box.height(), shift(c->box.top()) + c->height - c->box.height()});
+
+        PlacedBand placed;
+        placed.height = b.height + shift(b.height);
+        size_t next = 0;
+        for (const Element& e : b.elements) {
+            if (e.type == Element::Type::Line) {
+                PlacedBand::Piece piece;
+                piece.op.kind = DrawOp::Kind::Line;
+                piece.op.line = QLine(ox + e.x, e.y + shift(e.y), ox + e.x2, e.y2 + shift(e.y2));
+                piece.op.width = e.border;
+                placed.pieces.push_back(piece);
+                continue;
+            }
+            if (e.type == Element::Type::Box) {
+                PlacedBand::Piece piece;
+                piece.op.kind = DrawOp::Kind::Box;
+                const int top = e.y + shift(e.y), bottom = e.y + e.h + shift(e.y + e.h);
+                piece.op.rect = QRect(ox + e.x, top, e.w, bottom - top);
+                piece.op.width = e.border;
+                placed.pieces.push_back(piece);
+                continue;
+            }
+            for (; next < cells.size() && cells[next].e == &e; ++next) {
+                const Cell& c = cells[next];
+                PlacedBand::Piece piece;
+                DrawOp& op = piece.op;
+                op.kind = DrawOp::Kind::Text;
+                const int top = c.box.top() + shift(c.box.top());
+                const int bottom = qMax(top + c.height, c.box.top() + c.box.height() + shift(c.box.top() + c.box.height()));
+                op.rect = QRect(c.box.left(), top, c.box.width(), bottom - top);
+                op.font = m_fontIndex.at(e.font);
+                op.align = e.align;
+                op.width = e.border;
+                if (c.fit) {
+                    op.text = c.fit->lines.join(u'\n');
+                    op.wrap = c.fit->lines.size() > 1;
+                    op.shrink = c.fit->shrink;
+                    op.lineHeight = c.fit->lineHeight;
+                    op.textTop = top + (c.height - c.fit->height()) / 2;
+                    piece.grows = c.height > c.box.height();
+                } else {
+                    op.text = c.text;   // the page number's format
+                    piece.pageNumber = true;
+                }
+                placed.pieces.push_back(piece);
+            }
+        }
+        return placed;
     }
+
+    // The page numbers, once the pages are counted, fitted to their boxes.
+    void numberPages()
+    {
+        for (const PageNumber& n : m_pageNumbers) {
+            DrawOp& op = m_doc.pages[size_t(n.page)].ops[size_t(n.op)];
+            QString text = n.format;
+            text.replace(QStringLiteral("{page}"), QString::number(n.page + 1));
+            text.replace(QStringLiteral("{pages}"), QString::number(m_doc.pages.size()));
+            const FittedText& fit = fitted({op.font, op.rect.width() - 2 * TextPadding, op.rect.height(), text});
+            op.text = fit.lines.join(u'\n');
+            op.wrap = fit.lines.size() > 1;
+            op.shrink = fit.shrink;
+            op.lineHeight = fit.lineHeight;
+            op.textTop = op.rect.top() + (op.rect.height() - fit.height()) / 2;
+        }
+    }
+
+    struct PageNumber {
+        int page;
+        int op;
+        QString format;
+    };
+    // The first line of the lines kept together that are being placed,
+    // repeated at the top of each page they run onto.
+    struct Block {
+        const Band* band = nullptr;
+        const Row* row = nullptr;
+        const Row* first = nullptr;
+        const Table* table = nullptr;
+    };
 
     const LayoutInput& m_in;
     const Template& m_t;
     const Table& m_main;
     std::map<QString, LinkedRows> m_linked;
     std::map<QString, int> m_fontIndex;
-    std::vector<QFontMetricsF> m_metrics;   // by font index
-    QHash<FitKey, Fit> m_fits;
+    std::unordered_map<FitKey, FittedText, FitKeyHash> m_fits;
     Document m_doc;
+    std::vector<PageNumber> m_pageNumbers;
+    Block m_block;
     int m_y = 0;
     int m_footerHeight = 0;
     int m_bodyBottom = 0;
@@ -461,14 +753,6 @@ private:
 };
 
 } // namespace
-
-QString Document::pageNumberText(const DrawOp& op, int pageIndex) const
-{
-    QString text = op.text;
-    text.replace(QStringLiteral("{page}"), QString::number(pageIndex + 1));
-    text.replace(QStringLiteral("{pages}"), QString::number(pages.size()));
-    return text;
-}
 
 Document layOut(const LayoutInput& input)
 {

@@ -13,36 +13,21 @@ namespace plat::report {
 
 namespace {
 
-int alignmentOf(const DrawOp& op)
-{
-    int flags = op.wrap ? (Qt::AlignTop | Qt::TextWordWrap) : (Qt::AlignVCenter | Qt::TextSingleLine);
-    switch (op.align) {
-    case Align::Left:
-        flags |= Qt::AlignLeft;
-        break;
-    case Align::Center:
-        flags |= Qt::AlignHCenter;
-        break;
-    case Align::Right:
-        flags |= Qt::AlignRight;
-        break;
-    }
-    return flags;
-}
-
 struct DocumentFonts {
+    struct Sized {
+        QFont font;
+        QFontMetricsF metrics;
+    };
     std::vector<FontSpec> specs;
-    std::vector<QFont> fonts;
-    std::vector<qreal> heights;   // of a line, in the units of the layout
-    std::map<std::pair<int, qreal>, QFont> shrunk;   // by font index and share of its size
+    std::map<std::pair<int, qreal>, Sized> sized;   // by font index and share of its size
 
-    const QFont& font(const DrawOp& op)
+    const Sized& of(const DrawOp& op)
     {
-        if (op.shrink >= 1.0)
-            return fonts.at(size_t(op.font));
-        auto it = shrunk.find({op.font, op.shrink});
-        if (it == shrunk.end())
-            it = shrunk.emplace(std::pair{op.font, op.shrink}, makeFont(specs.at(size_t(op.font)), op.shrink)).first;
+        auto it = sized.find({op.font, op.shrink});
+        if (it == sized.end()) {
+            const QFont font = makeFont(specs.at(size_t(op.font)), op.shrink);
+            it = sized.emplace(std::pair{op.font, op.shrink}, Sized{font, QFontMetricsF(font)}).first;
+        }
         return it->second;
     }
 };
@@ -56,40 +41,36 @@ void setPenWidth(QPainter& painter, int width)
         painter.setPen(QPen(Qt::black, width));
 }
 
-// A single line that the layout has cut to its box (fitted) stays inside
-// it when the box is as high as the line: it is drawn without a clip, which
-// in a PDF costs more than the text itself.
-void drawText(QPainter& painter, DocumentFonts& fonts, const DrawOp& op, const QString& text, bool fitted)
+// The layout has fitted every text to its box and placed its lines: each
+// line is drawn at its place, so nothing needs a clip.
+void drawText(QPainter& painter, DocumentFonts& fonts, const DrawOp& op)
 {
     if (op.width > 0) {
         setPenWidth(painter, op.width);
         painter.drawRect(op.rect);
     }
-    if (text.isEmpty())
+    if (op.text.isEmpty())
         return;
-    painter.setFont(fonts.font(op));
-    const QRect inner = op.rect.adjusted(TextPadding, 0, -TextPadding, 0);
-    if (fitted && !op.wrap && fonts.heights.at(size_t(op.font)) <= op.rect.height()) {
-        painter.drawText(inner, alignmentOf(op), text);
-        return;
+    const DocumentFonts::Sized& sized = fonts.of(op);
+    painter.setFont(sized.font);
+    const qreal left = op.rect.left() + TextPadding;
+    const qreal right = op.rect.left() + op.rect.width() - TextPadding;
+    qreal baseline = op.textTop + sized.metrics.ascent();
+    for (const QString& line : op.text.split(u'\n')) {
+        qreal x = left;
+        if (op.align != Align::Left) {
+            const qreal width = sized.metrics.horizontalAdvance(line);
+            x = op.align == Align::Right ? right - width : (left + right - width) / 2;
+        }
+        painter.drawText(QPointF(x, baseline), line);
+        baseline += op.lineHeight;
     }
-    // The clip is switched off again rather than restored with the painter's
-    // state: a preview replays the page from a recording, which does not
-    // bring back the earlier clip on a restore, and every later line would be
-    // cut to this box.
-    painter.setClipRect(op.rect);
-    painter.drawText(inner, alignmentOf(op), text);
-    painter.setClipping(false);
 }
 
 DocumentFonts fontsOf(const Document& document)
 {
     DocumentFonts fonts;
-    for (const FontSpec& spec : document.fonts) {
-        fonts.specs.push_back(spec);
-        fonts.fonts.push_back(makeFont(spec));
-        fonts.heights.push_back(QFontMetricsF(fonts.fonts.back()).height());
-    }
+    fonts.specs = document.fonts;
     return fonts;
 }
 
@@ -105,10 +86,7 @@ void paintPageWith(QPainter& painter, DocumentFonts& fonts, const Document& docu
     for (const DrawOp& op : document.pages.at(size_t(pageIndex)).ops) {
         switch (op.kind) {
         case DrawOp::Kind::Text:
-            drawText(painter, fonts, op, op.text, true);
-            break;
-        case DrawOp::Kind::PageNumber:
-            drawText(painter, fonts, op, document.pageNumberText(op, pageIndex), false);
+            drawText(painter, fonts, op);
             break;
         case DrawOp::Kind::Line:
             setPenWidth(painter, op.width);

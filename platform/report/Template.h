@@ -32,8 +32,7 @@ struct Element {
     QString source;      // the linked source whose first row gives the value, instead of the band's row
     QString font;        // a name of Template::fonts
     Align align = Align::Left;
-    bool wrap = false;   // text breaks into lines inside the box instead of being cut
-    bool shrink = false; // a text too long for its box is printed smaller, down to MinimumShrink, before it is cut
+    bool grow = false;   // a text of any length: its box grows to hold its lines, the band with it
     int border = 0;      // width of the frame around the box (Line, Box: of the line); 0 none
     int first = 1;       // Columns: number of the first column
     int count = 0;       // Columns: how many columns
@@ -44,10 +43,13 @@ struct Element {
 };
 
 // A horizontal strip of the page. With a source, it prints once for each
-// row of that linked source that belongs to the current row.
+// row of that linked source that belongs to the current row; those rows
+// that follow one another with the same values of keepTogether are kept on
+// one page (a pupil's line and the lines under it).
 struct Band {
     int height = 0;
     QString source;
+    QStringList keepTogether;
     std::vector<Element> elements;
 };
 

@@ -245,8 +245,7 @@ Element readElement(Node n, const Template& t)
     if (!t.fonts.count(e.font))
         n.fail(QStringLiteral("la fuente «%1» no está en «fonts»").arg(e.font));
     e.align = readAlign(n);
-    e.wrap = n.flag(QStringLiteral("wrap"));
-    e.shrink = n.flag(QStringLiteral("shrink"));
+    e.grow = n.flag(QStringLiteral("grow"));
     e.border = n.twips(QStringLiteral("border"));
     n.done();
     return e;
@@ -259,6 +258,9 @@ Band readBand(Node n, const Template& t)
     if (b.height <= 0)
         n.fail(QStringLiteral("«height» debe ser mayor que 0"));
     b.source = n.text(QStringLiteral("source"));
+    b.keepTogether = n.texts(QStringLiteral("keepTogether"));
+    if (!b.keepTogether.isEmpty() && b.source.isEmpty())
+        n.fail(QStringLiteral("«keepTogether» solo vale en una banda con «source»"));
     for (Node& e : n.objects(QStringLiteral("elements")))
         b.elements.push_back(readElement(std::move(e), t));
     n.done();

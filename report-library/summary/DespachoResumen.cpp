@@ -36,61 +36,70 @@ const QStringList& TablasResumen()
     return tablas;
 }
 
-PlanResumen PlanificarResumen(qint32 tipo, bool objetivos, bool eso, bool rec, bool primera, bool e0, bool az)
+QList<PlanResumen> PlanificarResumen(const EleccionResumen& e)
 {
-    const QString principal = e0 ? (az ? ArchivoAlfabetico : ArchivoPorNumero) : ArchivoPrincipal;
-    const bool matrizPosible = tipo == 1 || tipo == 2 || (tipo == 3 && objetivos);
-    if (matrizPosible && !eso)
-        return {ArchivoMatriz, ConstructorResumen::Matriz, false};
-    return {principal, ConstructorResumen::Principal, rec && primera};
+    const qint32 tipo = e.tipo.value_or(0);
+    const bool bucle = e.recuperacion && e.primeraEvaluacion;
+    if (tipo <= 0) {
+        QList<PlanResumen> planes;
+        if (!e.tiposInfPri.isEmpty() && !e.recuperacion)
+            planes.append({ArchivoMatriz, ConstructorResumen::Matriz, e.tiposInfPri, false});
+        if (!e.tiposResto.isEmpty())
+            planes.append({ArchivoPrincipal, ConstructorResumen::Principal, e.tiposResto, bucle});
+        return planes;
+    }
+    const QString principal = e.evaluacion == 0 ? (e.alfabetico ? ArchivoAlfabetico : ArchivoPorNumero)
+                                                : ArchivoPrincipal;
+    const bool matrizPosible = tipo == 1 || tipo == 2 || (tipo == 3 && e.objetivos);
+    if (matrizPosible && !e.soloMaterias)
+        return {{ArchivoMatriz, ConstructorResumen::Matriz, {tipo}, false}};
+    return {{principal, ConstructorResumen::Principal, {tipo}, bucle}};
 }
 
 namespace {
 
-// The builds of one click, inside its report run; the result of the run.
+// What one build found, and the sections it could not show whole.
 struct Construccion {
     int resultado = SinDatos;
-    bool fallo = false;   // a builder failed and has said so
     QStringList cortadas;
 };
 
-Construccion Construir(AccionesResumen& acciones, const PlanResumen& plan, const ListaIds& tipos)
+// One build; in the evaluation loop, its result is 1 when some evaluation
+// had data and 0 otherwise, also when a failing build ended the loop.
+Construccion Construir(AccionesResumen& acciones, const PlanResumen& plan)
 {
     Construccion c;
     if (plan.constructor == ConstructorResumen::Matriz) {
-        c.resultado = acciones.GenerarMatriz(tipos, c.cortadas);
-    } else if (!plan.bucleEvaluaciones) {
-        qint32 bloque = 0;
-        c.resultado = acciones.GenerarPrincipal(tipos, bloque, c.cortadas);
-    } else {
-        // Every evaluation after the first, one after another in one report;
-        // the first is chosen again at the end, whatever happens.
-        qint32 bloque = 0;
-        bool hubo = false;
-        const int cuantas = qMin(acciones.NumeroEvaluaciones(), MaximoEvaluaciones + 1);
-        try {
-            for (int i = 1; i < cuantas; ++i) {
-                acciones.ElegirEvaluacion(i);
-                const int r = acciones.GenerarPrincipal(tipos, bloque, c.cortadas);
-                if (r == FalloConstructor) {
-                    c.fallo = true;
-                    break;
-                }
-                hubo = hubo || r == HayDatos;
-            }
-        } catch (...) {
-            try {
-                acciones.ElegirEvaluacion(0);
-            } catch (...) {
-                // The error already on its way is the one to report.
-            }
-            throw;
-        }
-        acciones.ElegirEvaluacion(0);
-        c.resultado = hubo ? HayDatos : SinDatos;
+        c.resultado = acciones.GenerarMatriz(plan.tipos, c.cortadas);
         return c;
     }
-    c.fallo = c.resultado == FalloConstructor;
+    qint32 bloque = 0;
+    if (!plan.bucleEvaluaciones) {
+        c.resultado = acciones.GenerarPrincipal(plan.tipos, bloque, c.cortadas);
+        return c;
+    }
+    // Every evaluation after the first, one after another in one report;
+    // the first is chosen again at the end, whatever happens.
+    bool hubo = false;
+    const int cuantas = qMin(acciones.NumeroEvaluaciones(), MaximoEvaluaciones + 1);
+    try {
+        for (int i = 1; i < cuantas; ++i) {
+            acciones.ElegirEvaluacion(i);
+            const int r = acciones.GenerarPrincipal(plan.tipos, bloque, c.cortadas);
+            if (r == FalloConstructor)
+                break;
+            hubo = hubo || r == HayDatos;
+        }
+    } catch (...) {
+        try {
+            acciones.ElegirEvaluacion(0);
+        } catch (...) {
+            // The error already on its way is the one to report.
+        }
+        throw;
+    }
+    acciones.ElegirEvaluacion(0);
+    c.resultado = hubo ? HayDatos : SinDatos;
     return c;
 }
 
@@ -101,24 +110,18 @@ void EjecutarResumen(AccionesResumen& acciones, plat::db::Connection& conInforme
     const EleccionResumen eleccion = acciones.Eleccion();
     if (!eleccion.tipo)
         return;   // the report buttons are enabled only with a teaching type chosen
-    const PlanResumen plan = PlanificarResumen(*eleccion.tipo, eleccion.objetivos, eleccion.soloMaterias,
-                                               eleccion.recuperacion, eleccion.primeraEvaluacion,
-                                               eleccion.evaluacion == 0, eleccion.alfabetico);
-    bool fallo = false;
-    {
-        // The run: what the builds write is kept only to be shown; it is
-        // rolled back when they find nothing or fail.
+    try {
+        acciones.Reparar();
+    } catch (...) {
+        // A publication that cannot be repaired fails in the builder, which says so.
+    }
+    for (const PlanResumen& plan : PlanificarResumen(eleccion)) {
+        // The run: what the build writes is kept only to be shown; it is
+        // rolled back when it finds nothing or fails.
         EjecucionInforme ejecucion(conInformes);
         for (const QString& tabla : TablasResumen())
             conInformes.execute(QStringLiteral("DELETE FROM [%1]").arg(tabla));
-        try {
-            acciones.Reparar();
-        } catch (...) {
-            // A publication that cannot be repaired fails in the builder, which says so.
-        }
-
-        const Construccion c = Construir(acciones, plan, ListaIds{*eleccion.tipo});
-        fallo = c.fallo;
+        const Construccion c = Construir(acciones, plan);
         if (c.resultado == HayDatos) {
             hayDatos = 1;
             if (!c.cortadas.isEmpty()) {
@@ -132,7 +135,7 @@ void EjecutarResumen(AccionesResumen& acciones, plat::db::Connection& conInforme
             hayDatos = 0;
         }
     }
-    if (hayDatos == 0 && !fallo) {
+    if (hayDatos == 0) {
         plat::sys::beep();
         plat::sys::msgBox(TextoRecurso(413), plat::sys::Information, TextoRecurso(100));
     }

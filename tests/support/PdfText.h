@@ -5,8 +5,11 @@
 // The templates name one font family that the setup installs, so the text
 // is the same on every machine.
 
+#include <QRectF>
 #include <QString>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace testsupport {
 
@@ -18,6 +21,15 @@ struct PdfPages {
     QString paper;                 // "A4" when pdfinfo names it so
 };
 PdfPages pdfPages(const QString& path);
+
+// A word of a PDF where pdftotext -bbox finds it: its page (from 0) and its
+// box in points from the page's top left corner.
+struct PdfWord {
+    int page = 0;
+    QString text;
+    QRectF box;
+};
+std::vector<PdfWord> pdfWords(const QString& path);
 
 // Compares text with the file at expectedPath; when they differ, the text
 // is written beside the build as "<expected file name>.actual" for review.

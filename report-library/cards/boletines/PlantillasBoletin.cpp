@@ -17,9 +17,10 @@ constexpr int Ancho = AnchoPagina - 2 * Margen;   // the printable width
 
 enum class Columna { Nota, Actitud, Observacion, Concepto, Procedimiento, Medidas };
 
-// A grade column and its width. A column holds a short grade text (centred,
-// shrunk on one line when too long) or a long description, read from the
-// left and wrapped; observations and support measures are always long.
+// A grade column and its width. A column holds a short grade text
+// (centred) or a long description, read from the left, whose line grows to
+// hold it; observations are always long, support measures never (they are
+// one of three short texts).
 struct ColumnaVariante {
     Columna columna;
     int ancho;
@@ -31,10 +32,13 @@ struct Variante {
     bool final;
     const char* subinforme;   // "54 Sub.rpt", "Observaciones sub.rpt" or none
     std::vector<ColumnaVariante> columnas;
-    int alto;                 // of a subject line: one row (300) or, wrapping every text, two or three
+    int alto;                 // of a subject line as designed: one row (300), or room for two; its texts grow it
     bool leyendaValores;      // primary education: the labels of the values
     bool ciclos;              // secondary education: "1º 2º 3º"
 };
+
+// A subject line with room for two lines of its texts; a longer text grows it.
+constexpr int DosLineas = 420;
 
 const char* const SubMaterias = "54 Sub.rpt";
 const char* const SubObservaciones = "Observaciones sub.rpt";
@@ -54,24 +58,24 @@ const std::vector<Variante>& Variantes()
     const std::vector<ColumnaVariante> superiores{{C::Nota, 1500}, {C::Actitud, 1500}};
     static const std::vector<Variante> variantes{
         {"48 Boletin de evaluacion infantil.rpt", false, nullptr,
-         {{C::Nota, 2600, true}, {C::Actitud, 1300}, {C::Observacion, 3000}}, 640, false, false},
+         {{C::Nota, 2600, true}, {C::Actitud, 1300}, {C::Observacion, 3000}}, DosLineas, false, false},
         {"54 Boletin de evaluacion primaria.rpt", false, SubMaterias,
          {{C::Nota, 1300}, {C::Actitud, 1100}, {C::Observacion, 1420}, {C::Concepto, 1420, true},
           {C::Procedimiento, 1510, true}},
-         640, true, false},
-        {"55-56 Boletin final de ciclo primaria.rpt", true, nullptr, finales, 640, false, false},
+         DosLineas, true, false},
+        {"55-56 Boletin final de ciclo primaria.rpt", true, nullptr, finales, DosLineas, false, false},
         {"63 Boletin secundaria con objetivos 5ev.rpt", false, SubMaterias, eso, 380, false, true},
         {"63 Boletin de evaluacion secundariaMOD.rpt", false, SubObservaciones, esoSinObservacion, 380, false, true},
         {"63 Boletin secundaria con objetivos 3ev.rpt", false, SubMaterias, eso, 380, false, true},
         {"63 Boletin de evaluación secundaria 3ev.rpt", false, SubObservaciones, esoSinObservacion, 380, false, true},
-        {"64-65 Boletin final curso-ciclo ESO.rpt", true, nullptr, finales, 640, false, false},
+        {"64-65 Boletin final curso-ciclo ESO.rpt", true, nullptr, finales, DosLineas, false, false},
         {"70-84 Boletin de Bachillerato y COU.rpt", false, nullptr,
-         {{C::Nota, 1300}, {C::Actitud, 1300}, {C::Observacion, 3800}}, 640, false, false},
-        {"71-85 Boletin final de Bachillerato y COU.rpt", true, nullptr, finales, 640, false, false},
+         {{C::Nota, 1300}, {C::Actitud, 1300}, {C::Observacion, 3800}}, DosLineas, false, false},
+        {"71-85 Boletin final de Bachillerato y COU.rpt", true, nullptr, finales, DosLineas, false, false},
         {"78 Boletin Formacion Profesional.rpt", false, SubObservaciones, superiores, 300, false, false},
-        {"79 Boletin final formacion profesional.rpt", true, nullptr, finales, 640, false, false},
+        {"79 Boletin final formacion profesional.rpt", true, nullptr, finales, DosLineas, false, false},
         {"91-97 Boletin ciclos formativos y grado superior.rpt", false, SubObservaciones, superiores, 300, false, false},
-        {"92-98 Boletin final ciclos formativos y grado superior.rpt", true, nullptr, finales, 640, false, false},
+        {"92-98 Boletin final ciclos formativos y grado superior.rpt", true, nullptr, finales, DosLineas, false, false},
     };
     return variantes;
 }
@@ -109,22 +113,19 @@ QJsonObject Texto(const QString& texto, int x, int y, int w, int h, const char* 
     return e;
 }
 
-// What a field does with a text too long for its box: cut it, break it
-// into lines, print it smaller, or print it smaller and break it into lines
-// only when even the smallest size does not fit on one.
-enum Ajuste { Cortar = 0, Envolver = 1, Reducir = 2, ReducirYEnvolver = Envolver | Reducir };
+// Whether a field's box keeps its height (its text fitted to it, smaller or
+// cut with "…" when it must) or grows with text written at any length.
+enum Altura { Fija, Crece };
 
 QJsonObject Campo(const char* campo, int x, int y, int w, int h, const char* fuente, const char* alineado = nullptr,
-                  Ajuste ajuste = Cortar, const char* fuenteDatos = nullptr)
+                  Altura altura = Fija, const char* fuenteDatos = nullptr)
 {
     QJsonObject e = Caja("field", x, y, w, h, fuente);
     e["field"] = campo;
     if (alineado)
         e["align"] = alineado;
-    if (ajuste & Envolver)
-        e["wrap"] = true;
-    if (ajuste & Reducir)
-        e["shrink"] = true;
+    if (altura == Crece)
+        e["grow"] = true;
     if (fuenteDatos)
         e["source"] = fuenteDatos;
     return e;
@@ -140,6 +141,15 @@ QJsonObject Banda(int alto, const QJsonArray& elementos, const char* fuenteDatos
     QJsonObject b{{"height", alto}, {"elements", elementos}};
     if (fuenteDatos)
         b["source"] = fuenteDatos;
+    return b;
+}
+
+// A band of a source whose rows with the same value of the column
+// `bloque` are kept together on a page.
+QJsonObject BandaAgrupada(int alto, const QJsonArray& elementos, const char* fuenteDatos, const char* bloque)
+{
+    QJsonObject b = Banda(alto, elementos, fuenteDatos);
+    b["keepTogether"] = QJsonArray{bloque};
     return b;
 }
 
@@ -162,9 +172,13 @@ const char* const ConsultaBoletin =
 // then the lines that hang under it (those naming it as their associated
 // subject, whatever their kind), set in beneath it; and the legend of the
 // values' grades of primary education ("Actitudes: Valoración /
-// Evolución"). A line of its own stands at the left, whatever its kind.
+// Evolución"). A line of its own stands at the left, whatever its kind. A
+// subject and the lines under it share their block number, to be kept
+// together on a page.
 const char* const ConsultaLineas =
     "SELECT codBoletin AS IDBoletin, CASE WHEN IFNULL(codmateriaasociada,0)<>0 THEN '' ELSE Materia END AS materia, "
+    "SUM(CASE WHEN IFNULL(codmateriaasociada,0)<>0 THEN 0 ELSE 1 END) OVER (PARTITION BY codBoletin ORDER BY rowid) "
+    "AS bloque, "
     "CASE WHEN IFNULL(codmateriaasociada,0)<>0 THEN Materia ELSE '' END AS objetivo, Nota, NotaActitud, NotaObservacion, "
     "NotaConcepto, NotaProcedimiento, MedidasAdoptadas, "
     "TRIM(IFNULL(LiteralValorActitud,'')) || CASE WHEN TRIM(IFNULL(literaltiponota1,''))<>'' "
@@ -201,7 +215,7 @@ QJsonObject Plantilla(const Variante& v)
     QJsonArray alumno{
         QJsonObject{{"type", "box"}, {"x", 0}, {"y", 40}, {"w", Ancho}, {"h", 1260}, {"width", 10}},
         Texto("Alumno/a:", 150, 120, etiqueta, 280, "etiqueta"),
-        Campo("alumno", valor, 120, 5700, 280, "dato", nullptr, Reducir),
+        Campo("alumno", valor, 120, 5700, 280, "dato"),
         Texto("Nº de orden:", derecha, 120, etiqueta, 280, "etiqueta"),
         Campo("numero", valorDerecha, 120, 1300, 280, "dato"),
         Texto("Curso:", 150, 400, etiqueta, 280, "etiqueta"),
@@ -215,7 +229,7 @@ QJsonObject Plantilla(const Variante& v)
         Texto("Fecha:", derecha, 680, etiqueta, 280, "etiqueta"),
         Campo("fecha", valorDerecha, 680, 1300, 280, "dato"),
         Texto("Tutor/a:", 150, 960, etiqueta, 280, "etiqueta"),
-        Campo("tutor", valor, 960, 3900, 280, "dato", nullptr, Reducir),
+        Campo("tutor", valor, 960, 3900, 280, "dato"),
         Texto("Medidas de apoyo:", 5500, 960, 1800, 280, "etiqueta"),
         Campo("medidas", derecha, 960, Ancho - derecha - 100, 280, "dato"),
     };
@@ -235,25 +249,21 @@ QJsonObject Plantilla(const Variante& v)
         anchoColumnas += c.ancho;
     const int anchoMateria = Ancho - anchoColumnas;
     const int alto = v.alto;
-    // Names and short grades keep to one line, smaller when they must;
-    // in a line of more than one row they break only when even the
-    // smallest size is too long, and long descriptions always do.
-    const bool envolver = alto > 300;
-    const Ajuste corto = envolver ? ReducirYEnvolver : Reducir;
-    const Ajuste largo = envolver ? Envolver : Cortar;
-    QJsonArray titulos{Linea(0, 0, Ancho),
-                       Campo("tituloMateria", 0, 30, anchoMateria, 380, "columna", nullptr, ReducirYEnvolver)};
+    // Subject names and long descriptions grow the line; short grades fit
+    // its height.
+    QJsonArray titulos{Linea(0, 0, Ancho), Campo("tituloMateria", 0, 30, anchoMateria, 380, "columna")};
     QJsonArray celdas{
-        Campo("materia", 0, 10, anchoMateria, alto - 20, "linea", nullptr, corto),
-        Campo("objetivo", 300, 10, anchoMateria - 300, alto - 20, "objetivo", nullptr, corto),
+        Campo("materia", 0, 10, anchoMateria, alto - 20, "linea", nullptr, Crece),
+        Campo("objetivo", 300, 10, anchoMateria - 300, alto - 20, "objetivo", nullptr, Crece),
     };
     int x = anchoMateria;
     for (const ColumnaVariante& c : v.columnas) {
         const Textos t = TextosDe(c.columna, v.final);
-        titulos.append(Campo(t.titulo, x, 30, c.ancho, 380, "columna", "center", ReducirYEnvolver));
-        const bool larga = c.larga || c.columna == Columna::Observacion || c.columna == Columna::Medidas;
-        celdas.append(Campo(t.campo, x, 10, c.ancho, alto - 20, "linea", larga ? nullptr : "center",
-                            larga ? largo : corto));
+        titulos.append(Campo(t.titulo, x, 30, c.ancho, 380, "columna", "center"));
+        const bool larga = c.larga || c.columna == Columna::Observacion;
+        const bool izquierda = larga || c.columna == Columna::Medidas;
+        celdas.append(Campo(t.campo, x, 10, c.ancho, alto - 20, "linea", izquierda ? nullptr : "center",
+                            larga ? Crece : Fija));
         x += c.ancho;
     }
     titulos.append(Linea(0, 430, Ancho));
@@ -275,18 +285,18 @@ QJsonObject Plantilla(const Variante& v)
     }
     pie.append(Banda(420, faltas));
     if (v.leyendaValores)
-        pie.append(Banda(360, {Campo("leyenda", 0, 40, Ancho, 280, "etiqueta", nullptr, Cortar, lineas)}));
+        pie.append(Banda(360, {Campo("leyenda", 0, 40, Ancho, 280, "etiqueta", nullptr, Fija, lineas)}));
     if (observacionesAparte) {
         pie.append(Banda(420, {Texto("Observaciones de las materias:", 0, 120, Ancho, 280, "columna")}));
         pie.append(Banda(520, {
-            Campo("Materia", 0, 20, 2800, 480, "columna", nullptr, Envolver),
-            Campo("NotaObservacion", 2800, 20, Ancho - 2800, 480, "linea", nullptr, Envolver),
+            Campo("Materia", 0, 20, 2800, 480, "columna", nullptr, Crece),
+            Campo("NotaObservacion", 2800, 20, Ancho - 2800, 480, "linea", nullptr, Crece),
         }, SubObservaciones));
     }
     pie.append(Banda(1000, {
         Texto("Observaciones del tutor/a:", 0, 100, Ancho, 280, "columna"),
         QJsonObject{{"type", "box"}, {"x", 0}, {"y", 380}, {"w", Ancho}, {"h", 580}, {"width", 10}},
-        Campo("observacion", 60, 400, Ancho - 120, 540, "linea", nullptr, Envolver),
+        Campo("observacion", 60, 400, Ancho - 120, 540, "linea", nullptr, Crece),
     }));
     pie.append(Banda(760, {
         Texto("El/La tutor/a", 6000, 120, Ancho - 6000, 280, "etiqueta", "center"),
@@ -316,9 +326,9 @@ QJsonObject Plantilla(const Variante& v)
         // that runs onto another page repeats its header there.
         {"groups", QJsonArray{QJsonObject{{"keys", QJsonArray{"IDBoletin"}}, {"pageBreak", true},
                                           {"repeatHeader", true}, {"header", cabecera}, {"footer", pie}}}},
-        {"detail", Banda(alto, celdas, lineas)},
+        {"detail", BandaAgrupada(alto, celdas, lineas, "bloque")},
         {"pageFooter", Banda(300, {
-            Campo("alumno", 0, 60, 6000, 240, "pie", nullptr, Reducir),
+            Campo("alumno", 0, 60, 6000, 240, "pie"),
             Campo("Evaluacion", 6000, 60, Ancho - 6000, 240, "pie", "right"),
         })},
     };

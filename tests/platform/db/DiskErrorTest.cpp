@@ -5,9 +5,20 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <functional>
+#include <QTemporaryDir>
+
 #include <sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <grp.h>
+#include <pwd.h>
+#include <string>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace plat::db::test {
 namespace {
@@ -45,6 +56,80 @@ protected:
     }
 
     static void insert(Connection& db) { db.execute("INSERT INTO Nota VALUES (1, zeroblob(65536))"); }
+
+    struct ChildRun {
+        int status = -1;      // the child's exit status; -1 when it did not end normally
+        std::string output;   // what it printed, errors included
+    };
+
+    // Runs the test named filter of this program in a child process as the
+    // user nobody, whose temporary folder is one of its own.
+    static ChildRun runAsNobody(const std::string& filter)
+    {
+        ChildRun run;
+        const passwd* nobody = getpwnam("nobody");
+        if (!nobody) {
+            run.output = "there is no user nobody";
+            return run;
+        }
+        const uid_t uid = nobody->pw_uid;
+        const gid_t gid = nobody->pw_gid;
+        QTemporaryDir folder;
+        if (!folder.isValid() || chown(QFile::encodeName(folder.path()).constData(), uid, gid) != 0) {
+            run.output = "cannot make a folder for nobody";
+            return run;
+        }
+        const std::string program = std::filesystem::read_symlink("/proc/self/exe");
+        const std::string filterArgument = "--gtest_filter=" + filter;
+        std::vector<std::string> environment;
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, "TMPDIR=", 7) != 0 && std::strncmp(*e, "HOME=", 5) != 0)
+                environment.emplace_back(*e);
+        environment.push_back("TMPDIR=" + folder.path().toStdString());
+        environment.push_back("HOME=" + folder.path().toStdString());
+        std::vector<char*> envp;
+        for (std::string& e : environment)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(filterArgument.c_str()), nullptr};
+
+        int pipeFds[2];
+        if (pipe(pipeFds) != 0) {
+            run.output = "cannot make a pipe";
+            return run;
+        }
+        const pid_t pid = fork();
+        if (pid == 0) {
+            // Only calls that are safe after fork: the user is dropped for
+            // good before the program starts again.
+            dup2(pipeFds[1], STDOUT_FILENO);
+            dup2(pipeFds[1], STDERR_FILENO);
+            close(pipeFds[0]);
+            close(pipeFds[1]);
+            if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0 || geteuid() == 0)
+                _exit(126);
+            execve(program.c_str(), argv, envp.data());
+            _exit(127);
+        }
+        close(pipeFds[1]);
+        if (pid < 0) {
+            close(pipeFds[0]);
+            run.output = "cannot start a child";
+            return run;
+        }
+        char buffer[4096];
+        for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) != 0;)
+            if (n > 0)
+                run.output.append(buffer, size_t(n));
+            else if (errno != EINTR)
+                break;
+        close(pipeFds[0]);
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return run;
+    }
 };
 
 TEST_F(DiskErrorTest, CommonFailuresNameTheFileInSpanish)
@@ -101,10 +186,18 @@ TEST_F(DiskErrorTest, CommonFailuresNameTheFileInSpanish)
         check(c, ++index);
 }
 
+// File permissions do not bind the superuser, and CI runs as root: there
+// the test runs again as the user nobody, in a child of this program that
+// runs it alone. The child is not root, so it runs the checks itself.
 TEST_F(DiskErrorTest, ReadOnlyFilesAndFoldersAreNamed)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not bind the superuser";
+    if (geteuid() == 0) {
+        const ChildRun child = runAsNobody("DiskErrorTest.ReadOnlyFilesAndFoldersAreNamed");
+        EXPECT_EQ(child.status, 0) << child.output;
+        EXPECT_NE(child.output.find("[  PASSED  ] 1 test."), std::string::npos) << child.output;
+        EXPECT_EQ(child.output.find("SKIPPED"), std::string::npos) << child.output;
+        return;
+    }
     const Case cases[] = {
         {"read-only file",
          [](Connection& db, const QString&, const QString& file) {

@@ -2,15 +2,12 @@
 
 #include "PdfText.h"
 
-#include "report/Fonts.h"
-#include "report/Layout.h"
 #include "report/Output.h"
 #include "report/ReportError.h"
 
 #include <QJsonArray>
 #include <QPrinterInfo>
 #include <QRegularExpression>
-#include <QtMath>
 
 namespace plat::report::test {
 namespace {
@@ -203,147 +200,12 @@ TEST_F(ReportEngineTest, AGroupThatRunsOntoAnotherPageRepeatsItsHeader)
     EXPECT_EQ(all[69], "Alumno 70");
     EXPECT_EQ(all.last(), "Suspensos");
     // No body band crosses the page footer.
+    const int pie = d.height - 567 - 300;
     for (const Page& page : d.pages)
         for (const DrawOp& op : page.ops)
-            if (op.kind == DrawOp::Kind::Text) {
-                EXPECT_LE(op.rect.bottom(), d.height - 567 - 300);
+            if (op.kind == DrawOp::Kind::Text && op.rect.top() < pie) {
+                EXPECT_LE(op.rect.top() + op.rect.height(), pie);
             }
-}
-
-// A text too long for its cell is cut to whole characters, breaks into
-// lines when it wraps, or prints smaller when it shrinks: whole when it fits
-// at 60 % of its size, cut at that size when it does not.
-TEST_F(ReportEngineTest, ALongTextIsCutAtItsCellUnlessItWrapsOrShrinks)
-{
-    fillSummary();
-    const QString largo = "Fernández de la Vega Castellanos-Montenegro, María de los Ángeles";
-    const QString medio = "Fernández de la Vega Castellanos-Montenegro, Ana";
-    const struct {
-        const char* opcion;   // "wrap", "shrink" or none
-        QString texto;
-        QString impreso;      // what the cell holds
-        bool reducido;        // printed smaller than its font
-    } casos[] = {
-        {"", largo, "Fernández de la Vega Castellanos-Mo", false},
-        {"wrap", largo, largo, false},
-        {"shrink", medio, medio, true},
-        {"shrink", "Gil Sanz, Eva", "Gil Sanz, Eva", false},
-        {"shrink", largo, QString(), true},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.opcion + (" " + c.texto).toStdString());
-        db.execute("UPDATE [104 ResumenEvaluacion Alumnos] SET alumno=? WHERE orden='9'", {c.texto});
-        const QString file = variant([&](QJsonObject& j) {
-            QJsonObject detail = j["detail"].toObject();
-            QJsonArray elements = detail["elements"].toArray();
-            QJsonObject e = elements[1].toObject();
-            if (*c.opcion)
-                e[c.opcion] = true;
-            elements[1] = e;
-            detail["elements"] = elements;
-            j["detail"] = detail;
-        });
-        ASSERT_TRUE(render(file)) << engine.lastErrorString().toStdString();
-        const DrawOp* cell = nullptr;
-        for (const DrawOp& op : engine.document().pages[0].ops)
-            if (op.kind == DrawOp::Kind::Text && !cell && c.texto.startsWith(op.text) && op.text.size() > 5)
-                cell = &op;
-        ASSERT_NE(cell, nullptr);
-        if (!c.impreso.isEmpty()) {
-            EXPECT_EQ(cell->text, c.impreso);
-        }
-        EXPECT_EQ(cell->shrink < 1.0, c.reducido) << cell->shrink;
-        EXPECT_GE(cell->shrink, MinimumShrink);
-        if (*c.opcion == 'w')
-            continue;
-        const FontSpec& spec = engine.document().fonts[size_t(cell->font)];
-        const QFontMetricsF metrics(makeFont(spec, cell->shrink));
-        const int ancho = cell->rect.width() - 2 * TextPadding;
-        EXPECT_LE(metrics.horizontalAdvance(cell->text), ancho) << "the text fits as printed";
-        if (cell->text != c.texto) {
-            EXPECT_GT(metrics.horizontalAdvance(c.texto.left(cell->text.size() + 1)), ancho) << "whole characters that fit";
-        }
-        if (cell->shrink < 1.0 && cell->text == c.texto) {
-            EXPECT_GT(QFontMetricsF(makeFont(spec, cell->shrink + 1.0 / (spec.points * 20))).horizontalAdvance(c.texto),
-                      ancho)
-                << "no smaller than it must";
-        }
-    }
-}
-
-// Headings that wrap and shrink: one line, smaller when it must; a text too
-// long for one line even at 60 % breaks into lines at the largest size
-// whose lines fit the cell, and inside a word only where no size fits.
-// Nothing is cut.
-TEST_F(ReportEngineTest, AHeadingThatWrapsAndShrinksIsNeverCut)
-{
-    enum Forma { Entera, Reducida, Partida, PartidaEnPalabras };
-    const struct {
-        const char* texto;
-        Forma forma;
-    } casos[] = {
-        {"MAT", Entera},
-        {"Matemáticas", Reducida},
-        {"Lengua Castellana y Literatura", Partida},
-        {"Otorrinolaringología", PartidaEnPalabras},
-    };
-    QStringList nombres;
-    for (const auto& c : casos)
-        nombres << QString::fromUtf8(c.texto);
-    rows.section(1, "2º ESO A");
-    rows.subjects(1, nombres);
-    rows.pupil(1, 1, "1ª Evaluación", "1", "Gil Sanz, Eva", {"BI"});
-    const QString file = variant([](QJsonObject& j) {
-        QJsonArray groups = j["groups"].toArray();
-        QJsonObject group = groups[0].toObject();
-        QJsonArray header = group["header"].toArray();
-        QJsonObject band = header[1].toObject();
-        band["height"] = 700;
-        QJsonArray elements = band["elements"].toArray();
-        QJsonObject e = elements[2].toObject();
-        e["h"] = 600;
-        e["wrap"] = true;
-        e["shrink"] = true;
-        elements[2] = e;
-        band["elements"] = elements;
-        header[1] = band;
-        group["header"] = header;
-        groups[0] = group;
-        j["groups"] = groups;
-    });
-    ASSERT_TRUE(render(file)) << engine.lastErrorString().toStdString();
-
-    const int flags = Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap;
-    auto sinBlancos = [](QString t) { return t.remove(QRegularExpression("\\s")); };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.texto);
-        const QString texto = QString::fromUtf8(c.texto);
-        const DrawOp* celda = nullptr;
-        for (const DrawOp& op : engine.document().pages[0].ops)
-            if (op.kind == DrawOp::Kind::Text && op.rect.height() == 600 && sinBlancos(op.text) == sinBlancos(texto))
-                celda = &op;
-        ASSERT_NE(celda, nullptr) << "every letter is printed";
-        const FontSpec& spec = engine.document().fonts[size_t(celda->font)];
-        const int ancho = celda->rect.width() - 2 * TextPadding;
-        auto cabe = [&](qreal reduccion) {
-            const QRectF r = QFontMetricsF(makeFont(spec, reduccion)).boundingRect(QRectF(0, 0, ancho, 1e9), flags,
-                                                                                  celda->text);
-            return r.width() <= ancho && r.height() <= celda->rect.height();
-        };
-        EXPECT_TRUE(cabe(celda->shrink)) << "the lines fit the cell";
-        EXPECT_GE(celda->shrink, MinimumShrink);
-        EXPECT_EQ(celda->shrink < 1.0, c.forma != Entera) << celda->shrink;
-        const bool unaLinea = QFontMetricsF(makeFont(spec, MinimumShrink)).horizontalAdvance(texto) <= ancho;
-        EXPECT_EQ(unaLinea, c.forma <= Reducida) << "it breaks only when one line cannot hold it";
-        EXPECT_EQ(celda->text.contains('\n'), c.forma == PartidaEnPalabras);
-        if (c.forma == Partida) {
-            EXPECT_EQ(celda->text, texto) << "broken between its words";
-            EXPECT_FALSE(cabe(celda->shrink + 1.0 / (spec.points * 20))) << "no smaller than it must";
-        }
-        if (c.forma == PartidaEnPalabras) {
-            EXPECT_DOUBLE_EQ(celda->shrink, qCeil(spec.points * 20 * MinimumShrink) / (spec.points * 20));
-        }
-    }
 }
 
 // Letters that fonts join into ligatures ("fi", "fl") are written one by

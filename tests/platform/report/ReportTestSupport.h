@@ -57,8 +57,6 @@ protected:
             for (const DrawOp& op : document.pages[size_t(p)].ops) {
                 if (op.kind == DrawOp::Kind::Text && !op.text.isEmpty())
                     list << op.text;
-                else if (op.kind == DrawOp::Kind::PageNumber)
-                    list << document.pageNumberText(op, p);
             }
         }
         return list;

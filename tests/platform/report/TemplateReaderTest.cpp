@@ -64,6 +64,8 @@ TEST(TemplateReaderTest, ABadTemplateIsRefusedWithItsReason)
         {"a band of an unknown source", smallest(R"(, "reportFooter": {"height": 100, "source": "suspensos"})"),
          "la fuente «suspensos» no está en «sources»"},
         {"a size in text", smallest("", R"({"height": "200"})"), "«height» debe ser un número entero"},
+        {"lines kept together without a source", smallest("", R"({"height": 200, "keepTogether": ["alumno"]})"),
+         "«keepTogether» solo vale en una banda con «source»"},
         {"a page other than A4", R"({"page": {"size": "Letter"}, "sources": {"main": {"sql": "SELECT 1"}}})",
          "«size» solo puede ser A4"},
         {"margins wider than the page",

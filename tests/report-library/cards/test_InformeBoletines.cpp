@@ -7,8 +7,7 @@
 #include "cInformes.h"
 #include "PdfText.h"
 #include "fixtures/Ids.h"
-#include "report/Fonts.h"
-#include "report/Layout.h"
+#include "TextoEnCaja.h"
 
 #include <QTemporaryDir>
 
@@ -47,7 +46,7 @@ protected:
         for (const plat::report::Page& p : salida.documentos.back().documento.pages)
             for (const plat::report::DrawOp& op : p.ops)
                 if (op.kind == plat::report::DrawOp::Kind::Text)
-                    textos << op.text;
+                    textos << QString(op.text).replace(u'\n', u' ');
         return textos;
     }
     int FilasIntermedias() { return FilasEnReport("Datos para Boletines") + FilasEnReport("Evaluacion Boletines"); }
@@ -147,7 +146,7 @@ TEST_F(InformeBoletinesTest, APrimaryCardSetsInTheLinesThatHangUnderASubject)
 
     auto celda = [&](const QString& texto) -> const plat::report::DrawOp* {
         for (const plat::report::DrawOp& op : d.pages[0].ops)
-            if (op.kind == plat::report::DrawOp::Kind::Text && op.text == texto)
+            if (op.kind == plat::report::DrawOp::Kind::Text && QString(op.text).replace(u'\n', u' ') == texto)
                 return &op;
         return nullptr;
     };
@@ -159,12 +158,14 @@ TEST_F(InformeBoletinesTest, APrimaryCardSetsInTheLinesThatHangUnderASubject)
             ASSERT_NE(op, nullptr) << texto << " printed whole";
             // Inside its cell at the size it prints at, and above the rule
             // that closes the line.
-            const int ancho = op->rect.width() - 2 * plat::report::TextPadding;
-            const QRectF ocupa = QFontMetricsF(plat::report::makeFont(d.fonts[size_t(op->font)], op->shrink))
-                                     .boundingRect(QRectF(0, 0, ancho, 1e9),
-                                                   Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap, op->text);
-            EXPECT_LE(ocupa.width(), ancho) << texto;
-            EXPECT_LE(ocupa.height(), op->rect.height()) << texto;
+            EXPECT_TRUE(testsupport::textoEnSuCaja(d, *op)) << texto;
+            const plat::report::DrawOp* regla = nullptr;
+            for (const plat::report::DrawOp& r : d.pages[0].ops)
+                if (r.kind == plat::report::DrawOp::Kind::Line && r.line.y1() >= op->rect.top()
+                    && (!regla || r.line.y1() < regla->line.y1()))
+                    regla = &r;
+            ASSERT_NE(regla, nullptr);
+            EXPECT_LE(op->rect.top() + op->rect.height(), regla->line.y1()) << texto;
             if (texto == l.materia) {
                 EXPECT_EQ(op->rect.left(), l.sangrada ? izquierda + 300 : izquierda);
             }

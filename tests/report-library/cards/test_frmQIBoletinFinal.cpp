@@ -108,7 +108,7 @@ TEST_F(frmQIBoletinFinalTest, ViewReportPreviewsTheCardsOfTheChoice)
     EXPECT_TRUE(motor.sortField().isEmpty()) << "by number in the section";
     QStringList primeraPagina;
     for (const plat::report::DrawOp& op : salida.documentos[0].documento.pages[0].ops)
-        primeraPagina << op.text;
+        primeraPagina << QString(op.text).replace(u'\n', u' ');
     EXPECT_TRUE(primeraPagina.contains("Fernández Gil, Lucía")) << "roll number 1 first";
     EnReposo();
     EXPECT_TRUE(script.messages.empty()) << script.texts().join('|').toStdString();

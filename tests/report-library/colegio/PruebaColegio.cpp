@@ -10,6 +10,7 @@
 
 #include <QCollator>
 #include <QDirIterator>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <map>
@@ -75,13 +76,17 @@ const plat::report::Document& PruebaColegio::Informe()
 
 std::vector<Pagina> PruebaColegio::Paginas()
 {
+    // A text printed on several lines reads as one, the blanks that set
+    // its lines in aside.
+    static const QRegularExpression enOtraLinea(QStringLiteral("\\n *"));
     std::vector<Pagina> paginas;
     for (const plat::report::Page& p : Informe().pages) {
         // Texts by the top of their box, then left to right.
         std::map<int, std::vector<std::pair<int, QString>>> lineas;
         for (const plat::report::DrawOp& op : p.ops)
             if (op.kind == plat::report::DrawOp::Kind::Text && !op.text.isEmpty())
-                lineas[op.rect.top()].push_back({op.rect.left(), op.text});
+                lineas[op.rect.top()].push_back(
+                    {op.rect.left(), QString(op.text).replace(enOtraLinea, QStringLiteral(" "))});
         Pagina pagina;
         for (auto& [y, textos] : lineas) {
             std::stable_sort(textos.begin(), textos.end(),

@@ -11,11 +11,9 @@
 #include "ui_frmQIAlumnoMateria.h"
 #include "ui_frmQIBoletinFinal.h"
 
-#include "report/Fonts.h"
-#include "report/Layout.h"
+#include "TextoEnCaja.h"
 
 #include <QApplication>
-#include <QFontMetricsF>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
@@ -54,7 +52,7 @@ protected:
         for (const plat::report::Page& p : Informe().pages)
             for (const plat::report::DrawOp& op : p.ops)
                 if (op.kind == plat::report::DrawOp::Kind::Text)
-                    textos << op.text.trimmed();
+                    textos << QString(op.text).replace(u'\n', u' ').trimmed();
         std::vector<int> puestos;
         for (const sc::SchoolPupil& a : alumnos) {
             // The name alone, or after the roll number.
@@ -67,25 +65,15 @@ protected:
         return puestos;
     }
 
-    // The texts of the report that run out of their boxes: a line wider
-    // than its box, or lines that wrap below its bottom.
+    // The texts of the report that run out of their boxes.
     QStringList Desbordados()
     {
-        using plat::report::DrawOp;
         QStringList fuera;
         const plat::report::Document& informe = Informe();
         for (const plat::report::Page& p : informe.pages)
-            for (const DrawOp& op : p.ops) {
-                if (op.kind != DrawOp::Kind::Text || op.text.isEmpty())
-                    continue;
-                const QFontMetricsF medida(plat::report::makeFont(informe.fonts[size_t(op.font)], op.shrink));
-                const qreal ancho = op.rect.width() - 2 * plat::report::TextPadding;
-                const QRectF ocupa =
-                    op.wrap ? medida.boundingRect(QRectF(0, 0, ancho, 1e9), Qt::AlignLeft | Qt::TextWordWrap, op.text)
-                            : QRectF(0, 0, medida.horizontalAdvance(op.text), 0);
-                if (ocupa.width() > ancho || ocupa.height() > op.rect.height())
+            for (const plat::report::DrawOp& op : p.ops)
+                if (!testsupport::textoEnSuCaja(informe, op))
                     fuera << op.text;
-            }
         return fuera;
     }
 
@@ -130,7 +118,7 @@ TEST_F(AsistentesColegioTest, CardsComeInAlphabeticalOrder)
         QStringList textos;
         for (const plat::report::Page& p : Informe().pages)
             for (const plat::report::DrawOp& op : p.ops)
-                textos << op.text;
+                textos << QString(op.text).replace(u'\n', u' ');
         for (const sc::SchoolPupil& a : alumnos)
             EXPECT_GE(textos.count(a.displayName()), 2) << a.displayName().toStdString();
         EXPECT_EQ(Desbordados(), QStringList());

@@ -44,7 +44,7 @@ private:
                 objConfiguracion().objCReport()->sortField(), contarFilas()};
         for (const plat::report::DrawOp& op : d.pages.at(0).ops)
             if (op.kind == plat::report::DrawOp::Kind::Text && !op.text.isEmpty())
-                e.textos << op.text;
+                e.textos << QString(op.text).replace(u'\n', u' ');
         envios.push_back(e);
     }
 };
@@ -142,7 +142,7 @@ TEST_F(MostrarInformeTest, FormulasAndTheSortFieldAreSetForTheRunAndClearedAfter
         {resumen, std::nullopt, false, "", "+{@OrdenSeccion}", sean, "RESUMEN DE EVALUACIÓN", "+{@OrdenSeccion}"},
         {resumen2, std::nullopt, false, "", "", marta, "RESUMEN DE EVALUACIÓN", ""},
         {resumen, QStringList{"Titulo='INFORME DE EVALUACIÓN DE 2º ESO'"}, true, "", "+{@Alumno}",
-         "Fernández de la Vega Castellanos-Mo", "INFORME DE EVALUACIÓN DE 2º ESO", ""},
+         "Fernández de la Vega Castellanos-Montenegro, María de los Ángeles", "INFORME DE EVALUACIÓN DE 2º ESO", ""},
         {resumen, std::nullopt, true, "-{@OrdenSeccion}", "-{@OrdenSeccion}", marta, "RESUMEN DE EVALUACIÓN", ""},
     };
     for (const auto& c : casos) {

@@ -92,75 +92,114 @@ protected:
     int hayDatos = 0;
 };
 
-TEST_F(DespachoResumenTest, EachChoiceTakesItsFileAndBuilder)
+// Each choice's builds, in order, with their files, and the click that
+// runs them: the builder called with its teaching types, then the runner
+// with the button's index and the order option. A teaching type of 0 or
+// less stands for every type of the teacher: the matrix of his infant and
+// primary types first (not in recovery mode), then the main layout of the
+// others, each only when there are such types.
+TEST_F(DespachoResumenTest, EachChoiceTakesItsFilesAndBuilders)
 {
     const QString matriz = "104 Resumen EvaluacionINF-PRI.rpt", principal = "104 Resumen Evaluacion.rpt",
                   porNumero = "104 Resumen Evaluacion2.rpt", alfabetico = "104 Resumen Evaluacion3.rpt";
+    struct Plan {
+        QString archivo;
+        ConstructorResumen constructor;
+        QString tipos;
+        bool bucle;
+    };
+    const auto M = ConstructorResumen::Matriz;
+    const auto P = ConstructorResumen::Principal;
     const struct {
         int tipo;
         bool objetivos, eso, rec, primera, e0, az;
-        QString archivo;
-        ConstructorResumen constructor;
-        bool bucle;
+        informes::ListaIds infPri, resto;
+        std::vector<Plan> planes;
     } casos[] = {
-        {1, false, false, false, true, false, false, matriz, ConstructorResumen::Matriz, false},
-        {2, false, false, true, true, false, true, matriz, ConstructorResumen::Matriz, false},
-        {1, false, true, false, true, false, false, principal, ConstructorResumen::Principal, false},
-        {2, false, true, false, true, true, false, porNumero, ConstructorResumen::Principal, false},
-        {1, false, true, false, false, true, true, alfabetico, ConstructorResumen::Principal, false},
-        {2, false, true, true, true, false, false, principal, ConstructorResumen::Principal, true},
-        {3, true, false, false, true, false, true, matriz, ConstructorResumen::Matriz, false},
-        {3, true, true, true, true, false, false, principal, ConstructorResumen::Principal, true},
-        {3, false, false, false, true, false, false, principal, ConstructorResumen::Principal, false},
-        {3, false, false, true, false, false, false, principal, ConstructorResumen::Principal, false},
-        {4, false, false, true, true, false, true, principal, ConstructorResumen::Principal, true},
-        {4, true, false, false, true, true, true, alfabetico, ConstructorResumen::Principal, false},
-        {4, false, true, false, true, true, false, porNumero, ConstructorResumen::Principal, false},
+        {1, false, false, false, true, false, false, {1, 2}, {3}, {{matriz, M, "1", false}}},
+        {2, false, false, true, true, false, true, {1, 2}, {3}, {{matriz, M, "2", false}}},
+        {1, false, true, false, true, false, false, {1, 2}, {3}, {{principal, P, "1", false}}},
+        {2, false, true, false, true, true, false, {1, 2}, {3}, {{porNumero, P, "2", false}}},
+        {1, false, true, false, false, true, true, {1, 2}, {3}, {{alfabetico, P, "1", false}}},
+        {2, false, true, true, true, false, false, {1, 2}, {3}, {{principal, P, "2", true}}},
+        {3, true, false, false, true, false, true, {1, 2}, {3}, {{matriz, M, "3", false}}},
+        {3, true, true, true, true, false, false, {1, 2}, {3}, {{principal, P, "3", true}}},
+        {3, false, false, false, true, false, false, {1, 2}, {3}, {{principal, P, "3", false}}},
+        {3, false, false, true, false, false, false, {1, 2}, {3}, {{principal, P, "3", false}}},
+        {4, false, false, true, true, false, true, {1, 2}, {3}, {{principal, P, "4", true}}},
+        {4, true, false, false, true, true, true, {1, 2}, {3}, {{alfabetico, P, "4", false}}},
+        {4, false, true, false, true, true, false, {1, 2}, {3}, {{porNumero, P, "4", false}}},
+        {0, false, false, false, true, false, false, {1, 2}, {3, 4},
+         {{matriz, M, "1,2", false}, {principal, P, "3,4", false}}},
+        {-1, true, true, false, false, true, true, {1, 2}, {3, 4},
+         {{matriz, M, "1,2", false}, {principal, P, "3,4", false}}},
+        {0, false, false, true, true, false, false, {1, 2}, {3, 4}, {{principal, P, "3,4", true}}},
+        {0, false, true, true, false, true, false, {2}, {5}, {{principal, P, "5", false}}},
+        {0, false, false, false, true, false, false, {1, 2}, {}, {{matriz, M, "1,2", false}}},
+        {-3, false, false, false, true, false, false, {}, {3}, {{principal, P, "3", false}}},
+        {0, false, false, true, true, false, false, {1}, {}, {}},
     };
     int boton = 2;
     for (const auto& c : casos) {
-        const informes::PlanResumen plan =
-            informes::PlanificarResumen(c.tipo, c.objetivos, c.eso, c.rec, c.primera, c.e0, c.az);
-        const std::string caso = QStringLiteral("tipo %1 objetivos %2 eso %3 rec %4 primera %5 e0 %6 az %7")
+        EleccionResumen eleccion;
+        eleccion.tipo = c.tipo;
+        eleccion.objetivos = c.objetivos;
+        eleccion.soloMaterias = c.eso;
+        eleccion.recuperacion = c.rec;
+        eleccion.primeraEvaluacion = c.primera;
+        eleccion.evaluacion = c.e0 ? 0 : 5;
+        eleccion.alfabetico = c.az;
+        eleccion.tiposInfPri = c.infPri;
+        eleccion.tiposResto = c.resto;
+        const std::string caso = QStringLiteral("tipo %1 objetivos %2 eso %3 rec %4 primera %5 e0 %6 az %7 tipos %8/%9")
                                      .arg(c.tipo).arg(c.objetivos).arg(c.eso).arg(c.rec).arg(c.primera).arg(c.e0)
-                                     .arg(c.az).toStdString();
-        EXPECT_EQ(plan.archivo, c.archivo) << caso;
-        EXPECT_EQ(plan.constructor, c.constructor) << caso;
-        EXPECT_EQ(plan.bucleEvaluaciones, c.bucle) << caso;
+                                     .arg(c.az).arg(informes::TextoIds(c.infPri), informes::TextoIds(c.resto))
+                                     .toStdString();
+        const QList<informes::PlanResumen> planes = informes::PlanificarResumen(eleccion);
+        ASSERT_EQ(size_t(planes.size()), c.planes.size()) << caso;
+        for (size_t i = 0; i < c.planes.size(); ++i) {
+            EXPECT_EQ(planes[qsizetype(i)].archivo, c.planes[i].archivo) << caso;
+            EXPECT_EQ(planes[qsizetype(i)].constructor, c.planes[i].constructor) << caso;
+            EXPECT_EQ(informes::TextoIds(planes[qsizetype(i)].tipos), c.planes[i].tipos) << caso;
+            EXPECT_EQ(planes[qsizetype(i)].bucleEvaluaciones, c.planes[i].bucle) << caso;
+        }
 
-        // The same choice, clicked: the builder called, then the runner with
-        // the button's index and the order option.
+        // The same choice, clicked. The loop needs more than one evaluation
+        // to build anything: with one, nothing, and the no-data message
+        // when it is the last build; so too when there is nothing to build.
+        script.messages.clear();
+        hayDatos = 0;
         AccionesPrueba acciones(conInformes());
-        acciones.eleccion.tipo = c.tipo;
-        acciones.eleccion.objetivos = c.objetivos;
-        acciones.eleccion.soloMaterias = c.eso;
-        acciones.eleccion.recuperacion = c.rec;
-        acciones.eleccion.primeraEvaluacion = c.primera;
-        acciones.eleccion.evaluacion = c.e0 ? 0 : 5;
-        acciones.eleccion.alfabetico = c.az;
+        acciones.eleccion = eleccion;
         pulsar(acciones, boton);
-        const QString constructor = c.constructor == ConstructorResumen::Matriz
-                                        ? QStringLiteral("matriz %1").arg(c.tipo)
-                                        : QStringLiteral("principal %1 desde el bloque 0 de la evaluación %2")
-                                              .arg(c.tipo)
-                                              .arg(c.e0 ? 0 : 5);
-        const QString mostrar = QStringLiteral("mostrar %1 con el botón %2%3")
-                                    .arg(c.archivo)
-                                    .arg(boton)
-                                    .arg(c.az ? " en orden alfabético" : "");
-        // The loop needs more than one evaluation to build anything: with
-        // one, nothing and the no-data message.
-        const QStringList esperadas = c.bucle ? QStringList{"reparar", "elegir 0"}
-                                              : QStringList{"reparar", constructor, mostrar};
+        QStringList esperadas{"reparar"};
+        for (const Plan& p : c.planes) {
+            if (p.bucle) {
+                esperadas << "elegir 0";
+                continue;
+            }
+            esperadas << (p.constructor == M ? QStringLiteral("matriz %1").arg(p.tipos)
+                                             : QStringLiteral("principal %1 desde el bloque 0 de la evaluación %2")
+                                                   .arg(p.tipos)
+                                                   .arg(c.e0 ? 0 : 5))
+                      << QStringLiteral("mostrar %1 con el botón %2%3")
+                             .arg(p.archivo)
+                             .arg(boton)
+                             .arg(c.az ? " en orden alfabético" : "");
+        }
         EXPECT_EQ(acciones.llamadas, esperadas) << caso;
+        const bool sinDatos = c.planes.empty() || c.planes.back().bucle;
+        EXPECT_EQ(script.texts(), sinDatos ? QStringList{"No se han encontrado datos para este informe"} : QStringList())
+            << caso;
         boton = boton == 2 ? 3 : 2;
     }
 }
 
 // Recovery with the first of four evaluations chosen: the second, third and
 // fourth in turn, their blocks one after another, in one report; then the
-// first is chosen again. A failing build ends the loop, and what the
-// builds before it found is still shown.
+// first is chosen again. A failing build ends the loop after its error box:
+// what the builds before it found is still shown, and when they found
+// nothing, the no-data message follows.
 TEST_F(DespachoResumenTest, TheEvaluationLoopBuildsEveryEvaluationAfterTheFirstIntoOneReport)
 {
     const struct {
@@ -185,6 +224,10 @@ TEST_F(DespachoResumenTest, TheEvaluationLoopBuildsEveryEvaluationAfterTheFirstI
           "principal 3 desde el bloque 1 de la evaluación 12", "elegir 3",
           "principal 3 desde el bloque 2 de la evaluación 13", "elegir 0"},
          -1, 1},
+        {{0, 99},
+         {"reparar", "elegir 1", "principal 3 desde el bloque 0 de la evaluación 11", "elegir 2",
+          "principal 3 desde el bloque 1 de la evaluación 12", "elegir 0"},
+         -1, 2},
     };
     for (const auto& c : casos) {
         script.messages.clear();
@@ -205,8 +248,9 @@ TEST_F(DespachoResumenTest, TheEvaluationLoopBuildsEveryEvaluationAfterTheFirstI
 }
 
 // A build that finds data is shown and its rows go with the run; one that
-// finds nothing or fails leaves no staging row. Only "nothing found" says
-// so: after a builder's own error box, nothing more.
+// finds nothing or fails leaves no staging row. A failing builder shows its
+// error box and leaves the record of the last report as it was, so the
+// no-data message follows it when no earlier report of the window had data.
 TEST_F(DespachoResumenTest, WhatEachResultLeavesAndSays)
 {
     const QString sinDatos = "No se han encontrado datos para este informe";
@@ -220,8 +264,10 @@ TEST_F(DespachoResumenTest, WhatEachResultLeavesAndSays)
     } casos[] = {
         {1, 0, {}, {}, 1, true},
         {0, 1, {}, {sinDatos}, 0, false},
-        {-1, 0, {}, {}, 0, false},
-        {99, 0, {}, {"Error 5:"}, 0, false},
+        {-1, 0, {}, {sinDatos}, 0, false},
+        {-1, 1, {}, {}, 1, false},
+        {99, 0, {}, {"Error 5:", sinDatos}, 0, false},
+        {99, 1, {}, {"Error 5:"}, 1, false},
         {1, 0, {"2º ESO A", "2º ESO B"},
          {informes::TextoRecurso(2120) + "\n2º ESO A\n2º ESO B"}, 1, true},
         {0, 0, {"2º ESO A"}, {sinDatos}, 0, false},
@@ -242,13 +288,34 @@ TEST_F(DespachoResumenTest, WhatEachResultLeavesAndSays)
         EXPECT_EQ(textos.join('|').toStdString(), c.mensajes.join('|').toStdString()) << c.resultado;
         for (const plat::sys::MessageRecord& m : script.messages) {
             EXPECT_EQ(m.title, informes::TextoRecurso(100));
-            EXPECT_EQ(m.icon(), c.resultado == 99 ? int(plat::sys::Critical) : int(plat::sys::Information));
+            EXPECT_EQ(m.icon(), m.text.startsWith("Error") ? int(plat::sys::Critical) : int(plat::sys::Information));
         }
         EXPECT_EQ(hayDatos, c.hayDatosDespues) << c.resultado;
         EXPECT_EQ(acciones.filasAlMostrar, c.mostrado ? 1 : -1) << c.resultado;
         EXPECT_EQ(cuantasFilasIntermedias(), 0) << c.resultado;
         EXPECT_FALSE(conInformes().inTransaction());
     }
+}
+
+// Every teaching type of the teacher (a type of 0 or less): the matrix of
+// the infant and primary types is shown, then the main layout of the
+// others finds nothing and says so.
+TEST_F(DespachoResumenTest, TheMatrixOfAllTheTeachersTypesIsShownBeforeTheMainLayoutSaysItFoundNothing)
+{
+    AccionesPrueba acciones(conInformes());
+    acciones.eleccion.tipo = 0;
+    acciones.eleccion.tiposInfPri = {1, 2};
+    acciones.eleccion.tiposResto = {3};
+    acciones.eleccion.evaluacion = 7;
+    acciones.resultado = [](int n) { return n == 0 ? informes::HayDatos : informes::SinDatos; };
+    pulsar(acciones, 2);
+    EXPECT_EQ(acciones.llamadas,
+              (QStringList{"reparar", "matriz 1,2", "mostrar 104 Resumen EvaluacionINF-PRI.rpt con el botón 2",
+                           "principal 3 desde el bloque 0 de la evaluación 7"}));
+    EXPECT_EQ(acciones.filasAlMostrar, 1);
+    EXPECT_EQ(script.texts(), QStringList{"No se han encontrado datos para este informe"});
+    EXPECT_EQ(hayDatos, 0);
+    EXPECT_EQ(cuantasFilasIntermedias(), 0);
 }
 
 } // namespace

@@ -34,7 +34,7 @@ public:
         for (const plat::report::Page& p : d.pages)
             for (const plat::report::DrawOp& op : p.ops)
                 if (op.kind == plat::report::DrawOp::Kind::Text && !op.text.isEmpty())
-                    textos << op.text;
+                    textos << QString(op.text).replace(u'\n', u' ');
         impresos << textos;
     }
     QList<QStringList> impresos;
@@ -155,7 +155,9 @@ TEST_F(ResumenPdfTest, ImprimirSendsTheSummaryToThePrinter)
     EXPECT_EQ(cuantasFilasIntermedias(), 0);
 }
 
-TEST_F(ResumenPdfTest, AFailingBuildShowsOneErrorBoxAndNoReport)
+// A build that fails on the wizard's first report: the builder's error box,
+// then, as no report of the window has had data, the no-data message.
+TEST_F(ResumenPdfTest, AFailingBuildShowsItsErrorBoxThenTheNoDataMessageAndNoReport)
 {
     registrar("PUB1.mdb", [](auto& db) {
         db.execute("UPDATE SistemaCalificacion SET Objetivos=0");
@@ -163,10 +165,12 @@ TEST_F(ResumenPdfTest, AFailingBuildShowsOneErrorBoxAndNoReport)
     });
     abrir();
     EXPECT_EQ(verInforme(ruta("nada.pdf")), 0);
-    ASSERT_EQ(script.messages.size(), 1u) << script.texts().join('|').toStdString();
+    ASSERT_EQ(script.messages.size(), 2u) << script.texts().join('|').toStdString();
     EXPECT_TRUE(script.messages[0].text.startsWith("Error 1:")) << script.messages[0].text.toStdString();
     EXPECT_TRUE(script.messages[0].text.contains("Alumno_NumEvaluacion"));
     EXPECT_EQ(script.messages[0].icon(), int(plat::sys::Critical));
+    EXPECT_EQ(script.messages[1].text, "No se han encontrado datos para este informe");
+    EXPECT_EQ(script.messages[1].icon(), int(plat::sys::Information));
     EXPECT_EQ(cuantasFilasIntermedias(), 0);
     EXPECT_FALSE(conInformes().inTransaction());
     EXPECT_TRUE(asistente->ui()->cmdResumen_2->isEnabled()) << "the wizard is ready for another try";

@@ -3,7 +3,12 @@
 #include "materias/InformeMaterias.h"
 
 #include "ConectarPublicacion.h"
+#include "EjecucionInforme.h"
 #include "PdfText.h"
+#include "cInformes.h"
+
+#include <map>
+#include <set>
 #include "fixtures/Ids.h"
 
 namespace {
@@ -151,6 +156,75 @@ TEST_F(InformeMateriasTest, WithoutAReportTellsWhyOnce)
     e.tipoEnsenanza = 0;
     EXPECT_EQ(Ejecutar(e), FinInforme::SinArchivo);
     EXPECT_EQ(FilasEnReport("Datos para Boletines"), 1);
+}
+
+// A pupil's line and the objectives under it stay on one page: a pupil
+// whose lines the rest of a page cannot hold starts the next one, whole; one
+// whose lines no page holds runs on over pages, each starting with his line
+// again. No page starts with an objective, and each is printed once.
+TEST_F(InformeMateriasTest, APupilsObjectivesStayUnderHisName)
+{
+    informes::EjecucionInforme ejecucion;
+    plat::db::Connection& con = ejecucion.Conexion();
+    con.execute("INSERT INTO [Datos para Boletines] (IDBoletin, Nombre, Evaluacion) "
+                "VALUES (1, 'Matemáticas', '1ª Evaluación')");
+    const int largo = 12;   // the pupil with more objectives than a page holds
+    auto alumno = [](int n) { return QStringLiteral("%1 Apellido%1 Ruiz, Nombre").arg(n); };
+    auto objetivo = [](int n, int i) { return QStringLiteral("Objetivo %1.%2").arg(n).arg(i); };
+    int fila = 0, objetivos = 0;
+    for (int n = 1; n <= largo; ++n) {
+        con.execute("INSERT INTO [Evaluacion Boletines] (IDEvaluacion, codEspecificarTipoMateria, codBoletin, Materia, "
+                    "Nota, LiteralValorActitud) VALUES (?, 1, 1, ?, 'Bien', 'Matemáticas')",
+                    {++fila, alumno(n)});
+        for (int i = 1; i <= (n == largo ? 40 : 6); ++i, ++objetivos)
+            con.execute("INSERT INTO [Evaluacion Boletines] (IDEvaluacion, codEspecificarTipoMateria, codBoletin, "
+                        "Materia, Nota, LiteralValorActitud) VALUES (?, 2, 1, ?, 'Conseguido', ?)",
+                        {++fila, alumno(n), objetivo(n, i)});
+    }
+    informes::cInformes().MostrarInforme(ejecucion, ruta("Informes/Informe de Primaria por materias.rpt"), 2);
+    ASSERT_FALSE(salida.documentos.empty());
+    const plat::report::Document& d = salida.documentos.back().documento;
+
+    // The pupil's and the objective's column: 60 and 360 twips in from the
+    // left margin.
+    const int columnaAlumno = 567 + 60, columnaObjetivo = 567 + 360;
+    std::map<int, std::set<size_t>> paginasDe;   // by pupil
+    int impresos = 0, lineasDelLargo = 0;
+    for (size_t p = 0; p < d.pages.size(); ++p) {
+        int deQuien = 0;   // the pupil whose line came last on the page
+        for (const plat::report::DrawOp& op : d.pages[p].ops) {
+            if (op.kind != plat::report::DrawOp::Kind::Text || op.text == "Alumno/a")
+                continue;
+            if (op.rect.left() == columnaAlumno && !op.text.isEmpty()) {
+                deQuien = op.text.section(u' ', 0, 0).toInt();
+                ASSERT_EQ(op.text, alumno(deQuien));
+                paginasDe[deQuien].insert(p);
+                lineasDelLargo += deQuien == largo;
+            } else if (op.rect.left() == columnaObjetivo && !op.text.isEmpty()) {
+                ++impresos;
+                const int suyo = op.text.section(u'.', 0, 0).section(u' ', 1).toInt();
+                EXPECT_EQ(suyo, deQuien) << op.text.toStdString() << " under his pupil's name, page " << p + 1;
+                paginasDe[suyo].insert(p);
+            }
+        }
+    }
+    EXPECT_EQ(impresos, objetivos) << "each objective once";
+    ASSERT_EQ(int(paginasDe.size()), largo);
+    size_t pagina = 0;
+    for (const auto& [n, paginas] : paginasDe) {
+        EXPECT_GE(*paginas.begin(), pagina) << "pupil " << n << " in order";
+        pagina = *paginas.rbegin();
+        if (n != largo) {
+            EXPECT_EQ(paginas.size(), 1u) << "pupil " << n << " on one page with his objectives";
+        }
+    }
+    EXPECT_GE(paginasDe[largo].size(), 2u) << "the longest runs on";
+    EXPECT_EQ(lineasDelLargo, int(paginasDe[largo].size())) << "his line heads every page he is on";
+    // Some page ends before a pupil whose lines would not fit under it.
+    bool movido = false;
+    for (int n = 2; n < largo; ++n)
+        movido = movido || *paginasDe[n].begin() > *paginasDe[n - 1].rbegin();
+    EXPECT_TRUE(movido);
 }
 
 } // namespace
