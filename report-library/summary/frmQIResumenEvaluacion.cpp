@@ -323,12 +323,20 @@ void frmQIResumenEvaluacion::Restaurar()
     HabilitarControles(true);
 }
 
+// A type of 0 or less stands for all the teacher's types: it has no course
+// or evaluation of its own, and its summary is built from the publication
+// already connected, so it needs one.
 bool frmQIResumenEvaluacion::InformePosible() const
 {
-    const std::optional<qint32> evaluacion = Elegido(m_ui->cboResumen_3);
-    if (!evaluacion || !Elegido(m_ui->cboResumen_0) || !m_mapa.Contiene(*evaluacion))
+    const std::optional<qint32> tipo = Elegido(m_ui->cboResumen_0);
+    if (!tipo)
         return false;
     const plat::db::Connection& con = conPublicacion();
+    if (*tipo <= 0)
+        return con.isOpen();
+    const std::optional<qint32> evaluacion = Elegido(m_ui->cboResumen_3);
+    if (!evaluacion || !m_mapa.Contiene(*evaluacion))
+        return false;
     return con.isOpen() && con.dataSource() == m_mapa.Ruta(*evaluacion);
 }
 

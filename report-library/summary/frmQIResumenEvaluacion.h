@@ -79,7 +79,7 @@ private:
     MapaEvaluaciones m_mapa;          // publication file of each evaluation of the section
     ListaIds m_tiposInfPri, m_tiposResto;
     bool m_objetivos = false;         // type 3 graded by objectives, in the connected publication
-    bool m_informePosible = false;    // an evaluation is chosen and its publication open
+    bool m_informePosible = false;    // the choice has a publication open to build from
     int m_hayDatos = 0;               // the last report built had data
 };
 

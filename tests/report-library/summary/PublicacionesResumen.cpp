@@ -163,4 +163,12 @@ void BachilleratoConNotas(plat::db::Connection& db)
     }
 }
 
+void TodasLasEnsenanzas(plat::db::Connection& db)
+{
+    fixtures::insertRow(db, "TipoEnsenanza", {0, "Todas las enseñanzas", -1});
+    fixtures::insertRow(db, "Curso", {10, "Grupo", 0, 1, 0, 0});
+    fixtures::insertRow(db, "Seccion", {10, "Grupo A", 10, 0, 1, 0, 0, ""});
+    fixtures::insertRow(db, "Seccion_NumEvaluacion", {10, fixtures::ids::evaluacion1, "2026/12/18"});
+}
+
 } // namespace pruebas

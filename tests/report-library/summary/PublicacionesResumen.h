@@ -46,6 +46,10 @@ void NuevasMaterias(plat::db::Connection& db, int seccion, int cuantas);
 // The two ESO courses become infant or primary education (type 2).
 void EsoComoPrimaria(plat::db::Connection& db);
 
+// A teaching type with id 0 (all the teacher's types), listed first, with
+// a course and a section of its own in the first evaluation.
+void TodasLasEnsenanzas(plat::db::Connection& db);
+
 // Bachillerato (fixtures' option) with three pupils and two subjects in
 // 1º Bachillerato A, graded in the first evaluation: a failed grade
 // recovered, one not recovered, passes.

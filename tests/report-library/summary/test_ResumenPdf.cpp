@@ -155,6 +155,32 @@ TEST_F(ResumenPdfTest, ImprimirSendsTheSummaryToThePrinter)
     EXPECT_EQ(cuantasFilasIntermedias(), 0);
 }
 
+// All the teacher's types (a type of id 0) from the publication connected
+// for ESO: no infant or primary type, so only the main layout is built, and
+// it covers every evaluation of the connected publication.
+TEST_F(ResumenPdfTest, AllTheTeachersTypesPrintTheMainLayoutOfEveryEvaluation)
+{
+    registrar("PUB1.mdb", TodasLasEnsenanzas);
+    conBrumel.execute("UPDATE Publicacion_Usuario SET CodUsuario=?", {sesion.IDUsuarioBrumel});
+    abrir();
+    QComboBox* tipos = asistente->ui()->cboResumen_0;
+    tipos->setCurrentIndex(tipos->findText("Educación Secundaria Obligatoria"));
+    emit tipos->activated(tipos->currentIndex());
+    tipos->setCurrentIndex(tipos->findText("Todas las enseñanzas"));
+    emit tipos->activated(tipos->currentIndex());
+    ASSERT_TRUE(asistente->ui()->cmdResumen_2->isEnabled());
+
+    const QString pdf = ruta("todas.pdf");
+    EXPECT_EQ(verInforme(pdf), 1);
+    EXPECT_TRUE(script.texts().isEmpty()) << script.texts().join('|').toStdString();
+    const QString texto = testsupport::pdfText(pdf);
+    for (const char* esperado : {"RESUMEN DE EVALUACIÓN", "2º ESO A", "Fernández Gil, Lucía", "1ª Evaluación",
+                                 "2ª Evaluación", "Final", "Extraordinaria"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado;
+    EXPECT_FALSE(texto.contains("Áreas suspensas")) << "no matrix";
+    EXPECT_EQ(cuantasFilasIntermedias(), 0);
+}
+
 // A build that fails on the wizard's first report: the builder's error box,
 // then, as no report of the window has had data, the no-data message.
 TEST_F(ResumenPdfTest, AFailingBuildShowsItsErrorBoxThenTheNoDataMessageAndNoReport)

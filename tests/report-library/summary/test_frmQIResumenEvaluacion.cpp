@@ -200,6 +200,31 @@ TEST_F(frmQIResumenEvaluacionTest, EachEvaluationConnectsItsOwnFileAndReadsItsOp
     EXPECT_EQ(script.messages.size(), 1u);
 }
 
+// A teaching type of 0 or less stands for all the teacher's types: it has no
+// course of its own, and its summary is built from the publication already
+// connected, so its report buttons follow that connection.
+TEST_F(frmQIResumenEvaluacionTest, ATypeOfZeroOrLessReportsOnThePublicationAlreadyConnected)
+{
+    registrar("PUB1.mdb", TodasLasEnsenanzas);
+    unUsuario();
+    const auto w = abrir();
+    ASSERT_EQ(w->ui()->cboResumen_0->itemText(0), "Todas las enseñanzas");
+    EXPECT_TRUE(w->TiposResto().contains(0));
+    EXPECT_EQ(w->ui()->cboResumen_1->count(), 0);
+    EXPECT_EQ(w->ui()->cboResumen_3->count(), 0);
+    EXPECT_FALSE(conPublicacion().isOpen());
+    EXPECT_FALSE(botonesInforme(*w)) << "nothing connected yet to build from";
+
+    elegir(w->ui()->cboResumen_0, "Educación Secundaria Obligatoria");
+    ASSERT_TRUE(conPublicacion().isOpen());
+    EXPECT_TRUE(botonesInforme(*w));
+    elegir(w->ui()->cboResumen_0, "Todas las enseñanzas");
+    EXPECT_EQ(w->ui()->cboResumen_3->count(), 0);
+    EXPECT_TRUE(conPublicacion().isOpen()) << "the connection stays";
+    EXPECT_TRUE(botonesInforme(*w));
+    EXPECT_TRUE(script.messages.empty()) << script.texts().join('|').toStdString();
+}
+
 // An older import of the same publication left registered beside the new
 // one: each evaluation once, from the newest file, without an error.
 TEST_F(frmQIResumenEvaluacionTest, AnEvaluationInTwoRegisteredFilesIsListedOnceFromTheNewest)
