@@ -359,7 +359,7 @@ TEST_F(frmNotaManualTest, AFailedSaveKeepsTheSheetOpenWithItsEdits)
     publicaciones = std::make_unique<frmPublicaciones>();
     ASSERT_TRUE(abrir(eleccion(ids::usuarioTutora)));
     elegir(notas(), 1, 1, "NT");
-    sql(QString("CREATE TRIGGER bloqueo BEFORE UPDATE ON Evaluacion WHEN OLD.CodAlumno_MateriaDetalles=%1 BEGIN "
+    sql(QString("CREATE TEMP TRIGGER bloqueo BEFORE UPDATE ON Evaluacion WHEN OLD.CodAlumno_MateriaDetalles=%1 BEGIN "
                 "SELECT RAISE(ABORT, 'bloqueada'); END")
             .arg(ids::alumnoMateria(ids::alumnaMarta, ids::slotLengua)));
 

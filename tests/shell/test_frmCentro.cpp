@@ -408,7 +408,7 @@ TEST_F(frmCentroTest, ABadTransportFileGivesItsMessageAndChangesNothing)
 TEST_F(frmCentroTest, AFailureWhileRegisteringUndoesTheWholeImport)
 {
     agregarCentro(1, "Mi instituto", 0);
-    programa().execute("CREATE TRIGGER bloquear BEFORE INSERT ON Publicacion_Usuario "
+    programa().execute("CREATE TEMP TRIGGER bloquear BEFORE INSERT ON Publicacion_Usuario "
                        "BEGIN SELECT RAISE(ABORT, 'registro bloqueado'); END");
     auto d = abrir();
     importar(*d, archivo("PUB1.mdb"));
