@@ -85,7 +85,9 @@ public:
             path = QFileDialog::getOpenFileName(activeParent(), r.title, start, toQtFilter(r.filter));
             break;
         case FileDialogRecord::Save:
-            path = QFileDialog::getSaveFileName(activeParent(), r.title, start, toQtFilter(r.filter));
+            path = QFileDialog::getSaveFileName(activeParent(), r.title, start, toQtFilter(r.filter), nullptr,
+                                                r.askToReplace ? QFileDialog::Options()
+                                                               : QFileDialog::DontConfirmOverwrite);
             break;
         case FileDialogRecord::Folder:
             path = QFileDialog::getExistingDirectory(activeParent(), r.title, r.folder);
@@ -188,9 +190,9 @@ std::optional<QString> openFileDialog(const QString& title, const QString& folde
 }
 
 std::optional<QString> saveFileDialog(const QString& title, const QString& folder,
-                                      const QString& filter, const QString& fileName)
+                                      const QString& filter, const QString& fileName, bool askToReplace)
 {
-    return current()->file({FileDialogRecord::Save, title, folder, fileName, filter});
+    return current()->file({FileDialogRecord::Save, title, folder, fileName, filter, askToReplace});
 }
 
 std::optional<QString> folderDialog(const QString& title, const QString& folder)

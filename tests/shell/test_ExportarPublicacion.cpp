@@ -123,6 +123,9 @@ TEST_F(ExportarPublicacionTest, AnExistingFileIsReplacedOnlyWhenTheTeacherSaysSo
     responder(plat::sys::ResNo, ruta("destino/Pub1.mdb"));
     script.answerMessage(plat::sys::ResNo);   // do not replace
     exportacion().Ejecutar(1, local);
+    ASSERT_EQ(script.files.size(), 1u);
+    EXPECT_FALSE(script.files[0].askToReplace) << "the save dialog leaves the question to the export";
+    EXPECT_EQ(script.texts().filter(Texto(4906)).size(), 1) << "asked once";
     QFile f(ruta("destino/Pub1.mdb"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("antiguo"));
