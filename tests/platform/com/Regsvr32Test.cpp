@@ -45,21 +45,20 @@ protected:
 
 TEST_F(Regsvr32Test, RegistersAndUnregisters)
 {
-    const QString server = QFileInfo(COM_TEST_SERVER).absoluteFilePath();
-    ASSERT_EQ(run({"/s", server}, machineFile()), 0);
-    EXPECT_EQ(registeredLibrary("Prueba.cEco"), server);
+    ASSERT_EQ(run({"/s", server()}, machineFile()), 0);
+    EXPECT_EQ(registeredLibrary("Prueba.cEco"), server());
 
     // The updater's order: library first, then the options.
-    ASSERT_EQ(run({server, "/U", "/S"}, machineFile()), 0);
+    ASSERT_EQ(run({server(), "/U", "/S"}, machineFile()), 0);
     EXPECT_EQ(registeredLibrary("Prueba.cEco"), std::nullopt);
     EXPECT_TRUE(QFile::exists(machineFile()));
 }
 
 TEST_F(Regsvr32Test, RelativePathIsRegisteredAbsolute)
 {
-    const QFileInfo server(COM_TEST_SERVER);
-    ASSERT_EQ(run({"-s", server.fileName()}, machineFile(), server.absolutePath()), 0);
-    EXPECT_EQ(registeredLibrary("Prueba.cEco"), server.absoluteFilePath());
+    const QFileInfo installed(server());
+    ASSERT_EQ(run({"-s", installed.fileName()}, machineFile(), installed.absolutePath()), 0);
+    EXPECT_EQ(registeredLibrary("Prueba.cEco"), installed.absoluteFilePath());
 }
 
 TEST_F(Regsvr32Test, FailuresGiveNonZeroExitCodes)
@@ -90,7 +89,6 @@ TEST_F(Regsvr32Test, FailuresGiveNonZeroExitCodes)
 // folder's machine registry, where the programs of the folder look classes up.
 TEST_F(Regsvr32Test, WritesTheMachineRegistryOfItsProgramFolder)
 {
-    const QString server = QFileInfo(COM_TEST_SERVER).absoluteFilePath();
     const struct {
         const char* name;
         QString settings;   // brumel.ini of the program folder
@@ -113,7 +111,7 @@ TEST_F(Regsvr32Test, WritesTheMachineRegistryOfItsProgramFolder)
         const QString tool = QDir(folder.filePath(c.toolFolder)).filePath("regsvr32");
         ASSERT_TRUE(QFile::copy(REGSVR32, tool));
 
-        ASSERT_EQ(run({"/s", server}, {}, {}, tool), 0);
+        ASSERT_EQ(run({"/s", server()}, {}, {}, tool), 0);
 
         const QString expected = QDir::cleanPath(folder.filePath(c.registry));
         EXPECT_TRUE(QFile::exists(expected));
@@ -121,7 +119,7 @@ TEST_F(Regsvr32Test, WritesTheMachineRegistryOfItsProgramFolder)
         EXPECT_EQ(plat::registry::Registry::programFolderOf(folder.path()), QDir::cleanPath(folder.path()));
         EXPECT_EQ(plat::registry::Registry::machineFileOf(folder.path()), expected);
         plat::registry::Registry::setRootFile(plat::registry::Root::LocalMachine, expected);
-        EXPECT_EQ(registeredLibrary("Prueba.cEco"), server);
+        EXPECT_EQ(registeredLibrary("Prueba.cEco"), server());
     }
 }
 
