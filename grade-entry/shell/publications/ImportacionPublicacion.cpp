@@ -1,10 +1,14 @@
 #include "ImportacionPublicacion.h"
 #include "EliminarTodo.h"
 #include "Errores.h"
+#include "EsquemaPublicacion.h"
 #include "IndicesPublicacion.h"
 #include "RegistroPublicaciones.h"
+#include "Textos.h"
 #include "ValoresLeidos.h"
 #include "cIFunciones.h"
+
+#include "system/Messages.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -114,6 +118,8 @@ public:
     bool ReservarIds();
     bool Descomprimir();
     void AbrirPublicacion();
+    bool SoloDatos();
+    void LeerDatos();
     bool EsPropia();
     bool ReemplazoAceptado();
     bool IndexarSecciones();
@@ -152,6 +158,11 @@ ImportacionPublicacion::Informe ImportacionPublicacion::importar(const QString& 
         if (!importacion.ReservarIds() || !importacion.Descomprimir())
             return importacion.Terminar(Resultado::Fallida);
         importacion.AbrirPublicacion();
+        // The copy is outside input: nothing else runs on it before its
+        // schema has been found to hold data only.
+        if (!importacion.SoloDatos())
+            return importacion.Deshacer(Resultado::Fallida);
+        importacion.LeerDatos();
 
         // Every check runs before anything is written.
         if (!importacion.EsPropia())
@@ -211,12 +222,35 @@ bool ImportacionPublicacion::Ejecucion::Descomprimir()
     return true;
 }
 
-// The copy opens as the program database does, and tells whose it is.
+// The copy opens as the program database does.
 void ImportacionPublicacion::Ejecucion::AbrirPublicacion()
 {
     m_publicacion.setConnectionString(m_programa.connectionString());
     m_funciones.EstablecerRutaConexion(m_publicacion, m_informe.rutaDestino);
     m_publicacion.open();
+}
+
+// Tables and plain indexes only, and the tables that grade entry writes by
+// position in the order it writes them; otherwise the teacher is told what
+// was found (false).
+bool ImportacionPublicacion::Ejecucion::SoloDatos()
+{
+    const QString archivo = m_funciones.NombreArchivoMDB(m_rutaElegida);
+    QString rechazo;
+    if (const auto objeto = ObjetoNoAdmitidoEn(m_publicacion))
+        rechazo = TextoObjetoNoAdmitido(archivo, *objeto);
+    else if (const auto tabla = TablaConOtraDisposicion(m_publicacion))
+        rechazo = TextoOtraDisposicion(archivo, *tabla);
+    if (rechazo.isEmpty())
+        return true;
+    plat::sys::beep();
+    plat::sys::msgBox(rechazo, plat::sys::Critical, Texto(100));
+    return false;
+}
+
+// Whose the publication is, and its evaluation.
+void ImportacionPublicacion::Ejecucion::LeerDatos()
+{
     m_informe.datos = leerDatos(m_publicacion, m_e.dialogo);
 }
 
