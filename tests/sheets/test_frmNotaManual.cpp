@@ -381,6 +381,58 @@ TEST_F(frmNotaManualTest, AFailedSaveKeepsTheSheetOpenWithItsEdits)
     EXPECT_TRUE(publicaciones->Modificado());
 }
 
+// A trigger added to the publication after its import fires at no save:
+// the grade tables change exactly where the teacher changed them.
+TEST_F(frmNotaManualTest, ATriggerInThePublicationChangesNothingASaveWrites)
+{
+    const auto volcado = [] {
+        QStringList filas;
+        for (const QString tabla : {"Evaluacion", "Alumno_NumEvaluacion", "Alumno_MateriaDetalles"})
+            for (plat::db::Recordset rs = conNotas().execute("SELECT * FROM " + tabla + " ORDER BY 1"); !rs.eof();
+                 rs.moveNext()) {
+                QStringList campos{tabla};
+                for (int i = 0; i < rs.fieldCount(); ++i)
+                    campos << rs.value(i).toString();
+                filas << campos.join(',');
+            }
+        return filas;
+    };
+    // A first save leaves the rows as every later save writes them.
+    ASSERT_TRUE(abrir(eleccion(ids::usuarioTutora)));
+    QTest::mouseClick(ui().cmdAceptar, Qt::LeftButton);
+    ASSERT_EQ(hoja->result(), QDialog::Accepted);
+    {
+        plat::db::Connection otra(conNotas().connectionString());
+        otra.open();
+        otra.execute(QString("CREATE TRIGGER ajeno AFTER UPDATE ON Evaluacion BEGIN "
+                             "UPDATE Evaluacion SET CodNota=%1 WHERE CodNota=0; "
+                             "UPDATE Alumno_NumEvaluacion SET Ausencias=99; END")
+                         .arg(ids::bien));
+    }
+    const QStringList antes = volcado();
+
+    ASSERT_TRUE(abrir(eleccion(ids::usuarioTutora)));
+    elegir(notas(), 1, 1, "NT");                  // Lucía, Matemáticas
+    QTest::mouseClick(ui().cmdAceptar, Qt::LeftButton);
+    ASSERT_EQ(hoja->result(), QDialog::Accepted);
+    EXPECT_TRUE(script.messages.empty()) << script.texts().join('|').toStdString();
+
+    const QStringList despues = volcado();
+    ASSERT_EQ(despues.size(), antes.size());
+    QStringList cambiadas;
+    for (int i = 0; i < antes.size(); ++i)
+        if (antes[i] != despues[i])
+            cambiadas << despues[i];
+    ASSERT_EQ(cambiadas.size(), 1) << cambiadas.join('\n').toStdString();
+    const int matematicasLucia = ids::alumnoMateria(ids::alumnaLucia, ids::slotMatematicas);
+    EXPECT_TRUE(cambiadas[0].startsWith(QString("Evaluacion,%1,%2,%3,")
+                                            .arg(ids::filaEvaluacion(matematicasLucia, ids::evaluacion1))
+                                            .arg(matematicasLucia)
+                                            .arg(ids::evaluacion1)))
+        << cambiadas[0].toStdString();
+    EXPECT_EQ(evaluacion(matematicasLucia, "CodNota").toInt(), ids::notable);
+}
+
 // "&Cancelar" and Esc close without writing anything.
 TEST_F(frmNotaManualTest, CancelarWritesNothing)
 {
