@@ -9,6 +9,7 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -431,6 +432,41 @@ TEST_F(frmNotaManualTest, ATriggerInThePublicationChangesNothingASaveWrites)
                                             .arg(ids::evaluacion1)))
         << cambiadas[0].toStdString();
     EXPECT_EQ(evaluacion(matematicasLucia, "CodNota").toInt(), ids::notable);
+}
+
+// A rule of the publication's own (a CHECK of a table) that a save breaks
+// is a database error in Spanish: the save is rolled back and the sheet
+// keeps the teacher's edits.
+TEST_F(frmNotaManualTest, ARuleOfThePublicationThatASaveBreaksLosesNothing)
+{
+    const int fila = ids::filaEvaluacion(ids::alumnoMateria(ids::alumnaLucia, ids::slotMatematicas), ids::evaluacion1);
+    const QString regla = QString("IDEvaluacion <> %1 OR CodNota <> %2").arg(fila).arg(ids::notable);
+    QString tabla = leer("SELECT sql FROM sqlite_schema WHERE name='Evaluacion'").toString();
+    tabla.replace("CREATE TABLE Evaluacion (", "CREATE TABLE Nueva (");
+    tabla.insert(tabla.lastIndexOf(')'), ", CHECK (" + regla + ")");
+    for (const QString& sentencia : {tabla, QString("INSERT INTO Nueva SELECT * FROM Evaluacion"),
+                                      QString("DROP TABLE Evaluacion"), QString("ALTER TABLE Nueva RENAME TO Evaluacion")})
+        sql(sentencia);
+    publicaciones = std::make_unique<frmPublicaciones>();
+    ASSERT_TRUE(abrir(eleccion(ids::usuarioTutora)));
+    tecla(ui().cboAlumnos, Qt::Key_Down);
+    panel().txtAusencias->setFocus();
+    panel().txtAusencias->selectAll();
+    QTest::keyClicks(panel().txtAusencias, "6");
+    tecla(ui().cboAlumnos, Qt::Key_Up);
+    elegir(notas(), 1, 1, "NT");                  // Lucía, Matemáticas
+
+    QTest::mouseClick(ui().cmdAceptar, Qt::LeftButton);
+    ASSERT_EQ(script.messages.size(), 1u);
+    EXPECT_EQ(script.messages[0].text,
+              QString("Error 275: La base de datos '%1' no admite el cambio: no cumple la condición '%2'.")
+                  .arg(QFileInfo(conNotas().dataSource()).absoluteFilePath(), regla));
+    EXPECT_TRUE(hoja->isVisible());
+    EXPECT_FALSE(publicaciones->Modificado());
+    EXPECT_EQ(evaluacion(ids::alumnoMateria(ids::alumnaLucia, ids::slotMatematicas), "CodNota").toInt(), ids::bien);
+    EXPECT_NE(leer("SELECT Ausencias FROM Alumno_NumEvaluacion WHERE CodAlumno=? AND CodNumEvaluacion=1",
+                   {ids::alumnoSean}).toInt(), 6);
+    EXPECT_EQ(notas()->textMatrix(1, 1), "NT") << "the edits stay";
 }
 
 // "&Cancelar" and Esc close without writing anything.
