@@ -455,8 +455,12 @@ TEST_F(frmCentroTest, APublicationThatHoldsMoreThanDataIsRefused)
         script.messages.clear();
         const QString elegido = archivo("PUB1.mdb", fixtures::Teacher::Tutora, c.cambios);
         const QByteArray antes = bytes(ruta("Brumel.mdb"));
+        bool borrada = false;
+        script.onMessage = [&](const plat::sys::MessageRecord&) { borrada = QDir(ruta("BdImport")).isEmpty(); };
         auto d = abrir();
         importar(*d, elegido);
+        script.onMessage = {};
+        EXPECT_TRUE(borrada) << "the copy is gone before the message shows";
         ASSERT_EQ(script.messages.size(), 1u) << mensajes().join('|').toStdString();
         EXPECT_EQ(script.messages[0].text, c.mensaje);
         EXPECT_EQ(script.messages[0].icon(), int(plat::sys::Critical));

@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <optional>
+
 namespace brumel {
 
 struct ImportacionPublicacion::Entrada {
@@ -118,7 +120,7 @@ public:
     bool ReservarIds();
     bool Descomprimir();
     void AbrirPublicacion();
-    bool SoloDatos();
+    std::optional<QString> Rechazo();
     void LeerDatos();
     bool EsPropia();
     bool ReemplazoAceptado();
@@ -159,9 +161,14 @@ ImportacionPublicacion::Informe ImportacionPublicacion::importar(const QString& 
             return importacion.Terminar(Resultado::Fallida);
         importacion.AbrirPublicacion();
         // The copy is outside input: nothing else runs on it before its
-        // schema has been found to hold data only.
-        if (!importacion.SoloDatos())
-            return importacion.Deshacer(Resultado::Fallida);
+        // schema has been found to hold data only. It is gone before the
+        // teacher reads why.
+        if (const std::optional<QString> rechazo = importacion.Rechazo()) {
+            Informe informe = importacion.Deshacer(Resultado::Fallida);
+            plat::sys::beep();
+            plat::sys::msgBox(*rechazo, plat::sys::Critical, Texto(100));
+            return informe;
+        }
         importacion.LeerDatos();
 
         // Every check runs before anything is written.
@@ -231,21 +238,16 @@ void ImportacionPublicacion::Ejecucion::AbrirPublicacion()
 }
 
 // Tables and plain indexes only, and the tables that grade entry writes by
-// position in the order it writes them; otherwise the teacher is told what
-// was found (false).
-bool ImportacionPublicacion::Ejecucion::SoloDatos()
+// position in the order it writes them; otherwise what the teacher is told
+// of what was found.
+std::optional<QString> ImportacionPublicacion::Ejecucion::Rechazo()
 {
     const QString archivo = m_funciones.NombreArchivoMDB(m_rutaElegida);
-    QString rechazo;
     if (const auto objeto = ObjetoNoAdmitidoEn(m_publicacion))
-        rechazo = TextoObjetoNoAdmitido(archivo, *objeto);
-    else if (const auto tabla = TablaConOtraDisposicion(m_publicacion))
-        rechazo = TextoOtraDisposicion(archivo, *tabla);
-    if (rechazo.isEmpty())
-        return true;
-    plat::sys::beep();
-    plat::sys::msgBox(rechazo, plat::sys::Critical, Texto(100));
-    return false;
+        return TextoObjetoNoAdmitido(archivo, *objeto);
+    if (const auto tabla = TablaConOtraDisposicion(m_publicacion))
+        return TextoOtraDisposicion(archivo, *tabla);
+    return std::nullopt;
 }
 
 // Whose the publication is, and its evaluation.
