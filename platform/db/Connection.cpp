@@ -338,10 +338,12 @@ void Connection::createDatabase(const QString& path)
     file.close();
 
     // Setting the user version writes the header, so the file is a real,
-    // empty database and not an empty file.
+    // empty database and not an empty file; it is opened as every file is.
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(QFileInfo(path).absoluteFilePath()).constData(), &db,
                              SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK)
+        rc = makeDefensive(db);
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "PRAGMA user_version = 0", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
