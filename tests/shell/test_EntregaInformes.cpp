@@ -46,6 +46,22 @@ protected:
         ASSERT_TRUE(plat::com::registerLibrary(brumel::RutaLibreriaInformes()).ok());
     }
 
+    // "Imprimir" with the report library's database in place: the titles of
+    // the windows it shows, each closed at once.
+    QStringList imprimirCatalogo()
+    {
+        QDir(carpeta.path()).mkpath("Informes");
+        fixtures::createReportDb(ruta("Informes/Report.mdb"));
+        QStringList mostradas;
+        plat::sys::ModalHandlerGuard guardia([&](QWidget* ventana) {
+            mostradas << ventana->windowTitle();
+            ventana->close();
+            return 0;
+        });
+        brumel::ImprimirInformes(11, 301, 1);
+        return mostradas;
+    }
+
     QStringList entregado() const
     {
         QFile f(ruta("entrega.txt"));
@@ -107,19 +123,10 @@ TEST_F(EntregaInformesTest, OnlyTheLibraryOfTheSystemFolderIsUsed)
 TEST_F(EntregaInformesTest, TheReportLibraryShowsItsCatalogueOnTheProgramFolder)
 {
     instalar(QINFORME_BRUMEL);
-    QDir(carpeta.path()).mkpath("Informes");
-    fixtures::createReportDb(ruta("Informes/Report.mdb"));
-    QStringList mostradas;
-    plat::sys::ModalHandlerGuard guardia([&](QWidget* ventana) {
-        mostradas << ventana->windowTitle();
-        ventana->close();
-        return 0;
-    });
     // Only the entry class is registered; nothing outside creates the library's records.
     EXPECT_TRUE(plat::com::registeredLibrary("QInformeBrumel.cAsignarDatos").has_value());
     EXPECT_FALSE(plat::com::registeredLibrary("QInformeBrumel.cMatSusp").has_value());
-    brumel::ImprimirInformes(11, 301, 1);
-    EXPECT_EQ(mostradas, QStringList{"Asistente para la Generación de Informes"});
+    EXPECT_EQ(imprimirCatalogo(), QStringList{"Asistente para la Generación de Informes"});
     EXPECT_TRUE(script.messages.empty()) << script.texts().join('|').toStdString();
     EXPECT_TRUE(brumel::denBrumel::instancia().conPublicacion().isOpen());
 }
@@ -138,18 +145,9 @@ TEST_F(EntregaInformesTest, ACopiedFolderPrintsWithItsOwnLibrary)
                                         plat::com::classKeyPath(QString::fromLatin1(brumel::kClaseInformes)))
         .setValue("Library", deOriginal);
     ASSERT_TRUE(QFile::copy(QINFORME_BRUMEL, brumel::RutaLibreriaInformes()));
-    QDir(carpeta.path()).mkpath("Informes");
-    fixtures::createReportDb(ruta("Informes/Report.mdb"));
-    QStringList mostradas;
-    plat::sys::ModalHandlerGuard guardia([&](QWidget* ventana) {
-        mostradas << ventana->windowTitle();
-        ventana->close();
-        return 0;
-    });
 
-    brumel::ImprimirInformes(11, 301, 1);
+    EXPECT_EQ(imprimirCatalogo(), QStringList{"Asistente para la Generación de Informes"});
     EXPECT_TRUE(script.messages.empty()) << script.texts().join('|').toStdString();
-    EXPECT_EQ(mostradas, QStringList{"Asistente para la Generación de Informes"});
     EXPECT_EQ(plat::com::registeredLibrary(QString::fromLatin1(brumel::kClaseInformes)), brumel::RutaLibreriaInformes())
         << "the registry names the folder's own library now";
     QFile mapas("/proc/self/maps");
