@@ -29,6 +29,9 @@ public:
     {
         QMessageBox box(activeParent());
         box.setWindowTitle(m.title);
+        // A message may name what a file from outside holds (a table, a
+        // trigger): it shows as written, never read as markup.
+        box.setTextFormat(Qt::PlainText);
         box.setText(m.text);
         switch (m.icon()) {
         case Critical: box.setIcon(QMessageBox::Critical); break;
