@@ -3,10 +3,42 @@
 #include "ComServer.h"
 
 #include "registry/RegistryKey.h"
+#include "system/ProgramFolder.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLibrary>
 
 namespace plat::com {
+
+namespace {
+
+// The folders a class's library may be loaded from: the program folder and
+// its system folder (which the settings file may place elsewhere), links
+// followed.
+QStringList ownFolders()
+{
+    QStringList folders;
+    for (const QString& folder : {sys::programFolder(), sys::systemFolder()})
+        if (const QString real = QFileInfo(folder).canonicalFilePath(); !real.isEmpty())
+            folders << real;
+    return folders;
+}
+
+// A library file lying, once its links are followed, in one of the folders.
+bool isOwnLibrary(const QString& path, const QStringList& folders)
+{
+    const QFileInfo file(path);
+    const QString real = file.canonicalFilePath();
+    if (real.isEmpty() || !QFileInfo(real).isFile())
+        return false;
+    for (const QString& folder : folders)
+        if (real.startsWith(folder + QLatin1Char('/')))
+            return true;
+    return false;
+}
+
+} // namespace
 
 QString classKeyPath(const QString& progId)
 {
@@ -23,7 +55,29 @@ std::optional<QString> registeredLibrary(const QString& progId)
     const auto library = key->value(QStringLiteral("Library"));
     if (!library || library->isEmpty())
         return std::nullopt;
-    return library;
+
+    // A program folder that was moved or copied keeps the registry of the
+    // folder it came from, which names that folder's libraries: the library
+    // of the same name in this folder's system folder, or in the folder
+    // itself, serves instead, and the registry learns it. A library outside
+    // this folder is never loaded.
+    const QStringList folders = ownFolders();
+    if (isOwnLibrary(*library, folders))
+        return library;
+    const QString name = QFileInfo(*library).fileName();
+    for (const QString& folder : {sys::systemFolder(), sys::programFolder()}) {
+        const QString own = QDir(folder).filePath(name);
+        if (name.isEmpty() || !isOwnLibrary(own, folders))
+            continue;
+        try {
+            registry::RegistryKey::create(registry::Root::LocalMachine, classKeyPath(progId))
+                .setValue(QStringLiteral("Library"), own);
+        } catch (const registry::RegistryError&) {
+            // A registry that cannot be written is asked again next time.
+        }
+        return own;
+    }
+    return std::nullopt;
 }
 
 QObject* createObject(const QString& progId)

@@ -15,7 +15,11 @@ namespace plat::com {
 // "Classes\<progId>"
 QString classKeyPath(const QString& progId);
 
-// The library registered for progId, or nullopt when the id is not registered.
+// The library registered for progId, as this program folder has it: the
+// registered file when it lies in the program folder or its system folder
+// (links followed); otherwise the file of the same name in the system
+// folder or the program folder, which the registry is then rewritten to
+// name. nullopt when the id is not registered or no such library is here.
 std::optional<QString> registeredLibrary(const QString& progId);
 
 // Loads the class's library (it stays loaded for the rest of the run) and

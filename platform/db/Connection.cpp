@@ -55,6 +55,30 @@ int bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
     }
 }
 
+// A database file may come from outside (a publication on a removable
+// medium): it is data, never code. Its triggers do not fire and its views
+// cannot be read, its schema (CHECK, DEFAULT, generated columns) may call only
+// harmless functions, and no statement can write the file's structure
+// directly. Every commit lasts: the rollback journal's removal, which commits,
+// is followed by a sync of its folder. Set before anything else runs.
+int makeDefensive(sqlite3* db)
+{
+    const std::pair<int, int> settings[] = {
+        {SQLITE_DBCONFIG_DEFENSIVE, 1},
+        {SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0},
+        {SQLITE_DBCONFIG_ENABLE_TRIGGER, 0},
+        {SQLITE_DBCONFIG_ENABLE_VIEW, 0},
+    };
+    for (const auto& [option, value] : settings) {
+        int now = -1;
+        if (const int rc = sqlite3_db_config(db, option, value, &now); rc != SQLITE_OK)
+            return rc;
+        if (now != value)
+            return SQLITE_ERROR;
+    }
+    return sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA", nullptr, nullptr, nullptr);
+}
+
 // A statement that only reads may read tables and call functions; anything
 // else (writing, attaching a file, changing a setting) is refused as it compiles.
 int readOnlyAuthorizer(void*, int action, const char*, const char*, const char*, const char*)
@@ -109,13 +133,13 @@ void Connection::setDataSource(const QString& path)
 void Connection::requireOpen() const
 {
     if (!m_db)
-        throw DbError(ErrNotOpen, QStringLiteral("Operation is not allowed when the connection is closed."));
+        throw DbError(ErrNotOpen, QStringLiteral("La operación no se permite con la conexión cerrada."));
 }
 
 void Connection::requireClosed() const
 {
     if (m_db)
-        throw DbError(ErrAlreadyOpen, QStringLiteral("Operation is not allowed when the connection is open."));
+        throw DbError(ErrAlreadyOpen, QStringLiteral("La operación no se permite con la conexión abierta."));
 }
 
 void Connection::fail(int rc) const { throw sqliteError(m_db, rc); }
@@ -129,7 +153,7 @@ void Connection::open()
         throw DbError(ErrFileNotFound, fileNotFoundText(source));
     // SQLite takes an empty file for an empty database; here it is a damaged one.
     if (file.size() == 0)
-        throw DbError(SQLITE_NOTADB, QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB)));
+        throw sqliteError(nullptr, SQLITE_NOTADB, file.absoluteFilePath());
 
     // The absolute path never starts with "file:", so it is never read as a URI.
     // Without SQLITE_OPEN_CREATE, a file removed meanwhile is not made anew.
@@ -141,8 +165,10 @@ void Connection::open()
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, m_busyTimeout);
-        rc = installUnicodeText(db);
+        rc = makeDefensive(db);
     }
+    if (rc == SQLITE_OK)
+        rc = installUnicodeText(db);
     // SQLite reads the file lazily; reading the schema now makes a file
     // that is not a database fail here rather than at the first query.
     if (rc == SQLITE_OK)
@@ -153,6 +179,7 @@ void Connection::open()
         throw error;
     }
     m_db = db;
+    m_file = file.absoluteFilePath();
     m_statements = std::make_unique<StatementCache>(m_db);
 }
 
@@ -225,6 +252,7 @@ Recordset Connection::run(const QString& sql, const QVariantList& params, bool r
     std::shared_ptr<Recordset::Data> data;
     if (returnsRows) {
         data = std::make_shared<Recordset::Data>();
+        data->source = m_file;
         data->describeColumns(statement);
     }
     while (rc == SQLITE_ROW) {
@@ -284,7 +312,7 @@ void Connection::vacuumInto(const QString& path)
     requireOpen();
     const QString target = QFileInfo(path).absoluteFilePath();
     if (QFileInfo::exists(target))
-        throw DbError(ErrFileExists, QStringLiteral("File '%1' already exists.").arg(path));
+        throw DbError(ErrFileExists, QStringLiteral("El archivo '%1' ya existe.").arg(path));
     try {
         execute(QStringLiteral("VACUUM INTO ?"), {target});
     } catch (const DbError& e) {
@@ -304,16 +332,18 @@ void Connection::createDatabase(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         if (file.exists())
-            throw DbError(ErrFileExists, QStringLiteral("File '%1' already exists.").arg(path));
-        throw DbError(SQLITE_CANTOPEN, QStringLiteral("Cannot create '%1': %2").arg(path, file.errorString()));
+            throw DbError(ErrFileExists, QStringLiteral("El archivo '%1' ya existe.").arg(path));
+        throw DbError(SQLITE_CANTOPEN, QStringLiteral("No se puede crear '%1': %2").arg(path, file.errorString()));
     }
     file.close();
 
     // Setting the user version writes the header, so the file is a real,
-    // empty database and not an empty file.
+    // empty database and not an empty file; it is opened as every file is.
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(QFileInfo(path).absoluteFilePath()).constData(), &db,
                              SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK)
+        rc = makeDefensive(db);
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "PRAGMA user_version = 0", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {

@@ -95,6 +95,10 @@ public:
 
     // Throws DbError: ErrFileNotFound for a missing file, SQLite's code for a
     // file that is not a database. The password is not used: files are plain SQLite.
+    // Every file is opened as data from outside: its own triggers never
+    // fire, its views cannot be read, the functions its schema calls must be
+    // harmless ones, and its structure cannot be written directly. Every
+    // commit is durable (rollback journal, synchronous=EXTRA).
     void open();
     void close();   // rolls back an open transaction
     bool isOpen() const { return m_db != nullptr; }
@@ -144,6 +148,8 @@ private:
     Recordset run(const QString& sql, const QVariantList& params, bool readOnly);
     ConnectionString m_fields;
     sqlite3* m_db = nullptr;
+    QString m_file;   // the absolute path of the open file
+
     std::unique_ptr<StatementCache> m_statements;
     int m_busyTimeout;
 };

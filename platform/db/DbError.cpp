@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <sqlite3.h>
 
 namespace plat::db {
@@ -27,6 +28,87 @@ QString fileProblem(const QString& file)
             .arg(folder.filePath(), file);
     if (!info.isWritable())
         return QStringLiteral("El archivo '%1' es de solo lectura: no se puede modificar.").arg(file);
+    return {};
+}
+
+// SQLite's own words for what a file holds, matched by its stable messages,
+// each with the description a user reads in its place: %1 is the file, %2
+// and %3 what the message names. The codes compare by their primary code
+// unless extended is set.
+struct Content {
+    int code;
+    bool extended;
+    const char* pattern;
+    const char* text;
+};
+
+const Content ContentFailures[] = {
+    {SQLITE_CORRUPT, false, "", "La base de datos '%1' está dañada."},
+    {SQLITE_NOTADB, false, "", "El archivo '%1' no es una base de datos o está dañado."},
+    {SQLITE_ERROR, false, "^no such table: (.+)$", "La base de datos '%1' no tiene la tabla '%2'."},
+    {SQLITE_ERROR, false, "^no such column: (.+)$", "La base de datos '%1' no tiene la columna '%2'."},
+    {SQLITE_ERROR, false, "^table (.+) has no column named (.+)$",
+     "La tabla '%2' de la base de datos '%1' no tiene la columna '%3'."},
+    {SQLITE_ERROR, false, "^table (.+) has (\\d+) columns but \\d+ values were supplied$",
+     "La tabla '%2' de la base de datos '%1' tiene %3 columnas, que no son las que el programa escribe."},
+    {SQLITE_ERROR, false, "^access to view \"(.+)\" prohibited$",
+     "La base de datos '%1' contiene la vista '%2', y el programa no lee vistas."},
+    {SQLITE_ERROR, false, "^unsafe use of virtual table \"(.+)\"$",
+     "La base de datos '%1' usa la tabla virtual '%2' en su estructura, y el programa no lo admite."},
+    {SQLITE_ERROR, false, "^unsafe use of (.+)\\(\\)$",
+     "La base de datos '%1' usa la función %2 en su estructura, y el programa no lo admite."},
+    {SQLITE_ERROR, false, "^no such module: (.+)$",
+     "La base de datos '%1' contiene una tabla virtual del tipo '%2', y el programa no lo admite."},
+    {SQLITE_CONSTRAINT_CHECK, true, "^CHECK constraint failed: (.+)$",
+     "La base de datos '%1' no admite el cambio: no cumple la condición '%2'."},
+    {SQLITE_CONSTRAINT_NOTNULL, true, "^NOT NULL constraint failed: (.+)$",
+     "La base de datos '%1' no admite el cambio: la columna '%2' no puede quedar vacía."},
+    {SQLITE_CONSTRAINT_PRIMARYKEY, true, "^UNIQUE constraint failed: (.+)$",
+     "La base de datos '%1' no admite el cambio: ya hay una fila con la misma clave en '%2'."},
+    {SQLITE_CONSTRAINT_UNIQUE, true, "^UNIQUE constraint failed: (.+)$",
+     "La base de datos '%1' no admite el cambio: ya hay una fila con el mismo valor en '%2'."},
+    {SQLITE_CONSTRAINT_FOREIGNKEY, true, "",
+     "La base de datos '%1' no admite el cambio: una fila haría referencia a otra que no existe."},
+    {SQLITE_CONSTRAINT_DATATYPE, true, "^cannot store (.+) value in (.+) column (.+)$",
+     "La base de datos '%1' no admite el cambio: la columna '%4' no admite ese tipo de valor."},
+};
+
+// text with each %n replaced by names[n - 1] in one pass, so that a name
+// that holds "%2" itself stays as it is.
+QString fill(const QString& text, const QStringList& names)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int n = i + 1 < text.size() ? text[i + 1].digitValue() : -1;
+        if (text[i] == u'%' && n >= 1 && n <= names.size()) {
+            out += names[n - 1];
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// The Spanish description of what SQLite said of the file's content; empty
+// for any other message. A trigger's own message (one the program raised
+// itself) is kept as it is.
+QString describeContent(int rc, const QString& message, const QString& file)
+{
+    for (const Content& c : ContentFailures) {
+        if (c.extended ? rc != c.code : (rc & 0xff) != c.code)
+            continue;
+        QStringList names{file};
+        if (*c.pattern) {
+            const QRegularExpressionMatch match = QRegularExpression(QString::fromLatin1(c.pattern)).match(message);
+            if (!match.hasMatch())
+                continue;
+            names << match.capturedTexts().mid(1);
+        }
+        return fill(QString::fromUtf8(c.text), names);
+    }
+    if ((rc & 0xff) == SQLITE_CONSTRAINT && rc != SQLITE_CONSTRAINT_TRIGGER)
+        return QStringLiteral("La base de datos '%1' no admite el cambio (%2).").arg(file, message);
     return {};
 }
 
@@ -82,7 +164,9 @@ DbError sqliteError(sqlite3* db, int rc, const QString& file)
     const QString described = describeFileFailure(rc, path);
     if (!described.isEmpty())
         return DbError(rc, described);
-    return DbError(rc, db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)));
+    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    const QString content = describeContent(rc, message, path);
+    return DbError(rc, content.isEmpty() ? message : content);
 }
 
 } // namespace plat::db

@@ -44,9 +44,16 @@ QVariant readCell(sqlite3_stmt* statement, int column)
     }
 }
 
-[[noreturn]] void itemNotFound(const QString& name)
+// "... de la base de datos '<file>'" when the rows' file is known.
+QString readFrom(const QString& source)
 {
-    throw DbError(ErrItemNotFound, QStringLiteral("Field \"%1\" is not in the recordset.").arg(name));
+    return source.isEmpty() ? QStringLiteral("los datos leídos")
+                            : QStringLiteral("los datos leídos de la base de datos '%1'").arg(source);
+}
+
+[[noreturn]] void itemNotFound(const QString& name, const QString& source)
+{
+    throw DbError(ErrItemNotFound, QStringLiteral("La columna '%1' no está entre %2.").arg(name, readFrom(source)));
 }
 
 } // namespace
@@ -166,14 +173,15 @@ void Recordset::showAllRows()
 void Recordset::requireOpen() const
 {
     if (!m_open)
-        throw DbError(ErrNotOpen, QStringLiteral("Operation is not allowed when the recordset is closed."));
+        throw DbError(ErrNotOpen, QStringLiteral("La operación no se permite con el conjunto de registros cerrado."));
 }
 
 void Recordset::requireCurrent() const
 {
     requireOpen();
     if (m_pos < 0 || m_pos >= int(m_rows.size()))
-        throw DbError(ErrNoCurrentRecord, QStringLiteral("There is no current record."));
+        throw DbError(ErrNoCurrentRecord,
+                      QStringLiteral("No hay ningún registro actual en %1.").arg(readFrom(d ? d->source : QString())));
 }
 
 bool Recordset::isOpen() const { return m_open; }
@@ -220,14 +228,14 @@ void Recordset::moveLast()
 void Recordset::moveNext()
 {
     if (eof())
-        throw DbError(ErrNoCurrentRecord, QStringLiteral("Cannot move past the last record."));
+        throw DbError(ErrNoCurrentRecord, QStringLiteral("No se puede pasar del último registro."));
     ++m_pos;
 }
 
 void Recordset::movePrevious()
 {
     if (bof())
-        throw DbError(ErrNoCurrentRecord, QStringLiteral("Cannot move before the first record."));
+        throw DbError(ErrNoCurrentRecord, QStringLiteral("No se puede ir antes del primer registro."));
     --m_pos;
 }
 
@@ -240,7 +248,7 @@ void Recordset::setAbsolutePosition(int position)
 {
     requireOpen();
     if (position < 1 || position > int(m_rows.size()))
-        throw DbError(ErrNoCurrentRecord, QStringLiteral("Record %1 does not exist.").arg(position));
+        throw DbError(ErrNoCurrentRecord, QStringLiteral("No existe el registro %1.").arg(position));
     m_pos = position - 1;
 }
 
@@ -254,7 +262,7 @@ QString Recordset::fieldName(int index) const
 {
     requireOpen();
     if (index < 0 || index >= d->columnCount)
-        itemNotFound(QString::number(index));
+        itemNotFound(QString::number(index), d->source);
     return d->names[index];
 }
 
@@ -268,7 +276,7 @@ QVariant Recordset::value(int index) const
 {
     requireOpen();
     if (index < 0 || index >= d->columnCount)
-        itemNotFound(QString::number(index));
+        itemNotFound(QString::number(index), d->source);
     requireCurrent();
     return d->cell(m_rows[size_t(m_pos)], index);
 }
@@ -277,7 +285,7 @@ QVariant Recordset::value(const QString& name) const
 {
     const int index = fieldIndex(name);
     if (index < 0)
-        itemNotFound(name);
+        itemNotFound(name, d->source);
     return value(index);
 }
 

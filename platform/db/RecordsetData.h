@@ -24,6 +24,7 @@ struct Recordset::Data {
     // each of those columns.
     std::vector<std::pair<QString, int>> lookup;
     std::vector<QVariant> cells;   // row after row, columnCount cells each
+    QString source;                // the database file the rows were read from
 
     // Column names of a statement that has been stepped at least once.
     void describeColumns(sqlite3_stmt* statement);

@@ -29,6 +29,9 @@ public:
     {
         QMessageBox box(activeParent());
         box.setWindowTitle(m.title);
+        // A message may name what a file from outside holds (a table, a
+        // trigger): it shows as written, never read as markup.
+        box.setTextFormat(Qt::PlainText);
         box.setText(m.text);
         switch (m.icon()) {
         case Critical: box.setIcon(QMessageBox::Critical); break;
@@ -85,7 +88,9 @@ public:
             path = QFileDialog::getOpenFileName(activeParent(), r.title, start, toQtFilter(r.filter));
             break;
         case FileDialogRecord::Save:
-            path = QFileDialog::getSaveFileName(activeParent(), r.title, start, toQtFilter(r.filter));
+            path = QFileDialog::getSaveFileName(activeParent(), r.title, start, toQtFilter(r.filter), nullptr,
+                                                r.askToReplace ? QFileDialog::Options()
+                                                               : QFileDialog::DontConfirmOverwrite);
             break;
         case FileDialogRecord::Folder:
             path = QFileDialog::getExistingDirectory(activeParent(), r.title, r.folder);
@@ -188,9 +193,9 @@ std::optional<QString> openFileDialog(const QString& title, const QString& folde
 }
 
 std::optional<QString> saveFileDialog(const QString& title, const QString& folder,
-                                      const QString& filter, const QString& fileName)
+                                      const QString& filter, const QString& fileName, bool askToReplace)
 {
-    return current()->file({FileDialogRecord::Save, title, folder, fileName, filter});
+    return current()->file({FileDialogRecord::Save, title, folder, fileName, filter, askToReplace});
 }
 
 std::optional<QString> folderDialog(const QString& title, const QString& folder)

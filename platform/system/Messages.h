@@ -52,6 +52,9 @@ struct FileDialogRecord {
     QString folder;
     QString fileName;
     QString filter;
+    // A save dialog asks before a file that exists is chosen, unless the
+    // caller asks that question itself.
+    bool askToReplace = true;
 };
 
 // Answers what the program asks. The default one shows real dialogs.
@@ -111,7 +114,8 @@ std::optional<QString> inputBox(const QString& prompt, const QString& title = {}
 std::optional<QString> openFileDialog(const QString& title, const QString& folder,
                                       const QString& filter, const QString& fileName = {});
 std::optional<QString> saveFileDialog(const QString& title, const QString& folder,
-                                      const QString& filter, const QString& fileName = {});
+                                      const QString& filter, const QString& fileName = {},
+                                      bool askToReplace = true);
 std::optional<QString> folderDialog(const QString& title, const QString& folder);
 void beep();
 

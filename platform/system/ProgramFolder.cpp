@@ -45,4 +45,17 @@ QString windowsFolder() { return windowsFolderOf(programFolder()); }
 QString systemFolderOf(const QString& folder) { return folderSetting(folder, "Sistema", "system"); }
 QString windowsFolderOf(const QString& folder) { return folderSetting(folder, "Windows", "windows"); }
 
+QString importFolderOf(const QString& folder) { return QDir(folder).filePath(QStringLiteral("BdImport")); }
+
+QString importedFileOf(const QString& folder, const QString& registeredPath)
+{
+    return importFolderOf(folder) + QLatin1Char('/') + fileNameOf(registeredPath);
+}
+
+QString fileNameOf(const QString& path)
+{
+    const qsizetype separator = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.mid(separator + 1);
+}
+
 } // namespace plat::sys

@@ -22,4 +22,15 @@ QString windowsFolder();
 QString systemFolderOf(const QString& programFolder);
 QString windowsFolderOf(const QString& programFolder);
 
+// The folder where a program folder keeps its imported publications.
+QString importFolderOf(const QString& programFolder);
+// Where a program folder keeps a registered publication: its import folder
+// and the file name of the registered path. The program and its report
+// library both find a publication this way, so that a folder that was
+// moved or copied works on its own files, never on those of the folder the
+// register names.
+QString importedFileOf(const QString& programFolder, const QString& registeredPath);
+// The file name of a path written with either separator, '/' or '\'.
+QString fileNameOf(const QString& path);
+
 } // namespace plat::sys

@@ -1,8 +1,10 @@
 #include "ConectarPublicacion.h"
+#include "cConfiguracion.h"
 #include "denInformes.h"
 
 #include "com/ComError.h"
 #include "db/Database.h"
+#include "system/ProgramFolder.h"
 #include "system/Settings.h"
 
 namespace informes {
@@ -37,7 +39,8 @@ void MapaEvaluaciones::Cargar(plat::db::Recordset& rs)
         const qint64 registro = conRegistro ? rs.value(QStringLiteral("IDPublicacion_Usuario")).toLongLong() : 0;
         const auto it = m_rutas.constFind(id);
         if (it == m_rutas.constEnd() || registro > it->registro)
-            m_rutas.insert(id, {registro, rs.value(QStringLiteral("BD")).toString()});
+            m_rutas.insert(id, {registro, plat::sys::importedFileOf(objConfiguracion().RutaAplicacion(),
+                                                                    rs.value(QStringLiteral("BD")).toString())});
     }
     rs.moveFirst();
 }

@@ -33,7 +33,10 @@ plat::db::Recordset EvaluacionesSeccion(plat::db::Connection& conBrumel, const F
 
 // Which publication file holds each evaluation: one entry per evaluation
 // id; where two rows hold one evaluation, the row of the higher
-// IDPublicacion_Usuario wins and nothing fails.
+// IDPublicacion_Usuario wins and nothing fails. The file is the one of the
+// registered name in the import folder of Brumel's program folder (the
+// session's RutaAplicacion), as Brumel itself finds it, whatever folder the
+// register names.
 class MapaEvaluaciones {
 public:
     // Replaces the map by the rows of rs (columns IDNumEvaluacion, BD and,

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QFileInfo>
 #include <memory>
 
 using plat::registry::Registry;
@@ -28,7 +29,10 @@ protected:
         ASSERT_TRUE(dir.isValid());
         plat::sys::setProgramFolder(dir.path());
         Registry::setRootFile(Root::LocalMachine, dir.filePath("system/registry.ini"));
-        const auto registro = plat::com::registerLibrary(QStringLiteral(CIFRALIA_LIBRARY));
+        // Installed in the program folder, where the programs load it from.
+        const QString libreria = dir.filePath(QFileInfo(CIFRALIA_LIBRARY).fileName());
+        ASSERT_TRUE(QFile::copy(CIFRALIA_LIBRARY, libreria));
+        const auto registro = plat::com::registerLibrary(libreria);
         ASSERT_TRUE(registro.ok()) << registro.message.toStdString();
     }
     void TearDown() override

@@ -80,7 +80,7 @@ TEST_F(GuardadoFinalTest, AFailingSaveLeavesThePublicationUnchanged)
     }
     const QStringList antes = todo();
     const int ultima = ids::alumnoMateria(ids::alumnaMarta, ids::slotLengua);
-    sql(QString("CREATE TRIGGER rechazo BEFORE UPDATE ON EvaluacionActa WHEN OLD.CodAlumno_MateriaDetalles=%1 "
+    sql(QString("CREATE TEMP TRIGGER rechazo BEFORE UPDATE ON EvaluacionActa WHEN OLD.CodAlumno_MateriaDetalles=%1 "
                 "BEGIN SELECT RAISE(ABORT, 'fila bloqueada'); END")
             .arg(ultima));
 

@@ -350,13 +350,13 @@ TEST_F(GuardadoNotasTest, AFailedInsertionIsReportedAndLeavesNoGradeRowPointingT
         int filasNuevas, notasNuevas;
     } casos[] = {
         {"a key that always clashes",
-         "CREATE TRIGGER choque BEFORE INSERT ON Alumno_MateriaDetalles BEGIN "
+         "CREATE TEMP TRIGGER choque BEFORE INSERT ON Alumno_MateriaDetalles BEGIN "
          "INSERT INTO Alumno_MateriaDetalles (IDAlumno_MateriaDetalles) VALUES (NEW.IDAlumno_MateriaDetalles); END",
          0, 0},
         {"a refused pupil-subject row",
-         "CREATE TRIGGER rechazo BEFORE INSERT ON Alumno_MateriaDetalles BEGIN SELECT RAISE(ABORT, 'no'); END", 0, 0},
+         "CREATE TEMP TRIGGER rechazo BEFORE INSERT ON Alumno_MateriaDetalles BEGIN SELECT RAISE(ABORT, 'no'); END", 0, 0},
         {"a refused grade row",
-         "CREATE TRIGGER rechazo BEFORE INSERT ON Evaluacion BEGIN SELECT RAISE(ABORT, 'no'); END", 1, 0},
+         "CREATE TEMP TRIGGER rechazo BEFORE INSERT ON Evaluacion BEGIN SELECT RAISE(ABORT, 'no'); END", 1, 0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -400,7 +400,7 @@ TEST_F(GuardadoNotasTest, ASaveThatFailsMidwayChangesNothing)
     }
     // Marta, the last pupil, cannot be written.
     const int lenguaMarta = ids::alumnoMateria(ids::alumnaMarta, ids::slotLengua);
-    sql(QString("CREATE TRIGGER bloqueo BEFORE UPDATE ON Evaluacion WHEN OLD.CodAlumno_MateriaDetalles=%1 BEGIN "
+    sql(QString("CREATE TEMP TRIGGER bloqueo BEFORE UPDATE ON Evaluacion WHEN OLD.CodAlumno_MateriaDetalles=%1 BEGIN "
                 "SELECT RAISE(ABORT, 'bloqueada'); END")
             .arg(lenguaMarta));
     const int filas = contar("Alumno_MateriaDetalles");

@@ -120,7 +120,7 @@ TEST_F(GuardadoPendientesTest, AFailingStatementLeavesThePublicationAsItWas)
     for (cAlumno& a : alumnos)
         for (cMateria& m : a.Materias())
             m.Nota = ids::sobresaliente;
-    sql("CREATE TRIGGER rechazo BEFORE UPDATE ON EvaluacionPte WHEN OLD.CodAlumnoPte_MatDet=5 "
+    sql("CREATE TEMP TRIGGER rechazo BEFORE UPDATE ON EvaluacionPte WHEN OLD.CodAlumnoPte_MatDet=5 "
         "BEGIN SELECT RAISE(ABORT, 'fila bloqueada'); END");
     const auto contenido = [this] {
         QFile f(publicacion());

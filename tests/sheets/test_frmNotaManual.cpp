@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -360,7 +361,7 @@ TEST_F(frmNotaManualTest, AFailedSaveKeepsTheSheetOpenWithItsEdits)
     publicaciones = std::make_unique<frmPublicaciones>();
     ASSERT_TRUE(abrir(eleccion(ids::usuarioTutora)));
     elegir(notas(), 1, 1, "NT");
-    sql(QString("CREATE TRIGGER bloqueo BEFORE UPDATE ON Evaluacion WHEN OLD.CodAlumno_MateriaDetalles=%1 BEGIN "
+    sql(QString("CREATE TEMP TRIGGER bloqueo BEFORE UPDATE ON Evaluacion WHEN OLD.CodAlumno_MateriaDetalles=%1 BEGIN "
                 "SELECT RAISE(ABORT, 'bloqueada'); END")
             .arg(ids::alumnoMateria(ids::alumnaMarta, ids::slotLengua)));
 
@@ -441,6 +442,93 @@ TEST_F(frmNotaManualTest, ASaveAfterThePublicationFileIsPutBackWritesIntoIt)
         EXPECT_EQ(evaluacion(lucia, "Recuperacion").toInt(), c.teclear ? 2 : 1);
         EXPECT_EQ(llevadas(), 1);
     }
+}
+
+// A trigger added to the publication after its import fires at no save:
+// the grade tables change exactly where the teacher changed them.
+TEST_F(frmNotaManualTest, ATriggerInThePublicationChangesNothingASaveWrites)
+{
+    const auto volcado = [] {
+        QStringList filas;
+        for (const QString tabla : {"Evaluacion", "Alumno_NumEvaluacion", "Alumno_MateriaDetalles"})
+            for (plat::db::Recordset rs = conNotas().execute("SELECT * FROM " + tabla + " ORDER BY 1"); !rs.eof();
+                 rs.moveNext()) {
+                QStringList campos{tabla};
+                for (int i = 0; i < rs.fieldCount(); ++i)
+                    campos << rs.value(i).toString();
+                filas << campos.join(',');
+            }
+        return filas;
+    };
+    // A first save leaves the rows as every later save writes them.
+    ASSERT_TRUE(abrir(eleccion(ids::usuarioTutora)));
+    QTest::mouseClick(ui().cmdAceptar, Qt::LeftButton);
+    ASSERT_EQ(hoja->result(), QDialog::Accepted);
+    {
+        plat::db::Connection otra(conNotas().connectionString());
+        otra.open();
+        otra.execute(QString("CREATE TRIGGER ajeno AFTER UPDATE ON Evaluacion BEGIN "
+                             "UPDATE Evaluacion SET CodNota=%1 WHERE CodNota=0; "
+                             "UPDATE Alumno_NumEvaluacion SET Ausencias=99; END")
+                         .arg(ids::bien));
+    }
+    const QStringList antes = volcado();
+
+    ASSERT_TRUE(abrir(eleccion(ids::usuarioTutora)));
+    elegir(notas(), 1, 1, "NT");                  // Lucía, Matemáticas
+    QTest::mouseClick(ui().cmdAceptar, Qt::LeftButton);
+    ASSERT_EQ(hoja->result(), QDialog::Accepted);
+    EXPECT_TRUE(script.messages.empty()) << script.texts().join('|').toStdString();
+
+    const QStringList despues = volcado();
+    ASSERT_EQ(despues.size(), antes.size());
+    QStringList cambiadas;
+    for (int i = 0; i < antes.size(); ++i)
+        if (antes[i] != despues[i])
+            cambiadas << despues[i];
+    ASSERT_EQ(cambiadas.size(), 1) << cambiadas.join('\n').toStdString();
+    const int matematicasLucia = ids::alumnoMateria(ids::alumnaLucia, ids::slotMatematicas);
+    EXPECT_TRUE(cambiadas[0].startsWith(QString("Evaluacion,%1,%2,%3,")
+                                            .arg(ids::filaEvaluacion(matematicasLucia, ids::evaluacion1))
+                                            .arg(matematicasLucia)
+                                            .arg(ids::evaluacion1)))
+        << cambiadas[0].toStdString();
+    EXPECT_EQ(evaluacion(matematicasLucia, "CodNota").toInt(), ids::notable);
+}
+
+// A rule of the publication's own (a CHECK of a table) that a save breaks
+// is a database error in Spanish: the save is rolled back and the sheet
+// keeps the teacher's edits.
+TEST_F(frmNotaManualTest, ARuleOfThePublicationThatASaveBreaksLosesNothing)
+{
+    const int fila = ids::filaEvaluacion(ids::alumnoMateria(ids::alumnaLucia, ids::slotMatematicas), ids::evaluacion1);
+    const QString regla = QString("IDEvaluacion <> %1 OR CodNota <> %2").arg(fila).arg(ids::notable);
+    QString tabla = leer("SELECT sql FROM sqlite_schema WHERE name='Evaluacion'").toString();
+    tabla.replace("CREATE TABLE Evaluacion (", "CREATE TABLE Nueva (");
+    tabla.insert(tabla.lastIndexOf(')'), ", CHECK (" + regla + ")");
+    for (const QString& sentencia : {tabla, QString("INSERT INTO Nueva SELECT * FROM Evaluacion"),
+                                      QString("DROP TABLE Evaluacion"), QString("ALTER TABLE Nueva RENAME TO Evaluacion")})
+        sql(sentencia);
+    publicaciones = std::make_unique<frmPublicaciones>();
+    ASSERT_TRUE(abrir(eleccion(ids::usuarioTutora)));
+    tecla(ui().cboAlumnos, Qt::Key_Down);
+    panel().txtAusencias->setFocus();
+    panel().txtAusencias->selectAll();
+    QTest::keyClicks(panel().txtAusencias, "6");
+    tecla(ui().cboAlumnos, Qt::Key_Up);
+    elegir(notas(), 1, 1, "NT");                  // Lucía, Matemáticas
+
+    QTest::mouseClick(ui().cmdAceptar, Qt::LeftButton);
+    ASSERT_EQ(script.messages.size(), 1u);
+    EXPECT_EQ(script.messages[0].text,
+              QString("Error 275: La base de datos '%1' no admite el cambio: no cumple la condición '%2'.")
+                  .arg(QFileInfo(conNotas().dataSource()).absoluteFilePath(), regla));
+    EXPECT_TRUE(hoja->isVisible());
+    EXPECT_FALSE(publicaciones->Modificado());
+    EXPECT_EQ(evaluacion(ids::alumnoMateria(ids::alumnaLucia, ids::slotMatematicas), "CodNota").toInt(), ids::bien);
+    EXPECT_NE(leer("SELECT Ausencias FROM Alumno_NumEvaluacion WHERE CodAlumno=? AND CodNumEvaluacion=1",
+                   {ids::alumnoSean}).toInt(), 6);
+    EXPECT_EQ(notas()->textMatrix(1, 1), "NT") << "the edits stay";
 }
 
 // "&Cancelar" and Esc close without writing anything.

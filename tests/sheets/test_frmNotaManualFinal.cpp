@@ -379,7 +379,7 @@ TEST_F(frmNotaManualFinalTest, AFailedSaveKeepsTheSheetOpenWithItsEdits)
     ASSERT_TRUE(abrir(eleccion(ids::usuarioTutora)));
     elegir("Matemáticas", 1, "BI");
     QTest::mouseClick(ui().chkPromocion, Qt::LeftButton);
-    sql(QString("CREATE TRIGGER rechazo BEFORE UPDATE ON EvaluacionActa WHEN OLD.CodAlumno_MateriaDetalles=%1 "
+    sql(QString("CREATE TEMP TRIGGER rechazo BEFORE UPDATE ON EvaluacionActa WHEN OLD.CodAlumno_MateriaDetalles=%1 "
                 "BEGIN SELECT RAISE(ABORT, 'fila bloqueada'); END")
             .arg(ids::alumnoMateria(ids::alumnaMarta, ids::slotLengua)));
 

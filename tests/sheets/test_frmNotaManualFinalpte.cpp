@@ -133,7 +133,7 @@ TEST_F(frmNotaManualFinalpteTest, AFailedSaveKeepsTheSheetAndItsEdits)
 {
     ASSERT_TRUE(abrir(eleccion(ids::usuarioProfesor)));
     elegir(notas(), 1, 1, "SU");
-    sql("CREATE TRIGGER rechazo BEFORE UPDATE ON EvaluacionActaPte BEGIN SELECT RAISE(ABORT, 'bloqueada'); END");
+    sql("CREATE TEMP TRIGGER rechazo BEFORE UPDATE ON EvaluacionActaPte BEGIN SELECT RAISE(ABORT, 'bloqueada'); END");
     ui().cmdAceptar->click();
     ASSERT_EQ(script.messages.size(), 1u);
     EXPECT_EQ(script.messages[0].icon(), plat::sys::Critical);

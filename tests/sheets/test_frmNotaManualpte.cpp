@@ -101,7 +101,7 @@ TEST_F(frmNotaManualpteTest, AFailedSaveKeepsTheSheetAndItsEdits)
 {
     ASSERT_TRUE(abrir(eleccion(ids::usuarioTutora)));
     elegir(notas(), 1, 1, "SB");
-    sql("CREATE TRIGGER rechazo BEFORE UPDATE ON EvaluacionPte BEGIN SELECT RAISE(ABORT, 'bloqueada'); END");
+    sql("CREATE TEMP TRIGGER rechazo BEFORE UPDATE ON EvaluacionPte BEGIN SELECT RAISE(ABORT, 'bloqueada'); END");
     ui().cmdAceptar->click();
     ASSERT_EQ(script.messages.size(), 1u);
     EXPECT_EQ(script.messages[0].icon(), plat::sys::Critical);

@@ -404,7 +404,7 @@ TEST_F(frmNotaMateriaTest, AceptarWritesEveryPupilOrNothing)
         sql("INSERT INTO Evaluacion VALUES (?,?,1,-1,?,0,0,0,0,0,0,0,0,0,0,-1)", {modulo * 10 + 1, modulo, ids::apto});
     };
     const auto bloquear = [](int alumno, int slot) {
-        sql(QString("CREATE TRIGGER falla BEFORE UPDATE ON Evaluacion WHEN OLD.CodAlumno_MateriaDetalles=%1 BEGIN "
+        sql(QString("CREATE TEMP TRIGGER falla BEFORE UPDATE ON Evaluacion WHEN OLD.CodAlumno_MateriaDetalles=%1 BEGIN "
                     "SELECT RAISE(ABORT, 'bloqueada'); END")
                 .arg(fila(alumno, slot)));
     };

@@ -350,7 +350,7 @@ TEST_F(frmNotaMateriaFinalTest, AModulesMeasureSurvivesASave)
 // the next "&Aceptar" writes.
 TEST_F(frmNotaMateriaFinalTest, AFailedSaveLeavesThePublicationAsItWasAndTheSheetOpen)
 {
-    sql(QString("CREATE TRIGGER rechazo BEFORE UPDATE ON EvaluacionActa WHEN OLD.CodAlumno_MateriaDetalles=%1 "
+    sql(QString("CREATE TEMP TRIGGER rechazo BEFORE UPDATE ON EvaluacionActa WHEN OLD.CodAlumno_MateriaDetalles=%1 "
                 "BEGIN SELECT RAISE(ABORT, 'fila bloqueada'); END")
             .arg(ids::alumnoMateria(ids::alumnaMarta, ids::slotLengua)));
     auto huella = [this] {

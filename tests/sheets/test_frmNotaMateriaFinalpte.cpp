@@ -200,7 +200,7 @@ TEST_F(frmNotaMateriaFinalpteTest, AceptarWritesEachEntrysRowsAndKeepsTheOtherKi
 // the sheet open with its edits, which the next "&Aceptar" writes.
 TEST_F(frmNotaMateriaFinalpteTest, AFailedSaveLeavesThePublicationAsItWas)
 {
-    sql(QString("CREATE TRIGGER rechazo BEFORE UPDATE ON EvaluacionActaPte WHEN OLD.CodAlumnoPte_MatDet=%1 BEGIN "
+    sql(QString("CREATE TEMP TRIGGER rechazo BEFORE UPDATE ON EvaluacionActaPte WHEN OLD.CodAlumnoPte_MatDet=%1 BEGIN "
                 "SELECT RAISE(ABORT, 'fila bloqueada'); END")
             .arg(ids::pendientePabloTaller));
     ASSERT_TRUE(abrir(eleccion(ids::usuarioProfesor)));

@@ -11,9 +11,12 @@
 #include "fixtures/ReportDb.h"
 #include "system/Modal.h"
 #include "registry/Registry.h"
+#include "registry/RegistryKey.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QWidget>
 
 using brumel::Texto;
@@ -41,6 +44,22 @@ protected:
     {
         ASSERT_TRUE(QFile::copy(origen, brumel::RutaLibreriaInformes()));
         ASSERT_TRUE(plat::com::registerLibrary(brumel::RutaLibreriaInformes()).ok());
+    }
+
+    // "Imprimir" with the report library's database in place: the titles of
+    // the windows it shows, each closed at once.
+    QStringList imprimirCatalogo()
+    {
+        QDir(carpeta.path()).mkpath("Informes");
+        fixtures::createReportDb(ruta("Informes/Report.mdb"));
+        QStringList mostradas;
+        plat::sys::ModalHandlerGuard guardia([&](QWidget* ventana) {
+            mostradas << ventana->windowTitle();
+            ventana->close();
+            return 0;
+        });
+        brumel::ImprimirInformes(11, 301, 1);
+        return mostradas;
     }
 
     QStringList entregado() const
@@ -104,21 +123,38 @@ TEST_F(EntregaInformesTest, OnlyTheLibraryOfTheSystemFolderIsUsed)
 TEST_F(EntregaInformesTest, TheReportLibraryShowsItsCatalogueOnTheProgramFolder)
 {
     instalar(QINFORME_BRUMEL);
-    QDir(carpeta.path()).mkpath("Informes");
-    fixtures::createReportDb(ruta("Informes/Report.mdb"));
-    QStringList mostradas;
-    plat::sys::ModalHandlerGuard guardia([&](QWidget* ventana) {
-        mostradas << ventana->windowTitle();
-        ventana->close();
-        return 0;
-    });
     // Only the entry class is registered; nothing outside creates the library's records.
     EXPECT_TRUE(plat::com::registeredLibrary("QInformeBrumel.cAsignarDatos").has_value());
     EXPECT_FALSE(plat::com::registeredLibrary("QInformeBrumel.cMatSusp").has_value());
-    brumel::ImprimirInformes(11, 301, 1);
-    EXPECT_EQ(mostradas, QStringList{"Asistente para la Generación de Informes"});
+    EXPECT_EQ(imprimirCatalogo(), QStringList{"Asistente para la Generación de Informes"});
     EXPECT_TRUE(script.messages.empty()) << script.texts().join('|').toStdString();
     EXPECT_TRUE(brumel::denBrumel::instancia().conPublicacion().isOpen());
+}
+
+// A program folder moved or copied elsewhere prints at once, nothing
+// registered again: its machine registry still names the library of the
+// folder it came from, and its own library of that name serves instead.
+TEST_F(EntregaInformesTest, ACopiedFolderPrintsWithItsOwnLibrary)
+{
+    QTemporaryDir original;
+    ASSERT_TRUE(QDir(original.path()).mkpath("system"));
+    const QString deOriginal = original.filePath("system/libQInformeBrumel.so");
+    ASSERT_TRUE(QFile::copy(QINFORME_BRUMEL, deOriginal));
+    // The copied registry, as the original folder's registration left it.
+    plat::registry::RegistryKey::create(plat::registry::Root::LocalMachine,
+                                        plat::com::classKeyPath(QString::fromLatin1(brumel::kClaseInformes)))
+        .setValue("Library", deOriginal);
+    ASSERT_TRUE(QFile::copy(QINFORME_BRUMEL, brumel::RutaLibreriaInformes()));
+
+    EXPECT_EQ(imprimirCatalogo(), QStringList{"Asistente para la Generación de Informes"});
+    EXPECT_TRUE(script.messages.empty()) << script.texts().join('|').toStdString();
+    EXPECT_EQ(plat::com::registeredLibrary(QString::fromLatin1(brumel::kClaseInformes)), brumel::RutaLibreriaInformes())
+        << "the registry names the folder's own library now";
+    QFile mapas("/proc/self/maps");
+    ASSERT_TRUE(mapas.open(QIODevice::ReadOnly));
+    const QString cargadas = QString::fromUtf8(mapas.readAll());
+    EXPECT_TRUE(cargadas.contains(QFileInfo(brumel::RutaLibreriaInformes()).canonicalFilePath()));
+    EXPECT_FALSE(cargadas.contains(original.path())) << "the other folder's library is never loaded";
 }
 
 TEST_F(EntregaInformesTest, WithoutReportMdbTheErrorBoxShowsAndBrumelGoesOn)

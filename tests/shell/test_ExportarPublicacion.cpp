@@ -116,6 +116,43 @@ TEST_F(ExportarPublicacionTest, ExportThenDeleteRemovesThePublication)
     EXPECT_TRUE(sinTemporales());
 }
 
+// A trigger added to the local copy after its import does not fire on the
+// mark: the file handed over holds the grades exactly as the teacher left
+// them, also when the publication is deleted after the export.
+TEST_F(ExportarPublicacionTest, ATriggerInThePublicationChangesNoGradeOfTheExportedFile)
+{
+    const auto notas = [](const QString& bd) {
+        Connection c("Data Source=" + bd + ";");
+        c.open();
+        QStringList filas;
+        for (const QString tabla : {"Evaluacion", "EvaluacionActa", "Alumno_NumEvaluacion"})
+            for (plat::db::Recordset rs = c.execute("SELECT * FROM " + tabla + " ORDER BY 1"); !rs.eof(); rs.moveNext()) {
+                QStringList campos{tabla};
+                for (int i = 0; i < rs.fieldCount(); ++i)
+                    campos << rs.value(i).toString();
+                filas << campos.join(',');
+            }
+        return filas;
+    };
+    {
+        Connection pub("Data Source=" + local + ";");
+        pub.open();
+        pub.execute("CREATE TRIGGER borrar AFTER UPDATE ON Centro_Usuario BEGIN "
+                    "UPDATE Evaluacion SET CodNota=0; DELETE FROM EvaluacionActa; END");
+    }
+    const QStringList antes = notas(local);
+    ASSERT_FALSE(antes.filter("EvaluacionActa,").isEmpty());
+
+    responder(plat::sys::ResYes, ruta("destino/Pub1.mdb"));
+    exportacion().Ejecutar(1, local);
+    EXPECT_EQ(eliminadas, 1);
+    EXPECT_EQ(script.texts().last(), Texto(4914));
+
+    ASSERT_TRUE(brumel::cIFunciones().Comprimir(ruta("destino/Pub1.mdb"), ruta("vuelta.mdb"), 0));
+    EXPECT_EQ(notas(ruta("vuelta.mdb")), antes);
+    EXPECT_EQ(consultar(ruta("vuelta.mdb"), "SELECT COUNT(*) FROM Centro_Usuario WHERE Exportar<>-1").toInt(), 0);
+}
+
 TEST_F(ExportarPublicacionTest, AnExistingFileIsReplacedOnlyWhenTheTeacherSaysSo)
 {
     QFile viejo(ruta("destino/Pub1.mdb"));
@@ -126,6 +163,9 @@ TEST_F(ExportarPublicacionTest, AnExistingFileIsReplacedOnlyWhenTheTeacherSaysSo
     responder(plat::sys::ResNo, ruta("destino/Pub1.mdb"));
     script.answerMessage(plat::sys::ResNo);   // do not replace
     exportacion().Ejecutar(1, local);
+    ASSERT_EQ(script.files.size(), 1u);
+    EXPECT_FALSE(script.files[0].askToReplace) << "the save dialog leaves the question to the export";
+    EXPECT_EQ(script.texts().filter(Texto(4906)).size(), 1) << "asked once";
     QFile f(ruta("destino/Pub1.mdb"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("antiguo"));

@@ -31,6 +31,14 @@ using brumel::Texto;
 using plat::db::Connection;
 using namespace fixtures::ids;
 
+namespace {
+QByteArray bytes(const QString& ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
 class frmCentroTest : public ProgramaConBd {
 public:
     QVariant valor(const QString& sql, const QVariantList& valores = {})
@@ -408,10 +416,80 @@ TEST_F(frmCentroTest, ABadTransportFileGivesItsMessageAndChangesNothing)
     }
 }
 
+// A publication is data: one that holds anything that could run SQL of its
+// own, or whose tables written by position have their columns in another
+// order, is refused with its own message before any other query runs on it.
+// The program database and the import folder stay as they were, and the
+// program goes on importing.
+TEST_F(frmCentroTest, APublicationThatHoldsMoreThanDataIsRefused)
+{
+    agregarCentro(1, "IES Río Ebro", centro);
+    const auto objeto = [](int clase, const QString& nombre) { return Texto(4940).arg("PUB1.mdb", Texto(clase).arg(nombre)); };
+    const struct {
+        const char* nombre;
+        QStringList cambios;
+        QString mensaje;
+    } casos[] = {
+        {"a trigger on a grade table",
+         {"CREATE TRIGGER notas AFTER UPDATE ON Evaluacion BEGIN UPDATE Evaluacion SET CodNota=0; END"},
+         objeto(4941, "notas")},
+        {"a trigger on the mark's table",
+         {"CREATE TRIGGER marca AFTER UPDATE OF Exportar ON Centro_Usuario BEGIN DELETE FROM Evaluacion; END"},
+         objeto(4941, "marca")},
+        {"a view that never ends",
+         {"DROP TABLE NumEvaluacion",
+          "CREATE VIEW NumEvaluacion AS WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM n) "
+          "SELECT x AS IDNumEvaluacion, 'Eterna' AS Descripcion, x AS Orden, 0 AS Final, 0 AS Extraordinaria FROM n"},
+         objeto(4942, "NumEvaluacion")},
+        {"a virtual table", {"CREATE VIRTUAL TABLE Buscador USING fts5(Nombre)"}, objeto(4943, "Buscador")},
+        {"an index on an expression", {"CREATE INDEX PorNombre ON Alumno (lower(Nombre))"}, objeto(4944, "PorNombre")},
+        {"a partial index", {"CREATE INDEX Aprobados ON Evaluacion (CodNota) WHERE CodNota > 0"},
+         objeto(4945, "Aprobados")},
+        {"a table written by position with another column order",
+         {"ALTER TABLE Alumno_NumEvaluacion RENAME COLUMN Promocion TO Antes",
+          "ALTER TABLE Alumno_NumEvaluacion RENAME COLUMN Marca TO Promocion",
+          "ALTER TABLE Alumno_NumEvaluacion RENAME COLUMN Antes TO Marca"},
+         Texto(4946).arg("PUB1.mdb", "Alumno_NumEvaluacion")},
+        {"a table written by position with a column less", {"ALTER TABLE Evaluacion DROP COLUMN CodNotaR"},
+         Texto(4946).arg("PUB1.mdb", "Evaluacion")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        script.messages.clear();
+        const QString elegido = archivo("PUB1.mdb", fixtures::Teacher::Tutora, c.cambios);
+        const QByteArray antes = bytes(ruta("Brumel.mdb"));
+        bool borrada = false;
+        script.onMessage = [&](const plat::sys::MessageRecord&) { borrada = QDir(ruta("BdImport")).isEmpty(); };
+        auto d = abrir();
+        importar(*d, elegido);
+        script.onMessage = {};
+        EXPECT_TRUE(borrada) << "the copy is gone before the message shows";
+        ASSERT_EQ(script.messages.size(), 1u) << mensajes().join('|').toStdString();
+        EXPECT_EQ(script.messages[0].text, c.mensaje);
+        EXPECT_EQ(script.messages[0].icon(), int(plat::sys::Critical));
+        EXPECT_EQ(script.messages[0].title, Texto(100));
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_EQ(bytes(ruta("Brumel.mdb")), antes) << "the program database is untouched";
+        EXPECT_TRUE(QDir(ruta("BdImport")).isEmpty()) << "the inflated copy is gone";
+    }
+
+    // Tables with their own rules and plain indexes of the publication's own
+    // are data; and the program goes on importing.
+    script.messages.clear();
+    auto d = abrir();
+    importar(*d, archivo("PUB1.mdb", fixtures::Teacher::Tutora,
+                         {"CREATE INDEX PorApellido ON Alumno (Apellido_1, Nombre)",
+                          "CREATE TABLE Reglas (Id INTEGER PRIMARY KEY, Nota INTEGER DEFAULT 0 CHECK (Nota >= 0), "
+                          "Doble INTEGER GENERATED ALWAYS AS (Nota * 2))"}));
+    EXPECT_EQ(mensajes(), textos({4915}));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Publicacion_Usuario"), 1);
+    EXPECT_TRUE(QFile::exists(importada("PUB1.mdb")));
+}
+
 TEST_F(frmCentroTest, AFailureWhileRegisteringUndoesTheWholeImport)
 {
     agregarCentro(1, "Mi instituto", 0);
-    programa().execute("CREATE TRIGGER bloquear BEFORE INSERT ON Publicacion_Usuario "
+    programa().execute("CREATE TEMP TRIGGER bloquear BEFORE INSERT ON Publicacion_Usuario "
                        "BEGIN SELECT RAISE(ABORT, 'registro bloqueado'); END");
     auto d = abrir();
     importar(*d, archivo("PUB1.mdb"));

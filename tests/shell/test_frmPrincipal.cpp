@@ -330,8 +330,10 @@ TEST_F(EliminarTodoTest, AMissingIndexCountsAsEmptyAndOtherFilesKeepTheFolder)
 TEST_F(EliminarTodoTest, AFailureIsReportedAndUndoesTheWholeDelete)
 {
     // The register's second statement fails: the first must be undone and no file deleted.
-    ejecutar(bd(), {"CREATE TRIGGER bloquear BEFORE DELETE ON Publicacion_Usuario "
-                    "BEGIN SELECT RAISE(ABORT, 'registro bloqueado'); END"});
+    // A trigger of the program's own connection: those of the file never fire.
+    brumel::denBrumel::instancia().conPublicacion().execute(
+        "CREATE TEMP TRIGGER bloquear BEFORE DELETE ON Publicacion_Usuario "
+        "BEGIN SELECT RAISE(ABORT, 'registro bloqueado'); END");
     script.answerMessage(plat::sys::ResYes);
     script.answerInput(QString("tornillo"));
     principal.mnuArchivoElimTodo_Click();

@@ -418,7 +418,7 @@ TEST_F(frmPublicacionesTest, DeleteRemovesOnePublicationWholeAndLeavesTheOthers)
 TEST_F(frmPublicacionesTest, AFailedDeleteKeepsTheRegisterAndTheIndexTogether)
 {
     const int id = registrar("PUB1.mdb");
-    programa().execute("CREATE TRIGGER bloquear BEFORE DELETE ON Aux BEGIN SELECT RAISE(ABORT, 'indice bloqueado'); END");
+    programa().execute("CREATE TEMP TRIGGER bloquear BEFORE DELETE ON Aux BEGIN SELECT RAISE(ABORT, 'indice bloqueado'); END");
     auto v = abrir();
     pulsarFila(*v, 1);
     script.answerMessage(plat::sys::ResYes);

@@ -74,7 +74,9 @@ protected:
     {
         ProgramaPrueba::SetUp();
         Registry::setRootFile(Root::LocalMachine, ruta("system/registry.ini"));
-        const auto registro = plat::com::registerLibrary(QStringLiteral(CIFRALIA_LIBRARY));
+        // Installed in the program folder, where the program loads it from.
+        ASSERT_TRUE(QFile::copy(CIFRALIA_LIBRARY, cifrado()));
+        const auto registro = plat::com::registerLibrary(cifrado());
         ASSERT_TRUE(registro.ok()) << registro.message.toStdString();
 
         const QString bd = ruta("Brumel.mdb");
@@ -92,6 +94,9 @@ protected:
         principal = std::make_unique<frmPrincipal>();
         ASSERT_TRUE(principal->Cargar());
     }
+
+    // The cipher library as installed in the program folder.
+    QString cifrado() const { return ruta(QFileInfo(CIFRALIA_LIBRARY).fileName()); }
 
     void TearDown() override
     {
@@ -294,7 +299,7 @@ TEST_F(frmSeguridadTest, ACipherThatCannotBeCreatedShowsTheErrorBox)
         const char* nombre;
         std::function<void()> romper;
     } casos[] = {
-        {"class not registered", [] { plat::com::unregisterLibrary(QStringLiteral(CIFRALIA_LIBRARY)); }},
+        {"class not registered", [this] { plat::com::unregisterLibrary(cifrado()); }},
         {"no cipher key in the settings",
          [this] {
              QFile ini(ruta("brumel.ini"));

@@ -8,6 +8,7 @@
 #include "com/ClassRegistry.h"
 #include "com/Registration.h"
 #include "registry/Registry.h"
+#include "system/ProgramFolder.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -209,8 +210,12 @@ QStringList CarpetasPrueba::restos(const QString& carpeta) const
 
 std::optional<QString> CarpetasPrueba::claseRegistrada(const QString& carpeta, const QString& progId) const
 {
+    // As a program of that folder looks it up.
     Registry::setRootFile(Root::LocalMachine, Registry::machineFileOf(carpeta));
+    const QString anterior = plat::sys::programFolder();
+    plat::sys::setProgramFolder(carpeta);
     const auto libreria = plat::com::registeredLibrary(progId);
+    plat::sys::setProgramFolder(anterior);
     Registry::setRootFile(Root::LocalMachine, {});
     return libreria ? std::optional<QString>(QFileInfo(*libreria).canonicalFilePath()) : std::nullopt;
 }

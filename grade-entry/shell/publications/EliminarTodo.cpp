@@ -10,7 +10,7 @@ namespace brumel {
 
 QString CarpetaImportacion()
 {
-    return plat::sys::inProgramFolder(QStringLiteral("BdImport"));
+    return plat::sys::importFolderOf(plat::sys::programFolder());
 }
 
 QStringList EliminarTodasLasPublicaciones(plat::db::Connection& programa)

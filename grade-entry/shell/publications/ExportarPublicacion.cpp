@@ -105,8 +105,10 @@ void ExportarPublicacion::Ejecutar(int idPublicacion, const QString& rutaLocal)
     cIFunciones funciones;
     const QString nombreLocal = funciones.NombreArchivoMDB(rutaLocal);
 
-    // The teacher chooses the folder under the normal pointer.
-    const auto elegido = saveFileDialog(Texto(4903), CarpetaInicialExportacion(), Texto(4904), nombreLocal);
+    // The teacher chooses the folder under the normal pointer. A file of
+    // that name already there is asked about once, by the export itself.
+    const auto elegido =
+        saveFileDialog(Texto(4903), CarpetaInicialExportacion(), Texto(4904), nombreLocal, false);
     if (!elegido)
         return;
     Hourglass reloj;

@@ -1,15 +1,21 @@
 #include "ImportacionPublicacion.h"
 #include "EliminarTodo.h"
 #include "Errores.h"
+#include "EsquemaPublicacion.h"
 #include "IndicesPublicacion.h"
 #include "RegistroPublicaciones.h"
+#include "Textos.h"
 #include "ValoresLeidos.h"
 #include "cIFunciones.h"
+
+#include "system/Messages.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
+
+#include <optional>
 
 namespace brumel {
 
@@ -114,6 +120,8 @@ public:
     bool ReservarIds();
     bool Descomprimir();
     void AbrirPublicacion();
+    std::optional<QString> Rechazo();
+    void LeerDatos();
     bool EsPropia();
     bool ReemplazoAceptado();
     bool IndexarSecciones();
@@ -152,6 +160,16 @@ ImportacionPublicacion::Informe ImportacionPublicacion::importar(const QString& 
         if (!importacion.ReservarIds() || !importacion.Descomprimir())
             return importacion.Terminar(Resultado::Fallida);
         importacion.AbrirPublicacion();
+        // The copy is outside input: nothing else runs on it before its
+        // schema has been found to hold data only. It is gone before the
+        // teacher reads why.
+        if (const std::optional<QString> rechazo = importacion.Rechazo()) {
+            Informe informe = importacion.Deshacer(Resultado::Fallida);
+            plat::sys::beep();
+            plat::sys::msgBox(*rechazo, plat::sys::Critical, Texto(100));
+            return informe;
+        }
+        importacion.LeerDatos();
 
         // Every check runs before anything is written.
         if (!importacion.EsPropia())
@@ -211,12 +229,30 @@ bool ImportacionPublicacion::Ejecucion::Descomprimir()
     return true;
 }
 
-// The copy opens as the program database does, and tells whose it is.
+// The copy opens as the program database does.
 void ImportacionPublicacion::Ejecucion::AbrirPublicacion()
 {
     m_publicacion.setConnectionString(m_programa.connectionString());
     m_funciones.EstablecerRutaConexion(m_publicacion, m_informe.rutaDestino);
     m_publicacion.open();
+}
+
+// Tables and plain indexes only, and the tables that grade entry writes by
+// position in the order it writes them; otherwise what the teacher is told
+// of what was found.
+std::optional<QString> ImportacionPublicacion::Ejecucion::Rechazo()
+{
+    const QString archivo = m_funciones.NombreArchivoMDB(m_rutaElegida);
+    if (const auto objeto = ObjetoNoAdmitidoEn(m_publicacion))
+        return TextoObjetoNoAdmitido(archivo, *objeto);
+    if (const auto tabla = TablaConOtraDisposicion(m_publicacion))
+        return TextoOtraDisposicion(archivo, *tabla);
+    return std::nullopt;
+}
+
+// Whose the publication is, and its evaluation.
+void ImportacionPublicacion::Ejecucion::LeerDatos()
+{
     m_informe.datos = leerDatos(m_publicacion, m_e.dialogo);
 }
 

@@ -1,9 +1,9 @@
 #include "RegistroPublicaciones.h"
-#include "EliminarTodo.h"
 #include "ValoresLeidos.h"
 
 #include "db/Database.h"
 #include "system/EventThrottle.h"
+#include "system/ProgramFolder.h"
 
 namespace brumel {
 
@@ -44,12 +44,6 @@ bool tienePendientes(plat::db::Connection& publicacion)
     } catch (const plat::db::DbError&) {
         return false;
     }
-}
-
-QString nombreDeArchivo(const QString& ruta)
-{
-    const qsizetype barra = std::max(ruta.lastIndexOf(QLatin1Char('/')), ruta.lastIndexOf(QLatin1Char('\\')));
-    return ruta.mid(barra + 1);
 }
 
 constexpr Qt::CaseSensitivity MayusculasDelSistema =
@@ -94,7 +88,7 @@ plat::db::Recordset FilasNormalesDePublicacion(plat::db::Connection& publicacion
 
 QString RutaPublicacion(const QString& bdRegistrada)
 {
-    return CarpetaImportacion() + QLatin1Char('/') + nombreDeArchivo(bdRegistrada);
+    return plat::sys::importedFileOf(plat::sys::programFolder(), bdRegistrada);
 }
 
 bool ArchivoRegistrado(plat::db::Connection& programa, const QString& nombreArchivo)
@@ -103,7 +97,7 @@ bool ArchivoRegistrado(plat::db::Connection& programa, const QString& nombreArch
     plat::sys::EventThrottle eventos;
     for (; !rs.eof(); rs.moveNext()) {
         eventos.processEvents();
-        if (nombreDeArchivo(TextoLeido(rs.value(0))).compare(nombreArchivo, MayusculasDelSistema) == 0)
+        if (plat::sys::fileNameOf(TextoLeido(rs.value(0))).compare(nombreArchivo, MayusculasDelSistema) == 0)
             return true;
     }
     return false;
@@ -117,7 +111,7 @@ QStringList ArchivosSinExportar(plat::db::Connection& programa, int codPublicaci
         {codPublicacion, codCentro});
     QStringList archivos;
     for (; !rs.eof(); rs.moveNext())
-        archivos << nombreDeArchivo(TextoLeido(rs.value(0)));
+        archivos << plat::sys::fileNameOf(TextoLeido(rs.value(0)));
     return archivos;
 }
 

@@ -7,6 +7,7 @@
 #include "registry/RegistryKey.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
 
@@ -17,8 +18,6 @@ using plat::registry::RegistryKey;
 using plat::registry::Root;
 
 namespace {
-
-const QString kServer = QFileInfo(COM_TEST_SERVER).absoluteFilePath();
 
 int errorOfCreate(const QString& progId)
 {
@@ -34,9 +33,9 @@ using ClassRegistryTest = ComFixture;
 
 TEST_F(ClassRegistryTest, RegisterCreateCallUnregister)
 {
-    const RegistrationResult registered = registerLibrary(COM_TEST_SERVER);
+    const RegistrationResult registered = registerLibrary(server());
     ASSERT_TRUE(registered.ok()) << registered.message.toStdString();
-    EXPECT_EQ(registeredLibrary("prueba.ceco"), kServer);
+    EXPECT_EQ(registeredLibrary("prueba.ceco"), server());
 
     std::unique_ptr<QObject> eco(createObject("Prueba.cEco"));
     ASSERT_TRUE(eco);
@@ -47,7 +46,7 @@ TEST_F(ClassRegistryTest, RegisterCreateCallUnregister)
     EXPECT_EQ(invoke(eco.get(), "eco", "adiós"), "> adiós");
     EXPECT_EQ(errorOfCreate("PRUEBA.CECO"), 0);
 
-    ASSERT_TRUE(unregisterLibrary(COM_TEST_SERVER).ok());
+    ASSERT_TRUE(unregisterLibrary(server()).ok());
     EXPECT_EQ(registeredLibrary("Prueba.cEco"), std::nullopt);
     EXPECT_EQ(errorOfCreate("Prueba.cEco"), ErrCantCreateObject);
     // Objects made before the library was unregistered keep working.
@@ -56,15 +55,17 @@ TEST_F(ClassRegistryTest, RegisterCreateCallUnregister)
 
 TEST_F(ClassRegistryTest, CreateObjectFailures)
 {
+    const QString notAServer = dir.filePath("system/libnoserver.so");
+    ASSERT_TRUE(QFile::copy(NOT_A_SERVER, notAServer));
     const struct {
         const char* name;
         QString progId;
         QString library; // registered for progId when not empty
     } cases[] = {
         {"not registered", "Prueba.cNada", {}},
-        {"library file missing", "Prueba.cEco", dir.filePath("missing/libcom_test_server.so")},
-        {"library without the factory", "Prueba.cEco", NOT_A_SERVER},
-        {"library does not serve the id", "Prueba.cOtro", kServer},
+        {"library file missing", "Prueba.cEco", dir.filePath("system/libnada.so")},
+        {"library without the factory", "Prueba.cEco", notAServer},
+        {"library does not serve the id", "Prueba.cOtro", server()},
         {"invalid id", "Prueba\\cEco", {}},
         {"empty id", "", {}},
     };
@@ -75,6 +76,45 @@ TEST_F(ClassRegistryTest, CreateObjectFailures)
         EXPECT_EQ(errorOfCreate(c.progId), ErrCantCreateObject);
         RegistryKey::deleteKey(Root::LocalMachine, "Classes");
     }
+}
+
+// A program folder moved or copied elsewhere keeps a registry that names the
+// libraries of the folder it came from: the library of the same name in this
+// folder serves, and the registry learns it. A library outside the folder
+// is never loaded, not even through a link.
+TEST_F(ClassRegistryTest, AMovedFolderLoadsItsOwnLibraryNeverOneOutside)
+{
+    QTemporaryDir original;
+    ASSERT_TRUE(QDir(original.path()).mkpath("system"));
+    const QString outside = original.filePath("system/libcom_test_server.so");
+    ASSERT_TRUE(QFile::copy(COM_TEST_SERVER, outside));
+    ASSERT_TRUE(QFile::copy(COM_TEST_SERVER, original.filePath("libcipher.so")));
+    ASSERT_TRUE(QFile::copy(COM_TEST_SERVER, dir.filePath("libcipher.so")));
+    ASSERT_TRUE(QFile::copy(COM_TEST_SERVER, original.filePath("libsolofuera.so")));
+    ASSERT_TRUE(QFile::link(outside, dir.filePath("system/libenlace.so")));
+    const struct {
+        const char* name;
+        QString registered;
+        std::optional<QString> used;   // nullopt: not created
+    } cases[] = {
+        {"the same file in this system folder", outside, server()},
+        {"the same file in the program folder itself", original.filePath("libcipher.so"), dir.filePath("libcipher.so")},
+        {"only outside", original.filePath("libsolofuera.so"), std::nullopt},
+        {"a link leading outside", dir.filePath("system/libenlace.so"), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RegistryKey::create(Root::LocalMachine, classKeyPath("Prueba.cEco")).setValue("Library", c.registered);
+        EXPECT_EQ(registeredLibrary("Prueba.cEco"), c.used);
+        EXPECT_EQ(RegistryKey::open(Root::LocalMachine, classKeyPath("Prueba.cEco"))->value("Library"),
+                  c.used.value_or(c.registered))
+            << "the registry names the library used";
+        EXPECT_EQ(errorOfCreate("Prueba.cEco"), c.used ? 0 : int(ErrCantCreateObject));
+    }
+    // The libraries loaded came from this folder only.
+    QFile maps("/proc/self/maps");
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(QString::fromUtf8(maps.readAll()).contains(original.path()));
 }
 
 TEST_F(ClassRegistryTest, RegisterLibraryFailures)
@@ -92,7 +132,7 @@ TEST_F(ClassRegistryTest, RegisterLibraryFailures)
         {"missing file", dir.filePath("libnothing.so"), machineFile(), Status::LoadFailed},
         {"not a library", dir.filePath("blocker"), machineFile(), Status::LoadFailed},
         {"library without the exports", NOT_A_SERVER, machineFile(), Status::EntryPointMissing},
-        {"registry cannot be written", COM_TEST_SERVER, dir.filePath("blocker/registry.ini"), Status::ServerFailed},
+        {"registry cannot be written", server(), dir.filePath("blocker/registry.ini"), Status::ServerFailed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,8 +151,8 @@ TEST_F(ClassRegistryTest, RegisterLibraryFailures)
 
 TEST_F(ClassRegistryTest, CanUnloadOnlyWithoutLiveObjects)
 {
-    ASSERT_TRUE(registerLibrary(COM_TEST_SERVER).ok());
-    QLibrary library(COM_TEST_SERVER);
+    ASSERT_TRUE(registerLibrary(server()).ok());
+    QLibrary library(server());
     const auto canUnloadNow = reinterpret_cast<CanUnloadNowFunction>(library.resolve(kCanUnloadNowExport));
     ASSERT_TRUE(canUnloadNow);
 

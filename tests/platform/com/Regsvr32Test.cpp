@@ -46,21 +46,20 @@ protected:
 
 TEST_F(Regsvr32Test, RegistersAndUnregisters)
 {
-    const QString server = QFileInfo(COM_TEST_SERVER).absoluteFilePath();
-    ASSERT_EQ(run({"/s", server}, machineFile()), 0);
-    EXPECT_EQ(registeredLibrary("Prueba.cEco"), server);
+    ASSERT_EQ(run({"/s", server()}, machineFile()), 0);
+    EXPECT_EQ(registeredLibrary("Prueba.cEco"), server());
 
     // The updater's order: library first, then the options.
-    ASSERT_EQ(run({server, "/U", "/S"}, machineFile()), 0);
+    ASSERT_EQ(run({server(), "/U", "/S"}, machineFile()), 0);
     EXPECT_EQ(registeredLibrary("Prueba.cEco"), std::nullopt);
     EXPECT_TRUE(QFile::exists(machineFile()));
 }
 
 TEST_F(Regsvr32Test, RelativePathIsRegisteredAbsolute)
 {
-    const QFileInfo server(COM_TEST_SERVER);
-    ASSERT_EQ(run({"-s", server.fileName()}, machineFile(), server.absolutePath()), 0);
-    EXPECT_EQ(registeredLibrary("Prueba.cEco"), server.absoluteFilePath());
+    const QFileInfo installed(server());
+    ASSERT_EQ(run({"-s", installed.fileName()}, machineFile(), installed.absolutePath()), 0);
+    EXPECT_EQ(registeredLibrary("Prueba.cEco"), installed.absoluteFilePath());
 }
 
 TEST_F(Regsvr32Test, FailuresGiveNonZeroExitCodes)
@@ -99,6 +98,8 @@ TEST_F(Regsvr32Test, AFullDiskLeavesTheRegistryAsItWas)
     registry.write(before);
     registry.close();
 
+    const QDir carpeta(QFileInfo(machineFile()).path());
+    const QStringList archivos = carpeta.entryList(QDir::Files | QDir::Hidden);
     int code = 0;
     {
         // Room for the registry's lock, not for the registry with anything more.
@@ -109,14 +110,13 @@ TEST_F(Regsvr32Test, AFullDiskLeavesTheRegistryAsItWas)
     EXPECT_EQ(code, 5);
     ASSERT_TRUE(registry.open(QIODevice::ReadOnly));
     EXPECT_EQ(registry.readAll(), before);
-    EXPECT_EQ(QDir(QFileInfo(machineFile()).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"registry.ini"});
+    EXPECT_EQ(carpeta.entryList(QDir::Files | QDir::Hidden), archivos) << "nothing left beside it";
 }
 
 // The tool, wherever it runs from inside a program folder, writes that
 // folder's machine registry, where the programs of the folder look classes up.
 TEST_F(Regsvr32Test, WritesTheMachineRegistryOfItsProgramFolder)
 {
-    const QString server = QFileInfo(COM_TEST_SERVER).absoluteFilePath();
     const struct {
         const char* name;
         QString settings;   // brumel.ini of the program folder
@@ -139,7 +139,7 @@ TEST_F(Regsvr32Test, WritesTheMachineRegistryOfItsProgramFolder)
         const QString tool = QDir(folder.filePath(c.toolFolder)).filePath("regsvr32");
         ASSERT_TRUE(QFile::copy(REGSVR32, tool));
 
-        ASSERT_EQ(run({"/s", server}, {}, {}, tool), 0);
+        ASSERT_EQ(run({"/s", server()}, {}, {}, tool), 0);
 
         const QString expected = QDir::cleanPath(folder.filePath(c.registry));
         EXPECT_TRUE(QFile::exists(expected));
@@ -147,7 +147,7 @@ TEST_F(Regsvr32Test, WritesTheMachineRegistryOfItsProgramFolder)
         EXPECT_EQ(plat::registry::Registry::programFolderOf(folder.path()), QDir::cleanPath(folder.path()));
         EXPECT_EQ(plat::registry::Registry::machineFileOf(folder.path()), expected);
         plat::registry::Registry::setRootFile(plat::registry::Root::LocalMachine, expected);
-        EXPECT_EQ(registeredLibrary("Prueba.cEco"), server);
+        EXPECT_EQ(registeredLibrary("Prueba.cEco"), server());
     }
 }
 

@@ -116,9 +116,11 @@ TEST_F(ConnectionTest, ErrorsKeepSqliteCodesAndMessages)
         int number;
         const char* inMessage;
     } cases[] = {
-        {"SELECT * FROM Falta", {}, SQLITE_ERROR, "no such table: Falta"},
-        {"INSERT INTO Usuario VALUES (2, 'Ana')", {}, SQLITE_CONSTRAINT_UNIQUE, "UNIQUE constraint failed"},
-        {"INSERT INTO Usuario VALUES (1, 'Eva')", {}, SQLITE_CONSTRAINT_PRIMARYKEY, "UNIQUE constraint failed"},
+        {"SELECT * FROM Falta", {}, SQLITE_ERROR, "no tiene la tabla 'Falta'"},
+        {"INSERT INTO Usuario VALUES (2, 'Ana')", {}, SQLITE_CONSTRAINT_UNIQUE,
+         "ya hay una fila con el mismo valor en 'Usuario.Nombre'"},
+        {"INSERT INTO Usuario VALUES (1, 'Eva')", {}, SQLITE_CONSTRAINT_PRIMARYKEY,
+         "ya hay una fila con la misma clave en 'Usuario.Id'"},
         {"SELECT * FROM Usuario WHERE Id = ?", {}, SQLITE_RANGE, "1 values; 0"},
         {"SELECT * FROM Usuario WHERE Id = ?", {1, 2}, SQLITE_RANGE, "1 values; 2"},
         {"INSERT INTO Usuario VALUES (3, 'Eva'); INSERT INTO Usuario VALUES (4, 'Luz')", {}, SQLITE_MISUSE,
@@ -138,6 +140,134 @@ TEST_F(ConnectionTest, ErrorsKeepSqliteCodesAndMessages)
     // The connection stays usable after every failure.
     db->execute("INSERT INTO Usuario VALUES (2, 'Eva')");
     EXPECT_EQ(count(*db, "Usuario"), 2);
+}
+
+// What a damaged or unexpected file holds reaches the teacher in Spanish,
+// naming the file, with SQLite's number kept.
+TEST_F(ConnectionTest, WhatAFileHoldsIsDescribedInSpanishNamingTheFile)
+{
+    auto db = makeDatabase("Pub.mdb", {"CREATE TABLE Evaluacion (Id INTEGER PRIMARY KEY, CodNota INTEGER NOT NULL "
+                                       "CHECK (CodNota >= 0), Marca INTEGER, CONSTRAINT sin_marca CHECK (Marca <> 5))",
+                                       "CREATE TABLE Estricta (Id INTEGER) STRICT",
+                                       "CREATE VIEW Vista AS SELECT Id FROM Evaluacion",
+                                       "INSERT INTO Evaluacion VALUES (1, 0, 0)"});
+    const QString file = path("Pub.mdb");
+    const struct {
+        const char* sql;
+        int number;
+        QString text;
+    } cases[] = {
+        {"SELECT * FROM Falta", SQLITE_ERROR, "La base de datos '" + file + "' no tiene la tabla 'Falta'."},
+        {"SELECT CodNotaR FROM Evaluacion", SQLITE_ERROR,
+         "La base de datos '" + file + "' no tiene la columna 'CodNotaR'."},
+        {"INSERT INTO Evaluacion (Id, CodNotaR) VALUES (2, 0)", SQLITE_ERROR,
+         "La tabla 'Evaluacion' de la base de datos '" + file + "' no tiene la columna 'CodNotaR'."},
+        {"INSERT INTO Evaluacion VALUES (2, 0, 0, -1)", SQLITE_ERROR,
+         "La tabla 'Evaluacion' de la base de datos '" + file
+             + "' tiene 3 columnas, que no son las que el programa escribe."},
+        {"SELECT * FROM Vista", SQLITE_ERROR,
+         "La base de datos '" + file + "' contiene la vista 'Vista', y el programa no lee vistas."},
+        {"UPDATE Evaluacion SET CodNota=-1", SQLITE_CONSTRAINT_CHECK,
+         "La base de datos '" + file + "' no admite el cambio: no cumple la condición 'CodNota >= 0'."},
+        {"UPDATE Evaluacion SET Marca=5", SQLITE_CONSTRAINT_CHECK,
+         "La base de datos '" + file + "' no admite el cambio: no cumple la condición 'sin_marca'."},
+        {"UPDATE Evaluacion SET CodNota=NULL", SQLITE_CONSTRAINT_NOTNULL,
+         "La base de datos '" + file + "' no admite el cambio: la columna 'Evaluacion.CodNota' no puede quedar vacía."},
+        {"INSERT INTO Estricta VALUES ('x')", SQLITE_CONSTRAINT_DATATYPE,
+         "La base de datos '" + file + "' no admite el cambio: la columna 'Estricta.Id' no admite ese tipo de valor."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        try {
+            db->execute(c.sql);
+            ADD_FAILURE() << "no error";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.number(), c.number);
+            EXPECT_EQ(e.description(), c.text);
+        }
+    }
+
+    // A field the rows lack, and no row where one is read.
+    plat::db::Recordset rs = db->execute("SELECT Id FROM Evaluacion WHERE Id=0");
+    try {
+        rs.value("CodNotaR");
+        ADD_FAILURE() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.number(), ErrItemNotFound);
+        EXPECT_EQ(e.description(),
+                  "La columna 'CodNotaR' no está entre los datos leídos de la base de datos '" + file + "'.");
+    }
+    try {
+        rs.value("Id");
+        ADD_FAILURE() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.number(), ErrNoCurrentRecord);
+        EXPECT_EQ(e.description(), "No hay ningún registro actual en los datos leídos de la base de datos '" + file + "'.");
+    }
+    db->close();
+
+    // A file whose pages were overwritten reads as damaged.
+    {
+        auto big = makeDatabase("Rota.mdb", {"CREATE TABLE Alumno (Id INTEGER PRIMARY KEY, Nombre TEXT)"});
+        for (int i = 0; i < 400; ++i)
+            big->execute("INSERT INTO Alumno VALUES (?, ?)", {i, QString(60, QChar('a' + i % 26))});
+    }
+    QFile rota(path("Rota.mdb"));
+    ASSERT_TRUE(rota.open(QIODevice::ReadWrite));
+    rota.seek(4096 * 2);
+    rota.write(QByteArray(4096 * 3, '\x5a'));
+    rota.close();
+    try {
+        openExisting("Rota.mdb")->execute("SELECT COUNT(Nombre) FROM Alumno");
+        ADD_FAILURE() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.number() & 0xff, SQLITE_CORRUPT);
+        EXPECT_EQ(e.description(), "La base de datos '" + path("Rota.mdb") + "' está dañada.");
+    }
+    // An empty file is not a database.
+    QFile vacio(path("Vacia.mdb"));
+    ASSERT_TRUE(vacio.open(QIODevice::WriteOnly));
+    vacio.close();
+    try {
+        openExisting("Vacia.mdb");
+        ADD_FAILURE() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.number(), SQLITE_NOTADB);
+        EXPECT_EQ(e.description(), "El archivo '" + path("Vacia.mdb") + "' no es una base de datos o está dañado.");
+    }
+}
+
+// A file is data, never code: what its schema holds runs nothing, whichever
+// connection opens it, and every commit reaches the disk with its folder.
+TEST_F(ConnectionTest, AFileCarriesNoCodeOfItsOwn)
+{
+    makeDatabase("Pub.mdb", {"CREATE TABLE Evaluacion (Id INTEGER PRIMARY KEY, CodNota INTEGER)",
+                             "CREATE TABLE Registro (Texto TEXT)",
+                             "INSERT INTO Evaluacion VALUES (1, 5)", "INSERT INTO Evaluacion VALUES (2, 0)",
+                             "CREATE TRIGGER cambia AFTER UPDATE ON Evaluacion BEGIN "
+                             "UPDATE Evaluacion SET CodNota=9 WHERE Id<>NEW.Id; "
+                             "INSERT INTO Registro VALUES ('disparado'); END",
+                             "CREATE VIEW Eterna AS WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM n) "
+                             "SELECT x FROM n",
+                             "PRAGMA journal_mode=WAL"})
+        ->close();
+    auto db = openExisting("Pub.mdb");
+    db->execute("UPDATE Evaluacion SET CodNota=7 WHERE Id=1");
+    EXPECT_EQ(db->execute("SELECT CodNota FROM Evaluacion WHERE Id=2").value(0).toInt(), 0) << "no trigger fired";
+    EXPECT_EQ(count(*db, "Registro"), 0);
+    EXPECT_EQ(errorNumberOf([&] { db->execute("SELECT x FROM Eterna LIMIT 1"); }), SQLITE_ERROR)
+        << "the view is not read";
+    // The file's structure cannot be written as plain rows.
+    db->execute("PRAGMA writable_schema=ON");
+    EXPECT_NE(errorNumberOf([&] { db->execute("UPDATE sqlite_schema SET sql='' WHERE name='Evaluacion'"); }), 0);
+    // The rollback journal, synced with its folder at every commit, even on a
+    // file that came in another journal mode; it cannot be switched off.
+    db->execute("PRAGMA journal_mode=OFF");
+    EXPECT_EQ(db->execute("PRAGMA journal_mode").value(0).toString(), "delete");
+    EXPECT_EQ(db->execute("PRAGMA synchronous").value(0).toInt(), 3) << "EXTRA";
+    // Temporary objects of the connection itself still work.
+    db->execute("CREATE TEMP VIEW Propia AS SELECT Id FROM Evaluacion");
+    EXPECT_EQ(count(*db, "Propia"), 2);
 }
 
 TEST_F(ConnectionTest, ReportsRowsAffectedAndLastInsertId)

@@ -52,6 +52,7 @@ TEST_F(PreviewDialogTest, ShowsThePagesAtTheZoomAskedAndSavesThemAsPdf)
     dialog.saveAsPdfAction()->trigger();
     ASSERT_EQ(script.files.size(), 1u);
     EXPECT_EQ(script.files[0].kind, plat::sys::FileDialogRecord::Save);
+    EXPECT_TRUE(script.files[0].askToReplace) << "a PDF that exists is asked about in the dialog";
     EXPECT_TRUE(script.messages.empty()) << script.texts().join('|').toStdString();
     EXPECT_EQ(testsupport::pdfText(path("guardado.pdf")), testsupport::pdfText(path("directo.pdf")))
         << "the extension is added, and the same pages are written";

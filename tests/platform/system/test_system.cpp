@@ -5,7 +5,10 @@
 #include "system/SingleInstance.h"
 #include "system/StringTable.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -89,6 +92,25 @@ TEST(MessagesTest, ScriptedResponderRecordsAndAnswersInOrder)
     ASSERT_EQ(script.inputs.size(), 2u);
     EXPECT_TRUE(script.inputs[0].masked);
     EXPECT_EQ(script.beeps, 1);
+}
+
+// A message that names what a file holds shows the name as written, never
+// as markup.
+TEST(MessagesTest, AMessageShowsItsTextAsWritten)
+{
+    const QString texto = "La publicación contiene el disparador '<b>notas</b><img src=\"x.png\">'.";
+    Qt::TextFormat formato = Qt::AutoText;
+    QString mostrado;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        formato = box->textFormat();
+        mostrado = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(msgBox(texto, Critical, "Aplicación Brumel"), ResOk);
+    EXPECT_EQ(formato, Qt::PlainText);
+    EXPECT_EQ(mostrado, texto);
 }
 
 TEST(MessagesTest, PipeFiltersBecomeQtFilters)

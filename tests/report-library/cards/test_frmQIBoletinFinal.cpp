@@ -153,7 +153,8 @@ TEST_F(frmQIBoletinFinalTest, AnErrorDuringTheBuildShowsTheErrorBoxAndTheWindowG
     enPublicacion("DROP TABLE Seccion_Alumno");
     QTest::mouseClick(ui().cmdInformes_2, Qt::LeftButton);
     ASSERT_EQ(script.messages.size(), 1u);
-    EXPECT_EQ(script.messages[0].text, "Error 1: no such table: Seccion_Alumno");
+    EXPECT_EQ(script.messages[0].text,
+              "Error 1: La base de datos '" + publicacion + "' no tiene la tabla 'Seccion_Alumno'.");
     EXPECT_EQ(script.messages[0].icon(), plat::sys::Critical);
     EXPECT_EQ(script.messages[0].title, "Aplicación Brumel");
     EXPECT_TRUE(salida.documentos.empty());

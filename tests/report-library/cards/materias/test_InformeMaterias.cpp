@@ -133,8 +133,9 @@ TEST_F(InformeMateriasTest, WithoutAReportTellsWhyOnce)
              return e;
          }(), FinInforme::SinArchivo, "No hay informe para este tipo de enseñanza", plat::sys::Information},
         {"a failure half way", [this] {
-             enReport("CREATE TRIGGER lleno BEFORE INSERT ON [Evaluacion Boletines] WHEN NEW.IDEvaluacion=6 "
-                      "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+             // On the library's own connection: a trigger of the file never fires.
+             conInformes().execute("CREATE TEMP TRIGGER lleno BEFORE INSERT ON [Evaluacion Boletines] "
+                                   "WHEN NEW.IDEvaluacion=6 BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
          }, Primaria(ids::evaluacion1), FinInforme::Fallido, "Error 1811: disco lleno", plat::sys::Critical},
     };
     for (const auto& c : casos) {

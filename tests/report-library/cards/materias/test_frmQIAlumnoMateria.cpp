@@ -146,7 +146,8 @@ TEST_F(frmQIAlumnoMateriaTest, AFailedBuildShowsOnlyTheErrorBox)
     enPublicacion("DROP TABLE Alumno_NumEvaluacion");
     QTest::mouseClick(ui().cmdResumen_2, Qt::LeftButton);
     ASSERT_EQ(script.messages.size(), 1u) << script.texts().join('|').toStdString();
-    EXPECT_EQ(script.messages[0].text, "Error 1: no such table: Alumno_NumEvaluacion");
+    const QString falta = "Error 1: La base de datos '" + publicacion + "' no tiene la tabla 'Alumno_NumEvaluacion'.";
+    EXPECT_EQ(script.messages[0].text, falta);
     EXPECT_EQ(script.messages[0].icon(), plat::sys::Critical);
     EXPECT_TRUE(salida.documentos.empty());
     EnReposo();
@@ -155,8 +156,7 @@ TEST_F(frmQIAlumnoMateriaTest, AFailedBuildShowsOnlyTheErrorBox)
     Elegir(ui().cboResumen_2, "3º Primaria C");
     QTest::mouseClick(ui().cmdResumen_2, Qt::LeftButton);
     ASSERT_EQ(script.messages.size(), 1u) << script.texts().join('|').toStdString();
-    EXPECT_EQ(script.messages[0].text, "Error 1: no such table: Alumno_NumEvaluacion")
-        << "no \"No se han encontrado datos\" after a failed build";
+    EXPECT_EQ(script.messages[0].text, falta) << "no \"No se han encontrado datos\" after a failed build";
 }
 
 // A file the cascade cannot open: the error box; once it is back the same

@@ -1,0 +1,125 @@
+#include "EsquemaPublicacion.h"
+#include "Textos.h"
+
+#include "db/Database.h"
+
+#include <QStringList>
+
+namespace brumel {
+
+namespace {
+
+// A table that the carrying of objectives inserts rows into by position:
+// so many columns, the first ones named as it writes them, and the columns
+// that grade entry reads or updates by name lying where the insert puts a
+// value of their kind (0 in the grades and counts, the flags' -1 never in
+// a grade). Columns the program never names may be called anything.
+struct Disposicion {
+    const char* tabla;
+    int columnas;
+    QStringList primeras;
+    QStringList nombradas;   // each within columns desde..hasta (1-based)
+    int desde, hasta;
+};
+
+const Disposicion Disposiciones[] = {
+    // INSERT INTO Alumno_NumEvaluacion VALUES (id, pupil, evaluation, 0, 0, 0, 0, -1)
+    {"Alumno_NumEvaluacion", 8, {"IDAlumno_NumEvaluacion", "CodAlumno", "CodNumEvaluacion"},
+     {"Ausencias", "Retrasos", "CodNotaObservacion", "Promocion"}, 4, 7},
+    // INSERT INTO Alumno_MateriaDetalles VALUES (id, pupil, objective, subject,
+    // evaluation, order, -1, -1, 0): an exceptional grade is 0, not -1.
+    {"Alumno_MateriaDetalles", 9,
+     {"IDAlumno_MateriaDetalles", "CodAlumno", "CodMateriaDetalles", "CodMateriaDetallesAsociada",
+      "CodNumEvaluacion", "Orden"},
+     {"NotaExcepcional"}, 9, 9},
+    // INSERT INTO Evaluacion VALUES (id, pupil-subject row, evaluation, twelve 0s, -1)
+    {"Evaluacion", 16, {"IDEvaluacion", "CodAlumno_MateriaDetalles", "CodNumEvaluacion"},
+     {"Evaluado", "CodNota", "CodNotaActitud", "CodNotaObservacion", "CodNotaConcepto", "CodNotaProcedimiento",
+      "CodNotaR", "CodNotaActitudR", "CodNotaObservacionR", "CodNotaConceptoR", "CodNotaProcedimientoR",
+      "Recuperacion"},
+     4, 15},
+};
+
+bool EnDisposicion(const QStringList& columnas, const Disposicion& d)
+{
+    if (columnas.size() != d.columnas)
+        return false;
+    for (int i = 0; i < d.primeras.size(); ++i)
+        if (columnas[i].compare(d.primeras[i], Qt::CaseInsensitive) != 0)
+            return false;
+    for (int i = 0; i < columnas.size(); ++i)
+        if (d.nombradas.contains(columnas[i], Qt::CaseInsensitive) && (i + 1 < d.desde || i + 1 > d.hasta))
+            return false;
+    return true;
+}
+
+// An index is plain data when each of its keys is a column and it holds
+// every row of its table.
+std::optional<ObjetoNoAdmitido::Clase> ClaseDeIndice(plat::db::Connection& publicacion, const QString& tabla,
+                                                     const QString& indice)
+{
+    plat::db::Recordset parcial = publicacion.execute(
+        QStringLiteral("SELECT partial FROM pragma_index_list(?) WHERE name=?"), {tabla, indice});
+    if (!parcial.eof() && parcial.value(0).toInt() != 0)
+        return ObjetoNoAdmitido::Clase::IndiceParcial;
+    // A key on an expression has the column number -2.
+    plat::db::Recordset expresiones =
+        publicacion.execute(QStringLiteral("SELECT COUNT(*) FROM pragma_index_xinfo(?) WHERE cid=-2"), {indice});
+    if (expresiones.value(0).toInt() > 0)
+        return ObjetoNoAdmitido::Clase::IndiceExpresion;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<ObjetoNoAdmitido> ObjetoNoAdmitidoEn(plat::db::Connection& publicacion)
+{
+    using Clase = ObjetoNoAdmitido::Clase;
+    plat::db::Recordset objetos = publicacion.execute(
+        QStringLiteral("SELECT type, name, tbl_name, sql LIKE 'CREATE VIRTUAL TABLE%' FROM sqlite_schema ORDER BY rowid"));
+    for (; !objetos.eof(); objetos.moveNext()) {
+        const QString tipo = objetos.value(0).toString();
+        const QString nombre = objetos.value(1).toString();
+        if (tipo == QLatin1String("trigger"))
+            return ObjetoNoAdmitido{Clase::Disparador, nombre};
+        if (tipo == QLatin1String("view"))
+            return ObjetoNoAdmitido{Clase::Vista, nombre};
+        if (tipo == QLatin1String("table") && objetos.value(3).toInt() != 0)
+            return ObjetoNoAdmitido{Clase::TablaVirtual, nombre};
+        if (tipo == QLatin1String("index"))
+            if (const auto clase = ClaseDeIndice(publicacion, objetos.value(2).toString(), nombre))
+                return ObjetoNoAdmitido{*clase, nombre};
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> TablaConOtraDisposicion(plat::db::Connection& publicacion)
+{
+    for (const Disposicion& d : Disposiciones) {
+        const QString tabla = QLatin1String(d.tabla);
+        // Columns that INSERT ... VALUES fills, in order (generated ones are not).
+        plat::db::Recordset rs = publicacion.execute(
+            QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {tabla});
+        if (rs.eof())
+            continue;
+        QStringList columnas;
+        for (; !rs.eof(); rs.moveNext())
+            columnas << rs.value(0).toString();
+        if (!EnDisposicion(columnas, d))
+            return tabla;
+    }
+    return std::nullopt;
+}
+
+QString TextoObjetoNoAdmitido(const QString& archivo, const ObjetoNoAdmitido& objeto)
+{
+    static const int Textos[] = {4941, 4942, 4943, 4944, 4945};
+    return Texto(4940).arg(archivo, Texto(Textos[int(objeto.clase)]).arg(objeto.nombre));
+}
+
+QString TextoOtraDisposicion(const QString& archivo, const QString& tabla)
+{
+    return Texto(4946).arg(archivo, tabla);
+}
+
+} // namespace brumel

@@ -1,0 +1,40 @@
+#pragma once
+// What the import accepts of a publication's schema, read before any other
+// query runs on the copy. A publication is data: tables, and indexes on
+// plain columns. Anything that would run SQL of its own (a trigger, a view,
+// a virtual table, an index on an expression or with a condition) refuses
+// it, and so does a table that grade entry writes by position whose columns
+// are not in the order it writes them.
+
+#include <QString>
+
+#include <optional>
+
+namespace plat::db {
+class Connection;
+}
+
+namespace brumel {
+
+struct ObjetoNoAdmitido {
+    enum class Clase { Disparador, Vista, TablaVirtual, IndiceExpresion, IndiceParcial };
+    Clase clase;
+    QString nombre;
+};
+
+// The first object of the schema, in the schema's order, that is not plain
+// data; none when there is none.
+std::optional<ObjetoNoAdmitido> ObjetoNoAdmitidoEn(plat::db::Connection& publicacion);
+
+// The first table written by position (Alumno_NumEvaluacion,
+// Alumno_MateriaDetalles, Evaluacion) whose columns differ in count or
+// order from the rows the carrying of objectives inserts; none when every
+// one present is as written. A table that is missing is not checked here:
+// it fails when it is read.
+std::optional<QString> TablaConOtraDisposicion(plat::db::Connection& publicacion);
+
+// The message that refuses a publication (file name as the teacher chose it).
+QString TextoObjetoNoAdmitido(const QString& archivo, const ObjetoNoAdmitido& objeto);
+QString TextoOtraDisposicion(const QString& archivo, const QString& tabla);
+
+} // namespace brumel
