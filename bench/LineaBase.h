@@ -28,6 +28,7 @@
 #include <QWidget>
 
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <map>
@@ -302,20 +303,23 @@ inline void MedirVista(benchmark::State& state, ColegioGrande& colegio, const st
     ComprobarLineaBase(state, colegio, pedir, filas);
 }
 
-// How far the process's resident memory rises above what is resident when
-// it is made, at its peak, in MiB: the kernel sets its peak mark back to
-// what is resident then.
-class PicoMemoria {
+// What a piece of work does to the process's memory: how far its resident
+// memory rises above what is resident when this is made, at its peak, in
+// MiB (the kernel sets its peak mark back to what is resident then), and
+// how many pages it is given by the system meanwhile (minor page faults).
+class UsoMemoria {
 public:
-    PicoMemoria()
+    UsoMemoria()
     {
         if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
             std::fputs("5", f);
             std::fclose(f);
         }
-        m_antes = Valor("VmRSS:");
+        m_residente = Valor("VmRSS:");
+        m_paginas = PaginasDadas();
     }
-    double Subida() const { return Valor("VmHWM:") - m_antes; }
+    double Subida() const { return Valor("VmHWM:") - m_residente; }
+    long Paginas() const { return PaginasDadas() - m_paginas; }
 
 private:
     static double Valor(const char* campo)
@@ -327,37 +331,49 @@ private:
                 return linea.mid(int(qstrlen(campo))).trimmed().split(' ').first().toDouble() / 1024.0;
         return 0;
     }
-    double m_antes;
+    static long PaginasDadas()
+    {
+        rusage uso{};
+        getrusage(RUSAGE_SELF, &uso);
+        return uso.ru_minflt;
+    }
+    double m_residente;
+    long m_paginas;
 };
 
 // "Guardar como PDF" in the preview of the report that pedir asks for, the
 // whole report written; beside it, the same pages drawn into a PDF. The
-// counters also give how far the process's resident memory rises while
-// each one writes, at the highest (pico_mb, pico_base_mb).
+// counters also give, for each, how far the process's resident memory
+// rises while it writes, at the highest (pico_mb, pico_base_mb), and the
+// pages the system gives it meanwhile, on average (fallos, fallos_base).
 inline void MedirGuardado(benchmark::State& state, ColegioGrande& colegio, const std::function<void()>& pedir,
                           const Filas& filas)
 {
     const QString programa = colegio.Ruta(QStringLiteral("informe.pdf"));
     const QString base = colegio.Ruta(QStringLiteral("base.pdf"));
-    double pico = 0, picoBase = 0;
+    double pico = 0, picoBase = 0, fallos = 0, fallosBase = 0;
     MedirConBase(
         state,
         [&] {
             qint64 guardado = 0;
             colegio.VerInforme(pedir, [&](plat::report::PreviewDialog& vista) {
-                const PicoMemoria marca;
+                const UsoMemoria uso;
                 guardado = Cronometrar([&] { colegio.GuardarComoPdf(vista, programa); });
-                pico = std::max(pico, marca.Subida());
+                pico = std::max(pico, uso.Subida());
+                fallos += double(uso.Paginas());
             });
             return guardado;
         },
         [&] {
-            const PicoMemoria marca;
+            const UsoMemoria uso;
             PintarDocumento(ColegioGrande::Documento(), base);
-            picoBase = std::max(picoBase, marca.Subida());
+            picoBase = std::max(picoBase, uso.Subida());
+            fallosBase += double(uso.Paginas());
         });
     state.counters["pico_mb"] = pico;
     state.counters["pico_base_mb"] = picoBase;
+    state.counters["fallos"] = benchmark::Counter(fallos, benchmark::Counter::kAvgIterations);
+    state.counters["fallos_base"] = benchmark::Counter(fallosBase, benchmark::Counter::kAvgIterations);
     ComprobarLineaBase(state, colegio, pedir, filas);
 }
 
