@@ -45,6 +45,8 @@
 #include <QGraphicsView>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -91,15 +93,22 @@ public:
     // Closes the school there is, before the application ends.
     static void Cerrar() { actual().reset(); }
 
-    // Registers each report benchmark at every size, the sizes one after
-    // another, so that each school is made once. Their time is the
-    // report's, measured by themselves.
-    static void Registrar(const std::vector<std::pair<const char*, void (*)(benchmark::State&)>>& informes)
+    // A benchmark of the school, at every size or at those it names.
+    struct Medida {
+        const char* nombre;
+        void (*medir)(benchmark::State&);
+        std::vector<int> tamanos = {std::begin(Tamanos), std::end(Tamanos)};
+    };
+    // Registers each benchmark at its sizes, the sizes one after another,
+    // so that each school is made once. Their time is what they measure
+    // themselves.
+    static void Registrar(const std::vector<Medida>& medidas)
     {
         for (int alumnos : Tamanos)
-            for (const auto& [nombre, medir] : informes)
-                benchmark::RegisterBenchmark(nombre, medir)->Arg(alumnos)->UseManualTime()->Unit(
-                    benchmark::kMillisecond);
+            for (const Medida& m : medidas)
+                if (std::find(m.tamanos.begin(), m.tamanos.end(), alumnos) != m.tamanos.end())
+                    benchmark::RegisterBenchmark(m.nombre, m.medir)->Arg(alumnos)->UseManualTime()->Unit(
+                        benchmark::kMillisecond);
     }
 
     ~ColegioGrande()

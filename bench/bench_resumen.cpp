@@ -102,6 +102,86 @@ void BM_Matriz_Pdf(benchmark::State& state)
     MedirGuardado(state, resumen.colegio, resumen.Pedir(), FilasMatriz);
 }
 
+// The statements of the repair, as the summary runs them on an older
+// publication, in one transaction.
+const char* const Reparacion[] = {
+    "CREATE TABLE Materia (IDMateria INTEGER, Nombre TEXT COLLATE NOCASE, DescripcionCorta TEXT COLLATE NOCASE, "
+    "DescripcionLarga TEXT COLLATE NOCASE, codtipoensenanza INTEGER, codtipomateria INTEGER, "
+    "codMateriaAsociada INTEGER, optativa INTEGER, Abreviatura TEXT COLLATE NOCASE, lenguaextranjera INTEGER, "
+    "noacta INTEGER, modalidad INTEGER, religion INTEGER, diversificacion INTEGER, noboletin INTEGER, "
+    "clave TEXT COLLATE NOCASE, especialidad INTEGER, tipomateso INTEGER)",
+    "INSERT INTO Materia SELECT DISTINCT codmateria AS IDMateria, NombreMateria AS Nombre, "
+    "NombreMateria AS DescripcionCorta, NombreMateria AS DescripcionLarga, codtipoensenanza, codtipomateria, "
+    "CAST(IFNULL((SELECT M1.codmateria FROM MateriaDetalles AS M1 "
+    "WHERE M1.IDMateriaDetalles=Alumno_Materia.codmateriadetallesasociada), 0) AS INTEGER) AS codMateriaAsociada, "
+    "0 as optativa, NombreMateria AS Abreviatura, 0 as lenguaextranjera, 0 as noacta, 0 as modalidad, "
+    "0 as religion, 0 as diversificacion, 0 as noboletin, ' ' as clave, 0 as especialidad, 0 as tipomateso "
+    "FROM curso inner join (Alumno inner join (Alumno_Materia INNER JOIN MateriaDetalles ON "
+    "Alumno_Materia.codmateriadetalles=MateriaDetalles.idMateriaDetalles) ON "
+    "Alumno.idAlumno=Alumno_Materia.codalumno) ON Alumno.codCurso=curso.idcurso",
+    "CREATE TABLE Seccion_MateriaDetalles (codseccion INTEGER, codMateriaDetalles INTEGER, "
+    "codMateriaDetallesAsociada INTEGER, codNumEvaluacion INTEGER, orden INTEGER, "
+    "HorasSemanales TEXT COLLATE NOCASE)",
+    "INSERT INTO Seccion_MateriaDetalles SELECT DISTINCT codseccion, codMateriaDetalles, "
+    "codMateriaDetallesAsociada, codNumEvaluacion, orden, ' ' AS HorasSemanales "
+    "FROM Alumno_MateriaDetalles INNER JOIN Seccion_Alumno "
+    "ON Alumno_MateriaDetalles.codAlumno=Seccion_Alumno.codalumno",
+    "DELETE FROM seccion_materiadetalles WHERE rowid NOT IN (SELECT MIN(rowid) FROM seccion_materiadetalles "
+    "GROUP BY codseccion, codmateriadetalles, codMateriaDetallesAsociada, codnumevaluacion)",
+};
+
+// A copy of the school's publication as an older one is: without the
+// tables the repair makes.
+struct PublicacionAntigua {
+    PublicacionAntigua(const ColegioGrande& colegio, const QString& nombre) : ruta(colegio.Ruta(nombre))
+    {
+        QFile::remove(ruta);
+        QFile::copy(colegio.Publicacion(), ruta);
+        Antigua();
+    }
+    // Takes the tables away again.
+    void Antigua()
+    {
+        const auto db = abrirBase(ruta);
+        for (const char* tabla : {"Materia", "Seccion_MateriaDetalles"})
+            db->execute(QStringLiteral("DROP TABLE IF EXISTS ") + QLatin1String(tabla));
+    }
+    QString ruta;
+};
+
+// The repair of an older publication, as the summary makes it when it
+// connects one (the connection opened beforehand), beside the same
+// statements run through SQLite directly.
+void BM_Reparacion(benchmark::State& state)
+{
+    ColegioGrande& colegio = ColegioGrande::De(int(state.range(0)));
+    PublicacionAntigua programa(colegio, QStringLiteral("antigua.mdb"));
+    PublicacionAntigua base(colegio, QStringLiteral("antigua_base.mdb"));
+    MedirConBase(
+        state,
+        [&] {
+            // Both copies made older again, untimed.
+            programa.Antigua();
+            base.Antigua();
+            const auto db = abrirBase(programa.ruta);
+            bool reparada = false;
+            const qint64 tiempo = Cronometrar([&] { reparada = informes::RepararPublicacion(*db); });
+            if (!reparada)
+                state.SkipWithError("the publication was not repaired");
+            return tiempo;
+        },
+        [&] {
+            sqlite3* db = nullptr;
+            sqlite3_open(base.ruta.toUtf8().constData(), &db);
+            sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            for (const char* sentencia : Reparacion)
+                if (sqlite3_exec(db, sentencia, nullptr, nullptr, nullptr) != SQLITE_OK)
+                    state.SkipWithError(sqlite3_errmsg(db));
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -109,6 +189,7 @@ int main(int argc, char** argv)
     ColegioGrande::Registrar({{"BM_Resumen_Ver", BM_Resumen_Ver},
                               {"BM_Resumen_Pdf", BM_Resumen_Pdf},
                               {"BM_Matriz_Ver", BM_Matriz_Ver},
-                              {"BM_Matriz_Pdf", BM_Matriz_Pdf}});
+                              {"BM_Matriz_Pdf", BM_Matriz_Pdf},
+                              {"BM_Reparacion", BM_Reparacion, {35, 280}}});
     return ejecutar(argc, argv, ColegioGrande::Cerrar);
 }
