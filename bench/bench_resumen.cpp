@@ -102,34 +102,6 @@ void BM_Matriz_Pdf(benchmark::State& state)
     MedirGuardado(state, resumen.colegio, resumen.Pedir(), FilasMatriz);
 }
 
-// The statements of the repair, as the summary runs them on an older
-// publication, in one transaction.
-const char* const Reparacion[] = {
-    "CREATE TABLE Materia (IDMateria INTEGER, Nombre TEXT COLLATE NOCASE, DescripcionCorta TEXT COLLATE NOCASE, "
-    "DescripcionLarga TEXT COLLATE NOCASE, codtipoensenanza INTEGER, codtipomateria INTEGER, "
-    "codMateriaAsociada INTEGER, optativa INTEGER, Abreviatura TEXT COLLATE NOCASE, lenguaextranjera INTEGER, "
-    "noacta INTEGER, modalidad INTEGER, religion INTEGER, diversificacion INTEGER, noboletin INTEGER, "
-    "clave TEXT COLLATE NOCASE, especialidad INTEGER, tipomateso INTEGER)",
-    "INSERT INTO Materia SELECT DISTINCT codmateria AS IDMateria, NombreMateria AS Nombre, "
-    "NombreMateria AS DescripcionCorta, NombreMateria AS DescripcionLarga, codtipoensenanza, codtipomateria, "
-    "CAST(IFNULL((SELECT M1.codmateria FROM MateriaDetalles AS M1 "
-    "WHERE M1.IDMateriaDetalles=Alumno_Materia.codmateriadetallesasociada), 0) AS INTEGER) AS codMateriaAsociada, "
-    "0 as optativa, NombreMateria AS Abreviatura, 0 as lenguaextranjera, 0 as noacta, 0 as modalidad, "
-    "0 as religion, 0 as diversificacion, 0 as noboletin, ' ' as clave, 0 as especialidad, 0 as tipomateso "
-    "FROM curso inner join (Alumno inner join (Alumno_Materia INNER JOIN MateriaDetalles ON "
-    "Alumno_Materia.codmateriadetalles=MateriaDetalles.idMateriaDetalles) ON "
-    "Alumno.idAlumno=Alumno_Materia.codalumno) ON Alumno.codCurso=curso.idcurso",
-    "CREATE TABLE Seccion_MateriaDetalles (codseccion INTEGER, codMateriaDetalles INTEGER, "
-    "codMateriaDetallesAsociada INTEGER, codNumEvaluacion INTEGER, orden INTEGER, "
-    "HorasSemanales TEXT COLLATE NOCASE)",
-    "INSERT INTO Seccion_MateriaDetalles SELECT DISTINCT codseccion, codMateriaDetalles, "
-    "codMateriaDetallesAsociada, codNumEvaluacion, orden, ' ' AS HorasSemanales "
-    "FROM Alumno_MateriaDetalles INNER JOIN Seccion_Alumno "
-    "ON Alumno_MateriaDetalles.codAlumno=Seccion_Alumno.codalumno",
-    "DELETE FROM seccion_materiadetalles WHERE rowid NOT IN (SELECT MIN(rowid) FROM seccion_materiadetalles "
-    "GROUP BY codseccion, codmateriadetalles, codMateriaDetallesAsociada, codnumevaluacion)",
-};
-
 // A copy of the school's publication as an older one is: without the
 // tables the repair makes.
 struct PublicacionAntigua {
@@ -174,8 +146,9 @@ void BM_Reparacion(benchmark::State& state)
             sqlite3* db = nullptr;
             sqlite3_open(base.ruta.toUtf8().constData(), &db);
             sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-            for (const char* sentencia : Reparacion)
-                if (sqlite3_exec(db, sentencia, nullptr, nullptr, nullptr) != SQLITE_OK)
+            for (const QString& sentencia :
+                 informes::SentenciasTablaMateria() + informes::SentenciasTablaSeccionMateriaDetalles())
+                if (sqlite3_exec(db, sentencia.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
                     state.SkipWithError(sqlite3_errmsg(db));
             sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
             sqlite3_close(db);
