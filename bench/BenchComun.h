@@ -4,13 +4,16 @@
 // runs them in an application without a display.
 
 #include "db/Database.h"
+#include "system/Allocator.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QString>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 namespace bench {
 
@@ -52,9 +55,21 @@ inline void MedirConBase(benchmark::State& state, const std::function<qint64()>&
 }
 
 // Runs the benchmarks the command line chooses (all by default); then
-// alTerminar, while the application still lives.
+// alTerminar, while the application still lives. The allocator is set as
+// the program sets it at its start, unless the command line says
+// --sin_ajuste_memoria, which gives the times without it.
 inline int ejecutar(int argc, char** argv, const std::function<void()>& alTerminar = {})
 {
+    bool ajustar = true;
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]) == "--sin_ajuste_memoria") {
+            ajustar = false;
+            std::copy(argv + i + 1, argv + argc, argv + i);
+            argv[--argc] = nullptr;
+            break;
+        }
+    if (ajustar)
+        plat::sys::keepFreedMemory();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -1,8 +1,9 @@
 #pragma once
 // What the report benchmarks share: a school as big and mixed as a real
 // one, imported into a program folder as the program leaves it, and a
-// report asked for in its wizard as a teacher does, timed from "Ver Informe"
-// to the finished PDF.
+// report asked for in its wizard as a teacher does: "Ver Informe" timed to
+// the preview window shown with its first page painted, and "Guardar como
+// PDF" in that window timed to the finished file.
 //
 // The school is the tests' school publication (infant, primary and
 // secondary sections, objectives, values, recovery grades) with 3º Primaria
@@ -29,16 +30,23 @@
 #include "fixtures/SchoolPublication.h"
 #include "report/Document.h"
 #include "report/Output.h"
+#include "report/ReportEngine.h"
 #include "system/Messages.h"
+#include "system/Modal.h"
 #include "system/ProgramFolder.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QGraphicsView>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -50,12 +58,24 @@ namespace sc = fixtures::school;
 // The sizes of the sections, in pupils.
 inline constexpr int Tamanos[] = {35, 70, 140, 280};
 
-// What the wizards show, kept instead of shown.
-class InformesGuardados : public plat::report::ReportOutput {
+// Sees the first paint of the pages of a preview window: the viewport of
+// the page view inside it. Watching the whole application catches it
+// however soon after the window shows it comes.
+class PrimeraPagina : public QObject {
 public:
-    void preview(const plat::report::Document& d, int) override { documentos.push_back(d); }
-    void print(const plat::report::Document& d) override { documentos.push_back(d); }
-    std::vector<plat::report::Document> documentos;
+    PrimeraPagina() { qApp->installEventFilter(this); }
+    ~PrimeraPagina() override { qApp->removeEventFilter(this); }
+    bool pintada = false;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Paint && !pintada)
+            if (auto* vista = qobject_cast<QGraphicsView*>(objeto->parent()))
+                pintada = vista->viewport() == objeto
+                    && qobject_cast<plat::report::PreviewDialog*>(vista->window()) != nullptr;
+        return false;
+    }
 };
 
 class ColegioGrande {
@@ -73,20 +93,26 @@ public:
     // Closes the school there is, before the application ends.
     static void Cerrar() { actual().reset(); }
 
-    // Registers each report benchmark at every size, the sizes one after
-    // another, so that each school is made once. Their time is the
-    // report's, measured by themselves.
-    static void Registrar(const std::vector<std::pair<const char*, void (*)(benchmark::State&)>>& informes)
+    // A benchmark of the school, at every size or at those it names.
+    struct Medida {
+        const char* nombre;
+        void (*medir)(benchmark::State&);
+        std::vector<int> tamanos = {std::begin(Tamanos), std::end(Tamanos)};
+    };
+    // Registers each benchmark at its sizes, the sizes one after another,
+    // so that each school is made once. Their time is what they measure
+    // themselves.
+    static void Registrar(const std::vector<Medida>& medidas)
     {
         for (int alumnos : Tamanos)
-            for (const auto& [nombre, medir] : informes)
-                benchmark::RegisterBenchmark(nombre, medir)->Arg(alumnos)->UseManualTime()->Unit(
-                    benchmark::kMillisecond);
+            for (const Medida& m : medidas)
+                if (std::find(m.tamanos.begin(), m.tamanos.end(), alumnos) != m.tamanos.end())
+                    benchmark::RegisterBenchmark(m.nombre, m.medir)->Arg(alumnos)->UseManualTime()->Unit(
+                        benchmark::kMillisecond);
     }
 
     ~ColegioGrande()
     {
-        m_guardia.reset();
         m_catalogo->Descargar();
         m_catalogo.reset();
         informes::denInformes::liberar();
@@ -118,20 +144,53 @@ public:
         Elegir(ui.cboResumen_3, QStringLiteral("2ª Evaluación"));
     }
 
-    // The report that pedir makes the wizard show, written to a PDF;
-    // messages the wizard shows meanwhile are answered with their first button.
-    // It is kept until the next report or Olvidar.
-    const plat::report::Document& Informe(const std::function<void()>& pedir)
+    // "Ver Informe": pedir makes the wizard show its report in the preview
+    // window; the nanoseconds from the request to the first page painted.
+    // Once it is painted, conVista gets the window, then the window is
+    // closed as the teacher closes it. Messages the wizard shows meanwhile
+    // are answered with their first button.
+    qint64 VerInforme(const std::function<void()>& pedir,
+                      const std::function<void(plat::report::PreviewDialog&)>& conVista = {})
     {
-        m_salida.documentos.clear();
+        PrimeraPagina pagina;
+        qint64 pintada = -1;
+        QElapsedTimer reloj;
+        // Nothing is thrown through the wizard's click: the window is closed
+        // and the request ends as the teacher ends it.
+        const plat::sys::ModalHandlerGuard guardia([&](QWidget* ventana) {
+            auto* vista = qobject_cast<plat::report::PreviewDialog*>(ventana);
+            QElapsedTimer espera;
+            espera.start();
+            while (vista && !pagina.pintada && espera.elapsed() < 60000)
+                QApplication::processEvents();
+            if (vista && pagina.pintada) {
+                pintada = reloj.nsecsElapsed();
+                if (conVista)
+                    conVista(*vista);
+            }
+            ventana->close();
+            return 0;
+        });
+        reloj.start();
         pedir();
-        if (m_salida.documentos.size() != 1)
-            throw std::runtime_error("the wizard showed no report: " + m_mensajes.texts().join('|').toStdString());
-        plat::report::writePdf(m_salida.documentos.back(), Ruta(QStringLiteral("informe.pdf")));
-        return m_salida.documentos.back();
+        if (pintada < 0)
+            throw std::runtime_error("the wizard showed no report with its first page painted: "
+                                     + m_mensajes.texts().join('|').toStdString());
+        return pintada;
     }
-    // Drops the last report, as closing its preview does.
-    void Olvidar() { m_salida.documentos.clear(); }
+
+    // "Guardar como PDF" in the preview window, the file chosen being pdf.
+    void GuardarComoPdf(plat::report::PreviewDialog& vista, const QString& pdf)
+    {
+        m_mensajes.answerFile(pdf);
+        vista.saveAsPdfAction()->trigger();
+    }
+
+    // The laid-out report of the last request, as the report engine keeps it.
+    static const plat::report::Document& Documento()
+    {
+        return informes::objConfiguracion().objCReport()->document();
+    }
 
 private:
     explicit ColegioGrande(int alumnos) : m_alumnos(alumnos)
@@ -164,7 +223,6 @@ private:
         informes::cAsignarDatos().ObtenerDatos(&sesion);
         m_catalogo = std::make_unique<informes::frmInforme>();
         m_catalogo->Cargar();   // Report.mdb and the report engine the wizards use
-        m_guardia = std::make_unique<plat::report::OutputGuard>(&m_salida);
     }
 
     // The report files as the installation lays them out.
@@ -200,9 +258,7 @@ private:
     plat::db::Connection m_conBrumel;
     plat::sys::ScriptedResponder m_mensajes;
     plat::sys::ResponderGuard m_respuestas{&m_mensajes};
-    InformesGuardados m_salida;
     std::unique_ptr<informes::frmInforme> m_catalogo;
-    std::unique_ptr<plat::report::OutputGuard> m_guardia;
 };
 
 } // namespace bench

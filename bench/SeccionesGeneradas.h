@@ -27,9 +27,9 @@ struct Tamano {
     int objetivosDe(int m) const { return objetivos / materias + (m <= objetivos % materias ? 1 : 0); }
 };
 
-// Sections of a large school: 35 pupils, each with 16 subjects and 150
-// objectives.
-inline constexpr Tamano SeccionesEscuela(int secciones) { return {secciones, 35, 16, 150}; }
+// Sections of a large school: 35 pupils (or as many as given), each with 16
+// subjects and 150 objectives.
+inline constexpr Tamano SeccionesEscuela(int secciones, int alumnos = 35) { return {secciones, alumnos, 16, 150}; }
 
 inline constexpr int ValoresGenerados = 2;
 inline constexpr int EvaluacionesGeneradas[] = {idsDemo::evaluacion1, idsDemo::evaluacion2, 3};

@@ -1,20 +1,26 @@
 // Opening and saving the ordinary grade sheets, by pupil and by subject, of
-// one section of a publication that holds several such sections graded over
-// three evaluations, against a baseline that reads the same rows with a few
-// joins and writes the same UPDATEs as prepared statements, each in one
-// transaction; and, by subject, the change of subject against reading that
-// subject's rows. Sections of 40 pupils with 12 subjects of 6 objectives,
-// and of 35 pupils with 15 subjects of 10 objectives; and the sheet by pupil
-// of a large school opened and saved through its window. Run on a Release
-// build with
+// one section of a publication that holds three such sections graded over
+// three evaluations, at three section sizes (20, 35 and 70 pupils, each
+// with 16 subjects and 150 objectives), to show how each grows with the
+// class: against a baseline that reads the same rows with a few joins and
+// writes the same UPDATEs and INSERTs as prepared statements, each in one
+// transaction; and, by subject, the change of subject against reading
+// that subject's rows; and the sheet by pupil opened and saved through its
+// window. Run on a Release build with
 //   build-release/bin/bench_hoja_ordinaria --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
-// Each opening (BM_AbrirHoja, BM_AbrirHojaMateria, BM_AbrirVentana) and
-// each save (BM_GuardarHoja, BM_GuardarHojaMateria, BM_GuardarVentana) runs
-// its baseline, the join read or the UPDATEs, right after it in every
-// iteration, so that both meet the same load of the machine: its time is
-// the program's, the counters base_ms and ratio the baseline's and the
-// ratio of the two. A change of subject (BM_CambiarMateria) compares with
-// BM_LeerMateriaBase of the same size.
+// Each opening (BM_AbrirHoja, BM_AbrirHojaMateria: the sheet loaded;
+// BM_AbrirVentana: the window made, loaded, shown and painted) and each
+// save (BM_GuardarHoja, BM_GuardarHojaMateria: "&Aceptar" of a loaded
+// sheet; BM_GuardarVentana: its click in the window shown, to the window
+// closed) runs its baseline, the join read or the writes, right after it
+// in every iteration, so that both meet the same load of the machine: its
+// time is the program's, the counters base_ms and ratio the baseline's and
+// the ratio of the two. A save writes every row of the sheet and, as the
+// section carries failed objectives into the next evaluation, which here
+// lacks them, inserts their rows there (the counter insertadas); each
+// iteration saves on the publication as it was before (undone untimed). A
+// change of subject (BM_CambiarMateria) compares with BM_LeerMateriaBase
+// of the same size.
 #include "BenchComun.h"
 #include "SeccionesGeneradas.h"
 
@@ -38,6 +44,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <map>
+#include <optional>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <vector>
@@ -49,12 +56,10 @@ using bench::Tamano;
 
 constexpr int SeccionAbierta = 3; // the third of the generated sections
 
-// Sections of 40 pupils with 12 subjects of 6 objectives, of 35 with 15
-// subjects of 10, both six to a publication; and a large school's
-// publication of three sections of 35 pupils with 16 subjects and 150
-// objectives (52,920 grade rows).
-const Tamano Tamanos[] = {{6, 40, 12, 72}, {6, 35, 15, 150}, bench::SeccionesEscuela(3)};
-constexpr int Escuela = 2;
+// Sections of 20, 35 and 70 pupils, three to a publication, each pupil
+// with 16 subjects and 150 objectives (at 35, 52,920 grade rows).
+const Tamano Tamanos[] = {bench::SeccionesEscuela(3, 20), bench::SeccionesEscuela(3, 35),
+                          bench::SeccionesEscuela(3, 70)};
 
 int idSeccion(int s) { return bench::idSeccionGenerada(s); }
 int idAlumno(int s, int a) { return bench::idAlumnoGenerado(s, a); }
@@ -71,26 +76,65 @@ const char* const IndicesBase[] = {
 
 // A program folder with the publication of one size, made once: the copy
 // the program works on, with the indexes an import gives it, and the
-// baseline's copy.
+// baseline's copy; and a pair of such copies for the saves, where the next
+// evaluation lacks the rows of the objectives of the open section, so that
+// the failed ones are carried there.
 struct Carpeta {
     QTemporaryDir dir;
     QString programa;
     QString base;
+    // The copies for the saves as they are before the first, each saved on
+    // a copy of its own (guardado, guardadoBase) made afresh for every save.
+    QString paraGuardar;
+    QString paraGuardarBase;
+    QString guardado;
+    QString guardadoBase;
 
     explicit Carpeta(const Tamano& t)
     {
         const QString generada = dir.filePath("generada.mdb");
         bench::CrearPublicacionGenerada(generada, t);
+        QDir(dir.path()).mkpath("BdImport");
         programa = dir.filePath("BdImport/Grande.mdb");
         base = dir.filePath("base.mdb");
-        QDir(dir.path()).mkpath("BdImport");
-        QFile::copy(generada, programa);
-        QFile::copy(generada, base);
-        brumel::CrearIndicesConsulta(*bench::abrirBase(programa));
-        const auto db = bench::abrirBase(base);
+        paraGuardar = dir.filePath("para_guardar.mdb");
+        paraGuardarBase = dir.filePath("para_guardar_base.mdb");
+        guardado = dir.filePath("BdImport/Guardado.mdb");
+        guardadoBase = dir.filePath("guardado_base.mdb");
+        for (const QString& copia : {programa, paraGuardar})
+            CopiaDelPrograma(generada, copia);
+        for (const QString& copia : {base, paraGuardarBase})
+            CopiaDeBase(generada, copia);
+        for (const QString& copia : {paraGuardar, paraGuardarBase})
+            SinObjetivosSiguientes(copia);
+    }
+
+private:
+    static void CopiaDelPrograma(const QString& generada, const QString& copia)
+    {
+        QFile::copy(generada, copia);
+        brumel::CrearIndicesConsulta(*bench::abrirBase(copia));
+    }
+    static void CopiaDeBase(const QString& generada, const QString& copia)
+    {
+        QFile::copy(generada, copia);
+        const auto db = bench::abrirBase(copia);
         for (const char* indice : IndicesBase)
             db->execute(indice);
         db->execute("ANALYZE");
+    }
+    static void SinObjetivosSiguientes(const QString& copia)
+    {
+        const auto db = bench::abrirBase(copia);
+        const QString filas = "SELECT f.IDAlumno_MateriaDetalles FROM Alumno_MateriaDetalles f JOIN Alumno a ON "
+                              "a.IDAlumno=f.CodAlumno WHERE a.CodSeccion=? AND f.CodNumEvaluacion=? AND "
+                              "f.CodMateriaDetallesAsociada<>0";
+        const QVariantList valores{idSeccion(SeccionAbierta), ids::evaluacion2};
+        db->begin();
+        db->execute("DELETE FROM Evaluacion WHERE CodAlumno_MateriaDetalles IN (" + filas + ")", valores);
+        db->execute("DELETE FROM Alumno_MateriaDetalles WHERE IDAlumno_MateriaDetalles IN (" + filas + ")", valores);
+        db->commit();
+        db->execute("VACUUM");
     }
 };
 
@@ -123,11 +167,12 @@ brumel::EleccionNotas eleccion()
 // publication open on conNotas.
 class Programa {
 public:
-    explicit Programa(Carpeta& c) : m_respuestas(&m_script)
+    // On the copy for the openings, or on that for the saves.
+    Programa(Carpeta& c, const QString& publicacion) : m_respuestas(&m_script)
     {
         plat::sys::setProgramFolder(c.dir.path());
         QFile::copy(QStringLiteral(BRUMEL_RESOURCES_DIR "/config/brumel.ini"), c.dir.filePath("brumel.ini"));
-        brumel::AbrirPublicacion(conNotas(), c.programa);
+        brumel::AbrirPublicacion(conNotas(), publicacion);
     }
     ~Programa()
     {
@@ -178,7 +223,7 @@ private:
 
 struct Base {
     sqlite3* db = nullptr;
-    explicit Base(const Carpeta& c) { sqlite3_open(c.base.toUtf8().constData(), &db); }
+    explicit Base(const QString& ruta) { sqlite3_open(ruta.toUtf8().constData(), &db); }
     ~Base() { sqlite3_close(db); }
     Base(const Base&) = delete;
     Base& operator=(const Base&) = delete;
@@ -204,7 +249,7 @@ const char* const ColumnasNotas = "e.Evaluado, e.CodNota, e.CodNotaActitud, e.Co
 // objectives with kind, subject and grades, the names, the grades offered.
 class LecturaBase {
 public:
-    explicit LecturaBase(const Carpeta& c) : m_base(c) {}
+    explicit LecturaBase(const Carpeta& c) : m_base(c.base) {}
 
     void Leer()
     {
@@ -250,11 +295,67 @@ private:
     Sentencia m_notas{m_base.db, "SELECT IDNota, DescripcionCorta, Aprobado FROM Nota"};
 };
 
+// The first column of the first row of sql, a whole number.
+int Entero(sqlite3* db, const char* sql)
+{
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    const int valor = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
+    sqlite3_finalize(st);
+    return valor;
+}
+
+// Copies original over copia.
+void Copiar(const QString& original, const QString& copia)
+{
+    QFile::remove(copia);
+    if (!QFile::copy(original, copia))
+        throw std::runtime_error("cannot copy " + original.toStdString());
+}
+
+// A subject row carried into the next evaluation.
+struct Llevada {
+    int alumno, materia, asociada, evaluacion, orden;
+    bool operator==(const Llevada&) const = default;
+};
+
+// The subject rows that a save inserted into the copy at ruta: those whose
+// ids lie beyond the largest of its original.
+class Insertadas {
+public:
+    explicit Insertadas(const QString& original)
+        : m_ultimaFila(Entero(Base(original).db, "SELECT MAX(IDAlumno_MateriaDetalles) FROM Alumno_MateriaDetalles"))
+    {
+    }
+    std::vector<Llevada> En(const QString& ruta) const
+    {
+        const Base base(ruta);
+        std::vector<Llevada> filas;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(base.db,
+                           "SELECT CodAlumno, CodMateriaDetalles, CodMateriaDetallesAsociada, CodNumEvaluacion, Orden "
+                           "FROM Alumno_MateriaDetalles WHERE IDAlumno_MateriaDetalles>? ORDER BY IDAlumno_MateriaDetalles",
+                           -1, &st, nullptr);
+        sqlite3_bind_int(st, 1, m_ultimaFila);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            filas.push_back({sqlite3_column_int(st, 0), sqlite3_column_int(st, 1), sqlite3_column_int(st, 2),
+                             sqlite3_column_int(st, 3), sqlite3_column_int(st, 4)});
+        sqlite3_finalize(st);
+        return filas;
+    }
+
+private:
+    int m_ultimaFila;
+};
+
 // The baseline of a save: every pupil, value, subject and objective of the
-// section written back with prepared UPDATEs in one transaction.
+// section written back with prepared UPDATEs, and the objectives the
+// program carried into the next evaluation inserted there, each with its
+// grade row, in one transaction.
 class GuardadoBase {
 public:
-    GuardadoBase(const Carpeta& c, const Tamano& t) : m_base(c), m_tamano(t)
+    GuardadoBase(const Carpeta& c, const Tamano& t, std::vector<Llevada> llevadas)
+        : m_base(c.guardadoBase), m_tamano(t), m_llevadas(std::move(llevadas))
     {
         // The keys of the section's rows in the first evaluation, in the order written.
         sqlite3_stmt* st = nullptr;
@@ -283,6 +384,12 @@ public:
             else
                 m_notas({f.nota, 0, 0, 0, 0, ids::evaluacion1, f.clave});
         }
+        int fila = Entero(m_base.db, "SELECT MAX(IDAlumno_MateriaDetalles) FROM Alumno_MateriaDetalles");
+        int nota = Entero(m_base.db, "SELECT MAX(IDEvaluacion) FROM Evaluacion");
+        for (const Llevada& f : m_llevadas) {
+            m_nuevaFila({++fila, f.alumno, f.materia, f.asociada, f.evaluacion, f.orden});
+            m_nuevaNota({++nota, fila, f.evaluacion});
+        }
     }
 
 private:
@@ -292,6 +399,7 @@ private:
     };
     Base m_base;
     Tamano m_tamano;
+    std::vector<Llevada> m_llevadas;
     std::vector<Fila> m_filas;
     Sentencia m_alumno{m_base.db, "UPDATE Alumno_NumEvaluacion SET Ausencias=? ,Retrasos=? ,CodNotaObservacion=? "
                                   "WHERE CodAlumno=? AND CodNumEvaluacion=?"};
@@ -300,6 +408,51 @@ private:
     Sentencia m_notas{m_base.db, "UPDATE Evaluacion SET Evaluado=-1,CodNota=?,CodNotaActitud=?, "
                                  "CodNotaObservacion=?,CodNotaConcepto=?,CodNotaProcedimiento=? WHERE "
                                  "CodNumEvaluacion=? AND CodAlumno_MateriaDetalles=?"};
+    Sentencia m_nuevaFila{m_base.db, "INSERT INTO Alumno_MateriaDetalles VALUES (?,?,?,?,?,?,-1,-1,0)"};
+    Sentencia m_nuevaNota{m_base.db, "INSERT INTO Evaluacion VALUES (?,?,?,0,0,0,0,0,0,0,0,0,0,0,0,-1)"};
+};
+
+// A save of the program beside the baseline's, each on a copy of its own
+// made afresh, untimed, before every save; the baseline carries the rows
+// that the program's save carried. The run fails when a save carries
+// nothing, or not the same rows every time.
+class Guardados {
+public:
+    Guardados(benchmark::State& state, Carpeta& c)
+        : m_state(state), m_carpeta(c), m_insertadas(c.paraGuardar)
+    {
+        Copiar(c.paraGuardar, c.guardado);
+        m_programa.emplace(c, c.guardado);
+    }
+
+    // Times guardar, the program's save, on its copy as it was.
+    qint64 Programa(const std::function<qint64()>& guardar)
+    {
+        ::Programa::conNotas().close();
+        Copiar(m_carpeta.paraGuardar, m_carpeta.guardado);
+        brumel::AbrirPublicacion(::Programa::conNotas(), m_carpeta.guardado);
+        const qint64 tiempo = guardar();
+        const std::vector<Llevada> llevadas = m_insertadas.En(m_carpeta.guardado);
+        if (llevadas.empty())
+            m_state.SkipWithError("the save carried no objective into the next evaluation");
+        else if (!m_llevadas.empty() && llevadas != m_llevadas)
+            m_state.SkipWithError("the saves carried different rows");
+        m_llevadas = llevadas;
+        m_base.reset();
+        Copiar(m_carpeta.paraGuardarBase, m_carpeta.guardadoBase);
+        m_base.emplace(m_carpeta, Tamanos[m_state.range(0)], m_llevadas);
+        return tiempo;
+    }
+    void Base() { m_base->Escribir(); }
+    ~Guardados() { m_state.counters["insertadas"] = double(m_llevadas.size()); }
+
+private:
+    benchmark::State& m_state;
+    Carpeta& m_carpeta;
+    Insertadas m_insertadas;
+    std::optional<::Programa> m_programa;
+    std::vector<Llevada> m_llevadas;
+    std::optional<GuardadoBase> m_base;
 };
 
 // The rows of one subject or objective for the section's pupils, with
@@ -308,7 +461,7 @@ private:
 void BM_LeerMateriaBase(benchmark::State& state)
 {
     const Tamano t = Tamanos[state.range(0)];
-    Base base(carpeta(int(state.range(0))));
+    Base base(carpeta(int(state.range(0))).base);
     const std::string filas =
         std::string("SELECT a.IDAlumno, Ltrim(Rtrim(a.Apellido_1 || ' ' || a.Apellido_2)) || ', ' || a.Nombre, "
                     "a.OrdenSeccion, ")
@@ -345,7 +498,7 @@ void BM_LeerMateriaBase(benchmark::State& state)
 template <class Hoja>
 void BM_Abrir(benchmark::State& state)
 {
-    Programa programa(carpeta(int(state.range(0))));
+    Programa programa(carpeta(int(state.range(0))), carpeta(int(state.range(0))).programa);
     LecturaBase base(carpeta(int(state.range(0))));
     int alumnos = 0;
     bench::MedirConBase(
@@ -366,23 +519,24 @@ void BM_AbrirHoja(benchmark::State& state) { BM_Abrir<brumel::frmNotaManual>(sta
 void BM_AbrirHojaMateria(benchmark::State& state) { BM_Abrir<brumel::frmNotaMateria>(state); }
 
 // Saving: "&Aceptar" of a sheet just opened, as a teacher saves once per
-// opening, beside the UPDATEs.
+// opening, beside the UPDATEs and INSERTs.
 template <class Hoja>
 void BM_Guardar(benchmark::State& state)
 {
-    Programa programa(carpeta(int(state.range(0))));
-    GuardadoBase base(carpeta(int(state.range(0))), Tamanos[state.range(0)]);
+    Guardados guardados(state, carpeta(int(state.range(0))));
     bench::MedirConBase(
         state,
         [&] {
-            Hoja hoja(eleccion());
-            hoja.Cargar();
-            const qint64 guardado = bench::Cronometrar([&] { hoja.cmdAceptar_Click(); });
-            if (hoja.result() != QDialog::Accepted)
-                state.SkipWithError("the save failed");
-            return guardado;
+            return guardados.Programa([&] {
+                Hoja hoja(eleccion());
+                hoja.Cargar();
+                const qint64 guardado = bench::Cronometrar([&] { hoja.cmdAceptar_Click(); });
+                if (hoja.result() != QDialog::Accepted)
+                    state.SkipWithError("the save failed");
+                return guardado;
+            });
         },
-        [&] { base.Escribir(); });
+        [&] { guardados.Base(); });
 }
 void BM_GuardarHoja(benchmark::State& state) { BM_Guardar<brumel::frmNotaManual>(state); }
 void BM_GuardarHojaMateria(benchmark::State& state) { BM_Guardar<brumel::frmNotaMateria>(state); }
@@ -392,7 +546,7 @@ void BM_GuardarHojaMateria(benchmark::State& state) { BM_Guardar<brumel::frmNota
 // him on the tutor's page.
 void BM_CambiarMateria(benchmark::State& state)
 {
-    Programa programa(carpeta(int(state.range(0))));
+    Programa programa(carpeta(int(state.range(0))), carpeta(int(state.range(0))).programa);
     brumel::frmNotaMateria hoja(eleccion());
     if (!hoja.Cargar()) {
         state.SkipWithError("the sheet did not open");
@@ -446,7 +600,7 @@ std::unique_ptr<QDialog> VentanaMostrada(benchmark::State& state)
 // The window shown, beside the join read; closing it is not timed.
 void BM_AbrirVentana(benchmark::State& state)
 {
-    Programa programa(carpeta(int(state.range(0))));
+    Programa programa(carpeta(int(state.range(0))), carpeta(int(state.range(0))).programa);
     LecturaBase base(carpeta(int(state.range(0))));
     bench::MedirConBase(
         state,
@@ -458,41 +612,42 @@ void BM_AbrirVentana(benchmark::State& state)
 }
 
 // A click on "&Aceptar" of a window just shown: the sheet written and the
-// window closed, beside the UPDATEs.
+// window closed, beside the UPDATEs and INSERTs.
 void BM_GuardarVentana(benchmark::State& state)
 {
-    Programa programa(carpeta(int(state.range(0))));
-    GuardadoBase base(carpeta(int(state.range(0))), Tamanos[state.range(0)]);
+    Guardados guardados(state, carpeta(int(state.range(0))));
     bench::MedirConBase(
         state,
-        [&]() -> qint64 {
-            std::unique_ptr<QDialog> hoja = VentanaMostrada(state);
-            if (!hoja)
-                return 0;
-            auto* aceptar = hoja->findChild<QAbstractButton*>(QStringLiteral("cmdAceptar"));
-            const qint64 guardado = bench::Cronometrar([&] {
-                aceptar->click();
-                QCoreApplication::processEvents();
+        [&] {
+            return guardados.Programa([&]() -> qint64 {
+                std::unique_ptr<QDialog> hoja = VentanaMostrada(state);
+                if (!hoja)
+                    return 0;
+                auto* aceptar = hoja->findChild<QAbstractButton*>(QStringLiteral("cmdAceptar"));
+                const qint64 guardado = bench::Cronometrar([&] {
+                    aceptar->click();
+                    QCoreApplication::processEvents();
+                });
+                if (hoja->result() != QDialog::Accepted || hoja->isVisible())
+                    state.SkipWithError("the save failed");
+                return guardado;
             });
-            if (hoja->result() != QDialog::Accepted || hoja->isVisible())
-                state.SkipWithError("the save failed");
-            return guardado;
         },
-        [&] { base.Escribir(); });
+        [&] { guardados.Base(); });
 }
 
 } // namespace
 
-// Argument: the size, 0 for the sections of 40 × 12 × 6, 1 for those of
-// 35 × 15 × 10, 2 for the large school. Each operation's time is measured
-// apart from its preparation and its baseline's.
-BENCHMARK(BM_AbrirHoja)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseManualTime();
-BENCHMARK(BM_AbrirHojaMateria)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseManualTime();
-BENCHMARK(BM_AbrirVentana)->Arg(Escuela)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseManualTime();
-BENCHMARK(BM_LeerMateriaBase)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_CambiarMateria)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_GuardarHoja)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseManualTime();
-BENCHMARK(BM_GuardarHojaMateria)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseManualTime();
-BENCHMARK(BM_GuardarVentana)->Arg(Escuela)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseManualTime();
+// Argument: the size, 0, 1 and 2 for the sections of 20, 35 and 70 pupils.
+// Each operation's time is measured apart from its preparation and its
+// baseline's.
+BENCHMARK(BM_AbrirHoja)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseManualTime();
+BENCHMARK(BM_AbrirHojaMateria)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseManualTime();
+BENCHMARK(BM_AbrirVentana)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseManualTime();
+BENCHMARK(BM_LeerMateriaBase)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_CambiarMateria)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_GuardarHoja)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseManualTime();
+BENCHMARK(BM_GuardarHojaMateria)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseManualTime();
+BENCHMARK(BM_GuardarVentana)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseManualTime();
 
 int main(int argc, char** argv) { return bench::ejecutar(argc, argv); }

@@ -1,6 +1,7 @@
 #include "frmPrincipal.h"
 #include "frmSeleccion.h"
 
+#include "system/Allocator.h"
 #include "system/Locale.h"
 #include "system/Messages.h"
 
@@ -9,6 +10,7 @@
 
 int main(int argc, char* argv[])
 {
+    plat::sys::keepFreedMemory();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brumel"));
     QApplication::setOrganizationName(QStringLiteral("Norvex"));

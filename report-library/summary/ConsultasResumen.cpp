@@ -109,18 +109,21 @@ ListaIds SeccionesConDatos(plat::db::Connection& con, const EleccionResumen& ele
         return {};
     const QString elegidas = Lista(rs, QStringLiteral("IDSeccion"));
 
+    // The sections with subjects of kinds 1 or 4, pupils and evaluations:
+    // each section is asked once whether it has a pupil and an evaluation,
+    // rather than joining every pupil with every subject and evaluation.
     rs = con.execute(QStringLiteral(
-        "SELECT Seccion_MateriaDetalles.codSeccion FROM "
-        "Seccion_NumEvaluacion, Materia, MateriaDetalles, Alumno, Seccion_MateriaDetalles, TipoMateria, Seccion_Alumno "
+        "SELECT codSeccion FROM (SELECT DISTINCT Seccion_MateriaDetalles.codSeccion FROM "
+        "Materia, MateriaDetalles, Seccion_MateriaDetalles, TipoMateria "
         "WHERE Materia.IDMateria= MateriaDetalles.codMateria "
         "AND MateriaDetalles.IDMateriaDetalles=Seccion_MateriaDetalles.codMateriaDetalles "
         "AND MateriaDetalles.codTipoMateria=TipoMateria.IDTipoMateria "
         "AND TipoMateria.codEspecificarTipoMateria IN (1,4) "
-        "AND Seccion_MateriaDetalles.codSeccion IN (%1) "
-        "AND Seccion_MateriaDetalles.codSeccion=Seccion_Alumno.codSeccion "
-        "AND Seccion_Alumno.codSeccion=Seccion_NumEvaluacion.codSeccion "
-        "AND Seccion_Alumno.codAlumno=Alumno.IDAlumno "
-        "GROUP BY Seccion_MateriaDetalles.codSeccion").arg(elegidas));
+        "AND Seccion_MateriaDetalles.codSeccion IN (%1)) AS ConMaterias "
+        "WHERE EXISTS (SELECT 1 FROM Seccion_Alumno, Alumno WHERE Seccion_Alumno.codSeccion=ConMaterias.codSeccion "
+        "AND Seccion_Alumno.codAlumno=Alumno.IDAlumno) "
+        "AND EXISTS (SELECT 1 FROM Seccion_NumEvaluacion WHERE Seccion_NumEvaluacion.codSeccion=ConMaterias.codSeccion) "
+        "ORDER BY codSeccion").arg(elegidas));
     if (rs.recordCount() <= 0)
         return {};
     const QString conMaterias = Lista(rs, QStringLiteral("codSeccion"));

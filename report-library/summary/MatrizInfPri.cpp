@@ -8,6 +8,7 @@
 #include "db/Database.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <map>
 #include <optional>
@@ -76,7 +77,6 @@ public:
         plat::db::Recordset alumnos = m_pub.execute(ConsultaAlumnos());
         if (alumnos.recordCount() <= 0)
             return SinDatos;
-        m_idsAlumnos = IdsDe(alumnos, QStringLiteral("IDALUMNO"));
         for (Seccion& s : m_secciones)
             EscribirAlumnos(s, alumnos);
 
@@ -86,21 +86,22 @@ public:
         const ListaIds idsAreas = IdsDe(areas, QStringLiteral("CODMATERIADETALLES"));
         plat::db::Recordset asociadas = m_pub.execute(ConsultaAsociadas(idsAreas));
         m_materias = Union(idsAreas, IdsDe(asociadas, QStringLiteral("CODMATERIADETALLES")));
-        // The grades of every pupil of the sections say whether there is
-        // anything to show and which areas have grades; only those of the
-        // pupils in the columns are read whole.
-        if (Id(m_pub.execute(HayNotas(m_materias)).value(0)) == 0)
+        // Only the grades of the pupils in the columns are read. Whether
+        // there is anything to show at all, and which areas have grades,
+        // is a question about every pupil of the sections: those in the
+        // columns answer it as their grades are read, and the others are
+        // asked only what they leave open, each question ending at the
+        // first grade found.
+        LeerNotas(m_pub.execute(ConsultaNotas(m_materias)),
+                  QSet<qint32>(idsAreas.cbegin(), idsAreas.cend()));
+        if (m_notas.isEmpty() && !NotaFueraDeColumnas(m_materias, m_idsEvaluaciones))
             return SinDatos;
-        LeerAreasConNotas(idsAreas);
-        ListaIds enColumnas;
-        for (const Seccion& s : m_secciones)
-            enColumnas += s.alumnos;
-        plat::db::Recordset notas = m_pub.execute(ConsultaNotas(m_materias, enColumnas));
+        CompletarAreasConNotas(areas);
 
         for (const Seccion& s : m_secciones) {
             areas.setFilter(QStringLiteral("CODSECCION=") + QString::number(s.id));
             for (const Evaluacion& e : m_evaluaciones)
-                EscribirEvaluacion(s, e, areas, asociadas, notas);
+                EscribirEvaluacion(s, e, areas, asociadas);
         }
         return HayDatos;
     }
@@ -146,17 +147,31 @@ private:
         }
     }
 
+    // Every pupil of the sections, as a condition on a pupil's id.
+    QString EnSecciones(const QString& columna) const
+    {
+        return columna
+            + QStringLiteral(" IN(SELECT Alumno.IDAlumno FROM Alumno INNER JOIN Curso ON Curso.IDCurso=Alumno.codCurso "
+                             "WHERE codSeccion IN(%1))")
+                  .arg(TextoIds(m_idsSecciones));
+    }
+
+    // The pupils of the columns, each once: the first 45 of each section
+    // in the order chosen, each with the number of pupils of his section;
+    // the pupils beyond them are not read.
     QString ConsultaAlumnos() const
     {
         const QString orden = m_e.alfabetico ? NombresJuntosEnOrden()
                                              : QStringLiteral("Alumno.OrdenSeccion");
-        // A row per pupil, each once.
-        return QStringLiteral("SELECT Alumno.IDAlumno, Alumno.Nombre, Alumno.Apellido_1, Alumno.Apellido_2, "
-                              "Alumno.codSeccion, Alumno.OrdenSeccion, curso.codTipoEnsenanza, Alumno.codCurso "
-                              "FROM Alumno INNER JOIN Curso ON Curso.IDCurso=Alumno.codCurso "
-                              "WHERE codSeccion IN(%1) ORDER BY curso.codTipoEnsenanza, Alumno.codCurso, "
-                              "Alumno.codSeccion, %2")
-            .arg(TextoIds(m_idsSecciones), orden);
+        return QStringLiteral("SELECT IDAlumno, Nombre, Apellido_1, Apellido_2, codSeccion, OrdenSeccion, EnSeccion "
+                              "FROM (SELECT Alumno.IDAlumno, Alumno.Nombre, Alumno.Apellido_1, Alumno.Apellido_2, "
+                              "Alumno.codSeccion, Alumno.OrdenSeccion, curso.codTipoEnsenanza, Alumno.codCurso, "
+                              "ROW_NUMBER() OVER (PARTITION BY Alumno.codSeccion ORDER BY curso.codTipoEnsenanza, "
+                              "Alumno.codCurso, %2) AS Puesto, COUNT(*) OVER (PARTITION BY Alumno.codSeccion) AS EnSeccion "
+                              "FROM Alumno INNER JOIN Curso ON Curso.IDCurso=Alumno.codCurso WHERE codSeccion IN(%1)) "
+                              "WHERE Puesto<=%3 ORDER BY codTipoEnsenanza, codCurso, codSeccion, Puesto")
+            .arg(TextoIds(m_idsSecciones), orden)
+            .arg(AlumnosPorMatriz);
     }
 
     // The row of the pupil columns: initials and roll number of the first
@@ -164,6 +179,10 @@ private:
     void EscribirAlumnos(Seccion& s, plat::db::Recordset& alumnos)
     {
         alumnos.setFilter(QStringLiteral("CODSECCION=") + QString::number(s.id));
+        if (!alumnos.eof() && Id(alumnos.value(QStringLiteral("ENSECCION"))) > AlumnosPorMatriz) {
+            m_ctx.Cortada(m_nombresSecciones.value(s.id));
+            m_fueraDeColumnas = true;
+        }
         QVariantList fila{s.numero};
         for (int k = 1; k <= AlumnosPorMatriz; ++k) {
             if (alumnos.eof()) {
@@ -171,6 +190,7 @@ private:
                 continue;
             }
             s.alumnos << Id(alumnos.value(QStringLiteral("IDALUMNO")));
+            m_enColumnas << s.alumnos.back();
             QString iniciales;
             for (const char* parte : {"NOMBRE", "APELLIDO_1", "APELLIDO_2"})
                 if (const QChar c = Inicial(alumnos.value(QLatin1String(parte))); !c.isNull())
@@ -178,8 +198,6 @@ private:
             fila << iniciales << alumnos.value(QStringLiteral("ORDENSECCION")).toString();
             alumnos.moveNext();
         }
-        if (alumnos.recordCount() > AlumnosPorMatriz)
-            m_ctx.Cortada(m_nombresSecciones.value(s.id));
         InsertarFila(m_inf, TablaAlumnos, fila);
 
         for (qint32 alumno : s.alumnos)
@@ -214,8 +232,9 @@ private:
             .arg(TextoIds(m_idsSecciones));
     }
 
-    // The pupils' rows are narrowed to their distinct subjects first, so
-    // that each subject is named once rather than once per pupil.
+    // The subjects associated with the areas that any pupil of the sections
+    // takes. The pupils' rows are narrowed to their distinct subjects first,
+    // so that each subject is named once rather than once per pupil.
     QString ConsultaAsociadas(const ListaIds& areas) const
     {
         return QStringLiteral("SELECT DISTINCT Materia.Nombre, Alumno_MateriaDetalles.codMateriaDetalles, "
@@ -223,84 +242,118 @@ private:
                               "Seccion_MateriaDetalles.Orden, Seccion_MateriaDetalles.codSeccion FROM "
                               "Seccion_MateriaDetalles INNER JOIN ((SELECT DISTINCT codMateriaDetalles, "
                               "codMateriaDetallesAsociada, codNumEvaluacion FROM Alumno_MateriaDetalles "
-                              "WHERE codMateriaDetallesAsociada IN(%1) AND codAlumno IN(%2) AND codNumEvaluacion IN (%3)) "
+                              "WHERE codMateriaDetallesAsociada IN(%1) AND %2 AND codNumEvaluacion IN (%3)) "
                               "AS Alumno_MateriaDetalles INNER JOIN (MateriaDetalles "
                               "INNER JOIN Materia ON MateriaDetalles.codMateria=Materia.IDMateria) ON "
                               "Alumno_MateriaDetalles.codMateriaDetalles=MateriaDetalles.IDMateriaDetalles) ON "
                               "Seccion_MateriaDetalles.codMateriaDetalles=Alumno_MateriaDetalles.codMateriaDetalles "
                               "ORDER BY Alumno_MateriaDetalles.codMateriaDetallesAsociada, Seccion_MateriaDetalles.Orden")
-            .arg(TextoIds(areas), TextoIds(m_idsAlumnos), TextoIds(m_idsEvaluaciones));
+            .arg(TextoIds(areas), EnSecciones(QStringLiteral("codAlumno")), TextoIds(m_idsEvaluaciones));
     }
 
     // The part of a grade table (Evaluacion or EvaluacionActa) of the grade
-    // rows of the pupils in the subjects, in the build's evaluations, with
-    // a grade that Nota holds; columnas names the table as %1.
-    QString NotasEn(const QString& tabla, const QString& columnas, const ListaIds& alumnos,
-                    const ListaIds& materias) const
+    // rows of the pupils that alumnos names (a condition on
+    // Alumno_MateriaDetalles.codAlumno) in the subjects, in the
+    // evaluations, with a grade that Nota holds; columnas names the table as %1.
+    static QString NotasEn(const QString& tabla, const QString& columnas, const QString& alumnos,
+                           const ListaIds& materias, const ListaIds& evaluaciones)
     {
         return QStringLiteral("SELECT ") + QString(columnas).replace(QStringLiteral("%1"), tabla)
             + QStringLiteral(" FROM Alumno_MateriaDetalles, %1, Seccion_Alumno, Nota "
                              "WHERE Alumno_MateriaDetalles.codAlumno=Seccion_Alumno.codAlumno "
                              "AND Alumno_MateriaDetalles.IDAlumno_MateriaDetalles=%1.codAlumno_MateriaDetalles "
                              "AND %1.codNota=Nota.IDNota AND %1.codNumEvaluacion IN(%2) "
-                             "AND Alumno_MateriaDetalles.codAlumno IN(%3) "
-                             "AND Alumno_MateriaDetalles.codMateriaDetalles IN(%4)AND %1.codNota<>0 ")
-                  .arg(tabla, TextoIds(m_idsEvaluaciones), TextoIds(alumnos), TextoIds(materias));
+                             "AND %3 AND Alumno_MateriaDetalles.codMateriaDetalles IN(%4)AND %1.codNota<>0 ")
+                  .arg(tabla, TextoIds(evaluaciones), alumnos, TextoIds(materias));
     }
 
-    // Both grade tables' rows, for columnas.
-    QString NotasEnAmbas(const QString& columnas, const ListaIds& alumnos, const ListaIds& materias) const
+    // The grades of the pupils in the columns, of both grade tables.
+    QString ConsultaNotas(const ListaIds& materias) const
     {
-        return NotasEn(QStringLiteral("Evaluacion"), columnas, alumnos, materias) + QStringLiteral(" UNION ")
-            + NotasEn(QStringLiteral("EvaluacionActa"), columnas, alumnos, materias);
-    }
-
-    QString ConsultaNotas(const ListaIds& materias, const ListaIds& alumnos) const
-    {
-        return NotasEnAmbas(QStringLiteral("Alumno_MateriaDetalles.codAlumno, "
-                                           "Alumno_MateriaDetalles.codMateriaDetalles, %1.codNumEvaluacion, "
-                                           "Seccion_Alumno.codSeccion, Nota.Abreviatura, Nota.Aprobado"),
-                            alumnos, materias)
+        const QString columnas = QStringLiteral("Alumno_MateriaDetalles.codAlumno, "
+                                                "Alumno_MateriaDetalles.codMateriaDetalles, %1.codNumEvaluacion, "
+                                                "Seccion_Alumno.codSeccion, Nota.Abreviatura, Nota.Aprobado");
+        const QString alumnos = QStringLiteral("Alumno_MateriaDetalles.codAlumno IN(") + TextoIds(m_enColumnas) + u')';
+        return NotasEn(QStringLiteral("Evaluacion"), columnas, alumnos, materias, m_idsEvaluaciones)
+            + QStringLiteral(" UNION ")
+            + NotasEn(QStringLiteral("EvaluacionActa"), columnas, alumnos, materias, m_idsEvaluaciones)
             + QStringLiteral("ORDER BY Seccion_Alumno.codSeccion, Alumno_MateriaDetalles.codAlumno, "
                              "Evaluacion.codNumEvaluacion, Alumno_MateriaDetalles.codMateriaDetalles");
     }
 
-    // Whether any pupil of the sections has a grade in the subjects.
-    QString HayNotas(const ListaIds& materias) const
+    // Each pupil's first grade row of each subject in each evaluation, and
+    // the areas that have grades in a section and evaluation.
+    void LeerNotas(plat::db::Recordset notas, const QSet<qint32>& areas)
     {
-        return QStringLiteral("SELECT EXISTS (%1) OR EXISTS (%2)")
-            .arg(NotasEn(QStringLiteral("Evaluacion"), QStringLiteral("1"), m_idsAlumnos, materias),
-                 NotasEn(QStringLiteral("EvaluacionActa"), QStringLiteral("1"), m_idsAlumnos, materias));
+        const int columnaAlumno = notas.fieldIndex(QStringLiteral("CODALUMNO"));
+        const int columnaMateria = notas.fieldIndex(QStringLiteral("CODMATERIADETALLES"));
+        const int columnaEvaluacion = notas.fieldIndex(QStringLiteral("CODNUMEVALUACION"));
+        const int columnaSeccion = notas.fieldIndex(QStringLiteral("CODSECCION"));
+        const int columnaAbreviatura = notas.fieldIndex(QStringLiteral("ABREVIATURA"));
+        const int columnaAprobado = notas.fieldIndex(QStringLiteral("APROBADO"));
+        for (; !notas.eof(); notas.moveNext()) {
+            const qint32 materia = Id(notas.value(columnaMateria));
+            const qint32 evaluacion = Id(notas.value(columnaEvaluacion));
+            QHash<qint32, Nota>& deAlumno = m_notas[{materia, evaluacion}];
+            const qint32 alumno = Id(notas.value(columnaAlumno));
+            if (!deAlumno.contains(alumno))
+                deAlumno.insert(alumno, {notas.value(columnaAbreviatura).toString(), Id(notas.value(columnaAprobado))});
+            if (areas.contains(materia))
+                m_areasConNotas.insert({Id(notas.value(columnaSeccion)), evaluacion, materia});
+        }
     }
 
-    // The areas that a pupil of a section has a grade of in an evaluation.
-    void LeerAreasConNotas(const ListaIds& areas)
+    // Whether a pupil of the sections who is not in the columns has a grade
+    // in one of the subjects, in the evaluations, counted in the section
+    // (any when 0). Never, when every pupil is in the columns.
+    bool NotaFueraDeColumnas(const ListaIds& materias, const ListaIds& evaluaciones, qint32 seccion = 0)
     {
-        plat::db::Recordset rs = m_pub.execute(NotasEnAmbas(
-            QStringLiteral("Seccion_Alumno.codSeccion, %1.codNumEvaluacion, Alumno_MateriaDetalles.codMateriaDetalles"),
-            m_idsAlumnos, areas));
-        for (; !rs.eof(); rs.moveNext())
-            m_areasConNotas.insert({Id(rs.value(0)), Id(rs.value(1)), Id(rs.value(2))});
+        if (!m_fueraDeColumnas)
+            return false;
+        QString alumnos = EnSecciones(QStringLiteral("Alumno_MateriaDetalles.codAlumno"))
+            + QStringLiteral(" AND Alumno_MateriaDetalles.codAlumno NOT IN(") + TextoIds(m_enColumnas) + u')';
+        if (seccion != 0)
+            alumnos += QStringLiteral(" AND Seccion_Alumno.codSeccion=") + QString::number(seccion);
+        return Id(m_pub.execute(QStringLiteral("SELECT CASE WHEN EXISTS (%1) THEN 1 WHEN EXISTS (%2) THEN 1 ELSE 0 END")
+                                    .arg(NotasEn(QStringLiteral("Evaluacion"), QStringLiteral("1"), alumnos, materias,
+                                                 evaluaciones),
+                                         NotasEn(QStringLiteral("EvaluacionActa"), QStringLiteral("1"), alumnos,
+                                                 materias, evaluaciones)))
+                      .value(0))
+            != 0;
+    }
+
+    // An area that no pupil in the columns has a grade of, in a section and
+    // evaluation, has its row when another pupil of the section has one.
+    void CompletarAreasConNotas(plat::db::Recordset& areas)
+    {
+        for (areas.moveFirst(); !areas.eof(); areas.moveNext()) {
+            const qint32 seccion = Id(areas.value(QStringLiteral("CODSECCION")));
+            const qint32 area = Id(areas.value(QStringLiteral("CODMATERIADETALLES")));
+            for (const Evaluacion& e : m_evaluaciones)
+                if (m_areasConNotas.count({seccion, e.id, area}) == 0 && NotaFueraDeColumnas({area}, {e.id}, seccion))
+                    m_areasConNotas.insert({seccion, e.id, area});
+        }
     }
 
     // One evaluation of a section: a row per area with grades there (and,
     // outside a final evaluation, per associated subject under it), then
     // the failed areas, the absences and the lateness of each pupil.
     void EscribirEvaluacion(const Seccion& s, const Evaluacion& e, plat::db::Recordset& areas,
-                            plat::db::Recordset& asociadas, plat::db::Recordset& notas)
+                            plat::db::Recordset& asociadas)
     {
         for (areas.moveFirst(); !areas.eof(); areas.moveNext()) {
             const qint32 area = Id(areas.value(QStringLiteral("CODMATERIADETALLES")));
             if (m_areasConNotas.count({s.id, e.id, area}) == 0)
                 continue;
-            EscribirNotas(s, area, areas.value(QStringLiteral("NOMBRE")).toString(), notas, e);
+            EscribirNotas(s, area, areas.value(QStringLiteral("NOMBRE")).toString(), e);
             if (e.final)
                 continue;
             asociadas.setFilter(
                 QStringLiteral("CODMATERIADETALLESASOCIADA=%1 AND codNumEvaluacion=%2").arg(area).arg(e.id));
             for (; !asociadas.eof(); asociadas.moveNext())
                 EscribirNotas(s, Id(asociadas.value(QStringLiteral("CODMATERIADETALLES"))),
-                              Sangria + asociadas.value(QStringLiteral("NOMBRE")).toString(), notas, e);
+                              Sangria + asociadas.value(QStringLiteral("NOMBRE")).toString(), e);
         }
         EscribirCuentas(s, e, [](const cMatSusp& r) { return r.bytSusp; });
         if (!e.final) {
@@ -309,37 +362,14 @@ private:
         }
     }
 
-    // Each pupil's first grade row of the subject in the evaluation, read
-    // once for all the groups of pupils that print it.
-    struct Nota {
-        QString abreviatura;
-        qint32 aprobado;
-    };
-    const QHash<qint32, Nota>& NotasDe(qint32 materia, const Evaluacion& e, plat::db::Recordset& notas)
-    {
-        const auto hecho = m_notas.constFind({materia, e.id});
-        if (hecho != m_notas.constEnd())
-            return *hecho;
-        QHash<qint32, Nota> deAlumno;
-        notas.setFilter(QStringLiteral("CODMATERIADETALLES=%1 AND CODNUMEVALUACION=%2").arg(materia).arg(e.id));
-        const int columnaAlumno = notas.fieldIndex(QStringLiteral("CODALUMNO"));
-        const int columnaAbreviatura = notas.fieldIndex(QStringLiteral("ABREVIATURA"));
-        const int columnaAprobado = notas.fieldIndex(QStringLiteral("APROBADO"));
-        for (; !notas.eof(); notas.moveNext()) {
-            const qint32 alumno = Id(notas.value(columnaAlumno));
-            if (!deAlumno.contains(alumno))
-                deAlumno.insert(alumno, {notas.value(columnaAbreviatura).toString(), Id(notas.value(columnaAprobado))});
-        }
-        return *m_notas.insert({materia, e.id}, std::move(deAlumno));
-    }
-
     // A grade row: each pupil's grade, "***" when marking and the pupil does
     // not take the subject, and the number of failing grades. A failed area
     // counts among the pupil's failed areas; a failed associated subject does not.
-    void EscribirNotas(const Seccion& s, qint32 materia, const QString& nombre, plat::db::Recordset& notas,
-                       const Evaluacion& e)
+    void EscribirNotas(const Seccion& s, qint32 materia, const QString& nombre, const Evaluacion& e)
     {
-        const QHash<qint32, Nota>& deAlumno = NotasDe(materia, e, notas);
+        static const QHash<qint32, Nota> ninguna;
+        const auto leidas = m_notas.constFind({materia, e.id});
+        const QHash<qint32, Nota>& deAlumno = leidas != m_notas.constEnd() ? *leidas : ninguna;
 
         QVariantList fila{s.numero, e.id, e.nombre, nombre};
         int suspensos = 0;
@@ -400,7 +430,9 @@ private:
     const ListaIds m_tipos;
 
     std::vector<Evaluacion> m_evaluaciones;
-    ListaIds m_idsEvaluaciones, m_idsSecciones, m_idsAlumnos;
+    ListaIds m_idsEvaluaciones, m_idsSecciones;
+    ListaIds m_enColumnas;   // the pupils of the columns of every section
+    bool m_fueraDeColumnas = false;   // whether a section has more pupils than columns
     std::map<std::pair<qint32, int>, QString> m_nombresTipos;
     QHash<qint32, QString> m_nombresSecciones;
     std::vector<Seccion> m_secciones;
@@ -408,7 +440,12 @@ private:
     ListaIds m_materias;   // areas and the subjects associated with them
     std::optional<QHash<qint32, bool>> m_esArea;
     std::set<std::tuple<qint32, qint32, qint32>> m_areasConNotas;   // section, evaluation, area
-    QHash<std::pair<qint32, qint32>, QHash<qint32, Nota>> m_notas;   // by subject and evaluation
+    // The grades of the pupils in the columns, by subject and evaluation.
+    struct Nota {
+        QString abreviatura;
+        qint32 aprobado;
+    };
+    QHash<std::pair<qint32, qint32>, QHash<qint32, Nota>> m_notas;
 };
 
 } // namespace

@@ -3,6 +3,8 @@
 // Seccion_MateriaDetalles lack them, and the summary reads both: they are
 // made from the pupils' own subject rows.
 
+#include <QStringList>
+
 namespace plat::db {
 class Connection;
 }
@@ -14,5 +16,9 @@ namespace informes {
 // publication as it was. A publication that has both is not touched.
 // Returns whether anything was added.
 bool RepararPublicacion(plat::db::Connection& conPublicacion);
+
+// The statements that make each table, in order.
+const QStringList& SentenciasTablaMateria();
+const QStringList& SentenciasTablaSeccionMateriaDetalles();
 
 } // namespace informes

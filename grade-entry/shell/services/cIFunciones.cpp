@@ -94,10 +94,12 @@ int cIFunciones::IDMax(plat::db::Connection& conexion, const QString& tabla, con
                 c.close();
         }
     } cierre{conexion, abrir};
-    const QString campoSql = nombreSeguro(campo);
-    plat::db::Recordset rs = conexion.execute(QStringLiteral("SELECT MAX(%1), COUNT(%1) FROM %2")
-                                                  .arg(campoSql, nombreSeguro(tabla)));
-    if (rs.value(1).toLongLong() == 0)
+    // The maximum alone is read from the key's index; it is null exactly
+    // when no row has a value, where a count would read the whole table for
+    // every new row.
+    plat::db::Recordset rs = conexion.execute(
+        QStringLiteral("SELECT MAX(%1) FROM %2").arg(nombreSeguro(campo), nombreSeguro(tabla)));
+    if (rs.value(0).isNull())
         return 1;
     return int(rs.value(0).toLongLong() + 1);
 }

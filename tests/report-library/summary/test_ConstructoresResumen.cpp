@@ -78,12 +78,26 @@ void TreintaYUnaMaterias(plat::db::Connection& db)
     PonerNota(db, ids::alumnoHugo, 31 + 28, ids::evaluacion1, ids::bien);
 }
 
-// 2º ESO B with 46 pupils, all graded in Matemáticas in the first evaluation.
-void CuarentaYSeisAlumnos(plat::db::Connection& db)
+// 2º ESO B with 46 pupils, the 46th (by roll number) 146.
+void CuarentaYSeisEnSegundoB(plat::db::Connection& db)
 {
     for (int i = 3; i <= 46; ++i)
         NuevoAlumno(db, 100 + i, QStringLiteral("Nombre%1").arg(i), QStringLiteral("Apellido%1").arg(i),
                     QStringLiteral("Segundo"), ids::seccion2EsoB, i);
+}
+
+// Only the pupil beyond the 45 columns has a grade, in Lengua: there is a
+// matrix, and its Lengua row is there, empty.
+void SoloFueraDeLasColumnas(plat::db::Connection& db)
+{
+    CuarentaYSeisEnSegundoB(db);
+    PonerNota(db, 146, ids::slotLengua, ids::evaluacion1, ids::suficiente);
+}
+
+// 2º ESO B with 46 pupils, all graded in Matemáticas in the first evaluation.
+void CuarentaYSeisAlumnos(plat::db::Connection& db)
+{
+    CuarentaYSeisEnSegundoB(db);
     plat::db::Recordset alumnos = db.execute("SELECT CodAlumno FROM Seccion_Alumno WHERE CodSeccion=?", {ids::seccion2EsoB});
     for (; !alumnos.eof(); alumnos.moveNext()) {
         const int a = alumnos.value(0).toInt();
@@ -183,6 +197,15 @@ TEST_F(ConstructoresResumenTest, EveryStagingRowOfABuildIsTheExpectedOne)
         {"matriz_tres", TresAlumnos, [](EleccionResumen& e) { e.marcar = true; }, ConstructorResumen::Matriz},
         {"matriz_cuarenta_y_seis", CuarentaYSeisAlumnos, [](EleccionResumen& e) { e.seccion = ids::seccion2EsoB; },
          ConstructorResumen::Matriz, {ids::eso}, false, informes::HayDatos, {"2º ESO B"}},
+        {"matriz_cuarenta_y_seis_alfabetica", CuarentaYSeisAlumnos,
+         [](EleccionResumen& e) {
+             e.seccion = ids::seccion2EsoB;
+             e.alfabetico = true;
+         },
+         ConstructorResumen::Matriz, {ids::eso}, false, informes::HayDatos, {"2º ESO B"}},
+        {"matriz_solo_fuera_de_columnas", SoloFueraDeLasColumnas,
+         [](EleccionResumen& e) { e.seccion = ids::seccion2EsoB; }, ConstructorResumen::Matriz, {ids::eso}, false,
+         informes::HayDatos, {"2º ESO B"}},
         {"matriz_alfabetica", {}, [](EleccionResumen& e) { e.alfabetico = true; }, ConstructorResumen::Matriz},
         // ESO without objectives' kind beside Bachillerato, which has none
         // either: each type's names, none taken from the other.

@@ -123,6 +123,20 @@ TEST_F(ConsultasResumenTest, OnlySectionsWithSubjectsPupilsAndGradesHaveData)
          [](auto& db) { PonerNota(db, ids::alumnoHugo, ids::slotMatematicas, ids::evaluacion1, ids::bien); },
          {ids::evaluacion1},
          {ids::seccion2EsoA, ids::seccion2EsoB}},
+        {"graded, without evaluations of its own",
+         [](auto& db) {
+             PonerNota(db, ids::alumnoHugo, ids::slotMatematicas, ids::evaluacion1, ids::bien);
+             db.execute("DELETE FROM Seccion_NumEvaluacion WHERE CodSeccion=?", {ids::seccion2EsoB});
+         },
+         {ids::evaluacion1},
+         {ids::seccion2EsoA}},
+        {"graded, its pupils gone from Alumno",
+         [](auto& db) {
+             PonerNota(db, ids::alumnoHugo, ids::slotMatematicas, ids::evaluacion1, ids::bien);
+             db.execute("DELETE FROM Alumno WHERE CodSeccion=?", {ids::seccion2EsoB});
+         },
+         {ids::evaluacion1},
+         {ids::seccion2EsoA}},
     };
     int n = 0;
     for (const auto& c : casos) {
