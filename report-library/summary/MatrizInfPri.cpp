@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -31,6 +33,10 @@ constexpr int KindArea = 1;
 constexpr int KindAsociada = 2;
 
 const QString Sangria = QStringLiteral("    ");
+
+// The intervals of subject ids one statement asks about, so that no
+// statement grows long however many sections and areas a summary has.
+constexpr std::size_t HuecosPorConsulta = 500;
 
 struct Evaluacion {
     qint32 id = 0;
@@ -84,7 +90,7 @@ public:
         if (areas.recordCount() <= 0)
             return SinDatos;
         const ListaIds idsAreas = IdsDe(areas, QStringLiteral("CODMATERIADETALLES"));
-        plat::db::Recordset asociadas = m_pub.execute(ConsultaAsociadas(idsAreas));
+        plat::db::Recordset asociadas = LeerAsociadas(idsAreas);
         m_materias = Union(idsAreas, IdsDe(asociadas, QStringLiteral("CODMATERIADETALLES")));
         // Only the grades of the pupils in the columns are read. Whether
         // there is anything to show at all, and which areas have grades,
@@ -147,13 +153,14 @@ private:
         }
     }
 
-    // Every pupil of the sections, as a condition on a pupil's id.
-    QString EnSecciones(const QString& columna) const
+    // The pupils of the sections who are not in the columns, as a
+    // condition on a pupil's id.
+    QString FueraDeColumnas(const QString& columna) const
     {
         return columna
             + QStringLiteral(" IN(SELECT Alumno.IDAlumno FROM Alumno INNER JOIN Curso ON Curso.IDCurso=Alumno.codCurso "
-                             "WHERE codSeccion IN(%1))")
-                  .arg(TextoIds(m_idsSecciones));
+                             "WHERE codSeccion IN(%1)) AND %2 NOT IN(%3)")
+                  .arg(TextoIds(m_idsSecciones), columna, TextoIds(m_enColumnas));
     }
 
     // The pupils of the columns, each once: the first 45 of each section
@@ -232,10 +239,108 @@ private:
             .arg(TextoIds(m_idsSecciones));
     }
 
-    // The subjects associated with the areas that any pupil of the sections
-    // takes. The pupils' rows are narrowed to their distinct subjects first,
-    // so that each subject is named once rather than once per pupil.
-    QString ConsultaAsociadas(const ListaIds& areas) const
+    // The subjects associated with the areas, in the evaluations, that any
+    // pupil of the sections takes. Those of the pupils in the columns are
+    // read; the other pupils are asked only for the subjects those leave
+    // out, and the rows they answer with are read with them.
+    plat::db::Recordset LeerAsociadas(const ListaIds& areas)
+    {
+        const QString enColumnas = QStringLiteral("codAlumno IN(") + TextoIds(m_enColumnas) + u')';
+        plat::db::Recordset asociadas = m_pub.execute(ConsultaAsociadas(areas, enColumnas));
+        const ListaIds fuera = AsociadasFueraDeColumnas(areas, asociadas);
+        if (fuera.isEmpty())
+            return asociadas;
+        return m_pub.execute(ConsultaAsociadas(
+            areas, QStringLiteral("(%1 OR IDAlumno_MateriaDetalles IN(%2))").arg(enColumnas, TextoIds(fuera))));
+    }
+
+    // An interval of subject ids under an area in an evaluation, both ends
+    // included, in which the pupils in the columns take no subject.
+    struct Hueco {
+        qint32 area = 0;
+        qint32 evaluacion = 0;
+        qint64 desde = 0;
+        qint64 hasta = 0;
+    };
+
+    // A row of each subject associated with an area, in an evaluation, that
+    // a pupil of the sections beyond the columns takes and none in them
+    // does (the subjects of asociadas). Each interval between the subjects
+    // known under an area is asked for its first such subject, which ends
+    // at the first row found in the lookup index of associated rows; the
+    // part of an interval beyond a subject found is asked again, until no
+    // interval has one. Never, when every pupil is in the columns.
+    ListaIds AsociadasFueraDeColumnas(const ListaIds& areas, plat::db::Recordset& asociadas)
+    {
+        if (!m_fueraDeColumnas)
+            return {};
+        std::map<std::pair<qint32, qint32>, std::set<qint64>> conocidas;   // area, evaluation: subjects
+        for (asociadas.moveFirst(); !asociadas.eof(); asociadas.moveNext())
+            conocidas[{Id(asociadas.value(QStringLiteral("CODMATERIADETALLESASOCIADA"))),
+                       Id(asociadas.value(QStringLiteral("CODNUMEVALUACION")))}]
+                .insert(Id(asociadas.value(QStringLiteral("CODMATERIADETALLES"))));
+        asociadas.moveFirst();
+
+        std::vector<Hueco> huecos;
+        for (qint32 area : areas)
+            for (qint32 evaluacion : m_idsEvaluaciones) {
+                qint64 desde = std::numeric_limits<qint64>::min();
+                for (qint64 conocida : conocidas[{area, evaluacion}]) {
+                    if (conocida > desde)
+                        huecos.push_back({area, evaluacion, desde, conocida - 1});
+                    desde = conocida + 1;
+                }
+                huecos.push_back({area, evaluacion, desde, std::numeric_limits<qint64>::max()});
+            }
+
+        ListaIds filas;
+        while (!huecos.empty()) {
+            std::vector<Hueco> quedan;
+            for (std::size_t i = 0; i < huecos.size(); i += HuecosPorConsulta) {
+                const std::vector<Hueco> parte(huecos.begin() + i,
+                                               huecos.begin() + std::min(huecos.size(), i + HuecosPorConsulta));
+                plat::db::Recordset rs = m_pub.execute(ConsultaHuecos(parte));
+                for (; !rs.eof(); rs.moveNext()) {
+                    const Hueco& h = parte[std::size_t(Id(rs.value(0)))];
+                    filas << Id(rs.value(1));
+                    const qint64 materia = Id(rs.value(2));
+                    if (materia < h.hasta)
+                        quedan.push_back({h.area, h.evaluacion, materia + 1, h.hasta});
+                }
+            }
+            huecos = std::move(quedan);
+        }
+        return filas;
+    }
+
+    // The first row of each interval (by its position in huecos) that a
+    // pupil beyond the columns has, with its subject. The condition on
+    // codMateriaDetallesAsociada<>0 names the rows the lookup index holds.
+    QString ConsultaHuecos(const std::vector<Hueco>& huecos) const
+    {
+        QStringList valores;
+        for (std::size_t i = 0; i < huecos.size(); ++i)
+            valores << QStringLiteral("(%1,%2,%3,%4,%5)")
+                           .arg(i)
+                           .arg(huecos[i].area)
+                           .arg(huecos[i].evaluacion)
+                           .arg(huecos[i].desde)
+                           .arg(huecos[i].hasta);
+        return QStringLiteral("WITH Hueco(Posicion, Asociada, Evaluacion, Desde, Hasta) AS (VALUES %1) "
+                              "SELECT Hueco.Posicion, Fila.IDAlumno_MateriaDetalles, Fila.codMateriaDetalles "
+                              "FROM Hueco INNER JOIN Alumno_MateriaDetalles AS Fila ON Fila.IDAlumno_MateriaDetalles="
+                              "(SELECT IDAlumno_MateriaDetalles FROM Alumno_MateriaDetalles "
+                              "WHERE codMateriaDetallesAsociada<>0 AND codMateriaDetallesAsociada=Hueco.Asociada "
+                              "AND codNumEvaluacion=Hueco.Evaluacion AND codMateriaDetalles BETWEEN Hueco.Desde AND "
+                              "Hueco.Hasta AND %2 ORDER BY codMateriaDetalles LIMIT 1)")
+            .arg(valores.join(u','), FueraDeColumnas(QStringLiteral("codAlumno")));
+    }
+
+    // The subjects associated with the areas, in the evaluations, of the
+    // pupils' rows that alumnos names (a condition on Alumno_MateriaDetalles).
+    // The rows are narrowed to their distinct subjects first, so that each
+    // subject is named once rather than once per pupil.
+    QString ConsultaAsociadas(const ListaIds& areas, const QString& alumnos) const
     {
         return QStringLiteral("SELECT DISTINCT Materia.Nombre, Alumno_MateriaDetalles.codMateriaDetalles, "
                               "Alumno_MateriaDetalles.codMateriaDetallesAsociada, Alumno_MateriaDetalles.codNumEvaluacion, "
@@ -248,7 +353,7 @@ private:
                               "Alumno_MateriaDetalles.codMateriaDetalles=MateriaDetalles.IDMateriaDetalles) ON "
                               "Seccion_MateriaDetalles.codMateriaDetalles=Alumno_MateriaDetalles.codMateriaDetalles "
                               "ORDER BY Alumno_MateriaDetalles.codMateriaDetallesAsociada, Seccion_MateriaDetalles.Orden")
-            .arg(TextoIds(areas), EnSecciones(QStringLiteral("codAlumno")), TextoIds(m_idsEvaluaciones));
+            .arg(TextoIds(areas), alumnos, TextoIds(m_idsEvaluaciones));
     }
 
     // The part of a grade table (Evaluacion or EvaluacionActa) of the grade
@@ -310,8 +415,7 @@ private:
     {
         if (!m_fueraDeColumnas)
             return false;
-        QString alumnos = EnSecciones(QStringLiteral("Alumno_MateriaDetalles.codAlumno"))
-            + QStringLiteral(" AND Alumno_MateriaDetalles.codAlumno NOT IN(") + TextoIds(m_enColumnas) + u')';
+        QString alumnos = FueraDeColumnas(QStringLiteral("Alumno_MateriaDetalles.codAlumno"));
         if (seccion != 0)
             alumnos += QStringLiteral(" AND Seccion_Alumno.codSeccion=") + QString::number(seccion);
         return Id(m_pub.execute(QStringLiteral("SELECT CASE WHEN EXISTS (%1) THEN 1 WHEN EXISTS (%2) THEN 1 ELSE 0 END")

@@ -55,6 +55,11 @@ TEST_F(BdPublicacionTest, OpeningACopyGivesItTheLookupIndexesItLacks)
         return conNotas().execute("EXPLAIN QUERY PLAN " + sql).value("detail").toString().startsWith("SEARCH");
     };
     EXPECT_TRUE(usaIndice("SELECT * FROM Evaluacion WHERE CodNumEvaluacion=1 AND CodAlumno_MateriaDetalles=101"));
+    // The subjects under an area beyond some known ones, as the summary
+    // matrix asks for them, are found in the index of associated rows.
+    EXPECT_TRUE(usaIndice("SELECT IDAlumno_MateriaDetalles FROM Alumno_MateriaDetalles WHERE "
+                          "CodMateriaDetallesAsociada<>0 AND CodMateriaDetallesAsociada=1 AND CodNumEvaluacion=1 "
+                          "AND CodMateriaDetalles BETWEEN 4 AND 9 ORDER BY CodMateriaDetalles LIMIT 1"));
     conNotas().close();
 
     struct Caso {

@@ -12,12 +12,15 @@ struct Indice {
     const char* nombre;
     const char* tabla;
     QStringList columnas;
+    // The rows it holds, when not all: a statement uses it only when it
+    // names this same condition.
+    const char* donde = nullptr;
 };
 
 // Named so that no index of the central system's can be taken for one of
 // ours. The pending tables may be missing. Each one is in the plan of a
 // reader of the copy: the sheets' loads and saves, the carrying of
-// objectives, the report cards' builders.
+// objectives, the report cards' builders, the summary matrix.
 const Indice Indices[] = {
     // On the keys alone: a save sets the recovery state of many rows, and
     // an index that held it would be rewritten with each of them.
@@ -28,6 +31,14 @@ const Indice Indices[] = {
     // An objective carried into the next evaluation is looked for there.
     {"IX_Brumel_Alumno_MateriaDetalles_Fila", "Alumno_MateriaDetalles",
      {"CodAlumno", "CodMateriaDetalles", "CodNumEvaluacion"}},
+    // Whether a pupil takes, under an area in an evaluation, a subject
+    // other than some known ones, as the summary matrix asks it of the
+    // pupils beyond its columns. It holds the associated rows only, so only
+    // a statement that names that condition uses it: every read of a
+    // pupil's rows keeps its index by pupil. An export drops it with the
+    // others, so no file handed back carries it.
+    {"IX_Brumel_Alumno_MateriaDetalles_Asociada", "Alumno_MateriaDetalles",
+     {"CodMateriaDetallesAsociada", "CodNumEvaluacion", "CodMateriaDetalles"}, "CodMateriaDetallesAsociada<>0"},
     // The names of subjects and objectives the report cards print.
     {"IX_Brumel_Alumno_Materia", "Alumno_Materia", {"CodMateriaDetalles"}},
     {"IX_Brumel_Alumno_Materia_Asociada", "Alumno_Materia", {"CodMateriaDetallesAsociada"}},
@@ -91,8 +102,12 @@ private:
 
 QString Sentencia(const Indice& indice)
 {
-    return QStringLiteral("CREATE INDEX [%1] ON [%2] (%3)")
-        .arg(QLatin1String(indice.nombre), QLatin1String(indice.tabla), indice.columnas.join(QLatin1Char(',')));
+    QString sentencia = QStringLiteral("CREATE INDEX [%1] ON [%2] (%3)")
+                            .arg(QLatin1String(indice.nombre), QLatin1String(indice.tabla),
+                                 indice.columnas.join(QLatin1Char(',')));
+    if (indice.donde)
+        sentencia += QStringLiteral(" WHERE ") + QLatin1String(indice.donde);
+    return sentencia;
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // Lookup indexes on the keys the grade sheets read a publication's rows by:
 // a grade row by its pupil-subject row and evaluation, a pupil's subject
-// rows, a subject's names and details, a pupil's evaluation row. The
+// rows, a subject's names and details, a pupil's evaluation row; and the
+// subjects taken under an area, which the summary matrix looks up. The
 // central system makes publications without them, so every lookup would
 // scan a whole table. They belong to the working copy only: an import makes
 // them, opening a copy that lacks them makes them, and an export drops them

@@ -108,6 +108,23 @@ void CuarentaYSeisAlumnos(plat::db::Connection& db)
     PonerNota(db, 146, ids::slotLengua, ids::evaluacion1, ids::suficiente);
 }
 
+// 2º ESO A with 46 pupils (the 46th, 146, by roll number), in which only
+// 146 takes Opera con fracciones and both objectives of Lengua in the
+// first evaluation: Marta's rows of them are his, the others' are gone.
+// Their rows are there, empty, in their places under their subjects.
+void AsociadasFueraDeLasColumnas(plat::db::Connection& db)
+{
+    for (int i = 5; i <= 46; ++i)
+        NuevoAlumno(db, 100 + i, QStringLiteral("Nombre%1").arg(i), QStringLiteral("Apellido%1").arg(i),
+                    QStringLiteral("Primero"), ids::seccion2EsoA, i);
+    for (int slot : {ids::slotFracciones1, ids::slotComprension1, ids::slotExpresion1}) {
+        for (int alumno : {ids::alumnaLucia, ids::alumnoSean, ids::alumnoPablo})
+            QuitarFila(db, alumno, slot);
+        db.execute("UPDATE Alumno_MateriaDetalles SET CodAlumno=146 WHERE IDAlumno_MateriaDetalles=?",
+                   {ids::alumnoMateria(ids::alumnaMarta, slot)});
+    }
+}
+
 // Three pupils in 2º ESO A (Marta leaves), Pablo without the objective
 // "Opera con fracciones", Lengua renamed with an apostrophe.
 void TresAlumnos(plat::db::Connection& db)
@@ -206,6 +223,8 @@ TEST_F(ConstructoresResumenTest, EveryStagingRowOfABuildIsTheExpectedOne)
         {"matriz_solo_fuera_de_columnas", SoloFueraDeLasColumnas,
          [](EleccionResumen& e) { e.seccion = ids::seccion2EsoB; }, ConstructorResumen::Matriz, {ids::eso}, false,
          informes::HayDatos, {"2º ESO B"}},
+        {"matriz_asociadas_fuera_de_columnas", AsociadasFueraDeLasColumnas, nada, ConstructorResumen::Matriz,
+         {ids::eso}, false, informes::HayDatos, {"2º ESO A"}},
         {"matriz_alfabetica", {}, [](EleccionResumen& e) { e.alfabetico = true; }, ConstructorResumen::Matriz},
         // ESO without objectives' kind beside Bachillerato, which has none
         // either: each type's names, none taken from the other.
