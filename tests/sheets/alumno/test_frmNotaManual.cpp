@@ -486,10 +486,10 @@ TEST_F(frmNotaManualTest, ASaveNeverWritesWhereALinkPutInPlaceOfThePublicationLe
         const auto antes = fixtures::folderContents(fuera.path());
 
         QTest::mouseClick(ui().cmdAceptar, Qt::LeftButton);
+        EXPECT_EQ(fixtures::folderContents(fuera.path()), antes);
         ASSERT_EQ(script.messages.size(), 1u);
         EXPECT_TRUE(script.messages[0].text.startsWith("Error 3051: ")) << script.messages[0].text.toStdString();
         EXPECT_TRUE(script.messages[0].text.contains("'" + c.enlace + "'")) << "it names the link";
-        EXPECT_EQ(fixtures::folderContents(fuera.path()), antes);
         EXPECT_TRUE(hoja->isVisible());
         EXPECT_FALSE(publicaciones->Modificado());
         EXPECT_EQ(notas()->textMatrix(1, 1), "IN");
