@@ -25,7 +25,6 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLayout>
 #include <QMouseEvent>
