@@ -3,6 +3,8 @@
 #include "StatementCache.h"
 #include "UnicodeText.h"
 
+#include "system/ProgramFolder.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <optional>
@@ -149,6 +151,17 @@ void Connection::open()
     requireClosed();
     const QString source = dataSource();
     const QFileInfo file(source);
+    // A database of the program folder (its own, a report database, an
+    // imported publication) is opened only where it stays in that folder:
+    // SQLite follows links, and every change it makes, journal included,
+    // would land where a link planted there leads.
+    if (const QString link = plat::sys::linkLeadingOutside(plat::sys::programFolder(), file.absoluteFilePath());
+        !source.isEmpty() && !link.isEmpty())
+        throw DbError(ErrLeadsOutside,
+                      QStringLiteral("No se puede abrir la base de datos '%1': '%2' es un enlace simbólico que lleva "
+                                     "fuera de la carpeta del programa, o a ninguna parte, y el programa no escribe a "
+                                     "través de él.")
+                          .arg(file.absoluteFilePath(), link));
     if (source.isEmpty() || !file.isFile())
         throw DbError(ErrFileNotFound, fileNotFoundText(source));
     // SQLite takes an empty file for an empty database; here it is a damaged one.

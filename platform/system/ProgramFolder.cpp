@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace plat::sys {
 
@@ -50,6 +51,32 @@ QString importFolderOf(const QString& folder) { return QDir(folder).filePath(QSt
 QString importedFileOf(const QString& folder, const QString& registeredPath)
 {
     return importFolderOf(folder) + QLatin1Char('/') + fileNameOf(registeredPath);
+}
+
+QString linkLeadingOutside(const QString& folder, const QString& path)
+{
+    const QString base = QDir::cleanPath(QDir(folder).absolutePath());
+    const QString target = QDir::cleanPath(QDir(base).absoluteFilePath(path));
+    const QString prefix = base.endsWith(QLatin1Char('/')) ? base : base + QLatin1Char('/');
+    if (!target.startsWith(prefix))
+        return {};
+    const QString real = QFileInfo(base).canonicalFilePath();
+    const QString realPrefix = real.endsWith(QLatin1Char('/')) ? real : real + QLatin1Char('/');
+    // Name by name: a folder or file that is no link lies where its parent
+    // does, so only the links need following, each to its end.
+    QString current = base;
+    for (const QString& name : target.mid(prefix.size()).split(QLatin1Char('/'))) {
+        current = QDir(current).filePath(name);
+        const QFileInfo info(current);
+        if (info.isSymLink()) {
+            const QString leads = info.canonicalFilePath();   // empty for a link to nothing
+            if (real.isEmpty() || leads.isEmpty() || !leads.startsWith(realPrefix))
+                return current;
+        } else if (!info.exists()) {
+            return {};
+        }
+    }
+    return {};
 }
 
 QString fileNameOf(const QString& path)

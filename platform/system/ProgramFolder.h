@@ -33,4 +33,18 @@ QString importedFileOf(const QString& programFolder, const QString& registeredPa
 // The file name of a path written with either separator, '/' or '\'.
 QString fileNameOf(const QString& path);
 
+// Where a path in a program folder leaves it once its links are followed:
+// the first symbolic link below the folder on the way to path (a folder
+// such as BdImport, any folder between, the file itself) that leads to a
+// place outside the folder, to the folder itself, or nowhere. Anyone who
+// can write the program folder can put such a link there, and whatever is
+// written or removed through it lands elsewhere. Empty while the path stays
+// in the folder as far as it exists (a name not there yet leads nowhere
+// else), and for a path not in the folder as written.
+QString linkLeadingOutside(const QString& programFolder, const QString& path);
+inline bool leadsOutside(const QString& programFolder, const QString& path)
+{
+    return !linkLeadingOutside(programFolder, path).isEmpty();
+}
+
 } // namespace plat::sys

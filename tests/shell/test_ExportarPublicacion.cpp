@@ -8,13 +8,16 @@
 
 #include "db/Database.h"
 #include "fixtures/BrumelDb.h"
+#include "fixtures/Folders.h"
 #include "fixtures/Publication.h"
 #include "system/Hourglass.h"
 #include "system/files/FileFaults.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <cerrno>
+#include <functional>
 #include <sys/stat.h>
 
 using brumel::ExportarPublicacion;
@@ -361,4 +364,69 @@ TEST_F(ExportarPublicacionTest, AnExportNeverWritesWhereALinkedTemporalLeads)
               QStringList{"exportar-abc"});
     EXPECT_EQ(QDir(ruta("suyo/exportar-abc")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{"notas.txt"});
+}
+
+// The export marks and compacts the local copy where it lies: through an
+// import folder or a local copy that leads out of the program folder it is
+// refused before anything, with the message that names the link, and
+// nothing is written there or anywhere else. Through a link to a folder of
+// the program folder it works as before.
+TEST_F(ExportarPublicacionTest, AnExportThroughALinkOutOfTheProgramFolderIsRefusedBeforeAnything)
+{
+    QTemporaryDir fuera;
+    const struct {
+        const char* nombre;
+        std::function<void()> enlazar;
+        QString enlace;   // the link named; empty when the export goes ahead
+    } casos[] = {
+        {"the import folder leads elsewhere",
+         [&] {
+             ASSERT_TRUE(QDir().rename(ruta("BdImport"), fuera.filePath("BdImport")));
+             ASSERT_TRUE(QFile::link(fuera.filePath("BdImport"), ruta("BdImport")));
+         },
+         ruta("BdImport")},
+        {"the local copy leads elsewhere",
+         [&] {
+             ASSERT_TRUE(QFile::rename(local, fuera.filePath("Pub1.mdb")));
+             ASSERT_TRUE(QFile::link(fuera.filePath("Pub1.mdb"), local));
+         },
+         local},
+        {"the import folder leads to a folder inside",
+         [&] {
+             ASSERT_TRUE(QDir().rename(ruta("BdImport"), ruta("datos")));
+             ASSERT_TRUE(QFile::link("datos", ruta("BdImport")));
+         },
+         QString()},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (QFileInfo(ruta("BdImport")).isSymLink())
+            QFile::remove(ruta("BdImport"));
+        for (const QString& carpetaVieja : {ruta("BdImport"), ruta("datos"), fuera.path()})
+            QDir(carpetaVieja).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(fuera.path()) && QDir(carpeta.path()).mkpath("BdImport"));
+        fixtures::createPublication(local);
+        c.enlazar();
+        const auto antes = fixtures::folderContents(fuera.path());
+        const auto programaAntes = fixtures::folderContents(carpeta.path());
+        script.messages.clear();
+        script.files.clear();
+        marcadas = 0;
+
+        responder(plat::sys::ResNo, ruta("destino/Pub1.mdb"));
+        exportacion().Ejecutar(1, local);
+        if (c.enlace.isEmpty()) {
+            EXPECT_EQ(script.texts().last(), Texto(4914));
+            EXPECT_EQ(marcadas, 1);
+            EXPECT_EQ(marca(), -1);
+            continue;
+        }
+        EXPECT_EQ(script.texts(), QStringList{Texto(4947).arg(QDir::toNativeSeparators(c.enlace))});
+        EXPECT_EQ(script.messages[0].icon(), int(plat::sys::Critical));
+        EXPECT_TRUE(script.files.empty()) << "no folder is asked for";
+        EXPECT_EQ(fixtures::folderContents(fuera.path()), antes);
+        EXPECT_EQ(fixtures::folderContents(carpeta.path()), programaAntes);
+        EXPECT_EQ(exportada(), 0);
+        EXPECT_EQ(marcadas, 0);
+    }
 }

@@ -17,8 +17,8 @@ TEST(TextosTest, TheProgramsOwnMessagesHaveTheirTextInEveryLanguage)
     // "own copy" refusal, the question before a re-import replaces grades not
     // yet exported, the two bounds of inflating, the refusal of a publication
     // that holds more than data and what it names (a trigger and a view read
-    // the same in Catalan).
-    const int ids[] = {1917, 4922, 4923, 4924, 4925, 4926, 4930, 4931, 4940, 4943, 4944, 4945, 4946};
+    // the same in Catalan), the refusal of a link leading out of the folder.
+    const int ids[] = {1917, 4922, 4923, 4924, 4925, 4926, 4930, 4931, 4940, 4943, 4944, 4945, 4946, 4947};
     for (const char* idioma : {"ca", "eu"}) {
         const StringTable tabla = StringTable::load(":/strings/brumel.tsv", idioma);
         for (int id : ids) {

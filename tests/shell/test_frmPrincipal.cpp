@@ -7,6 +7,7 @@
 
 #include "db/Database.h"
 #include "fixtures/BrumelDb.h"
+#include "fixtures/Folders.h"
 #include "fixtures/Publication.h"
 #include "system/SingleInstance.h"
 
@@ -14,6 +15,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QStatusBar>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -237,19 +239,33 @@ protected:
     {
         frmPrincipalTest::SetUp();
         fixtures::createBrumelDb(bd(), "6.0.9");
-        QDir(carpeta.path()).mkpath("BdImport");
-        const QString pub = QDir::toNativeSeparators(ruta("BdImport/PUB1.mdb"));
         ejecutar(bd(), {"INSERT INTO Centro (IdCentro, NombreCentro, CodCentroOriginal) VALUES (1, 'IES Río Ebro', 4501)",
-                        "INSERT INTO Usuario VALUES (1, 77, 1, 'tutora', 'x')",
+                        "CREATE TABLE [Aux] (codPublicacionUsuario INTEGER, IDSeccion SHORT)"});
+        registrar();
+        ASSERT_TRUE(principal.Cargar());
+    }
+
+    // A teacher, a registered publication with its index row, and the import
+    // folder with two publication files.
+    void registrar()
+    {
+        const QString pub = QDir::toNativeSeparators(ruta("BdImport/PUB1.mdb"));
+        ejecutar(bd(), {"INSERT INTO Usuario VALUES (1, 77, 1, 'tutora', 'x')",
                         "INSERT INTO Publicacion_Usuario VALUES (1, 1, 1, 900, '2026/12/01', 0, '" + pub + "', '1ª')",
-                        "CREATE TABLE [Aux] (codPublicacionUsuario INTEGER, IDSeccion SHORT)",
                         "INSERT INTO Aux VALUES (1, 1)"});
+        QDir(carpeta.path()).mkpath("BdImport");
         for (const char* archivo : {"BdImport/PUB1.mdb", "BdImport/PUB2C.MDB"}) {
             QFile f(ruta(archivo));
             f.open(QIODevice::WriteOnly);
             f.write("x");
         }
-        ASSERT_TRUE(principal.Cargar());
+    }
+
+    void eliminarTodo()
+    {
+        script.answerMessage(plat::sys::ResYes);
+        script.answerInput(QString("tornillo"));
+        principal.mnuArchivoElimTodo_Click();
     }
 
     bool intacto()
@@ -282,6 +298,64 @@ TEST_F(EliminarTodoTest, TheRightPasswordEmptiesTheRegisterAndDeletesTheFiles)
     EXPECT_EQ(contar(bd(), "Aux"), 0);
     EXPECT_EQ(contar(bd(), "Centro"), 1) << "centres stay";
     EXPECT_FALSE(QDir(ruta("BdImport")).exists()) << "the emptied folder is removed";
+}
+
+// An import folder that leads out of the program folder (to a folder of the
+// teacher's elsewhere, or nowhere) was put there by someone: only the link
+// goes, nothing where it leads. A publication file that is a link goes
+// itself, never the file it leads to. An import folder linked to a folder
+// of the program folder is emptied as a real one, and its link stays.
+TEST_F(EliminarTodoTest, ThroughALinkOnlyTheLinkGoesNeverWhatItLeadsTo)
+{
+    QTemporaryDir fuera;
+    for (const char* archivo : {"mio.mdb", "OTRO.MDB", "sub/hondo.mdb", "notas.txt"}) {
+        QDir().mkpath(QFileInfo(fuera.filePath(archivo)).path());
+        QFile f(fuera.filePath(archivo));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("del profesor");
+    }
+    const auto delProfesor = fixtures::folderContents(fuera.path());
+    const auto sinCarpeta = [this] { ASSERT_TRUE(QDir(ruta("BdImport")).removeRecursively()); };
+    const struct {
+        const char* nombre;
+        std::function<void()> enlazar;
+        bool enlaceQueda;
+    } casos[] = {
+        {"the folder leads elsewhere", [&] { sinCarpeta(); QFile::link(fuera.path(), ruta("BdImport")); }, false},
+        {"the folder leads nowhere", [&] { sinCarpeta(); QFile::link(fuera.filePath("nada"), ruta("BdImport")); }, false},
+        {"a file leads elsewhere",
+         [&] {
+             QFile::remove(ruta("BdImport/PUB1.mdb"));
+             QFile::link(fuera.filePath("mio.mdb"), ruta("BdImport/PUB1.mdb"));
+         },
+         false},
+        {"the folder leads to a folder inside",
+         [&] {
+             QDir(carpeta.path()).rename("BdImport", "datos");
+             QFile::link("datos", ruta("BdImport"));
+         },
+         true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QFile::remove(ruta("BdImport"));
+        QDir(ruta("datos")).removeRecursively();
+        if (contar(bd(), "Usuario") == 0)
+            registrar();
+        c.enlazar();
+        script.messages.clear();
+        eliminarTodo();
+
+        EXPECT_EQ(script.messages.size(), 1u) << "the question alone: every file went";
+        EXPECT_EQ(contar(bd(), "Usuario"), 0);
+        EXPECT_EQ(contar(bd(), "Publicacion_Usuario"), 0);
+        EXPECT_EQ(contar(bd(), "Aux"), 0);
+        EXPECT_EQ(fixtures::folderContents(fuera.path()), delProfesor);
+        EXPECT_EQ(QFileInfo(ruta("BdImport")).isSymLink(), c.enlaceQueda);
+        if (!c.enlaceQueda)
+            EXPECT_FALSE(QFileInfo::exists(ruta("BdImport")));
+        EXPECT_EQ(QDir(ruta("datos")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
 }
 
 TEST_F(EliminarTodoTest, AWrongAnswerChangesNothing)

@@ -13,6 +13,7 @@
 
 #include "db/Database.h"
 #include "fixtures/BrumelDb.h"
+#include "fixtures/Folders.h"
 #include "fixtures/Ids.h"
 #include "fixtures/TransportFiles.h"
 #include "grid/ListGrid.h"
@@ -28,6 +29,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <map>
 #include <set>
@@ -70,7 +72,9 @@ public:
         programa().execute("DELETE FROM Publicacion_Usuario");
         if (programa().tableNames().contains("Aux", Qt::CaseInsensitive))
             programa().execute("DELETE FROM Aux");
-        QDir(ruta("BdImport")).removeRecursively();
+        // A link goes by itself: emptied, it would empty where it leads.
+        if (!QFile::remove(ruta("BdImport")))
+            QDir(ruta("BdImport")).removeRecursively();
         QDir(ruta("destino")).removeRecursively();
         QDir(carpeta.path()).mkpath("destino");
     }
@@ -793,6 +797,105 @@ TEST_F(frmPublicacionesTest, AMovedProgramFolderWorksOnItsOwnFiles)
             EXPECT_EQ(contar("SELECT Exportada FROM Publicacion_Usuario"), -1);
         }
         script.messages.clear();
+    }
+}
+
+// A publication reached through a link leading out of the program folder
+// (the import folder, or the publication file) is neither listed nor
+// written: the list says why, and modify, import and delete write nothing
+// where the link leads. A publication file that is such a link can still be
+// deleted: the link goes, never the file it leads to. An import folder
+// linked to a folder of the program folder works as before.
+TEST_F(frmPublicacionesTest, NothingIsWrittenWhereALinkOutOfTheProgramFolderLeads)
+{
+    QTemporaryDir fuera;
+    const auto carpetaFuera = [&] {
+        ASSERT_TRUE(QDir().rename(ruta("BdImport"), fuera.filePath("BdImport")));
+        ASSERT_TRUE(QFile::link(fuera.filePath("BdImport"), ruta("BdImport")));
+    };
+    struct Caso {
+        const char* nombre;
+        std::function<void()> enlazar;
+        QString enlace;        // the link leading out; empty when none does
+        bool carpeta;          // the import folder itself leads out
+        bool despues;          // linked once the list was read
+    } casos[] = {
+        {"the import folder leads elsewhere", carpetaFuera, ruta("BdImport"), true, false},
+        {"the import folder is linked elsewhere once listed", carpetaFuera, ruta("BdImport"), true, true},
+        {"the publication file leads elsewhere",
+         [&] {
+             ASSERT_TRUE(QFile::rename(importada("PUB1.mdb"), fuera.filePath("PUB1.mdb")));
+             ASSERT_TRUE(QFile::link(fuera.filePath("PUB1.mdb"), importada("PUB1.mdb")));
+         },
+         importada("PUB1.mdb"), false, false},
+        {"the import folder leads to a folder inside",
+         [&] {
+             ASSERT_TRUE(QDir().rename(ruta("BdImport"), ruta("datos")));
+             ASSERT_TRUE(QFile::link("datos", ruta("BdImport")));
+         },
+         QString(), false, false},
+    };
+    std::vector<brumel::FilaNotas> abiertas;
+    brumel::InstalarIntroduccionNotas([&](const brumel::FilaNotas& f) { abiertas.push_back(f); });
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sinPublicaciones();
+        QDir(ruta("datos")).removeRecursively();
+        ASSERT_TRUE(QDir(fuera.path()).removeRecursively() && QDir().mkpath(fuera.path()));
+        abiertas.clear();
+        const int id = registrar("PUB1.mdb");
+        if (!c.despues)
+            c.enlazar();
+        const QString rechazo = Texto(4947).arg(QDir::toNativeSeparators(c.enlace));
+        const QString pub1 = QDir::toNativeSeparators(importada("PUB1.mdb"));
+
+        auto v = abrir();
+        if (c.enlace.isEmpty() || c.despues) {
+            EXPECT_TRUE(script.messages.empty()) << mensajes().join('|').toStdString();
+            EXPECT_EQ(claves(*v), filasDemo(id));
+        } else {
+            ASSERT_EQ(script.messages.size(), 1u);
+            EXPECT_TRUE(mensajes()[0].startsWith(Texto(4922).arg(pub1) + "\n" + Texto(500) + " 3051: "))
+                << mensajes()[0].toStdString();
+            EXPECT_TRUE(mensajes()[0].contains("'" + c.enlace + "'")) << "it names the link";
+            EXPECT_EQ(claves(*v), std::set<QString>{QString("C%1").arg(id)});
+        }
+        if (c.despues)
+            c.enlazar();
+        const auto antes = fixtures::folderContents(fuera.path());
+
+        script.messages.clear();
+        pulsarFila(*v, 1);
+        QTest::mouseClick(v->ui()->cmdModificar, Qt::LeftButton);
+        EXPECT_EQ(abiertas.size(), c.enlace.isEmpty() ? 1u : 0u);
+        if (c.despues) {
+            ASSERT_EQ(script.messages.size(), 1u);
+            EXPECT_TRUE(mensajes()[0].startsWith(Texto(500) + " 3051: ")) << mensajes()[0].toStdString();
+        } else {
+            EXPECT_EQ(mensajes(), c.enlace.isEmpty() ? QStringList() : QStringList{Texto(4924).arg(pub1)});
+        }
+
+        script.messages.clear();
+        script.answerFile(archivo("PUB2.mdb", fixtures::Teacher::Tutora, {"UPDATE Personal SET codPublicacion=9003"}));
+        v->ui()->mnuArchivoImportar->trigger();
+        EXPECT_EQ(mensajes(), QStringList{c.carpeta ? rechazo : Texto(4915)});
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM Publicacion_Usuario"), c.carpeta ? 1 : 2);
+
+        script.messages.clear();
+        pulsarFila(*v, 1);
+        script.answerMessage(plat::sys::ResYes);
+        QTest::mouseClick(v->ui()->cmdEliminar, Qt::LeftButton);
+        EXPECT_EQ(mensajes(), c.carpeta ? QStringList({Texto(4911), rechazo}) : QStringList{Texto(4911)});
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM Publicacion_Usuario WHERE IDPublicacion_Usuario=?", {id}),
+                  c.carpeta ? 1 : 0);
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM Aux WHERE codPublicacionUsuario=?", {id}), c.carpeta ? 7 : 0);
+        EXPECT_EQ(QFileInfo(importada("PUB1.mdb")).isSymLink() || QFileInfo::exists(importada("PUB1.mdb")),
+                  c.carpeta);
+
+        EXPECT_EQ(fixtures::folderContents(fuera.path()), antes) << "nothing written or removed where a link leads";
+        if (c.enlace.isEmpty()) {
+            EXPECT_EQ(QDir(ruta("datos")).entryList(QDir::Files), QStringList{"PUB2.mdb"});
+        }
     }
 }
 

@@ -1,17 +1,58 @@
 #include "EliminarTodo.h"
+#include "CarpetaImportacion.h"
 
 #include "db/Database.h"
 #include "system/ProgramFolder.h"
+#include "system/files/Folder.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
 
 namespace brumel {
 
-QString CarpetaImportacion()
+namespace {
+
+using plat::sys::Folder;
+
+// Deletes the publication files of the import folder, see EliminarTodasLasPublicaciones.
+QStringList BorrarArchivosImportados()
 {
-    return plat::sys::importFolderOf(plat::sys::programFolder());
+    QStringList noBorrados;
+    const QString ruta = CarpetaImportacion();
+    const QString nombre = QFileInfo(ruta).fileName();
+    const Folder programa = Folder::open(plat::sys::programFolder());
+    const auto entrada = programa.isOpen() ? programa.entry(nombre) : std::nullopt;
+    if (!entrada)
+        return noBorrados;
+    if (entrada->kind == Folder::Kind::Link && plat::sys::leadsOutside(plat::sys::programFolder(), ruta)) {
+        if (programa.remove(nombre))
+            noBorrados << QDir::toNativeSeparators(ruta);
+        return noBorrados;
+    }
+    // A link that stays in the program folder is the import folder where it leads.
+    const bool propia = entrada->kind == Folder::Kind::Folder;
+    const Folder carpeta = propia ? programa.child(nombre) : Folder::open(ruta);
+    if (!carpeta.isOpen())
+        return noBorrados;
+    QStringList archivos = carpeta.entries();
+    std::sort(archivos.begin(), archivos.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    for (const QString& archivo : archivos) {
+        if (!archivo.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive))
+            continue;
+        const auto cual = carpeta.entry(archivo);
+        if (cual && cual->kind != Folder::Kind::Folder && carpeta.remove(archivo))
+            noBorrados << QDir::toNativeSeparators(carpeta.pathOf(archivo));
+    }
+    // It stays while other files remain in it.
+    if (propia)
+        programa.removeFolder(nombre);
+    return noBorrados;
 }
+
+} // namespace
 
 QStringList EliminarTodasLasPublicaciones(plat::db::Connection& programa)
 {
@@ -33,19 +74,7 @@ QStringList EliminarTodasLasPublicaciones(plat::db::Connection& programa)
     }
 
     // The register is empty now, so no row points to a file deleted below.
-    QStringList noBorrados;
-    QDir carpeta(CarpetaImportacion());
-    if (!carpeta.exists())
-        return noBorrados;
-    const QStringList archivos = carpeta.entryList({QStringLiteral("*.mdb")}, QDir::Files | QDir::Hidden,
-                                                   QDir::Name | QDir::IgnoreCase);
-    for (const QString& nombre : archivos) {
-        const QString ruta = carpeta.filePath(nombre);
-        if (!QFile::remove(ruta))
-            noBorrados << QDir::toNativeSeparators(ruta);
-    }
-    carpeta.rmdir(carpeta.absolutePath());
-    return noBorrados;
+    return BorrarArchivosImportados();
 }
 
 } // namespace brumel

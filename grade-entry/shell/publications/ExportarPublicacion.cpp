@@ -1,4 +1,5 @@
 #include "ExportarPublicacion.h"
+#include "CarpetaImportacion.h"
 #include "CarpetaTemporal.h"
 #include "Errores.h"
 #include "IndicesPublicacion.h"
@@ -99,6 +100,10 @@ bool ExportarPublicacion::CompactarPublicacion(const QString& cadenaOrigen, cons
 
 void ExportarPublicacion::Ejecutar(int idPublicacion, const QString& rutaLocal)
 {
+    // The export marks and compacts the local copy in place: never where a
+    // link of the import folder, or the copy itself as a link, leads.
+    if (RechazarEnlaceFuera(rutaLocal))
+        return;
     const bool eliminarDespues =
         preguntar(Texto(4902), YesNo | Question | DefaultButton2) == ResYes;
 

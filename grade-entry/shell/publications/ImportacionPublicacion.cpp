@@ -1,5 +1,5 @@
 #include "ImportacionPublicacion.h"
-#include "EliminarTodo.h"
+#include "CarpetaImportacion.h"
 #include "Errores.h"
 #include "EsquemaPublicacion.h"
 #include "IndicesPublicacion.h"
@@ -154,6 +154,9 @@ ImportacionPublicacion::Informe ImportacionPublicacion::importar(const QString& 
 {
     Ejecucion importacion(m_programa, e, rutaElegida);
     try {
+        // The copy is written into the import folder: never where a link there leads.
+        if (RechazarEnlaceFuera(CarpetaImportacion()))
+            return importacion.Terminar(Resultado::Fallida);
         if (importacion.YaRegistrada())
             return importacion.Terminar(Resultado::YaRegistrada);
         importacion.LeerCentroElegido();

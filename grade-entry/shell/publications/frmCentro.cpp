@@ -1,7 +1,7 @@
 #include "frmCentro.h"
 #include "ui_frmCentro.h"
 
-#include "EliminarTodo.h"
+#include "CarpetaImportacion.h"
 #include "Errores.h"
 #include "ImportacionPublicacion.h"
 #include "Ocupado.h"

@@ -1,7 +1,7 @@
 #include "frmPublicaciones.h"
 #include "ui_frmPublicaciones.h"
 
-#include "EliminarTodo.h"
+#include "CarpetaImportacion.h"
 #include "EntregaInformes.h"
 #include "Errores.h"
 #include "ExportarPublicacion.h"
@@ -25,7 +25,6 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLayout>
 #include <QMouseEvent>
@@ -533,6 +532,10 @@ void frmPublicaciones::cmdEliminar_Click()
 
 void frmPublicaciones::EliminarPublicacion(int id, const QString& ruta)
 {
+    // Through an import folder that leads elsewhere nothing goes, and the
+    // publication stays registered until the folder is put right.
+    if (RechazarEnlaceFuera(QFileInfo(ruta).path()))
+        return;
     try {
         plat::sys::Hourglass reloj;
         // Register and index rows go together, so the index never holds rows
@@ -540,7 +543,7 @@ void frmPublicaciones::EliminarPublicacion(int id, const QString& ruta)
         EliminarRegistroPublicacion(denBrumel::instancia().conPublicacion(), id);
         procesarEventos();
         QuitarDeLista(id);
-        if (!ruta.isEmpty() && QFile::exists(ruta) && !QFile::remove(ruta))
+        if (!ruta.isEmpty() && BorrarArchivoImportado(ruta))
             throw ErrorPrograma(75, QStringLiteral("Error de acceso a la ruta o el archivo: %1")
                                         .arg(QDir::toNativeSeparators(ruta)));
     } catch (...) {

@@ -164,6 +164,11 @@ FileError Folder::removeTree(const QString& name) const
             if (FileError failed = inside.removeTree(e))
                 return failed;
     }
+    return removeFolder(name);
+}
+
+FileError Folder::removeFolder(const QString& name) const
+{
     if (::unlinkat(m_fd, encoded(name).constData(), AT_REMOVEDIR) != 0)
         return fileError(FileAction::Remove, pathOf(name), errno);
     return {};

@@ -51,6 +51,8 @@ public:
     FileError rename(const QString& from, const QString& to) const;
     // Removes a file or link (never what a link leads to).
     FileError remove(const QString& name) const;
+    // Removes a folder of this one that is empty; one that is not stays.
+    FileError removeFolder(const QString& name) const;
     // Removes a file, a link or a whole folder, never following a link.
     FileError removeTree(const QString& name) const;
     FileError makeFolder(const QString& name, mode_t mode = 0777) const;

@@ -1,7 +1,10 @@
 #include "DbTestSupport.h"
 
+#include "system/ProgramFolder.h"
+
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <sqlite3.h>
 
 namespace plat::db::test {
@@ -45,6 +48,73 @@ TEST_F(ConnectionTest, AFileThatIsNotADatabaseFailsAtOpen)
         EXPECT_FALSE(connection.isOpen()) << f.name;
         EXPECT_EQ(QFileInfo(path(f.name)).size(), f.content.size()) << f.name;
     }
+}
+
+// A database of the program folder is opened only where it stays in the
+// folder: reached through a link leading out of it (the folder it lies in,
+// or the file itself) it is refused before SQLite reads or writes anything
+// there, and the refusal names the link. Links that stay inside work, and
+// a database elsewhere opens by its own path.
+TEST_F(ConnectionTest, ADatabaseOfTheProgramFolderIsNeverOpenedThroughALinkLeadingOutOfIt)
+{
+    ASSERT_TRUE(QDir().mkpath(path("programa/datos")) && QDir().mkpath(path("fuera")));
+    plat::sys::setProgramFolder(path("programa"));
+    struct Restore {
+        ~Restore() { plat::sys::setProgramFolder({}); }
+    } restore;
+    makeDatabase("fuera/PUB1.mdb", {"CREATE TABLE Nota (Id INTEGER)"})->close();
+    makeDatabase("programa/datos/PUB1.mdb", {"CREATE TABLE Nota (Id INTEGER)"})->close();
+    const auto bytes = [this](const QString& name) {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray fuera = bytes("fuera/PUB1.mdb");
+
+    const struct {
+        const char* name;
+        std::function<void()> link;
+        QString open;       // the database opened
+        QString refusedBy;  // the link named by the refusal; empty when it opens
+    } cases[] = {
+        {"the folder leads elsewhere", [&] { QFile::link(path("fuera"), path("programa/BdImport")); },
+         "programa/BdImport/PUB1.mdb", "programa/BdImport"},
+        {"the folder leads nowhere", [&] { QFile::link(path("nada"), path("programa/BdImport")); },
+         "programa/BdImport/PUB1.mdb", "programa/BdImport"},
+        {"the file leads elsewhere",
+         [&] {
+             QDir().mkpath(path("programa/BdImport"));
+             QFile::link(path("fuera/PUB1.mdb"), path("programa/BdImport/PUB1.mdb"));
+         },
+         "programa/BdImport/PUB1.mdb", "programa/BdImport/PUB1.mdb"},
+        {"the folder leads inside", [&] { QFile::link("datos", path("programa/BdImport")); },
+         "programa/BdImport/PUB1.mdb", ""},
+        {"a database elsewhere", [] {}, "fuera/PUB1.mdb", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path("programa/BdImport"));
+        QDir(path("programa/BdImport")).removeRecursively();
+        c.link();
+        Connection connection(JetString);
+        connection.setDataSource(path(c.open));
+        if (c.refusedBy.isEmpty()) {
+            connection.open();
+            connection.execute("INSERT INTO Nota VALUES (1)");
+            connection.close();
+            continue;
+        }
+        try {
+            connection.open();
+            ADD_FAILURE() << "opened";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.number(), ErrLeadsOutside);
+            EXPECT_TRUE(e.description().contains("'" + path(c.refusedBy) + "'")) << e.description().toStdString();
+        }
+        EXPECT_FALSE(connection.isOpen());
+        EXPECT_EQ(bytes("fuera/PUB1.mdb"), fuera);
+        EXPECT_EQ(QDir(path("fuera")).entryList(QDir::Files), QStringList{"PUB1.mdb"});
+    }
+    EXPECT_EQ(count(*openExisting("programa/datos/PUB1.mdb"), "Nota"), 1);
 }
 
 TEST_F(ConnectionTest, OpenCloseAndStateFollowTheConnection)

@@ -1,6 +1,7 @@
 // The file service: a target is replaced whole or stays exactly as it was,
 // and a failure says why, in Spanish, naming the file.
 
+#include "system/ProgramFolder.h"
 #include "system/files/AtomicFile.h"
 #include "system/files/FileFaults.h"
 #include "system/files/FileOps.h"
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <functional>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -238,6 +240,69 @@ TEST_F(FileServiceTest, AFolderActsOnlyOnWhatItHolds)
     EXPECT_FALSE(inside.removeTree("enlace"));
     EXPECT_EQ(entries("dentro"), QStringList());
     EXPECT_EQ(read("fuera/sub/ajeno.txt"), "no me toques");
+}
+
+// Whether a path of a program folder leads out of it: the first link on the
+// way that ends outside, at the folder itself or nowhere; links that stay
+// inside, and names not there yet, lead nowhere else.
+TEST_F(FileServiceTest, ALinkOnThePathOutOfTheProgramFolderIsFound)
+{
+    const QString programa = path("programa");
+    const auto enlazar = [this](const QString& destino, const QString& enlace) {
+        ASSERT_TRUE(QFile::link(destino, path(enlace)));
+    };
+    const struct {
+        const char* nombre;
+        std::function<void()> preparar;
+        QString ruta;      // relative to the program folder
+        QString enlace;    // the link found, relative to dir; empty for none
+    } casos[] = {
+        {"a real folder and file", [&] { write("programa/BdImport/PUB1.mdb", "x"); }, "BdImport/PUB1.mdb", ""},
+        {"names not there yet", [] {}, "BdImport/NUEVO.mdb", ""},
+        {"the folder, a link to a folder elsewhere",
+         [&] { write("fuera/PUB1.mdb", "x"); enlazar(path("fuera"), "programa/BdImport"); }, "BdImport/PUB1.mdb",
+         "programa/BdImport"},
+        {"the folder, a relative link climbing out",
+         [&] { write("fuera/PUB1.mdb", "x"); enlazar("../fuera", "programa/BdImport"); }, "BdImport/NUEVO.mdb",
+         "programa/BdImport"},
+        {"the folder, a link to nothing", [&] { enlazar(path("nada"), "programa/BdImport"); }, "BdImport/PUB1.mdb",
+         "programa/BdImport"},
+        {"the folder, a link to the program folder itself", [&] { enlazar(".", "programa/BdImport"); },
+         "BdImport/Brumel.mdb", "programa/BdImport"},
+        {"the folder, a link to a folder inside",
+         [&] { write("programa/datos/PUB1.mdb", "x"); enlazar("datos", "programa/BdImport"); }, "BdImport/PUB1.mdb",
+         ""},
+        {"the folder, a link inside to a link outside",
+         [&] {
+             write("fuera/PUB1.mdb", "x");
+             enlazar(path("fuera"), "programa/puente");
+             enlazar(path("programa/puente"), "programa/BdImport");
+         },
+         "BdImport/PUB1.mdb", "programa/BdImport"},
+        {"the file, a link to a file elsewhere",
+         [&] { write("fuera/PUB1.mdb", "x"); write("programa/BdImport/otro.mdb", "x");
+               enlazar(path("fuera/PUB1.mdb"), "programa/BdImport/PUB1.mdb"); },
+         "BdImport/PUB1.mdb", "programa/BdImport/PUB1.mdb"},
+        {"the file, a link to a file inside",
+         [&] { write("programa/BdImport/otro.mdb", "x"); enlazar("otro.mdb", "programa/BdImport/PUB1.mdb"); },
+         "BdImport/PUB1.mdb", ""},
+        {"a path that is not in the folder", [&] { enlazar(path("nada"), "enlace"); }, "../enlace/PUB1.mdb", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        for (const QString& nombre : entries())
+            QFileInfo(path(nombre)).isSymLink() ? QFile::remove(path(nombre))
+                                                : QDir(path(nombre)).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(programa));
+        c.preparar();
+        const QString esperado = c.enlace.isEmpty() ? QString() : path(c.enlace);
+        EXPECT_EQ(linkLeadingOutside(programa, programa + "/" + c.ruta), esperado);
+        // The same folder reached through a link of its own: that link is not on the way.
+        enlazar(programa, "acceso");
+        const QString porAcceso = c.enlace.isEmpty() ? QString() : QString(c.enlace).replace("programa/", "acceso/");
+        EXPECT_EQ(linkLeadingOutside(path("acceso"), path("acceso") + "/" + c.ruta),
+                  porAcceso.isEmpty() ? QString() : path(porAcceso));
+    }
 }
 
 } // namespace

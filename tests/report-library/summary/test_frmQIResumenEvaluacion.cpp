@@ -10,10 +10,12 @@
 #include "ui_frmInforme.h"
 #include "ui_frmQIResumenEvaluacion.h"
 
+#include "fixtures/Folders.h"
 #include "fixtures/Ids.h"
 #include "fixtures/SqlScript.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -249,6 +251,51 @@ TEST_F(frmQIResumenEvaluacionTest, AFileThatIsGoneWhenTheWindowOpensLeavesTheRep
     EXPECT_TRUE(script.messages[0].text.startsWith("Error 3024:"));
     EXPECT_FALSE(botonesInforme(*w));
     EXPECT_EQ(w->ui()->cboResumen_3->count(), 4) << "the choices made so far stay";
+}
+
+// A publication whose import folder or file was made a link out of the
+// program folder: the window opens nothing there and so repairs nothing
+// there, says which link it refused, and leaves the report buttons off.
+TEST_F(frmQIResumenEvaluacionTest, APublicationReachedThroughALinkOutOfTheProgramFolderIsNeitherOpenedNorRepaired)
+{
+    QTemporaryDir fuera;
+    const struct {
+        const char* nombre;
+        const char* archivo;
+        std::function<void(const QString& archivo)> enlazar;
+        QString enlace;
+    } casos[] = {
+        {"the import folder leads elsewhere", "PUB1.mdb",
+         [&](const QString&) {
+             ASSERT_TRUE(QDir().rename(ruta("BdImport"), fuera.filePath("BdImport")));
+             ASSERT_TRUE(QFile::link(fuera.filePath("BdImport"), ruta("BdImport")));
+         },
+         ruta("BdImport")},
+        {"the file leads elsewhere", "PUB2.mdb",
+         [&](const QString& archivo) {
+             ASSERT_TRUE(QFile::rename(archivo, fuera.filePath("PUB2.mdb")));
+             ASSERT_TRUE(QFile::link(fuera.filePath("PUB2.mdb"), archivo));
+         },
+         ruta("BdImport/PUB2.mdb")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QFile::remove(ruta("BdImport"));
+        script.messages.clear();
+        // The newest registration of the section's evaluations is the one connected.
+        const QString archivo = registrar(c.archivo);
+        unUsuario();
+        c.enlazar(archivo);
+        const auto antes = fixtures::folderContents(fuera.path());
+
+        const auto w = abrir();
+        EXPECT_EQ(fixtures::folderContents(fuera.path()), antes) << "nothing repaired where the link leads";
+        EXPECT_FALSE(conPublicacion().isOpen());
+        EXPECT_FALSE(botonesInforme(*w));
+        ASSERT_EQ(script.messages.size(), 1u);
+        EXPECT_TRUE(script.messages[0].text.startsWith("Error 3051:")) << script.messages[0].text.toStdString();
+        EXPECT_TRUE(script.messages[0].text.contains("'" + c.enlace + "'")) << "it names the link";
+    }
 }
 
 // Connecting a publication that lacks the summary's tables adds them; a

@@ -7,6 +7,8 @@
 #include "ui_VentanaSeleccion.h"
 #include "ui_frmNotaManual.h"
 
+#include "fixtures/Folders.h"
+
 #include <QClipboard>
 #include <QFile>
 #include <QComboBox>
@@ -15,6 +17,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace brumel;
@@ -441,6 +444,55 @@ TEST_F(frmNotaManualTest, ASaveAfterThePublicationFileIsPutBackWritesIntoIt)
         EXPECT_EQ(evaluacion(lucia, "CodNota").toInt(), c.teclear ? ids::insuficiente : ids::bien);
         EXPECT_EQ(evaluacion(lucia, "Recuperacion").toInt(), c.teclear ? 2 : 1);
         EXPECT_EQ(llevadas(), 1);
+    }
+}
+
+// The publication file swapped, while the sheet is open, for a link out of
+// the program folder (the file itself, or its import folder, now leading to
+// a copy elsewhere): "&Aceptar" opens nothing there and writes nothing
+// there, says which link it refused, and keeps the sheet with its edits.
+TEST_F(frmNotaManualTest, ASaveNeverWritesWhereALinkPutInPlaceOfThePublicationLeads)
+{
+    QTemporaryDir fuera;
+    const struct {
+        const char* nombre;
+        std::function<void()> enlazar;
+        QString enlace;
+    } casos[] = {
+        {"the file leads elsewhere",
+         [&] {
+             ASSERT_TRUE(QFile::copy(publicacion(), fuera.filePath("PUB1.mdb")));
+             ASSERT_TRUE(QFile::remove(publicacion()));
+             ASSERT_TRUE(QFile::link(fuera.filePath("PUB1.mdb"), publicacion()));
+         },
+         publicacion()},
+        {"the import folder leads elsewhere",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(fuera.filePath("BdImport")));
+             ASSERT_TRUE(QFile::copy(publicacion(), fuera.filePath("BdImport/PUB1.mdb")));
+             ASSERT_TRUE(QDir(ruta("BdImport")).removeRecursively());
+             ASSERT_TRUE(QFile::link(fuera.filePath("BdImport"), ruta("BdImport")));
+         },
+         ruta("BdImport")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        nuevaPublicacion();
+        script.messages.clear();
+        publicaciones = std::make_unique<frmPublicaciones>();
+        ASSERT_TRUE(abrir(eleccion(ids::usuarioTutora)));
+        elegir(notas(), 1, 1, "IN");
+        c.enlazar();
+        const auto antes = fixtures::folderContents(fuera.path());
+
+        QTest::mouseClick(ui().cmdAceptar, Qt::LeftButton);
+        EXPECT_EQ(fixtures::folderContents(fuera.path()), antes);
+        ASSERT_EQ(script.messages.size(), 1u);
+        EXPECT_TRUE(script.messages[0].text.startsWith("Error 3051: ")) << script.messages[0].text.toStdString();
+        EXPECT_TRUE(script.messages[0].text.contains("'" + c.enlace + "'")) << "it names the link";
+        EXPECT_TRUE(hoja->isVisible());
+        EXPECT_FALSE(publicaciones->Modificado());
+        EXPECT_EQ(notas()->textMatrix(1, 1), "IN");
     }
 }
 
