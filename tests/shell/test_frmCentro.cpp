@@ -3,6 +3,7 @@
 
 #include "VentanaPublicacionesPrueba.h"
 
+#include "IndicesPublicacion.h"
 #include "Textos.h"
 #include "cIFunciones.h"
 #include "denBrumel.h"
@@ -473,14 +474,16 @@ TEST_F(frmCentroTest, APublicationThatHoldsMoreThanDataIsRefused)
         EXPECT_TRUE(QDir(ruta("BdImport")).isEmpty()) << "the inflated copy is gone";
     }
 
-    // Tables with their own rules and plain indexes of the publication's own
-    // are data; and the program goes on importing.
+    // Tables with their own rules, plain indexes of the publication's own
+    // and the program's own lookup indexes, as a copy taken from an import
+    // folder carries them, are data; and the program goes on importing.
     script.messages.clear();
     auto d = abrir();
-    importar(*d, archivo("PUB1.mdb", fixtures::Teacher::Tutora,
-                         {"CREATE INDEX PorApellido ON Alumno (Apellido_1, Nombre)",
-                          "CREATE TABLE Reglas (Id INTEGER PRIMARY KEY, Nota INTEGER DEFAULT 0 CHECK (Nota >= 0), "
-                          "Doble INTEGER GENERATED ALWAYS AS (Nota * 2))"}));
+    QStringList cambios = {"CREATE INDEX PorApellido ON Alumno (Apellido_1, Nombre)",
+                           "CREATE TABLE Reglas (Id INTEGER PRIMARY KEY, Nota INTEGER DEFAULT 0 CHECK (Nota >= 0), "
+                           "Doble INTEGER GENERATED ALWAYS AS (Nota * 2))"};
+    cambios << brumel::SentenciasIndicesConsulta();
+    importar(*d, archivo("PUB1.mdb", fixtures::Teacher::Tutora, cambios));
     EXPECT_EQ(mensajes(), textos({4915}));
     EXPECT_EQ(contar("SELECT COUNT(*) FROM Publicacion_Usuario"), 1);
     EXPECT_TRUE(QFile::exists(importada("PUB1.mdb")));

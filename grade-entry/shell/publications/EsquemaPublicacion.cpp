@@ -1,4 +1,5 @@
 #include "EsquemaPublicacion.h"
+#include "IndicesPublicacion.h"
 #include "Textos.h"
 
 #include "db/Database.h"
@@ -54,10 +55,15 @@ bool EnDisposicion(const QStringList& columnas, const Disposicion& d)
 }
 
 // An index is plain data when each of its keys is a column and it holds
-// every row of its table.
+// every row of its table, or when it is one of the program's own lookup
+// indexes exactly as the program makes it (a copy taken from an import
+// folder carries them, one of them partial).
 std::optional<ObjetoNoAdmitido::Clase> ClaseDeIndice(plat::db::Connection& publicacion, const QString& tabla,
-                                                     const QString& indice)
+                                                     const QString& indice, const QString& sentencia)
 {
+    static const QStringList propios = SentenciasIndicesConsulta();
+    if (propios.contains(sentencia))
+        return std::nullopt;
     plat::db::Recordset parcial = publicacion.execute(
         QStringLiteral("SELECT partial FROM pragma_index_list(?) WHERE name=?"), {tabla, indice});
     if (!parcial.eof() && parcial.value(0).toInt() != 0)
@@ -76,7 +82,7 @@ std::optional<ObjetoNoAdmitido> ObjetoNoAdmitidoEn(plat::db::Connection& publica
 {
     using Clase = ObjetoNoAdmitido::Clase;
     plat::db::Recordset objetos = publicacion.execute(
-        QStringLiteral("SELECT type, name, tbl_name, sql LIKE 'CREATE VIRTUAL TABLE%' FROM sqlite_schema ORDER BY rowid"));
+        QStringLiteral("SELECT type, name, tbl_name, sql LIKE 'CREATE VIRTUAL TABLE%', sql FROM sqlite_schema ORDER BY rowid"));
     for (; !objetos.eof(); objetos.moveNext()) {
         const QString tipo = objetos.value(0).toString();
         const QString nombre = objetos.value(1).toString();
@@ -87,7 +93,8 @@ std::optional<ObjetoNoAdmitido> ObjetoNoAdmitidoEn(plat::db::Connection& publica
         if (tipo == QLatin1String("table") && objetos.value(3).toInt() != 0)
             return ObjetoNoAdmitido{Clase::TablaVirtual, nombre};
         if (tipo == QLatin1String("index"))
-            if (const auto clase = ClaseDeIndice(publicacion, objetos.value(2).toString(), nombre))
+            if (const auto clase = ClaseDeIndice(publicacion, objetos.value(2).toString(), nombre,
+                                                    objetos.value(4).toString()))
                 return ObjetoNoAdmitido{*clase, nombre};
     }
     return std::nullopt;
