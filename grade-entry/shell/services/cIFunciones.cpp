@@ -27,6 +27,19 @@ QString nombreSeguro(const QString& nombre)
         throw ErrorPrograma(ErrLlamadaNoValida, QStringLiteral("Nombre no válido: %1").arg(nombre));
     return nombre;
 }
+
+// One more than the key's largest value, 1 in an empty table. The maximum
+// alone is read from the key's index; it is null exactly when no row has a
+// value, where a count would read the whole table for every new row.
+int SiguienteId(plat::db::Connection& conexion, const QString& tabla, const QString& campo)
+{
+    plat::db::Recordset rs = conexion.execute(
+        QStringLiteral("SELECT MAX(%1) FROM %2").arg(nombreSeguro(campo), nombreSeguro(tabla)));
+    if (rs.value(0).isNull())
+        return 1;
+    return int(rs.value(0).toLongLong() + 1);
+}
+
 } // namespace
 
 void cIFunciones::CargarTextos(QWidget* form)
@@ -94,23 +107,13 @@ int cIFunciones::IDMax(plat::db::Connection& conexion, const QString& tabla, con
                 c.close();
         }
     } cierre{conexion, abrir};
-    // The maximum alone is read from the key's index; it is null exactly
-    // when no row has a value, where a count would read the whole table for
-    // every new row.
-    plat::db::Recordset rs = conexion.execute(
-        QStringLiteral("SELECT MAX(%1) FROM %2").arg(nombreSeguro(campo), nombreSeguro(tabla)));
-    if (rs.value(0).isNull())
-        return 1;
-    return int(rs.value(0).toLongLong() + 1);
+    return SiguienteId(conexion, tabla, campo);
 }
 
 bool cIFunciones::NuevoId(plat::db::Connection& conexion, const QString& tabla, const QString& campo, int& id)
 {
     try {
-        plat::db::Recordset rs = conexion.execute(QStringLiteral("SELECT MAX(%1) AS MaxIdCentro FROM %2")
-                                                      .arg(nombreSeguro(campo), nombreSeguro(tabla)));
-        const QVariant max = rs.value(QStringLiteral("MaxIdCentro"));
-        id = max.isNull() ? 1 : int(max.toLongLong() + 1);
+        id = SiguienteId(conexion, tabla, campo);
         return true;
     } catch (...) {
         MostrarErrorActual();
