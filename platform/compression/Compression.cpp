@@ -91,14 +91,14 @@ struct FilePair {
 std::optional<Result> withinBounds(const QString& source, const AtomicFile& out, qint64 size)
 {
     const InflateBounds bounds = inflateBounds();
-    const QString file = QDir::toNativeSeparators(source);
     if (out.size() + size > bounds.maxSize)
-        return Result{Status::TooLarge, QStringLiteral("El contenido de '%1' ocupa más de %2").arg(file, sizeText(bounds.maxSize))};
+        return Result{Status::TooLarge, QStringLiteral("El contenido de '%1' ocupa más de %2")
+                                             .arg(QDir::toNativeSeparators(source), sizeText(bounds.maxSize))};
     const qint64 available = out.availableBytes();
     if (available >= 0 && available - size < bounds.minFree)
         return Result{Status::DiskWouldFill,
                       QStringLiteral("El contenido de '%1' dejaría el disco con menos de %2 libres")
-                          .arg(file, sizeText(bounds.minFree))};
+                          .arg(QDir::toNativeSeparators(source), sizeText(bounds.minFree))};
     return std::nullopt;
 }
 
