@@ -112,7 +112,7 @@ std::optional<Folder::Entry> Folder::entry(const QString& name) const
         kind = Kind::Folder;
     else if (S_ISLNK(st.st_mode))
         kind = Kind::Link;
-    return Entry{kind, mode_t(st.st_mode & 07777), qint64(st.st_size)};
+    return Entry{kind, mode_t(st.st_mode & 07777)};
 }
 
 QStringList Folder::entries() const

@@ -20,7 +20,6 @@ public:
     struct Entry {
         Kind kind;
         mode_t mode;   // the permission bits
-        qint64 size;
     };
 
     Folder() = default;
