@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QDir>
 
-#include <cerrno>
 #include <optional>
 #include <unistd.h>
 
@@ -66,15 +65,11 @@ struct FilePair {
     // Bytes read, 0 at the end, or the failure.
     qint64 read(QByteArray& buffer, std::optional<Result>& failure)
     {
-        while (true) {
-            const ssize_t n = ::read(in, buffer.data(), size_t(buffer.size()));
-            if (n >= 0)
-                return n;
-            if (errno != EINTR) {
-                failure = ioError(plat::sys::fileError(plat::sys::FileAction::Read, source, errno));
-                return -1;
-            }
-        }
+        FileError error;
+        const qint64 n = plat::sys::readRetrying(in, buffer.data(), buffer.size(), source, &error);
+        if (n < 0)
+            failure = ioError(error);
+        return n;
     }
 
     std::optional<Result> write(const char* data, qint64 size)
@@ -96,14 +91,14 @@ struct FilePair {
 std::optional<Result> withinBounds(const QString& source, const AtomicFile& out, qint64 size)
 {
     const InflateBounds bounds = inflateBounds();
-    const QString file = QDir::toNativeSeparators(source);
     if (out.size() + size > bounds.maxSize)
-        return Result{Status::TooLarge, QStringLiteral("El contenido de '%1' ocupa más de %2").arg(file, sizeText(bounds.maxSize))};
+        return Result{Status::TooLarge, QStringLiteral("El contenido de '%1' ocupa más de %2")
+                                             .arg(QDir::toNativeSeparators(source), sizeText(bounds.maxSize))};
     const qint64 available = out.availableBytes();
     if (available >= 0 && available - size < bounds.minFree)
         return Result{Status::DiskWouldFill,
                       QStringLiteral("El contenido de '%1' dejaría el disco con menos de %2 libres")
-                          .arg(file, sizeText(bounds.minFree))};
+                          .arg(QDir::toNativeSeparators(source), sizeText(bounds.minFree))};
     return std::nullopt;
 }
 

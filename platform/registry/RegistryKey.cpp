@@ -49,8 +49,7 @@ void RegistryKey::setValue(const QString& name, const QString& data)
     const auto group = store.findKey(m_names);
     if (!group)
         throw RegistryError(QStringLiteral("The registry key %1 has been deleted").arg(path()));
-    const auto entry = store.findValue(*group, name);
-    store.settings().setValue(entry ? *entry : RegistryStore::newValueEntry(*group, name), data);
+    store.setValue(*group, name, data);
     store.commit();
 }
 

@@ -66,8 +66,8 @@ RegistryStore::RegistryStore(Root root, Access access) : m_file(Registry::rootFi
     const QString copy = m_scratch->filePath(QStringLiteral("registry.ini"));
     bool ok = m_scratch->isValid();
     if (ok && QFileInfo::exists(m_file)) {
-        const QByteArray bytes = contents(m_file, &ok);
-        ok = ok && writeCopy(copy, bytes);
+        m_read = contents(m_file, &ok);
+        ok = ok && writeCopy(copy, *m_read);
     }
     if (!ok) {
         if (access == Access::Write)
@@ -226,6 +226,12 @@ QStringList RegistryStore::valueNames(const QString& group)
     return names;
 }
 
+void RegistryStore::setValue(const QString& group, const QString& name, const QString& data)
+{
+    const auto entry = findValue(group, name);
+    m_settings->setValue(entry ? *entry : newValueEntry(group, name), data);
+}
+
 void RegistryStore::commit()
 {
     if (!m_writable)
@@ -235,8 +241,12 @@ void RegistryStore::commit()
     // that was meant: QSettings reports success even when its last write to
     // disk failed.
     m_settings->sync();
-    bool ok = m_settings->status() == QSettings::NoError;
-    const QByteArray bytes = contents(m_settings->fileName(), &ok);
+    bool read = false;
+    const QByteArray bytes = contents(m_settings->fileName(), &read);
+    bool ok = m_settings->status() == QSettings::NoError && read;
+    // Nothing changed: the file already holds these bytes.
+    if (ok && m_read && bytes == *m_read)
+        return;
     const QString check = m_scratch->filePath(QStringLiteral("comprobacion.ini"));
     ok = ok && writeCopy(check, bytes);
     if (ok) {

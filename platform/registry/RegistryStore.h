@@ -46,15 +46,17 @@ public:
 
     // The stored entry name of a value of group, or nullopt if it has none.
     std::optional<QString> findValue(const QString& group, const QString& name);
-    // The entry name for a value of group that does not exist yet.
-    static QString newValueEntry(const QString& group, const QString& name);
+
+    // Sets the value name of group, keeping the spelling of an existing one.
+    void setValue(const QString& group, const QString& name, const QString& data);
 
     QStringList subKeys(const QString& group);
     QStringList valueNames(const QString& group);
 
     QSettings& settings() { return *m_settings; }
     // Writes pending changes; throws RegistryError, saying why in Spanish, if
-    // the file cannot be written. The file is then as it was.
+    // the file cannot be written. The file is then as it was. A file that
+    // would be written with the bytes it already holds is left untouched.
     void commit();
 
     static QString encode(const QString& name);
@@ -62,11 +64,14 @@ public:
 
 private:
     void lock();
+    // The entry name for a value of group that does not exist yet.
+    static QString newValueEntry(const QString& group, const QString& name);
     static bool sameName(const QString& stored, const QString& name);
     static std::optional<QString> findChild(const QStringList& children, const QString& name);
 
     QString m_file;
     bool m_writable = false;
+    std::optional<QByteArray> m_read;        // the file as it was read; nullopt if it did not exist
     std::unique_ptr<QLockFile> m_lock;
     std::unique_ptr<QTemporaryDir> m_scratch;
     std::unique_ptr<QSettings> m_settings;   // destroyed before the copy it works on

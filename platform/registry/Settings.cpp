@@ -1,5 +1,6 @@
 #include "Settings.h"
 #include "RegistryKey.h"
+#include "RegistryStore.h"
 
 namespace plat::registry {
 
@@ -20,7 +21,10 @@ QString getSetting(const QString& appName, const QString& section, const QString
 
 void saveSetting(const QString& appName, const QString& section, const QString& key, const QString& value)
 {
-    RegistryKey::create(Root::CurrentUser, sectionPath(appName, section)).setValue(key, value);
+    // One store: the key and its value are written to the file together.
+    RegistryStore store(Root::CurrentUser, RegistryStore::Access::Write);
+    store.setValue(store.createKey(RegistryStore::splitPath(sectionPath(appName, section))), key, value);
+    store.commit();
 }
 
 } // namespace plat::registry

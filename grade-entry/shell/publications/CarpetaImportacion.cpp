@@ -28,16 +28,43 @@ bool RechazarEnlaceFuera(const QString& ruta)
     return true;
 }
 
+CarpetaImportacionAbierta AbrirCarpetaImportacion(const plat::sys::Folder& programa, plat::sys::FileError* error)
+{
+    using plat::sys::Folder;
+    CarpetaImportacionAbierta abierta;
+    const QString ruta = CarpetaImportacion();
+    const QString nombre = QFileInfo(ruta).fileName();
+    const auto entrada = programa.isOpen() ? programa.entry(nombre) : std::nullopt;
+    if (!entrada)
+        return abierta;
+    abierta.enlace = entrada->kind == Folder::Kind::Link;
+    if (abierta.enlace && plat::sys::leadsOutside(plat::sys::programFolder(), ruta)) {
+        abierta.fuera = true;
+        return abierta;
+    }
+    // A link that stays in the program folder is the import folder where it leads.
+    abierta.carpeta = abierta.enlace ? Folder::open(ruta, error) : programa.child(nombre, error);
+    return abierta;
+}
+
+plat::sys::FileError QuitarSiEsta(const plat::sys::Folder& carpeta, const QString& nombre)
+{
+    plat::sys::FileError error = carpeta.remove(nombre);
+    return error.code == ENOENT ? plat::sys::FileError{} : error;
+}
+
 plat::sys::FileError BorrarArchivoImportado(const QString& ruta)
 {
-    const QFileInfo archivo(ruta);
     plat::sys::FileError error;
-    const plat::sys::Folder carpeta = plat::sys::Folder::open(archivo.path(), &error);
-    if (!carpeta.isOpen())
+    const plat::sys::Folder programa = plat::sys::Folder::open(plat::sys::programFolder(), &error);
+    if (!programa.isOpen())
         return error.code == ENOENT ? plat::sys::FileError{} : error;
-    if (!carpeta.entry(archivo.fileName()))
-        return {};
-    return carpeta.remove(archivo.fileName());
+    const CarpetaImportacionAbierta importacion = AbrirCarpetaImportacion(programa, &error);
+    if (importacion.fuera)
+        return plat::sys::fileError(plat::sys::FileAction::Remove, ruta, ELOOP);
+    if (!importacion.carpeta.isOpen())
+        return error.code == ENOENT ? plat::sys::FileError{} : error;
+    return QuitarSiEsta(importacion.carpeta, plat::sys::fileNameOf(ruta));
 }
 
 } // namespace brumel

@@ -2,8 +2,6 @@
 
 #include "system/ProgramFolder.h"
 
-#include <QRandomGenerator>
-
 #include <cerrno>
 
 namespace brumel {
@@ -42,31 +40,15 @@ Folder AbrirTemporal(FileError* error)
     return programa.child(NombreTemporal, error);
 }
 
-QString NombreAlAzar()
-{
-    static const char letras[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QString nombre = PrefijoExportacion;
-    for (int i = 0; i < 6; ++i)
-        nombre += QLatin1Char(letras[QRandomGenerator::global()->bounded(int(sizeof letras) - 1)]);
-    return nombre;
-}
-
 } // namespace
 
 CarpetaExportacion::CarpetaExportacion()
 {
     FileError error;
     m_temporal = AbrirTemporal(&error);
-    for (int intento = 0; m_temporal.isOpen() && intento < 100; ++intento) {
-        const QString nombre = NombreAlAzar();
-        error = m_temporal.makeFolder(nombre, 0700);
-        if (!error) {
-            m_nombre = nombre;
-            return;
-        }
-        if (error.code != EEXIST)
-            break;
-    }
+    if (m_temporal.isOpen())
+        error = plat::sys::makeWithFreeName(
+            PrefijoExportacion, [&](const QString& nombre) { return m_temporal.makeFolder(nombre, 0700); }, &m_nombre);
     m_error = error.message;
 }
 

@@ -3,7 +3,6 @@
 
 #include "db/Database.h"
 #include "system/ProgramFolder.h"
-#include "system/files/Folder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,20 +19,15 @@ using plat::sys::Folder;
 QStringList BorrarArchivosImportados()
 {
     QStringList noBorrados;
-    const QString ruta = CarpetaImportacion();
-    const QString nombre = QFileInfo(ruta).fileName();
     const Folder programa = Folder::open(plat::sys::programFolder());
-    const auto entrada = programa.isOpen() ? programa.entry(nombre) : std::nullopt;
-    if (!entrada)
-        return noBorrados;
-    if (entrada->kind == Folder::Kind::Link && plat::sys::leadsOutside(plat::sys::programFolder(), ruta)) {
+    const CarpetaImportacionAbierta importacion = AbrirCarpetaImportacion(programa);
+    const QString nombre = QFileInfo(CarpetaImportacion()).fileName();
+    if (importacion.fuera) {
         if (programa.remove(nombre))
-            noBorrados << QDir::toNativeSeparators(ruta);
+            noBorrados << QDir::toNativeSeparators(CarpetaImportacion());
         return noBorrados;
     }
-    // A link that stays in the program folder is the import folder where it leads.
-    const bool propia = entrada->kind == Folder::Kind::Folder;
-    const Folder carpeta = propia ? programa.child(nombre) : Folder::open(ruta);
+    const Folder& carpeta = importacion.carpeta;
     if (!carpeta.isOpen())
         return noBorrados;
     QStringList archivos = carpeta.entries();
@@ -42,12 +36,13 @@ QStringList BorrarArchivosImportados()
     for (const QString& archivo : archivos) {
         if (!archivo.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive))
             continue;
-        const auto cual = carpeta.entry(archivo);
-        if (cual && cual->kind != Folder::Kind::Folder && carpeta.remove(archivo))
+        if (const auto cual = carpeta.entry(archivo); cual && cual->kind == Folder::Kind::Folder)
+            continue;
+        if (QuitarSiEsta(carpeta, archivo))
             noBorrados << QDir::toNativeSeparators(carpeta.pathOf(archivo));
     }
     // It stays while other files remain in it.
-    if (propia)
+    if (!importacion.enlace)
         programa.removeFolder(nombre);
     return noBorrados;
 }

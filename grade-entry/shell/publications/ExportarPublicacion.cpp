@@ -91,7 +91,7 @@ bool ExportarPublicacion::CompactarPublicacion(const QString& cadenaOrigen, cons
         origen.open();
         origen.vacuumInto(plat::db::ConnectionString(cadenaDestino).dataSource());
         origen.close();
-        return plat::sys::syncFile(plat::db::ConnectionString(cadenaDestino).dataSource());
+        return true;
     } catch (...) {
         MostrarErrorActual();
         return false;

@@ -9,6 +9,7 @@
 #include "cIFunciones.h"
 
 #include "system/Messages.h"
+#include "system/ProgramFolder.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -83,7 +84,8 @@ DatosPublicacion leerDatos(plat::db::Connection& publicacion, bool dialogo)
 
 QString ImportacionPublicacion::RutaDestino(const QString& rutaElegida)
 {
-    return CarpetaImportacion() + QLatin1Char('/') + cIFunciones().NombreArchivoMDB(rutaElegida);
+    // NombreArchivoMDB first: a path without a folder is an invalid argument.
+    return plat::sys::importedFileOf(plat::sys::programFolder(), cIFunciones().NombreArchivoMDB(rutaElegida));
 }
 
 ImportacionPublicacion::Informe ImportacionPublicacion::ImportarEnCentro(const QString& rutaElegida, int idCentro,

@@ -8,6 +8,7 @@
 #include "system/CaptionLoader.h"
 #include "system/EventThrottle.h"
 #include "system/Messages.h"
+#include "system/ProgramFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -124,10 +125,9 @@ bool cIFunciones::NuevoId(plat::db::Connection& conexion, const QString& tabla, 
 QString cIFunciones::NombreArchivoMDB(const QString& ruta)
 {
     // Both separators count: stored paths may come from either kind of system.
-    const qsizetype barra = std::max(ruta.lastIndexOf(QLatin1Char('/')), ruta.lastIndexOf(QLatin1Char('\\')));
-    if (barra < 0)
+    if (!ruta.contains(QLatin1Char('/')) && !ruta.contains(QLatin1Char('\\')))
         throw ErrorPrograma(ErrLlamadaNoValida, QStringLiteral("Llamada a procedimiento o argumento no válido"));
-    return ruta.mid(barra + 1);
+    return plat::sys::fileNameOf(ruta);
 }
 
 bool cIFunciones::ProcesarAuxiliar(plat::db::Connection& conBrumel, plat::db::Connection& conPublicacion,

@@ -1,31 +1,24 @@
 #include "system/files/AtomicFile.h"
 #include "system/files/FileFaults.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace plat::sys {
 
 namespace {
 
-// A free name beside the target: its name (shortened so that the whole fits
-// a file name) and a random ending.
-QString temporaryName(const QString& name)
+// The start of a free name beside the target: its name, shortened so that
+// the whole, with a random ending, fits a file name.
+QString temporaryPrefix(const QString& name)
 {
     QByteArray base = QFile::encodeName(name).left(200);
     while (!base.isEmpty() && QString::fromUtf8(base).toUtf8() != base)   // do not cut a character in two
         base.chop(1);
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray ending(6, 'x');
-    for (char& c : ending)
-        c = letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
-    return QFile::decodeName(base) + QLatin1Char('.') + QString::fromLatin1(ending);
+    return QFile::decodeName(base) + QLatin1Char('.');
 }
 
 } // namespace
@@ -62,16 +55,14 @@ bool AtomicFile::open()
         if (const auto old = m_folder.entry(name); old && old->kind == Folder::Kind::File)
             m_mode = old->mode;
     }
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        m_file = std::make_unique<NewFile>(m_folder, temporaryName(name), m_target);
-        error = m_file->create(m_mode);
-        if (!error)
-            return true;
-        m_file.reset();
-        if (error.code != EEXIST)
-            return fail(error);
-    }
-    return fail(error);
+    error = makeWithFreeName(temporaryPrefix(name), [&](const QString& free) {
+        m_file = std::make_unique<NewFile>(m_folder, free, m_target);
+        FileError failed = m_file->create(m_mode);
+        if (failed)
+            m_file.reset();
+        return failed;
+    });
+    return !error || fail(error);
 }
 
 bool AtomicFile::write(const char* data, qint64 size)

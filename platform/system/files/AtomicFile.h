@@ -35,9 +35,7 @@ public:
     // Copies the whole of an open file.
     bool copyFrom(int sourceFd, const QString& sourcePath);
     bool commit();
-    void cancel();
 
-    const QString& target() const { return m_target; }
     // Empty while nothing has failed.
     const FileError& error() const { return m_error; }
     qint64 size() const { return m_file ? m_file->size() : 0; }
@@ -45,6 +43,8 @@ public:
 
 private:
     bool fail(FileError error);
+    // Drops the new file, if any, and the folder.
+    void cancel();
 
     QString m_target;
     std::optional<mode_t> m_mode;

@@ -29,11 +29,6 @@ int syncPath(const QString& path)
 }
 } // namespace
 
-bool syncFile(const QString& path)
-{
-    return syncPath(path) == 0;
-}
-
 bool copyFileDurably(const QString& source, const QString& target, QString* error)
 {
     FileError cause;

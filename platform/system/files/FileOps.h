@@ -22,7 +22,5 @@ bool writeFileDurably(const QString& target, const QByteArray& data, QString* er
 bool replaceFile(const QString& source, const QString& target, QString* error = nullptr);
 // True when both files exist and hold the same bytes.
 bool sameContents(const QString& a, const QString& b);
-// Flushes a written file to disk.
-bool syncFile(const QString& path);
 
 } // namespace plat::sys

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <dirent.h>
@@ -111,7 +112,7 @@ std::optional<Folder::Entry> Folder::entry(const QString& name) const
         kind = Kind::Folder;
     else if (S_ISLNK(st.st_mode))
         kind = Kind::Link;
-    return Entry{kind, mode_t(st.st_mode & 07777), qint64(st.st_size)};
+    return Entry{kind, mode_t(st.st_mode & 07777)};
 }
 
 QStringList Folder::entries() const
@@ -188,6 +189,26 @@ FileError Folder::sync() const
     if (::fsync(m_fd) != 0 && errno != EINVAL && errno != ENOTSUP)
         return fileError(FileAction::Write, m_path, errno);
     return {};
+}
+
+FileError makeWithFreeName(const QString& prefix, const std::function<FileError(const QString&)>& make, QString* name)
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    FileError error;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString candidate = prefix;
+        for (int i = 0; i < 6; ++i)
+            candidate += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
+        error = make(candidate);
+        if (!error) {
+            if (name)
+                *name = candidate;
+            return error;
+        }
+        if (error.code != EEXIST)
+            break;
+    }
+    return error;
 }
 
 } // namespace plat::sys

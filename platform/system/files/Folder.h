@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <sys/types.h>
 
@@ -19,7 +20,6 @@ public:
     struct Entry {
         Kind kind;
         mode_t mode;   // the permission bits
-        qint64 size;
     };
 
     Folder() = default;
@@ -65,5 +65,13 @@ private:
     int m_fd = -1;
     QString m_path;
 };
+
+// Makes something under a name nobody uses: make is called with prefix and a
+// random ending (six lower-case letters and digits, the same on a file system
+// that ignores case) and again with another while it fails for a name that
+// is taken (EEXIST), a hundred times at most. Returns make's last error; on
+// success name, if given, is the name made.
+FileError makeWithFreeName(const QString& prefix, const std::function<FileError(const QString&)>& make,
+                           QString* name = nullptr);
 
 } // namespace plat::sys

@@ -41,16 +41,26 @@ QString notRegular(mode_t mode)
     return QStringLiteral("no es un archivo normal, sino %1").arg(kind);
 }
 
-// Opens what stat found to be a regular file, without waiting on it should it
-// have become a pipe since, and checks again what was opened.
-int openChecked(int dirFd, const QByteArray& name, int flags, const QString& path, FileError* error)
+// Opens name (relative to dirFd) for reading if stat finds a regular file,
+// without waiting on it should it have become a pipe since, and checks again
+// what was opened. In a folder a link is not followed (and so refused).
+int openRegular(int dirFd, const QByteArray& name, bool inFolder, const QString& path, FileError* error)
 {
-    const int fd = ::openat(dirFd, name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | flags);
+    struct stat st {};
+    if (::fstatat(dirFd, name.constData(), &st, inFolder ? AT_SYMLINK_NOFOLLOW : 0) != 0) {
+        setError(error, fileError(FileAction::Read, path, errno));
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        setError(error, fileError(FileAction::Read, path, notRegular(st.st_mode)));
+        return -1;
+    }
+    const int fd = ::openat(dirFd, name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (inFolder ? O_NOFOLLOW : 0));
     if (fd < 0) {
         setError(error, fileError(FileAction::Read, path, errno));
         return -1;
     }
-    struct stat st {};
+    st = {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         setError(error, fileError(FileAction::Read, path, notRegular(st.st_mode)));
         ::close(fd);
@@ -59,37 +69,31 @@ int openChecked(int dirFd, const QByteArray& name, int flags, const QString& pat
     return fd;
 }
 
+// A name in an open folder, opened as openRegularFile opens a path; a link
+// there is refused.
+int openRegularFileIn(const Folder& folder, const QString& name, FileError* error)
+{
+    return openRegular(folder.fd(), QFile::encodeName(name), true, folder.pathOf(name), error);
+}
+
 } // namespace
+
+qint64 readRetrying(int fd, char* data, qint64 size, const QString& path, FileError* error)
+{
+    while (true) {
+        const ssize_t n = ::read(fd, data, size_t(size));
+        if (n >= 0)
+            return n;
+        if (errno != EINTR) {
+            setError(error, fileError(FileAction::Read, path, errno));
+            return -1;
+        }
+    }
+}
 
 int openRegularFile(const QString& path, FileError* error)
 {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st {};
-    if (::stat(name.constData(), &st) != 0) {
-        setError(error, fileError(FileAction::Read, path, errno));
-        return -1;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        setError(error, fileError(FileAction::Read, path, notRegular(st.st_mode)));
-        return -1;
-    }
-    return openChecked(AT_FDCWD, name, 0, path, error);
-}
-
-int openRegularFileIn(const Folder& folder, const QString& name, FileError* error)
-{
-    const QString path = folder.pathOf(name);
-    const QByteArray encoded = QFile::encodeName(name);
-    struct stat st {};
-    if (::fstatat(folder.fd(), encoded.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        setError(error, fileError(FileAction::Read, path, errno));
-        return -1;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        setError(error, fileError(FileAction::Read, path, notRegular(st.st_mode)));
-        return -1;
-    }
-    return openChecked(folder.fd(), encoded, O_NOFOLLOW, path, error);
+    return openRegular(AT_FDCWD, QFile::encodeName(path), false, path, error);
 }
 
 FileError readRegularFileIn(const Folder& folder, const QString& name, QByteArray& data)
@@ -100,17 +104,9 @@ FileError readRegularFileIn(const Folder& folder, const QString& name, QByteArra
         return error;
     data.clear();
     QByteArray buffer(Chunk, Qt::Uninitialized);
-    while (true) {
-        const ssize_t n = ::read(fd, buffer.data(), size_t(buffer.size()));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n < 0)
-                error = fileError(FileAction::Read, folder.pathOf(name), errno);
-            break;
-        }
+    qint64 n;
+    while ((n = readRetrying(fd, buffer.data(), buffer.size(), folder.pathOf(name), &error)) > 0)
         data.append(buffer.constData(), n);
-    }
     ::close(fd);
     return error;
 }
@@ -161,18 +157,12 @@ FileError NewFile::write(const char* data, qint64 size)
 FileError NewFile::copyFrom(int sourceFd, const QString& sourcePath)
 {
     QByteArray buffer(Chunk, Qt::Uninitialized);
-    while (true) {
-        const ssize_t n = ::read(sourceFd, buffer.data(), size_t(buffer.size()));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return fileError(FileAction::Read, sourcePath, errno);
-        }
-        if (n == 0)
-            return {};
-        if (FileError error = write(buffer.constData(), n))
-            return error;
-    }
+    FileError error;
+    qint64 n;
+    while ((n = readRetrying(sourceFd, buffer.data(), buffer.size(), sourcePath, &error)) > 0)
+        if ((error = write(buffer.constData(), n)))
+            break;
+    return error;
 }
 
 FileError NewFile::copyFrom(const Folder& folder, const QString& name)

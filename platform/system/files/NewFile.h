@@ -29,7 +29,8 @@ public:
     FileError write(const char* data, qint64 size);
     // Copies the whole of an open file into it.
     FileError copyFrom(int sourceFd, const QString& sourcePath);
-    // Copies the whole of a regular file of a folder into it (see openRegularFileIn).
+    // Copies the whole of a regular file of a folder into it, as
+    // readRegularFileIn reads one.
     FileError copyFrom(const Folder& folder, const QString& name);
     // Syncs the file and compares it with what was written.
     FileError finish();
@@ -55,13 +56,16 @@ private:
     QCryptographicHash m_hash;
 };
 
+// Reads up to size bytes of fd, again whenever a signal interrupts the read.
+// Returns the number read, 0 at the end, or -1 and the error naming path.
+qint64 readRetrying(int fd, char* data, qint64 size, const QString& path, FileError* error);
+
 // Opens a file for reading by its path, refusing what is not a regular file
 // (a folder, a pipe, a device, a socket) before reading anything from it: a
 // pipe must not block. Returns the descriptor, or -1 and the error.
 int openRegularFile(const QString& path, FileError* error);
-// The same for a name in an open folder, where a link is refused as well.
-int openRegularFileIn(const Folder& folder, const QString& name, FileError* error);
-// The whole of a regular file of an open folder, as openRegularFileIn opens it.
+// The whole of a regular file of an open folder, opened as openRegularFile
+// opens one, where a link is refused as well.
 FileError readRegularFileIn(const Folder& folder, const QString& name, QByteArray& data);
 
 } // namespace plat::sys

@@ -7,11 +7,6 @@
 
 namespace plat::sys {
 
-// A Spanish description of a system error number, as it reads after a
-// colon: "el disco está lleno", "no tiene permiso", ... A number without a
-// description of its own is named by its number.
-QString systemErrorText(int code);
-
 // What could not be done to a file.
 enum class FileAction {
     Read,          // "No se puede leer"

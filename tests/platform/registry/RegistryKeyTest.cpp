@@ -167,6 +167,21 @@ TEST_F(RegistryKeyTest, AFailedWriteLeavesTheFileAsItWas)
     EXPECT_EQ(key.value("Ruta"), "/programa/system/libCifralia.so");
 }
 
+// A write that would leave the file as it is does not touch it: it succeeds
+// even where writing the file would fail.
+TEST_F(RegistryKeyTest, AnUnchangedFileIsNotWrittenAgain)
+{
+    RegistryKey key = RegistryKey::create(Root::LocalMachine, kMsInfo);
+    key.setValue("Path", "/usr/bin/sysinfo");
+    const QString file = dir.filePath("machine/registry.ini");
+    plat::sys::FileFaultGuard full(
+        [&](plat::sys::FileStep step, const QString& target) { return step == plat::sys::FileStep::Write && target == file ? ENOSPC : 0; });
+
+    EXPECT_NO_THROW(RegistryKey::create(Root::LocalMachine, kMsInfo).setValue("PATH", "/usr/bin/sysinfo"));
+    EXPECT_THROW(key.setValue("Path", "/opt/x"), RegistryError);
+    EXPECT_EQ(key.value("Path"), "/usr/bin/sysinfo");
+}
+
 TEST_F(RegistryKeyTest, UnwritableFileThrows)
 {
     // The root file's folder is a plain file, so nothing can be written.
