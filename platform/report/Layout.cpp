@@ -500,7 +500,6 @@ private:
                     continue;
                 op.rect.setHeight(qMax(0, op.rect.height()));
                 op.text = lines.join(u'\n');
-                op.wrap = lines.size() > 1;
                 op.textTop += qMax(first, 0) * op.lineHeight + dy;
                 if (piece.pageNumber)
                     m_pageNumbers.push_back({int(m_doc.pages.size()) - 1, int(ops.size()), piece.op.text});
@@ -588,7 +587,6 @@ private:
     static void setFitted(DrawOp& op, const Fit& fit, int top, int height)
     {
         op.text = fit.text;
-        op.wrap = fit.lines.size() > 1;
         op.shrink = fit.shrink;
         op.lineHeight = fit.lineHeight;
         op.textTop = top + (height - fit.height()) / 2;
