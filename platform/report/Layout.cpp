@@ -307,8 +307,9 @@ private:
     }
 
     // The room a new page leaves below its headers (and the first line of
-    // the lines kept together, when asked), as startPage lays them out.
-    int freshRoom(bool withBlock) const
+    // the lines kept together, while they are placed), as startPage lays
+    // them out.
+    int freshRoom() const
     {
         int top = m_t.marginTop;
         for (const Band& b : m_t.pageHeader)
@@ -317,7 +318,7 @@ private:
             if (m_t.groups[size_t(g)].repeatHeader)
                 for (const Band& b : m_t.groups[size_t(g)].header)
                     top += b.height;
-        if (withBlock && m_block.band)
+        if (m_block.band)
             top += m_block.band->height;
         return m_bodyBottom - top;
     }
@@ -381,7 +382,7 @@ private:
             lines.push_back(measure(b, row, rows[i], &table, false));
             total += lines.back().height;
         }
-        if (end - begin > 1 && m_y + total > m_bodyBottom && m_bodyUsed && total <= freshRoom(false))
+        if (end - begin > 1 && m_y + total > m_bodyBottom && m_bodyUsed && total <= freshRoom())
             startPage(row, m_openGroups);
         for (size_t i = begin; i < end; ++i) {
             if (i > begin)
@@ -397,7 +398,7 @@ private:
     // between their lines.
     void place(const PlacedBand& band, const Row* row)
     {
-        if (m_y + band.height > m_bodyBottom && m_bodyUsed && band.height <= freshRoom(m_block.band != nullptr))
+        if (m_y + band.height > m_bodyBottom && m_bodyUsed && band.height <= freshRoom())
             startPage(row, m_openGroups);
         // A part after the first starts a little below its frames' top, so
         // that its first line does not touch the rule above it.
