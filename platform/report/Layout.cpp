@@ -660,8 +660,7 @@ private:
             if (c.e->type == Element::Type::PageNumber)
                 continue;
             const bool grows = c.e->grow && !fixed;
-            c.fit = &fitted({c.font, c.box.width() - 2 * TextPadding, grows ? 0 : c.box.height(),
-                             c.text});
+            c.fit = &fitted({c.font, c.box.width() - 2 * TextPadding, grows ? 0 : c.box.height(), c.text});
             if (grows && c.fit->height() > c.box.height()) {
                 c.height = qCeil(c.fit->height());
                 growing.push_back(&c);
