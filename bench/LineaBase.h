@@ -115,7 +115,7 @@ inline int Alineacion(const plat::report::DrawOp& op)
     const int lado = op.align == plat::report::Align::Center ? Qt::AlignHCenter
         : op.align == plat::report::Align::Right             ? Qt::AlignRight
                                                              : Qt::AlignLeft;
-    return lado | (op.wrap ? Qt::AlignTop | Qt::TextWordWrap : Qt::AlignVCenter | Qt::TextSingleLine);
+    return lado | (op.text.contains(u'\n') ? Qt::AlignTop | Qt::TextWordWrap : Qt::AlignVCenter | Qt::TextSingleLine);
 }
 
 // Draws one page in twips, each text aligned in its box, within its
@@ -140,7 +140,7 @@ inline void DibujarPagina(QPainter& pintor, const plat::report::Document& docume
             if (texto.isEmpty())
                 break;
             pintor.setFont(op.shrink < 1.0 ? fuentes.Reducida(op.font, op.shrink) : fuentes[size_t(op.font)]);
-            const bool cortar = op.wrap || pintor.fontMetrics().horizontalAdvance(texto) * twipsPorUnidad > op.rect.width();
+            const bool cortar = op.text.contains(u'\n') || pintor.fontMetrics().horizontalAdvance(texto) * twipsPorUnidad > op.rect.width();
             if (cortar)
                 pintor.setClipRect(op.rect);
             pintor.drawText(op.rect.adjusted(plat::report::TextPadding, 0, -plat::report::TextPadding, 0),

@@ -21,7 +21,6 @@ struct DrawOp {
     QString text;        // Text: as printed, already fitted to its box: its lines, separated by '\n'
     int font = 0;        // index into Document::fonts
     Align align = Align::Left;
-    bool wrap = false;   // Text: printed on more than one line
     qreal shrink = 1.0;  // Text: the share of the font's size it prints at
     qreal textTop = 0;   // Text: the top of its first line
     qreal lineHeight = 0;  // Text: from the top of one line to the next

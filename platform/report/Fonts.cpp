@@ -23,8 +23,6 @@ QFont makeFont(const FontSpec& spec, qreal shrink)
     return font;
 }
 
-qreal lineHeight(const FontSpec& spec, qreal shrink) { return QFontMetricsF(makeFont(spec, shrink)).height(); }
-
 namespace {
 
 // A text as it is broken into lines: its paragraphs (its own line breaks),
@@ -161,66 +159,61 @@ QString endWithEllipsis(QString line, const Size& size, qreal width)
 
 FittedText fitText(const QString& text, const FontSpec& spec, int width, int height)
 {
-    FittedText fit;
     const Paragraphs paragraphs = paragraphsOf(text);
+    if (paragraphs.empty())
+        return {};   // no lines, so nothing reads their height
     const qreal full = spec.points * 20;
     const int largest = qMax(1, qRound(full));
     const int smallest = qMin(largest, qMax(1, qCeil(full * MinimumShrink)));
-    if (paragraphs.empty()) {
-        fit.lineHeight = lineHeight(spec);
-        return fit;
-    }
     const qreal room = qMax(1, width);
     auto linesThatFit = [&](const Size& size) {
         if (height <= 0)
             return std::numeric_limits<qsizetype>::max();
         return qsizetype(qFloor((height + 0.01) / size.metrics.height()));
     };
-    // The text at a size: whether it fits, and its lines when it does.
-    auto fitsAt = [&](int pixels, QStringList& lines) {
+    // The text at a size, as far as it is broken: whether it fits; when it
+    // does, `fit` holds it whole at that size.
+    auto fitsAt = [&](int pixels, FittedText& fit) {
         const Size size(spec, pixels);
-        return breakLines(paragraphs, size, room, false, linesThatFit(size), lines);
-    };
-    auto result = [&](int pixels, QStringList lines) {
-        const Size size(spec, pixels);
-        fit.lines = std::move(lines);
         fit.shrink = size.shrink;
         fit.lineHeight = size.metrics.height();
-        return fit;
+        return breakLines(paragraphs, size, room, false, linesThatFit(size), fit.lines);
     };
 
-    QStringList lines;
-    if (fitsAt(largest, lines))
-        return result(largest, lines);
+    FittedText fit;
+    if (fitsAt(largest, fit))
+        return fit;
     // Smaller sizes fit more: the largest that fits is searched for between
     // the smallest, if it fits at all, and the font's own.
-    if (fitsAt(smallest, lines)) {
+    if (fitsAt(smallest, fit)) {
         int fits = smallest;
-        QStringList fitting = lines;
+        FittedText fitting = fit;
         int fails = largest;
         while (fails - fits > 1) {
             const int middle = (fits + fails) / 2;
-            if (fitsAt(middle, lines)) {
+            if (fitsAt(middle, fit)) {
                 fits = middle;
-                fitting = lines;
+                fitting = fit;
             } else {
                 fails = middle;
             }
         }
-        return result(fits, fitting);
+        return fitting;
     }
 
     // Nothing fits between words: at the smallest size, words too wide are
     // broken too, and the lines the box cannot hold are left out.
     const Size size(spec, smallest);
-    breakLines(paragraphs, size, room, true, std::numeric_limits<qsizetype>::max(), lines);
+    fit.shrink = size.shrink;
+    fit.lineHeight = size.metrics.height();
+    breakLines(paragraphs, size, room, true, std::numeric_limits<qsizetype>::max(), fit.lines);
     const qsizetype kept = qMax<qsizetype>(1, linesThatFit(size));
-    if (lines.size() > kept) {
-        lines.resize(kept);
-        lines.last() = endWithEllipsis(lines.last(), size, room);
+    if (fit.lines.size() > kept) {
+        fit.lines.resize(kept);
+        fit.lines.last() = endWithEllipsis(fit.lines.last(), size, room);
         fit.cut = true;
     }
-    return result(smallest, lines);
+    return fit;
 }
 
 } // namespace plat::report

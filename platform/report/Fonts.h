@@ -21,9 +21,6 @@ inline constexpr qreal MinimumShrink = 0.6;
 // What ends a text that its box cannot hold whole.
 inline constexpr QChar Ellipsis = QChar(0x2026);
 
-// The height of one line of text, in twips, at that share of the font's size.
-qreal lineHeight(const FontSpec& spec, qreal shrink = 1.0);
-
 // A text as it prints in a box: its lines, the share of the font's size
 // they print at, and whether the box cut it (its last line then ends
 // with "…" and nothing after it prints).

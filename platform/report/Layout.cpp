@@ -307,8 +307,9 @@ private:
     }
 
     // The room a new page leaves below its headers (and the first line of
-    // the lines kept together, when asked), as startPage lays them out.
-    int freshRoom(bool withBlock) const
+    // the lines kept together, while they are placed), as startPage lays
+    // them out.
+    int freshRoom() const
     {
         int top = m_t.marginTop;
         for (const Band& b : m_t.pageHeader)
@@ -317,7 +318,7 @@ private:
             if (m_t.groups[size_t(g)].repeatHeader)
                 for (const Band& b : m_t.groups[size_t(g)].header)
                     top += b.height;
-        if (withBlock && m_block.band)
+        if (m_block.band)
             top += m_block.band->height;
         return m_bodyBottom - top;
     }
@@ -381,7 +382,7 @@ private:
             lines.push_back(measure(b, row, rows[i], &table, false));
             total += lines.back().height;
         }
-        if (end - begin > 1 && m_y + total > m_bodyBottom && m_bodyUsed && total <= freshRoom(false))
+        if (end - begin > 1 && m_y + total > m_bodyBottom && m_bodyUsed && total <= freshRoom())
             startPage(row, m_openGroups);
         for (size_t i = begin; i < end; ++i) {
             if (i > begin)
@@ -397,7 +398,7 @@ private:
     // between their lines.
     void place(const PlacedBand& band, const Row* row)
     {
-        if (m_y + band.height > m_bodyBottom && m_bodyUsed && band.height <= freshRoom(m_block.band != nullptr))
+        if (m_y + band.height > m_bodyBottom && m_bodyUsed && band.height <= freshRoom())
             startPage(row, m_openGroups);
         // A part after the first starts a little below its frames' top, so
         // that its first line does not touch the rule above it.
@@ -500,7 +501,6 @@ private:
                     continue;
                 op.rect.setHeight(qMax(0, op.rect.height()));
                 op.text = lines.join(u'\n');
-                op.wrap = lines.size() > 1;
                 op.textTop += qMax(first, 0) * op.lineHeight + dy;
                 if (piece.pageNumber)
                     m_pageNumbers.push_back({int(m_doc.pages.size()) - 1, int(ops.size()), piece.op.text});
@@ -568,12 +568,29 @@ private:
     struct FitKeyHash {
         size_t operator()(const FitKey& k) const { return qHashMulti(0, k.font, k.width, k.height, k.text); }
     };
-    const FittedText& fitted(const FitKey& key)
+    // A fit as it is kept: its lines are joined once, as a DrawOp holds
+    // them, and copied into every op that prints it.
+    struct Fit : FittedText {
+        QString text;
+    };
+    const Fit& fitted(const FitKey& key)
     {
         auto it = m_fits.find(key);
-        if (it == m_fits.end())
-            it = m_fits.emplace(key, fitText(key.text, m_doc.fonts[size_t(key.font)], key.width, key.height)).first;
+        if (it == m_fits.end()) {
+            FittedText fit = fitText(key.text, m_doc.fonts[size_t(key.font)], key.width, key.height);
+            QString text = fit.lines.join(u'\n');
+            it = m_fits.emplace(key, Fit{std::move(fit), std::move(text)}).first;
+        }
         return it->second;
+    }
+
+    // Prints a fitted text in the op, its lines centred in the height from top.
+    static void setFitted(DrawOp& op, const Fit& fit, int top, int height)
+    {
+        op.text = fit.text;
+        op.shrink = fit.shrink;
+        op.lineHeight = fit.lineHeight;
+        op.textTop = top + (height - fit.height()) / 2;
     }
 
     // The band as it prints for a row. A text that may grow (and fixed is
@@ -588,7 +605,8 @@ private:
             const Element* e;
             QRect box;
             QString text;
-            const FittedText* fit = nullptr;
+            const Fit* fit = nullptr;
+            int font = 0;   // index into the document's fonts
             int height = 0;
         };
         std::vector<Cell> cells;
@@ -638,11 +656,11 @@ private:
         std::vector<const Cell*> growing;
         for (Cell& c : cells) {
             c.height = c.box.height();
+            c.font = m_fontIndex.at(c.e->font);
             if (c.e->type == Element::Type::PageNumber)
                 continue;
             const bool grows = c.e->grow && !fixed;
-            c.fit = &fitted({m_fontIndex.at(c.e->font), c.box.width() - 2 * TextPadding, grows ? 0 : c.box.height(),
-                             c.text});
+            c.fit = &fitted({c.font, c.box.width() - 2 * TextPadding, grows ? 0 : c.box.height(), c.text});
             if (grows && c.fit->height() > c.box.height()) {
                 c.height = qCeil(c.fit->height());
                 growing.push_back(&c);
@@ -683,15 +701,11 @@ private:
                 const int top = c.box.top() + shift(c.box.top());
                 const int bottom = qMax(top + c.height, c.box.top() + c.box.height() + shift(c.box.top() + c.box.height()));
                 op.rect = QRect(c.box.left(), top, c.box.width(), bottom - top);
-                op.font = m_fontIndex.at(e.font);
+                op.font = c.font;
                 op.align = e.align;
                 op.width = e.border;
                 if (c.fit) {
-                    op.text = c.fit->lines.join(u'\n');
-                    op.wrap = c.fit->lines.size() > 1;
-                    op.shrink = c.fit->shrink;
-                    op.lineHeight = c.fit->lineHeight;
-                    op.textTop = top + (c.height - c.fit->height()) / 2;
+                    setFitted(op, *c.fit, top, c.height);
                     piece.grows = c.height > c.box.height();
                 } else {
                     op.text = c.text;   // the page number's format
@@ -711,12 +725,8 @@ private:
             QString text = n.format;
             text.replace(QStringLiteral("{page}"), QString::number(n.page + 1));
             text.replace(QStringLiteral("{pages}"), QString::number(m_doc.pages.size()));
-            const FittedText& fit = fitted({op.font, op.rect.width() - 2 * TextPadding, op.rect.height(), text});
-            op.text = fit.lines.join(u'\n');
-            op.wrap = fit.lines.size() > 1;
-            op.shrink = fit.shrink;
-            op.lineHeight = fit.lineHeight;
-            op.textTop = op.rect.top() + (op.rect.height() - fit.height()) / 2;
+            setFitted(op, fitted({op.font, op.rect.width() - 2 * TextPadding, op.rect.height(), text}), op.rect.top(),
+                      op.rect.height());
         }
     }
 
@@ -739,7 +749,7 @@ private:
     const Table& m_main;
     std::map<QString, LinkedRows> m_linked;
     std::map<QString, int> m_fontIndex;
-    std::unordered_map<FitKey, FittedText, FitKeyHash> m_fits;
+    std::unordered_map<FitKey, Fit, FitKeyHash> m_fits;
     Document m_doc;
     std::vector<PageNumber> m_pageNumbers;
     Block m_block;

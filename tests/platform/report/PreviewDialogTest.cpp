@@ -132,7 +132,6 @@ TEST_F(PreviewDialogTest, EveryRuleShowsAfterATextClippedToItsBox)
         DrawOp nombre;
         nombre.rect = QRect(600, y, 3000, 400);
         nombre.text = QStringLiteral("Fernández de Castro Villavicencio");
-        nombre.wrap = fila == 1;
         page.ops.push_back(nombre);
         DrawOp marco;
         marco.kind = DrawOp::Kind::Box;
