@@ -115,7 +115,7 @@ TEST_F(PreviewDialogTest, OpensWideEnoughForThePagesWidthAsTheScreenAllows)
 }
 
 // The preview shows a page by replaying a recording of its painting. A text
-// clipped to its box (one that wraps) must not clip what follows it: every
+// clipped to its box must not clip what follows it: every
 // frame and rule of the page shows, as in the PDF.
 TEST_F(PreviewDialogTest, EveryRuleShowsAfterATextClippedToItsBox)
 {
