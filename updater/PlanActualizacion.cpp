@@ -21,6 +21,14 @@ const QString AppPath = QStringLiteral("$APPPATH");
 
 constexpr int MaximoEnlaces = 40;
 
+// Where a symbolic link leads, as it is written in the link.
+QString leerEnlace(const QString& enlace)
+{
+    QByteArray destino(PATH_MAX, Qt::Uninitialized);
+    const ssize_t n = ::readlink(QFile::encodeName(enlace).constData(), destino.data(), size_t(destino.size()));
+    return n < 0 ? QString() : QFile::decodeName(destino.left(n));
+}
+
 // A cleaned absolute path with every symbolic link on it resolved, one name
 // after the other as the system does, a link that leads nowhere included;
 // from the first name that does not exist on, the rest is kept as written.
@@ -40,7 +48,7 @@ QString resolverRuta(const QString& ruta)
         const QString siguiente = QDir(actual).filePath(parte);
         const QFileInfo info(siguiente);
         if (info.isSymLink() && ++enlaces <= MaximoEnlaces) {
-            const QString destino = LeerEnlace(siguiente);
+            const QString destino = leerEnlace(siguiente);
             if (destino.startsWith(QLatin1Char('/')))
                 actual = QStringLiteral("/");
             pendientes = destino.split(QLatin1Char('/'), Qt::SkipEmptyParts) + pendientes;
@@ -74,12 +82,11 @@ public:
         // A system or Windows folder inside the program folder is allowed only
         // where it resolves: a link there must not carry targets outside. One
         // that brumel.ini places elsewhere is allowed as it resolves now.
-        m_raices << resolverRuta(carpetas.aplicacion);
+        m_plan.raices << resolverRuta(carpetas.aplicacion);
         for (const QString& carpeta : {carpetas.sistema, carpetas.windows})
             if (!dentroOIgual(carpeta, carpetas.aplicacion))
-                m_raices << resolverRuta(carpeta);
+                m_plan.raices << resolverRuta(carpeta);
         m_plan.sistemaPermitido = enRaices(resolverRuta(carpetas.sistema), true);
-        m_plan.raices = m_raices;
     }
 
     // Adds the steps of one list; the refusal of its first bad entry, if any.
@@ -188,14 +195,13 @@ private:
     // Whether a path lies in one of the roots (or is one, when raizIncluida).
     bool enRaices(const QString& ruta, bool raizIncluida) const
     {
-        return std::any_of(m_raices.cbegin(), m_raices.cend(), [&](const QString& raiz) {
+        return std::any_of(m_plan.raices.cbegin(), m_plan.raices.cend(), [&](const QString& raiz) {
             return raizIncluida ? dentroOIgual(ruta, raiz) : dentroDe(ruta, raiz);
         });
     }
 
     const Carpetas& m_carpetas;
     Plan& m_plan;
-    QStringList m_raices;
     QHash<QString, int> m_indices;
 };
 
@@ -204,13 +210,6 @@ private:
 QString ResolverRuta(const QString& ruta)
 {
     return resolverRuta(ruta);
-}
-
-QString LeerEnlace(const QString& enlace)
-{
-    QByteArray destino(PATH_MAX, Qt::Uninitialized);
-    const ssize_t n = ::readlink(QFile::encodeName(enlace).constData(), destino.data(), size_t(destino.size()));
-    return n < 0 ? QString() : QFile::decodeName(destino.left(n));
 }
 
 Carpetas Carpetas::de(const QString& aplicacion, const QString& actualizacion)

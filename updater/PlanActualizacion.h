@@ -90,8 +90,6 @@ struct Plan {
 // The path with the symbolic links on it resolved, also one that leads
 // nowhere, as far as its folders exist; the rest kept as written.
 QString ResolverRuta(const QString& ruta);
-// Where a symbolic link leads, as it is written in the link.
-QString LeerEnlace(const QString& enlace);
 
 // "$WINSYSPATH" by sistema or else "$WINPATH" by windows (both without a trailing separator).
 QString SustituirRutas(const QString& linea, const QString& sistema, const QString& windows);
