@@ -225,7 +225,7 @@ TEST_F(InstaladorTest, AFullDiskChangesNothing)
 // writes nothing where the link leads, and puts the folder back.
 TEST_F(InstaladorTest, AFolderSwappedForALinkWhileTheUpdateRunsGetsNothing)
 {
-    for (const char* carpeta : {"windows/Fonts", "ayuda"}) {
+    for (const char* carpeta : {"windows/Fonts", "ayuda", "system"}) {
         SCOPED_TRACE(carpeta);
         reiniciar();
         lista(ListaCompleta);
