@@ -223,9 +223,10 @@ private:
         const QString nombre = m_lugarRegistro.nombre;
         m_bloqueoRegistroExistia = sistema.entry(nombre + QStringLiteral(".lock")).has_value();
         const auto registro = sistema.entry(nombre);
-        m_registroExistia = registro.has_value();
-        if (!registro)
+        if (!registro) {
+            m_registro = Registro::Ausente;
             return true;
+        }
         if ((error = plat::sys::readRegularFileIn(sistema, nombre, m_registroOriginal)))
             return fallo(paso, error.message);
         plat::sys::NewFile copia(sistema, anterior(nombre), sistema.pathOf(anterior(nombre)));
@@ -237,7 +238,7 @@ private:
         if (error)
             return fallo(paso, error.message);
         copia.keep();
-        m_registroCopiado = true;
+        m_registro = Registro::Copiado;
         return true;
     }
 
@@ -283,7 +284,7 @@ private:
         return true;
     }
 
-    bool esRegistroCopiado(const Lugar& l) const { return m_registroCopiado && l == m_lugarRegistro; }
+    bool esRegistroCopiado(const Lugar& l) const { return m_registro == Registro::Copiado && l == m_lugarRegistro; }
 
     bool seguir()
     {
@@ -357,7 +358,7 @@ private:
     {
         for (const Paso& paso : m_plan.pasos)
             quitar(paso.lugar, anterior(paso.lugar.nombre));
-        if (m_registroCopiado)
+        if (m_registro == Registro::Copiado)
             quitar(m_lugarRegistro, anterior(m_lugarRegistro.nombre));
     }
 
@@ -406,10 +407,10 @@ private:
                 c.remove(nuevo(l.nombre));
             c.sync();
         }
-        if (m_registroCopiado) {
+        if (m_registro == Registro::Copiado) {
             if (const QString motivo = restaurarRegistro(); !motivo.isEmpty())
                 pendiente << motivo;
-        } else if (m_plan.tieneLibrerias() && !m_registroExistia) {
+        } else if (m_registro == Registro::Ausente) {
             // Only a registry this run's registering made goes.
             FileError error;
             const Folder sistema = carpeta(m_lugarRegistro, &error);
@@ -418,7 +419,7 @@ private:
                 pendiente << error.message;
         }
         // A tool stopped while it wrote the registry leaves its lock behind.
-        if (m_plan.tieneLibrerias() && !m_bloqueoRegistroExistia)
+        if (!m_bloqueoRegistroExistia)
             quitar(m_lugarRegistro, m_lugarRegistro.nombre + QStringLiteral(".lock"));
         if (m_registradorAnadido) {
             FileError error;
@@ -439,12 +440,17 @@ private:
     const Lugar m_lugarRegistrador;  // in the system folder, as the plan resolved it
     const Lugar m_lugarRegistro;
     bool m_registradorAnadido = false;
-    // Whether the registry was there when the run began; until known, it was,
-    // so that a run stopped early never removes it.
-    bool m_registroExistia = true;
-    bool m_registroCopiado = false;
+    // What the run found of the registry, and of its lock, when it began
+    // (only a run with libraries looks). Until known they were there, so
+    // that a run stopped early removes neither.
+    enum class Registro {
+        SinTocar,  // not looked at yet, or its copy could not be made: left as it is
+        Ausente,   // not there: one the registering makes goes when undone
+        Copiado,   // there, and copied aside
+    };
+    Registro m_registro = Registro::SinTocar;
     QByteArray m_registroOriginal;  // what the registry held when the run began
-    bool m_bloqueoRegistroExistia = false;
+    bool m_bloqueoRegistroExistia = true;
     bool m_interrumpida = false;
     int m_renombrados = 0;
     QString m_paso;
