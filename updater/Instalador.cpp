@@ -397,15 +397,22 @@ private:
                     pendiente << error.message;
                 continue;
             }
-            if (hecho.respaldado)
+            // A backup put back is synced by its rename; a removal is synced here.
+            bool quitado = false;
+            if (hecho.respaldado) {
                 error = renombrar(c, anterior(l.nombre), l.nombre);
-            else if (hecho.colocado)
+            } else if (hecho.colocado) {
                 error = c.remove(l.nombre);
+                quitado = true;
+            }
             if (error)
                 pendiente << error.message;
-            if (c.entry(nuevo(l.nombre)))
+            if (c.entry(nuevo(l.nombre))) {
                 c.remove(nuevo(l.nombre));
-            c.sync();
+                quitado = true;
+            }
+            if (quitado)
+                c.sync();
         }
         if (m_registro == Registro::Copiado) {
             if (const QString motivo = restaurarRegistro(); !motivo.isEmpty())
