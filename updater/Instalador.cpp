@@ -23,28 +23,10 @@ using plat::sys::Folder;
 QString nuevo(const QString& nombre) { return nombre + SufijoNuevo; }
 QString anterior(const QString& nombre) { return nombre + SufijoAnterior; }
 
-// A path with the links of its folders resolved, its own name as it is.
-QString resuelta(const QString& ruta)
-{
-    const QFileInfo info(ruta);
-    return QDir(ResolverRuta(info.path())).filePath(info.fileName());
-}
-
 // What the run did to one target, so that it can be undone.
 struct Hecho {
     bool respaldado = false;  // the target has been renamed to its backup
     bool colocado = false;    // the new file has taken the target's name
-};
-
-// Where a file lies: below which allowed folder, through which folders,
-// under which name.
-struct Lugar {
-    int raiz = -1;
-    QStringList carpetas;
-    QString nombre;
-    QString ruta;
-
-    bool valido() const { return raiz >= 0; }
 };
 
 } // namespace
@@ -53,7 +35,9 @@ class Instalador::Ejecucion {
 public:
     Ejecucion(const Plan& plan, const Carpetas& carpetas, const OpcionesInstalacion& opciones)
         : m_plan(plan), m_carpetas(carpetas), m_op(opciones), m_hechos(plan.pasos.size()),
-          m_lugares(plan.pasos.size()), m_registrador(QDir(carpetas.sistema).filePath(NombreRegistrador))
+          m_registrador(QDir(carpetas.sistema).filePath(NombreRegistrador)),
+          m_lugarRegistrador(plan.enSistema(NombreRegistrador)),
+          m_lugarRegistro(plan.enSistema(NombreFichero(opciones.registroMaquina)))
     {
     }
 
@@ -91,7 +75,7 @@ private:
             m_op.progreso->estado(texto, avanzar);
     }
 
-    // The allowed folders, each opened once; where every target lies in them.
+    // The allowed folders, each opened once.
     bool abrirRaices()
     {
         for (const QString& raiz : m_plan.raices) {
@@ -100,49 +84,15 @@ private:
             if (!m_raices.back().isOpen())
                 return fallo(QStringLiteral("Abrir carpeta: ") + raiz, error.message);
         }
-        for (size_t i = 0; i < m_plan.pasos.size(); ++i) {
-            m_lugares[i] = lugar(m_plan.pasos[i].destino);
-            if (!m_lugares[i].valido())
-                return fallo(QStringLiteral("Copiar archivo: ") + m_plan.pasos[i].destino,
-                             QStringLiteral("la ruta queda fuera de la carpeta de la aplicación"));
-        }
-        if (m_plan.sistemaPermitido) {
-            m_lugarRegistro = lugar(resuelta(m_op.registroMaquina));
-            m_lugarRegistrador = lugar(resuelta(m_registrador));
-        }
         if (m_op.antesDeCopiar)
             m_op.antesDeCopiar();
         return true;
     }
 
-    // The place of a resolved path below the deepest allowed folder that holds it.
-    Lugar lugar(const QString& ruta) const
-    {
-        Lugar l;
-        qsizetype largo = -1;
-        for (int i = 0; i < m_plan.raices.size(); ++i) {
-            const QString& raiz = m_plan.raices[i];
-            const QString prefijo = raiz == QLatin1String("/") ? raiz : raiz + QLatin1Char('/');
-            if (ruta.startsWith(prefijo) && raiz.size() > largo) {
-                largo = raiz.size();
-                l.raiz = i;
-                l.carpetas = ruta.mid(prefijo.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-            }
-        }
-        if (l.valido()) {
-            l.nombre = l.carpetas.takeLast();
-            l.ruta = ruta;
-        }
-        return l;
-    }
-
-    // The folder of a place, walked anew from its allowed folder.
+    // The folder of a place, walked anew from its allowed folder. The system
+    // folder's places are only walked while the plan allows that folder.
     Folder carpeta(const Lugar& l, FileError* error) const
     {
-        if (!l.valido()) {
-            *error = plat::sys::fileError(plat::sys::FileAction::OpenFolder, QFileInfo(l.ruta).path(), ENOENT);
-            return {};
-        }
         return m_raices[size_t(l.raiz)].walk(l.carpetas, error);
     }
 
@@ -162,7 +112,7 @@ private:
         const Folder c = carpeta(l, &error);
         if (!c.isOpen())
             // A folder that is not there holds no leftovers; any other failure stops the run.
-            return error.code == ENOENT || fallo(QStringLiteral("Borrar archivo: ") + l.ruta, error.message);
+            return error.code == ENOENT || fallo(QStringLiteral("Borrar archivo: ") + m_plan.ruta(l), error.message);
         if (c.entry(anterior(l.nombre))) {
             error = c.entry(l.nombre) ? c.remove(anterior(l.nombre)) : renombrar(c, anterior(l.nombre), l.nombre);
             if (error)
@@ -176,8 +126,8 @@ private:
 
     bool limpiarRestos()
     {
-        for (const Lugar& l : m_lugares)
-            if (!limpiarResto(l))
+        for (const Paso& paso : m_plan.pasos)
+            if (!limpiarResto(paso.lugar))
                 return false;
         if (!m_plan.sistemaPermitido)
             return true;
@@ -217,7 +167,7 @@ private:
             return false;
         for (size_t i = 0; i < m_plan.pasos.size(); ++i) {
             const Paso& paso = m_plan.pasos[i];
-            const Lugar& l = m_lugares[i];
+            const Lugar& l = paso.lugar;
             estado(paso.estado, true);
             const QString pasoCopia = QStringLiteral("Copiar archivo: ") + NombreFichero(paso.origen);
             const Folder c = carpeta(l, &error);
@@ -227,7 +177,7 @@ private:
             std::optional<mode_t> modo;
             if (const auto actual = c.entry(l.nombre); actual && actual->kind == Folder::Kind::File)
                 modo = actual->mode;
-            if ((error = copiar(m_origenes, NombreFichero(paso.origen), c, nuevo(l.nombre), l.ruta, modo)))
+            if ((error = copiar(m_origenes, NombreFichero(paso.origen), c, nuevo(l.nombre), paso.destino, modo)))
                 return fallo(pasoCopia, error.message);
         }
         return true;
@@ -245,7 +195,7 @@ private:
             const mode_t modo = fuente->mode | S_IXUSR;
             if (sistema.isOpen()
                 && !(error = copiar(m_origenes, NombreRegistrador, sistema, nuevo(m_lugarRegistrador.nombre),
-                                    m_lugarRegistrador.ruta, modo))) {
+                                    sistema.pathOf(m_lugarRegistrador.nombre), modo))) {
                 if (!(error = renombrar(sistema, nuevo(m_lugarRegistrador.nombre), m_lugarRegistrador.nombre))) {
                     m_registradorAnadido = true;
                     return true;
@@ -273,9 +223,10 @@ private:
         const QString nombre = m_lugarRegistro.nombre;
         m_bloqueoRegistroExistia = sistema.entry(nombre + QStringLiteral(".lock")).has_value();
         const auto registro = sistema.entry(nombre);
-        m_registroExistia = registro.has_value();
-        if (!registro)
+        if (!registro) {
+            m_registro = Registro::Ausente;
             return true;
+        }
         if ((error = plat::sys::readRegularFileIn(sistema, nombre, m_registroOriginal)))
             return fallo(paso, error.message);
         plat::sys::NewFile copia(sistema, anterior(nombre), sistema.pathOf(anterior(nombre)));
@@ -287,7 +238,7 @@ private:
         if (error)
             return fallo(paso, error.message);
         copia.keep();
-        m_registroCopiado = true;
+        m_registro = Registro::Copiado;
         return true;
     }
 
@@ -309,7 +260,7 @@ private:
     {
         for (size_t i = 0; i < m_plan.pasos.size(); ++i) {
             const Paso& paso = m_plan.pasos[i];
-            const Lugar& l = m_lugares[i];
+            const Lugar& l = paso.lugar;
             Hecho& hecho = m_hechos[i];
             FileError error;
             const Folder c = carpeta(l, &error);
@@ -333,7 +284,7 @@ private:
         return true;
     }
 
-    bool esRegistroCopiado(const Lugar& l) const { return m_registroCopiado && l.ruta == m_lugarRegistro.ruta; }
+    bool esRegistroCopiado(const Lugar& l) const { return m_registro == Registro::Copiado && l == m_lugarRegistro; }
 
     bool seguir()
     {
@@ -405,9 +356,9 @@ private:
     // Step 6. A backup that cannot be removed now is removed by the next run.
     void confirmar()
     {
-        for (const Lugar& l : m_lugares)
-            quitar(l, anterior(l.nombre));
-        if (m_registroCopiado)
+        for (const Paso& paso : m_plan.pasos)
+            quitar(paso.lugar, anterior(paso.lugar.nombre));
+        if (m_registro == Registro::Copiado)
             quitar(m_lugarRegistro, anterior(m_lugarRegistro.nombre));
     }
 
@@ -437,7 +388,7 @@ private:
     {
         QStringList pendiente;
         for (size_t i = m_plan.pasos.size(); i-- > 0;) {
-            const Lugar& l = m_lugares[i];
+            const Lugar& l = m_plan.pasos[i].lugar;
             const Hecho& hecho = m_hechos[i];
             FileError error;
             const Folder c = carpeta(l, &error);
@@ -446,20 +397,27 @@ private:
                     pendiente << error.message;
                 continue;
             }
-            if (hecho.respaldado)
+            // A backup put back is synced by its rename; a removal is synced here.
+            bool quitado = false;
+            if (hecho.respaldado) {
                 error = renombrar(c, anterior(l.nombre), l.nombre);
-            else if (hecho.colocado)
+            } else if (hecho.colocado) {
                 error = c.remove(l.nombre);
+                quitado = true;
+            }
             if (error)
                 pendiente << error.message;
-            if (c.entry(nuevo(l.nombre)))
+            if (c.entry(nuevo(l.nombre))) {
                 c.remove(nuevo(l.nombre));
-            c.sync();
+                quitado = true;
+            }
+            if (quitado)
+                c.sync();
         }
-        if (m_registroCopiado) {
+        if (m_registro == Registro::Copiado) {
             if (const QString motivo = restaurarRegistro(); !motivo.isEmpty())
                 pendiente << motivo;
-        } else if (m_plan.tieneLibrerias() && !m_registroExistia) {
+        } else if (m_registro == Registro::Ausente) {
             // Only a registry this run's registering made goes.
             FileError error;
             const Folder sistema = carpeta(m_lugarRegistro, &error);
@@ -468,7 +426,7 @@ private:
                 pendiente << error.message;
         }
         // A tool stopped while it wrote the registry leaves its lock behind.
-        if (m_plan.tieneLibrerias() && !m_bloqueoRegistroExistia)
+        if (!m_bloqueoRegistroExistia)
             quitar(m_lugarRegistro, m_lugarRegistro.nombre + QStringLiteral(".lock"));
         if (m_registradorAnadido) {
             FileError error;
@@ -483,19 +441,23 @@ private:
     const Carpetas& m_carpetas;
     const OpcionesInstalacion& m_op;
     std::vector<Hecho> m_hechos;
-    std::vector<Lugar> m_lugares;
     std::vector<Folder> m_raices;
     Folder m_origenes;              // the update's folder
     QString m_registrador;
-    Lugar m_lugarRegistrador;
-    Lugar m_lugarRegistro;
+    const Lugar m_lugarRegistrador;  // in the system folder, as the plan resolved it
+    const Lugar m_lugarRegistro;
     bool m_registradorAnadido = false;
-    // Whether the registry was there when the run began; until known, it was,
-    // so that a run stopped early never removes it.
-    bool m_registroExistia = true;
-    bool m_registroCopiado = false;
+    // What the run found of the registry, and of its lock, when it began
+    // (only a run with libraries looks). Until known they were there, so
+    // that a run stopped early removes neither.
+    enum class Registro {
+        SinTocar,  // not looked at yet, or its copy could not be made: left as it is
+        Ausente,   // not there: one the registering makes goes when undone
+        Copiado,   // there, and copied aside
+    };
+    Registro m_registro = Registro::SinTocar;
     QByteArray m_registroOriginal;  // what the registry held when the run began
-    bool m_bloqueoRegistroExistia = false;
+    bool m_bloqueoRegistroExistia = true;
     bool m_interrumpida = false;
     int m_renombrados = 0;
     QString m_paso;

@@ -54,7 +54,7 @@ public:
 };
 
 struct OpcionesInstalacion {
-    QString registroMaquina;                    // the program folder's machine registry file
+    QString registroMaquina;                    // the program folder's machine registry file, in its system folder
     int tiempoRegistroMs = 30000;               // how long one run of the tool may take
     std::function<bool()> programaEnEjecucion;  // asked once more just before the first change
     // For tests: called after each rename of step 4 with how many there have

@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QHash>
 
-#include <algorithm>
 #include <climits>
 #include <unistd.h>
 
@@ -20,6 +19,14 @@ namespace {
 const QString AppPath = QStringLiteral("$APPPATH");
 
 constexpr int MaximoEnlaces = 40;
+
+// Where a symbolic link leads, as it is written in the link.
+QString leerEnlace(const QString& enlace)
+{
+    QByteArray destino(PATH_MAX, Qt::Uninitialized);
+    const ssize_t n = ::readlink(QFile::encodeName(enlace).constData(), destino.data(), size_t(destino.size()));
+    return n < 0 ? QString() : QFile::decodeName(destino.left(n));
+}
 
 // A cleaned absolute path with every symbolic link on it resolved, one name
 // after the other as the system does, a link that leads nowhere included;
@@ -40,7 +47,7 @@ QString resolverRuta(const QString& ruta)
         const QString siguiente = QDir(actual).filePath(parte);
         const QFileInfo info(siguiente);
         if (info.isSymLink() && ++enlaces <= MaximoEnlaces) {
-            const QString destino = LeerEnlace(siguiente);
+            const QString destino = leerEnlace(siguiente);
             if (destino.startsWith(QLatin1Char('/')))
                 actual = QStringLiteral("/");
             pendientes = destino.split(QLatin1Char('/'), Qt::SkipEmptyParts) + pendientes;
@@ -67,6 +74,12 @@ bool dentroOIgual(const QString& ruta, const QString& raiz)
     return ruta == raiz || dentroDe(ruta, raiz);
 }
 
+// A target, resolved, and where it lies.
+struct Destino {
+    QString ruta;
+    Lugar lugar;
+};
+
 class Constructor {
 public:
     Constructor(const Carpetas& carpetas, Plan& plan) : m_carpetas(carpetas), m_plan(plan)
@@ -74,12 +87,16 @@ public:
         // A system or Windows folder inside the program folder is allowed only
         // where it resolves: a link there must not carry targets outside. One
         // that brumel.ini places elsewhere is allowed as it resolves now.
-        m_raices << resolverRuta(carpetas.aplicacion);
+        m_plan.raices << resolverRuta(carpetas.aplicacion);
         for (const QString& carpeta : {carpetas.sistema, carpetas.windows})
             if (!dentroOIgual(carpeta, carpetas.aplicacion))
-                m_raices << resolverRuta(carpeta);
-        m_plan.sistemaPermitido = enRaices(resolverRuta(carpetas.sistema), true);
-        m_plan.raices = m_raices;
+                m_plan.raices << resolverRuta(carpeta);
+        const std::optional<Lugar> sistema = lugarDe(resolverRuta(carpetas.sistema), true);
+        m_plan.sistemaPermitido = sistema.has_value();
+        if (sistema) {
+            m_plan.raizSistema = sistema->raiz;
+            m_plan.carpetasSistema = sistema->carpetas;
+        }
     }
 
     // Adds the steps of one list; the refusal of its first bad entry, if any.
@@ -87,13 +104,13 @@ public:
     {
         for (const Entrada& entrada : entradas) {
             QString motivo;
-            const std::optional<QString> destino = tipo == TipoPaso::Fuente ? destinoFuente(entrada.texto, &motivo)
+            const std::optional<Destino> destino = tipo == TipoPaso::Fuente ? destinoFuente(entrada.texto, &motivo)
                                                                              : destinoArchivo(entrada.texto, &motivo);
             if (!motivo.isEmpty())
                 return Rechazo{entrada.linea, entrada.texto, motivo};
             if (!destino)
                 continue;   // a blank entry, or one without a file name
-            const QString nombre = NombreFichero(*destino);
+            const QString nombre = destino->lugar.nombre;
             for (const QString& sufijo : {SufijoNuevo, SufijoAnterior})
                 if (nombre.endsWith(sufijo))
                     return Rechazo{entrada.linea, entrada.texto,
@@ -119,19 +136,20 @@ public:
                 return Rechazo{entrada.linea, entrada.texto,
                                QStringLiteral("%1 de la carpeta de la actualización no es un archivo normal")
                                    .arg(nombre)};
-            if (QFileInfo(*destino).isDir())
+            if (QFileInfo(destino->ruta).isDir())
                 return Rechazo{entrada.linea, entrada.texto, QStringLiteral("el destino es una carpeta")};
 
             // A target named twice is replaced once, and registered if any of
             // its entries is a library.
-            if (const auto previo = m_indices.constFind(*destino); previo != m_indices.cend()) {
+            if (const auto previo = m_indices.constFind(destino->ruta); previo != m_indices.cend()) {
                 Paso& paso = m_plan.pasos[*previo];
                 if (tipo == TipoPaso::Libreria)
                     paso.tipo = TipoPaso::Libreria;
                 continue;
             }
-            m_indices.insert(*destino, int(m_plan.pasos.size()));
-            m_plan.pasos.push_back({tipo, *destino, origen, estado + *destino + QLatin1Char(')'), entrada.linea});
+            m_indices.insert(destino->ruta, int(m_plan.pasos.size()));
+            m_plan.pasos.push_back({tipo, destino->ruta, destino->lugar, origen,
+                                    estado + destino->ruta + QLatin1Char(')'), entrada.linea});
         }
         return std::nullopt;
     }
@@ -139,7 +157,7 @@ public:
 private:
     // The target of a [FILES], [DLL] or [DLLUnregister] line; nullopt with no
     // reason when the entry does nothing.
-    std::optional<QString> destinoArchivo(const QString& texto, QString* motivo)
+    std::optional<Destino> destinoArchivo(const QString& texto, QString* motivo)
     {
         if (texto.isEmpty())
             return std::nullopt;
@@ -159,7 +177,7 @@ private:
         return confinar(QDir::cleanPath(ruta), motivo);
     }
 
-    std::optional<QString> destinoFuente(const QString& texto, QString* motivo)
+    std::optional<Destino> destinoFuente(const QString& texto, QString* motivo)
     {
         if (texto.isEmpty())
             return std::nullopt;
@@ -171,47 +189,44 @@ private:
         return confinar(m_carpetas.fuentes() + QLatin1Char('/') + texto, motivo);
     }
 
-    // The target with its folders' links resolved, if it lies in one of the
-    // roots. A link among the folders that leads nowhere is followed as far as
-    // it goes, so that one leading outward is refused now, before a folder
-    // may appear where it leads.
-    std::optional<QString> confinar(const QString& ruta, QString* motivo)
+    // The target with its folders' links resolved, and its place, if it lies
+    // in one of the roots. A link among the folders that leads nowhere is
+    // followed as far as it goes, so that one leading outward is refused now,
+    // before a folder may appear where it leads.
+    std::optional<Destino> confinar(const QString& ruta, QString* motivo)
     {
         const QFileInfo info(ruta);
         const QString real = QDir(resolverRuta(info.path())).filePath(info.fileName());
-        if (enRaices(real, false))
-            return real;
+        if (std::optional<Lugar> lugar = lugarDe(real, false)) {
+            lugar->nombre = lugar->carpetas.takeLast();
+            return Destino{real, *lugar};
+        }
         *motivo = QStringLiteral("la ruta queda fuera de la carpeta de la aplicación y de sus carpetas del sistema");
         return std::nullopt;
     }
 
-    // Whether a path lies in one of the roots (or is one, when raizIncluida).
-    bool enRaices(const QString& ruta, bool raizIncluida) const
+    // Where a resolved path lies below the deepest root that holds it (or
+    // that it is, when raizIncluida): that root and every name below it, as
+    // folders; nothing when it lies in none.
+    std::optional<Lugar> lugarDe(const QString& ruta, bool raizIncluida) const
     {
-        return std::any_of(m_raices.cbegin(), m_raices.cend(), [&](const QString& raiz) {
-            return raizIncluida ? dentroOIgual(ruta, raiz) : dentroDe(ruta, raiz);
-        });
+        std::optional<Lugar> lugar;
+        for (int i = 0; i < m_plan.raices.size(); ++i) {
+            const QString& raiz = m_plan.raices[i];
+            if (!(raizIncluida ? dentroOIgual(ruta, raiz) : dentroDe(ruta, raiz)))
+                continue;
+            if (!lugar || raiz.size() > m_plan.raices[lugar->raiz].size())
+                lugar = Lugar{i, ruta.mid(raiz.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts), {}};
+        }
+        return lugar;
     }
 
     const Carpetas& m_carpetas;
     Plan& m_plan;
-    QStringList m_raices;
     QHash<QString, int> m_indices;
 };
 
 } // namespace
-
-QString ResolverRuta(const QString& ruta)
-{
-    return resolverRuta(ruta);
-}
-
-QString LeerEnlace(const QString& enlace)
-{
-    QByteArray destino(PATH_MAX, Qt::Uninitialized);
-    const ssize_t n = ::readlink(QFile::encodeName(enlace).constData(), destino.data(), size_t(destino.size()));
-    return n < 0 ? QString() : QFile::decodeName(destino.left(n));
-}
 
 Carpetas Carpetas::de(const QString& aplicacion, const QString& actualizacion)
 {
@@ -233,6 +248,14 @@ bool Plan::tieneLibrerias() const
         if (paso.tipo == TipoPaso::Libreria)
             return true;
     return false;
+}
+
+QString Plan::ruta(const Lugar& lugar) const
+{
+    QString ruta = raices[lugar.raiz];
+    for (const QString& nombre : lugar.carpetas + QStringList{lugar.nombre})
+        ruta = QDir(ruta).filePath(nombre);
+    return ruta;
 }
 
 QString SustituirRutas(const QString& linea, const QString& sistema, const QString& windows)

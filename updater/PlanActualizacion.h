@@ -56,9 +56,22 @@ enum class TipoPaso {
     Fuente,    // [FONT]: replaced in the fonts folder
 };
 
+// Where a target lies, as the installer reaches it without following a
+// link: from one of the plan's allowed folders (raiz, an index into
+// Plan::raices, the deepest that holds it), down the folders named in
+// carpetas, to the file nombre.
+struct Lugar {
+    int raiz = -1;
+    QStringList carpetas;
+    QString nombre;
+
+    bool operator==(const Lugar&) const = default;
+};
+
 struct Paso {
     TipoPaso tipo = TipoPaso::Archivo;
-    QString destino;  // absolute target path
+    QString destino;  // absolute target path, its folders' links resolved
+    Lugar lugar;      // where destino lies
     QString origen;   // the new file in the update's folder
     QString estado;   // status text shown while the entry is handled
     int linea = 0;
@@ -83,15 +96,17 @@ struct Plan {
     // Windows folder that brumel.ini places outside it. Every target lies
     // below one of them.
     QStringList raices;
+    // The system folder, resolved, while sistemaPermitido: the allowed folder
+    // that holds it (or is it) and the folders below that one down to it.
+    int raizSistema = -1;
+    QStringList carpetasSistema;
 
     bool tieneLibrerias() const;
+    // The place of a file of the system folder (only while sistemaPermitido).
+    Lugar enSistema(const QString& nombre) const { return {raizSistema, carpetasSistema, nombre}; }
+    // The path of a place, as the plan resolved it.
+    QString ruta(const Lugar& lugar) const;
 };
-
-// The path with the symbolic links on it resolved, also one that leads
-// nowhere, as far as its folders exist; the rest kept as written.
-QString ResolverRuta(const QString& ruta);
-// Where a symbolic link leads, as it is written in the link.
-QString LeerEnlace(const QString& enlace);
 
 // "$WINSYSPATH" by sistema or else "$WINPATH" by windows (both without a trailing separator).
 QString SustituirRutas(const QString& linea, const QString& sistema, const QString& windows);

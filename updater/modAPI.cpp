@@ -11,8 +11,7 @@ namespace actualizador {
 
 QString NombreFichero(const QString& ruta)
 {
-    const qsizetype corte = std::max(ruta.lastIndexOf(QLatin1Char('/')), ruta.lastIndexOf(QLatin1Char('\\')));
-    return ruta.mid(corte + 1);
+    return plat::sys::fileNameOf(ruta);
 }
 
 QString QuitarUltimoCaracter(const QString& texto)

@@ -139,6 +139,13 @@ TEST_F(InstaladorTest, ADamagedOrHostileUpdateLeavesEverythingAsItWas)
              return t.registroEnActualizacion() && QFile::copy(NO_SERVIDOR, t.enActualizacion("libprueba.so"));
          },
          "Paso: Registrar archivo: "},
+        // Another program holds the registry's lock; the run stops before it looks at the registry.
+        {"the registry's lock held elsewhere, and no registration tool", ListaCompleta,
+         [](InstaladorTest& t) {
+             QFile bloqueo(t.registro() + ".lock");
+             return QFile::remove(t.enActualizacion("regsvr32")) && bloqueo.open(QIODevice::WriteOnly);
+         },
+         "falta regsvr32 en la carpeta de la actualización"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -149,6 +156,7 @@ TEST_F(InstaladorTest, ADamagedOrHostileUpdateLeavesEverythingAsItWas)
             continue;
         }
         const auto antes = instantanea();
+        const QStringList restosAntes = restos(programa());
         const QString registroAntes = QString::fromUtf8([&] {
             QFile f(registro());
             f.open(QIODevice::ReadOnly);
@@ -158,7 +166,7 @@ TEST_F(InstaladorTest, ADamagedOrHostileUpdateLeavesEverythingAsItWas)
         EXPECT_FALSE(actualizar(programa(), opcionesDePrueba()));
 
         EXPECT_EQ(instantanea(), antes);
-        EXPECT_EQ(restos(programa()), QStringList());
+        EXPECT_EQ(restos(programa()), restosAntes);
         EXPECT_TRUE(registroAntes.contains("libprueba.so"));
         ASSERT_EQ(respuestas.messages.size(), 1u);
         EXPECT_TRUE(respuestas.messages[0].text.contains(QString::fromUtf8(c.mensaje)))
@@ -225,7 +233,7 @@ TEST_F(InstaladorTest, AFullDiskChangesNothing)
 // writes nothing where the link leads, and puts the folder back.
 TEST_F(InstaladorTest, AFolderSwappedForALinkWhileTheUpdateRunsGetsNothing)
 {
-    for (const char* carpeta : {"windows/Fonts", "ayuda"}) {
+    for (const char* carpeta : {"windows/Fonts", "ayuda", "system"}) {
         SCOPED_TRACE(carpeta);
         reiniciar();
         lista(ListaCompleta);
