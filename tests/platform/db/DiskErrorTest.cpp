@@ -13,9 +13,9 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <grp.h>
-#include <pwd.h>
 #include <string>
+#include <linux/securebits.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -62,35 +62,30 @@ protected:
         std::string output;   // what it printed, errors included
     };
 
-    // Runs the test named filter of this program in a child process as the
-    // user nobody, whose temporary folder is one of its own.
-    static ChildRun runAsNobody(const std::string& filter)
+    // Whether this process is held to the permission bits of files: the
+    // superuser, with its capabilities, writes even a read-only file.
+    static bool permissionsBind()
+    {
+        QTemporaryDir folder;
+        const QString file = folder.filePath("sonda");
+        QFile made(file);
+        if (!made.open(QIODevice::WriteOnly))
+            return true;
+        made.close();
+        QFile::setPermissions(file, QFile::ReadOwner);
+        QFile probe(file);
+        return !probe.open(QIODevice::WriteOnly);
+    }
+
+    // Runs the test named filter of this program in a child process that
+    // keeps its user but has no capabilities, so that permission bits bind
+    // it. It needs no other user, and so reaches the program wherever the
+    // tree was built, however its folders are closed to others.
+    static ChildRun runWithoutPrivileges(const std::string& filter)
     {
         ChildRun run;
-        const passwd* nobody = getpwnam("nobody");
-        if (!nobody) {
-            run.output = "there is no user nobody";
-            return run;
-        }
-        const uid_t uid = nobody->pw_uid;
-        const gid_t gid = nobody->pw_gid;
-        QTemporaryDir folder;
-        if (!folder.isValid() || chown(QFile::encodeName(folder.path()).constData(), uid, gid) != 0) {
-            run.output = "cannot make a folder for nobody";
-            return run;
-        }
         const std::string program = std::filesystem::read_symlink("/proc/self/exe");
         const std::string filterArgument = "--gtest_filter=" + filter;
-        std::vector<std::string> environment;
-        for (char** e = environ; *e; ++e)
-            if (std::strncmp(*e, "TMPDIR=", 7) != 0 && std::strncmp(*e, "HOME=", 5) != 0)
-                environment.emplace_back(*e);
-        environment.push_back("TMPDIR=" + folder.path().toStdString());
-        environment.push_back("HOME=" + folder.path().toStdString());
-        std::vector<char*> envp;
-        for (std::string& e : environment)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
         char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(filterArgument.c_str()), nullptr};
 
         int pipeFds[2];
@@ -100,15 +95,15 @@ protected:
         }
         const pid_t pid = fork();
         if (pid == 0) {
-            // Only calls that are safe after fork: the user is dropped for
-            // good before the program starts again.
+            // Only calls that are safe after fork: the superuser is given
+            // no capabilities when the program starts again, for good.
             dup2(pipeFds[1], STDOUT_FILENO);
             dup2(pipeFds[1], STDERR_FILENO);
             close(pipeFds[0]);
             close(pipeFds[1]);
-            if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0 || geteuid() == 0)
+            if (prctl(PR_SET_SECUREBITS, SECBIT_NOROOT | SECBIT_NOROOT_LOCKED) != 0)
                 _exit(126);
-            execve(program.c_str(), argv, envp.data());
+            execv(program.c_str(), argv);
             _exit(127);
         }
         close(pipeFds[1]);
@@ -187,12 +182,12 @@ TEST_F(DiskErrorTest, CommonFailuresNameTheFileInSpanish)
 }
 
 // File permissions do not bind the superuser, and CI runs as root: there
-// the test runs again as the user nobody, in a child of this program that
-// runs it alone. The child is not root, so it runs the checks itself.
+// the test runs again without the superuser's capabilities, in a child of
+// this program that runs it alone, and there they bind.
 TEST_F(DiskErrorTest, ReadOnlyFilesAndFoldersAreNamed)
 {
-    if (geteuid() == 0) {
-        const ChildRun child = runAsNobody("DiskErrorTest.ReadOnlyFilesAndFoldersAreNamed");
+    if (!permissionsBind()) {
+        const ChildRun child = runWithoutPrivileges("DiskErrorTest.ReadOnlyFilesAndFoldersAreNamed");
         EXPECT_EQ(child.status, 0) << child.output;
         EXPECT_NE(child.output.find("[  PASSED  ] 1 test."), std::string::npos) << child.output;
         EXPECT_EQ(child.output.find("SKIPPED"), std::string::npos) << child.output;
