@@ -9,12 +9,10 @@
 // page and paints the first.
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QLine>
 #include <QPageLayout>
 #include <QPageSize>
@@ -73,7 +71,6 @@ public:
     }
 
     bool Apaisado() const { return m_apaisado; }
-    int Alto() const { return m_apaisado ? 11906 : 16838; }
     const std::vector<Pagina>& Paginas() const { return m_paginas; }
     std::vector<Pagina>& Paginas() { return m_paginas; }
     const QFont& Fuente(int f) const { return m_fuentes[size_t(f)]; }
@@ -88,7 +85,9 @@ public:
     void IrA(size_t pagina) { m_actual = pagina; }
     Pagina& Actual() { return m_paginas[m_actual]; }
 
-    qreal AltoLinea(int fuente) const { return m_medidas[size_t(fuente)].lineSpacing(); }
+    // From the top of one line of text to the next.
+    qreal AltoLinea(int fuente) const { return m_medidas[size_t(fuente)].height(); }
+    qreal AnchoDe(int fuente, const QString& texto) const { return m_medidas[size_t(fuente)].horizontalAdvance(texto); }
 
     // The text on one line in its box, from the box's top, aligned within
     // the box's sides.

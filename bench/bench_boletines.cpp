@@ -171,7 +171,6 @@ InformeBase InformeBoletines(const ColegioGrande& colegio)
     for (int c = 1; c < 6; ++c)
         xs[c + 1] = xs[c] + anchos[c];
     const auto caja = [&](int x, int y, int w, int h) { return QRect(Izquierda + x, y, w, h); };
-    const qreal altoLinea[] = {QFontMetricsF(informe.Fuente(Linea)).height(), QFontMetricsF(informe.Fuente(Objetivo)).height()};
 
     int y = 0;
     const Tarjeta* tarjeta = nullptr;
@@ -223,11 +222,12 @@ InformeBase InformeBoletines(const ColegioGrande& colegio)
     };
     // How high a line prints: its texts that grow take the lines they need.
     const auto altoDe = [&](const LineaTarjeta& l) {
-        qreal texto = informe.Partir(l.criterio ? Objetivo : Linea, xs[1] - (l.criterio ? 300 : 0) - 2 * Sangria,
-                                     l.textos[0]).size()
-            * altoLinea[l.criterio];
+        const int nombre = l.criterio ? Objetivo : Linea;
+        qreal texto = informe.Partir(nombre, xs[1] - (l.criterio ? 300 : 0) - 2 * Sangria, l.textos[0]).size()
+            * informe.AltoLinea(nombre);
         for (int c = 3; c < 6; ++c)
-            texto = std::max(texto, informe.Partir(Linea, anchos[c] - 2 * Sangria, l.textos[c]).size() * altoLinea[0]);
+            texto = std::max(texto, informe.Partir(Linea, anchos[c] - 2 * Sangria, l.textos[c]).size()
+                                        * informe.AltoLinea(Linea));
         return Alto + std::max(0, int(std::ceil(texto)) - (Alto - 20));
     };
 

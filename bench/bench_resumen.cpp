@@ -286,7 +286,7 @@ InformeBase InformeMatriz(const ColegioGrande& colegio)
 
     constexpr int Izquierda = 340, Ancho = 16158, Pies = 11906 - 454 - 300, Paso = 302, Nombre = 2050, Alto = 210;
     const auto caja = [&](int x, int y, int w, int h) { return QRect(Izquierda + x, y, w, h); };
-    const int sangria = qRound(QFontMetricsF(informe.Fuente(Normal)).horizontalAdvance(QStringLiteral("    ")));
+    const int sangria = qRound(informe.AnchoDe(Normal, QStringLiteral("    ")));
     int y = 0;
     const auto empezarPagina = [&] {
         informe.NuevaPagina();
@@ -308,11 +308,10 @@ InformeBase InformeMatriz(const ColegioGrande& colegio)
     empezarPagina();
     informe.Escribir(caja(0, y + 40, 6000, 240), Negrita, cabecera.evaluacion);
     y += 280;
-    const qreal altoLinea = QFontMetricsF(informe.Fuente(Normal)).height();
     for (const Fila& f : filas) {
         const QRect nombre = caja(f.area ? 0 : sangria, y, Nombre - (f.area ? 0 : sangria), Alto);
         const int lineas = int(informe.Partir(Normal, nombre.width() - 2 * Sangria, f.nombre).size());
-        const int alto = std::max(Alto, int(std::ceil(lineas * altoLinea)));
+        const int alto = std::max(Alto, int(std::ceil(lineas * informe.AltoLinea(Normal))));
         sitio(alto);
         informe.Marco(caja(0, y, Nombre, alto), 5);
         informe.EscribirPartido(nombre.translated(0, y - nombre.top()), Normal, f.nombre);
