@@ -384,7 +384,9 @@ struct PublicacionAntigua {
 
 // The repair's baseline, the simplest fast way to make the two tables:
 // each made by one INSERT ... SELECT, the sections' subject rows grouped
-// once instead of copied and then thinned out.
+// in the statement that copies them instead of thinned out after. The
+// grouping takes the distinct rows first: grouping every pupil's row
+// would sort them all, where the distinct ones are few.
 const char* const ReparacionBase =
     "CREATE TABLE Materia (IDMateria INTEGER, Nombre TEXT COLLATE NOCASE, DescripcionCorta TEXT COLLATE NOCASE, "
     "DescripcionLarga TEXT COLLATE NOCASE, codtipoensenanza INTEGER, codtipomateria INTEGER, codMateriaAsociada "
@@ -398,10 +400,10 @@ const char* const ReparacionBase =
     "asociada.IDMateriaDetalles=am.CodMateriaDetallesAsociada;"
     "CREATE TABLE Seccion_MateriaDetalles (codseccion INTEGER, codMateriaDetalles INTEGER, codMateriaDetallesAsociada "
     "INTEGER, codNumEvaluacion INTEGER, orden INTEGER, HorasSemanales TEXT COLLATE NOCASE);"
-    "INSERT INTO Seccion_MateriaDetalles SELECT sa.CodSeccion, d.CodMateriaDetalles, d.CodMateriaDetallesAsociada, "
-    "d.CodNumEvaluacion, MIN(d.Orden), ' ' FROM Alumno_MateriaDetalles d JOIN Seccion_Alumno sa ON "
-    "sa.CodAlumno=d.CodAlumno GROUP BY sa.CodSeccion, d.CodMateriaDetalles, d.CodMateriaDetallesAsociada, "
-    "d.CodNumEvaluacion;";
+    "INSERT INTO Seccion_MateriaDetalles SELECT seccion, materia, asociada, evaluacion, MIN(orden), ' ' FROM (SELECT "
+    "DISTINCT sa.CodSeccion AS seccion, d.CodMateriaDetalles AS materia, d.CodMateriaDetallesAsociada AS asociada, "
+    "d.CodNumEvaluacion AS evaluacion, d.Orden AS orden FROM Alumno_MateriaDetalles d JOIN Seccion_Alumno sa ON "
+    "sa.CodAlumno=d.CodAlumno) GROUP BY seccion, materia, asociada, evaluacion;";
 
 // The rows of the two tables the repair makes, each as a line of text, in
 // order.
