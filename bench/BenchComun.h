@@ -36,16 +36,18 @@ qint64 Cronometrar(Trabajo&& trabajo)
 
 // Times the program's work and its baseline's in every iteration, one
 // right after the other, so that both meet the same load of the machine;
-// which one goes first alternates, so that neither always finds the fonts,
-// caches and files the other has just warmed. obra and base each do their
+// which one goes first alternates from one iteration to the next, and on
+// from one run to the next (a run of one iteration included), so that
+// neither always finds the fonts, caches and files the other has just
+// warmed. obra and base each do their
 // work, their preparation untimed, and give the nanoseconds of its timed
 // part. The benchmark's time is the program's (it runs with UseManualTime);
 // the counters give the baseline's (base_ms) and the ratio of the two.
 inline void MedirConBase(benchmark::State& state, const std::function<qint64()>& obra,
                          const std::function<qint64()>& base)
 {
+    static bool baseAntes = false;
     double tiempoObra = 0, tiempoBase = 0;
-    bool baseAntes = false;
     for (auto _ : state) {
         qint64 programa = 0, linea = 0;
         if (baseAntes) {
