@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QFileDialog>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QTest>
@@ -117,6 +118,71 @@ TEST(MessagesTest, PipeFiltersBecomeQtFilters)
 {
     EXPECT_EQ(toQtFilter("Publicaciones (*.mdb)|*.mdb"), QString("Publicaciones (*.mdb) (*.mdb)"));
     EXPECT_EQ(toQtFilter("Bases|*.mdb;*.db|Todos|*.*"), QString("Bases (*.mdb *.db);;Todos (*.*)"));
+}
+
+// The save dialog adds the chosen filter's extension to a name typed
+// without it before it asks whether to replace a file, so that the question
+// is about the file that will be written; a name that has it is taken as
+// typed. Asked, No leaves the dialog open.
+TEST(MessagesTest, TheSaveDialogAsksAboutTheFileItWillGive)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("informe.pdf"), "antiguo");
+    const struct {
+        const char* escrito;
+        int respuesta;          // to the replace question; 0: none expected
+        const char* devuelto;   // nullptr: the dialog is cancelled
+    } casos[] = {
+        {"informe", QMessageBox::No, nullptr},
+        {"informe", QMessageBox::Yes, "informe.pdf"},
+        {"nuevo", 0, "nuevo.pdf"},
+        {"informe.v2", 0, "informe.v2.pdf"},
+        {"otro.PDF", 0, "otro.PDF"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.escrito);
+        // Plays the user, whatever window is in front: types the name and
+        // presses Enter, answers the question, and cancels what stays open.
+        QString pregunta;
+        int preguntas = 0;
+        bool escrito = false;
+        QTimer usuario;
+        QObject::connect(&usuario, &QTimer::timeout, [&] {
+            QWidget* delante = QApplication::activeModalWidget();
+            if (auto* caja = qobject_cast<QMessageBox*>(delante)) {
+                pregunta = caja->text();
+                ++preguntas;
+                caja->button(QMessageBox::StandardButton(c.respuesta ? c.respuesta : QMessageBox::No))->click();
+            } else if (auto* dialogo = qobject_cast<QFileDialog*>(delante); dialogo && !escrito) {
+                escrito = true;
+                auto* nombre = dialogo->findChild<QLineEdit*>("fileNameEdit");
+                nombre->setText(c.escrito);
+                QTest::keyClick(nombre, Qt::Key_Return);
+            } else if (dialogo) {
+                dialogo->reject();
+            }
+        });
+        usuario.start(20);
+        const std::optional<QString> elegido =
+            saveFileDialog("Guardar como PDF", dir.path(), "Documentos PDF (*.pdf)|*.pdf", "informe.pdf");
+        usuario.stop();
+        EXPECT_EQ(elegido.value_or("<cancelado>").toStdString(),
+                  (c.devuelto ? dir.filePath(c.devuelto) : QString("<cancelado>")).toStdString());
+        EXPECT_EQ(preguntas, c.respuesta ? 1 : 0) << "asked once, when the file is there";
+        EXPECT_EQ(pregunta.toStdString(),
+                  (c.respuesta ? "El archivo '" + dir.filePath("informe.pdf") + "' ya existe.\n¿Desea reemplazarlo?"
+                               : QString())
+                      .toStdString());
+    }
+    // A script answers as the dialog does.
+    ScriptedResponder script;
+    ResponderGuard guard(&script);
+    for (const char* respuesta : {"/x/informe", "/x/informe.pdf"})
+        script.answerFile(QString(respuesta));
+    script.answerFile(QString("/x/datos"));
+    EXPECT_EQ(saveFileDialog("Guardar", "/x", "Documentos PDF (*.pdf)|*.pdf"), std::optional<QString>("/x/informe.pdf"));
+    EXPECT_EQ(saveFileDialog("Guardar", "/x", "Documentos PDF (*.pdf)|*.pdf"), std::optional<QString>("/x/informe.pdf"));
+    EXPECT_EQ(saveFileDialog("Guardar", "/x", "Todos|*.*"), std::optional<QString>("/x/datos"));
 }
 
 TEST(SingleInstanceTest, SecondCopyIsRefusedUntilTheFirstEnds)
