@@ -11,6 +11,8 @@
 #include "fixtures/Publication.h"
 #include "system/SingleInstance.h"
 
+#include "NombresRaros.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -165,10 +167,21 @@ TEST_F(frmPrincipalTest, AStartRemovesWhatAKilledExportLeftButNotWhileAnotherCop
         EXPECT_TRUE(QFile::exists(ruta("Temporal/exportar-Xy12Ab/comprimida.mdb")));
     }
 
+    // Beside the publications, the compacted copy's folder of the killed
+    // export; a publication whose file bears the exports' prefix stays.
+    QDir(carpeta.path()).mkpath("BdImport/exportar-Zz99Yy");
+    for (const char* archivo : {"BdImport/exportar-Zz99Yy/compactada.mdb", "BdImport/exportar-1.mdb"}) {
+        QFile f(ruta(archivo));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("resto");
+    }
+
     frmPrincipal w;
     ASSERT_TRUE(w.Cargar());
     // Only what the exports name goes; a link goes by itself.
     EXPECT_EQ(restos(), (QStringList{".oculto", "enlace"}));
+    EXPECT_EQ(QDir(ruta("BdImport")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              (QStringList{"exportar-1.mdb", "Pub1.mdb"}));
     EXPECT_TRUE(QFile::exists(ruta("fuera/sub/ajeno.txt")));
     Connection pub("Data Source=" + ruta("BdImport/Pub1.mdb") + ";");
     pub.open();
@@ -176,61 +189,66 @@ TEST_F(frmPrincipalTest, AStartRemovesWhatAKilledExportLeftButNotWhileAnotherCop
         << "the local copy keeps its mark";
 }
 
-// Temporal that is a link (to a folder of the teacher's, or to nothing) or a
-// file: the start removes the link or the file itself, never anything where
-// a link leads, and makes a real folder in its place.
-TEST_F(frmPrincipalTest, ATemporalThatIsNotAFolderOfItsOwnIsReplacedWithoutTouchingWhereItLeads)
+// Temporal that is not a folder of its own (a link to a folder of the
+// teacher's, to nothing, a file, a pipe) is left as it is by the start,
+// and so is everything where a link leads; the program starts.
+TEST_F(frmPrincipalTest, ATemporalThatIsNotAFolderOfItsOwnIsLeftAsItIs)
 {
     fixtures::createBrumelDb(bd(), "6.0.9");
-    const auto llenarFuera = [this] {
-        QDir(carpeta.path()).mkpath("fuera/exportar-abc/sub");
-        for (const char* archivo : {"fuera/foto.jpg", "fuera/.oculto", "fuera/exportar-abc/sub/notas.txt"}) {
-            QFile f(ruta(archivo));
-            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write("del profesor");
-        }
-    };
-    const struct {
-        const char* nombre;
-        std::function<void()> preparar;
-    } casos[] = {
-        {"a link to a folder elsewhere", [&] { llenarFuera(); QFile::link(ruta("fuera"), ruta("Temporal")); }},
-        {"a link to a folder inside it", [&] {
-             llenarFuera();
-             QFile::link(ruta("fuera/exportar-abc"), ruta("Temporal"));
-         }},
-        {"a link that leads nowhere", [&] { QFile::link(ruta("no-existe"), ruta("Temporal")); }},
-        {"a file", [&] {
-             QFile f(ruta("Temporal"));
-             EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-         }},
-    };
+    QDir(carpeta.path()).mkpath("fuera/exportar-abc/sub");
+    QFile ajeno(ruta("fuera/exportar-abc/sub/notas.txt"));
+    ASSERT_TRUE(ajeno.open(QIODevice::WriteOnly));
+    ajeno.write("del profesor");
+    ajeno.close();
     const auto todo = [this](const QString& carpetaVista) {
         QStringList vistos;
-        QDirIterator it(carpetaVista, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+        QDirIterator it(carpetaVista, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                         QDirIterator::Subdirectories);
         while (it.hasNext())
             vistos << it.next();
         vistos.sort();
         return vistos;
     };
+    const QStringList fueraAntes = todo(ruta("fuera"));
+    const struct {
+        const char* nombre;
+        std::function<bool()> preparar;
+    } casos[] = {
+        {"a link to a folder elsewhere", [&] { return QFile::link(ruta("fuera"), ruta("Temporal")); }},
+        {"a link to a folder inside it", [&] { return QFile::link(ruta("fuera/exportar-abc"), ruta("Temporal")); }},
+        {"a link that leads nowhere", [&] { return QFile::link(ruta("no-existe"), ruta("Temporal")); }},
+        {"a file", [&] {
+             QFile f(ruta("Temporal"));
+             return f.open(QIODevice::WriteOnly) && f.write("mío") == 4;
+         }},
+        {"a named pipe", [&] { return pruebas::CrearRaro(pruebas::Raro::Tuberia, ruta("Temporal")); }},
+    };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
-        QDir(ruta("fuera")).removeRecursively();
-        QFile::remove(ruta("Temporal"));
-        QDir(ruta("Temporal")).removeRecursively();
-        c.preparar();
-        const QStringList fueraAntes = todo(ruta("fuera"));
-
+        pruebas::QuitarRaro(ruta("Temporal"));
+        ASSERT_TRUE(c.preparar());
+        const mode_t era = pruebas::ClaseDe(ruta("Temporal"));
+        const QString leadsTo = QFileInfo(ruta("Temporal")).symLinkTarget();
+        script.messages.clear();
         {
             frmPrincipal w;
             ASSERT_TRUE(w.Cargar());
         }
+        EXPECT_TRUE(script.messages.empty());
+        EXPECT_EQ(pruebas::ClaseDe(ruta("Temporal")), era);
+        EXPECT_EQ(QFileInfo(ruta("Temporal")).symLinkTarget(), leadsTo);
         EXPECT_EQ(todo(ruta("fuera")), fueraAntes);
-        const QFileInfo temporal(ruta("Temporal"));
-        EXPECT_TRUE(temporal.isDir() && !temporal.isSymLink());
         EXPECT_FALSE(QFileInfo::exists(ruta("no-existe")));
     }
+    pruebas::QuitarRaro(ruta("Temporal"));
+    QFile f(ruta("Temporal"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("mío");
+    f.close();
+    frmPrincipal w;
+    ASSERT_TRUE(w.Cargar());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("mío"));
 }
 
 class EliminarTodoTest : public frmPrincipalTest {
