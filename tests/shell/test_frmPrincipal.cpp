@@ -251,6 +251,77 @@ TEST_F(frmPrincipalTest, ATemporalThatIsNotAFolderOfItsOwnIsLeftAsItIs)
     EXPECT_EQ(f.readAll(), QByteArray("mío"));
 }
 
+// A name the program opens at its start that is not a regular file (a
+// pipe, a socket, a folder, a link) holds nothing up: the lock is neither
+// opened nor removed, and the program says which file to remove and ends;
+// the settings file and the database's journals are named as they are
+// refused. Nothing is written.
+TEST_F(frmPrincipalTest, ANameThatIsNotAFileAtTheStartIsNamedAndNothingWaits)
+{
+    fixtures::createBrumelDb(bd(), "6.0.9");
+    const auto contenido = [this] {
+        QFile f(bd());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray antes = contenido();
+    const struct {
+        const char* nombre;
+        QString mensaje;   // what the message starts with
+    } nombres[] = {
+        {"Brumel.lock", Texto(1999).arg(ruta("Brumel.lock"))},
+        {"brumel.ini", "No se puede leer '" + ruta("brumel.ini") + "': no es un archivo normal"},
+        {"Brumel.mdb-journal", Texto(500) + " 3055: No se puede leer '" + ruta("Brumel.mdb-journal")
+                                   + "': no es un archivo normal"},
+        {"Brumel.mdb-wal", Texto(500) + " 3055: No se puede leer '" + ruta("Brumel.mdb-wal")
+                               + "': no es un archivo normal"},
+    };
+    QFile::rename(ruta("brumel.ini"), ruta("brumel.ini.guardado"));
+    for (const auto& n : nombres)
+        for (const auto& clase : pruebas::NombresRaros()) {
+            SCOPED_TRACE(testing::Message() << n.nombre << ": " << clase.nombre);
+            if (QString(n.nombre) == "brumel.ini")
+                QFile::remove(ruta("brumel.ini"));
+            else
+                QFile::copy(ruta("brumel.ini.guardado"), ruta("brumel.ini"));
+            ASSERT_TRUE(pruebas::CrearRaro(clase.raro, ruta(n.nombre)));
+            const mode_t era = pruebas::ClaseDe(ruta(n.nombre));
+            script.messages.clear();
+            {
+                frmPrincipal w;
+                EXPECT_FALSE(w.Cargar());
+            }
+            brumel::denBrumel::liberar();
+            ASSERT_EQ(script.messages.size(), 1u);
+            EXPECT_TRUE(script.messages[0].text.startsWith(n.mensaje)) << script.messages[0].text.toStdString();
+            EXPECT_EQ(script.messages[0].icon(), int(plat::sys::Critical));
+            EXPECT_EQ(pruebas::ClaseDe(ruta(n.nombre)), era);
+            EXPECT_EQ(contenido(), antes);
+            pruebas::QuitarRaro(ruta(n.nombre));
+            QFile::remove(ruta("brumel.ini"));
+        }
+    QFile::rename(ruta("brumel.ini.guardado"), ruta("brumel.ini"));
+    frmPrincipal w;
+    EXPECT_TRUE(w.Cargar());
+}
+
+// A lock that a copy on another machine holds (a shared folder), or left
+// when it crashed there, names that machine and the file; a copy running
+// here keeps the message of the single instance.
+TEST_F(frmPrincipalTest, ALockOfAnotherMachineNamesItAndItsFile)
+{
+    fixtures::createBrumelDb(bd(), "6.0.9");
+    QFile bloqueo(ruta("Brumel.lock"));
+    ASSERT_TRUE(bloqueo.open(QIODevice::WriteOnly));
+    bloqueo.write("4242\nBrumel\naula-3\n");
+    bloqueo.close();
+    frmPrincipal w;
+    EXPECT_FALSE(w.Cargar());
+    ASSERT_EQ(script.messages.size(), 1u);
+    EXPECT_EQ(script.messages[0].text, Texto(1998).arg(ruta("Brumel.lock"), "aula-3"));
+    EXPECT_TRUE(script.messages[0].text.contains("aula-3"));
+    EXPECT_TRUE(QFile::exists(ruta("Brumel.lock")));
+}
+
 class EliminarTodoTest : public frmPrincipalTest {
 protected:
     void SetUp() override

@@ -2,8 +2,12 @@
 #include "system/Help.h"
 #include "system/InputBlock.h"
 #include "system/Messages.h"
+#include "system/ProgramFolder.h"
+#include "system/Settings.h"
 #include "system/SingleInstance.h"
 #include "system/StringTable.h"
+
+#include "NombresRaros.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -14,6 +18,7 @@
 #include <QMouseEvent>
 #include <QFileDialog>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QLineEdit>
 #include <QTest>
 #include <QLockFile>
@@ -205,6 +210,61 @@ TEST(SingleInstanceTest, LockLeftByADeadProcessDoesNotBlock)
     EXPECT_TRUE(copy.acquire());
 }
 
+// A lock left by a copy on another machine (a shared program folder)
+// cannot be checked from here: it is not taken, and its machine is told.
+TEST(SingleInstanceTest, ALockOfAnotherMachineNamesIt)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("Brumel.lock"), "4242\nBrumel\notro-equipo\n");
+    SingleInstance copy(dir.path(), "Brumel");
+    EXPECT_FALSE(copy.acquire());
+    EXPECT_EQ(copy.state(), SingleInstance::State::OtherMachine);
+    EXPECT_EQ(copy.holder(), QString("otro-equipo"));
+    EXPECT_TRUE(SingleInstance::isHeld(dir.path(), "Brumel"));
+
+    SingleInstance first(dir.path(), "Otro");
+    ASSERT_TRUE(first.acquire());
+    SingleInstance second(dir.path(), "Otro");
+    EXPECT_FALSE(second.acquire());
+    EXPECT_EQ(second.state(), SingleInstance::State::RunningHere);
+}
+
+// A lock file that is not a regular file is never opened (a pipe would
+// hold the start up for ever) nor removed: nobody can take the lock, and
+// nobody is said to hold it.
+TEST(SingleInstanceTest, ALockThatIsNotARegularFileIsLeftAlone)
+{
+    for (const auto& clase : pruebas::NombresRaros()) {
+        SCOPED_TRACE(clase.nombre);
+        QTemporaryDir dir;
+        const QString lock = dir.filePath("Brumel.lock");
+        ASSERT_TRUE(pruebas::CrearRaro(clase.raro, lock));
+        const mode_t era = pruebas::ClaseDe(lock);
+        SingleInstance copy(dir.path(), "Brumel");
+        EXPECT_FALSE(copy.acquire());
+        EXPECT_EQ(copy.state(), SingleInstance::State::NotARegularFile);
+        EXPECT_FALSE(SingleInstance::isHeld(dir.path(), "Brumel"));
+        EXPECT_EQ(pruebas::ClaseDe(lock), era);
+    }
+}
+
+// The settings are read by name wherever they are needed: a settings file
+// that is not a regular file is never opened (a pipe would hold every
+// reader up) and holds no settings.
+TEST(SettingsTest, ASettingsFileThatIsNotAFileHoldsNoSettings)
+{
+    for (const auto& clase : pruebas::NombresRaros()) {
+        SCOPED_TRACE(clase.nombre);
+        QTemporaryDir dir;
+        ASSERT_TRUE(pruebas::CrearRaro(clase.raro, dir.filePath("brumel.ini")));
+        EXPECT_EQ(Settings::valueIn(dir.path(), "Seguridad", "ClaveCifrado", "ninguna"), QString("ninguna"));
+        EXPECT_EQ(systemFolderOf(dir.path()), dir.filePath("system"));
+    }
+    QTemporaryDir dir;
+    writeFile(dir.filePath("brumel.ini"), "[Carpetas]\nSistema=sys32\n");
+    EXPECT_EQ(systemFolderOf(dir.path()), dir.filePath("sys32"));
+}
+
 TEST(HelpTest, F1InAnyControlOfAWindowShowsItsContext)
 {
     QList<int> shown;
@@ -219,6 +279,34 @@ TEST(HelpTest, F1InAnyControlOfAWindowShowsItsContext)
     Help::setViewer({});
     EXPECT_EQ(shown, (QList<int>{7, 7}));
     EXPECT_EQ(box->text(), QString("a"));
+}
+
+// The help reads its pages, and what they show, only as regular files: a
+// pipe named like a page says so in the help window, naming it; one named
+// like a picture is left out; nothing waits.
+TEST(HelpTest, APageOrPictureThatIsNotAFileIsNotRead)
+{
+    QTemporaryDir dir;
+    Help::setHelpFolder(dir.path());
+    writeFile(dir.filePath("index.html"), "<html><body><p>Contenido</p><img src=\"foto.png\"></body></html>");
+    for (const char* nombre : {"7.html", "foto.png"})
+        ASSERT_TRUE(pruebas::CrearRaro(pruebas::Raro::Tuberia, dir.filePath(nombre)));
+    const auto ventana = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* browser = qobject_cast<QTextBrowser*>(w); browser && browser->isVisible())
+                return browser;
+        return static_cast<QTextBrowser*>(nullptr);
+    };
+
+    Help::show(7);
+    QTextBrowser* ayuda = ventana();
+    ASSERT_NE(ayuda, nullptr);
+    EXPECT_EQ(ayuda->toPlainText(),
+              "No se puede leer '" + dir.filePath("7.html") + "': no es un archivo normal, sino una tubería.");
+    Help::showContents();
+    EXPECT_EQ(ayuda->toPlainText().left(9), QString("Contenido"));
+    ayuda->close();
+    Help::setHelpFolder({});
 }
 
 namespace {
