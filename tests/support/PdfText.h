@@ -7,6 +7,7 @@
 
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -30,6 +31,15 @@ struct PdfWord {
     QRectF box;
 };
 std::vector<PdfWord> pdfWords(const QString& path);
+
+// The words drawn over another word of their page, as "a over b, page n".
+QStringList overlappingWords(const std::vector<PdfWord>& words);
+
+// The words of one page below the first word `heading` of the page (a
+// column heading, which the report prints again on every page it runs
+// onto) and above `bottom` (points from the page's top, where its footer
+// starts), from the top down and, at one height, from the left.
+std::vector<PdfWord> wordsBelow(const std::vector<PdfWord>& words, int page, const QString& heading, double bottom);
 
 // Compares text with the file at expectedPath; when they differ, the text
 // is written beside the build as "<expected file name>.actual" for review.

@@ -11,6 +11,8 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace {
 
 namespace ids = fixtures::ids;
@@ -108,6 +110,57 @@ TEST_F(InformeBoletinesTest, ALongCardRepeatsItsHeader)
     }
     EXPECT_TRUE(paginas[1].contains(QStringLiteral("Materia 30")));
     EXPECT_TRUE(paginas[1].contains(QStringLiteral("Observaciones del tutor/a:"))) << "the card's end comes after its lines";
+}
+
+// A subject's observation longer than a page: its line runs on over the
+// pages it needs, each starting with the card's header and, under the
+// column headings, the subject's line again, so that the page says whose
+// text it is. Nothing is drawn over anything else.
+TEST_F(InformeBoletinesTest, AnObservationThatRunsOnStartsEachPageWithItsSubjectsLine)
+{
+    QString observacion;
+    for (int i = 1; observacion.size() < 9000; ++i)
+        observacion += QStringLiteral("Frase %1: razona con rigor y argumenta sus respuestas con ejemplos propios. ").arg(i);
+    observacion += QStringLiteral("Final.");
+    informes::EjecucionInforme ejecucion;
+    plat::db::Connection& con = ejecucion.Conexion();
+    con.execute("INSERT INTO [Datos para Boletines] (IDBoletin, idalumno, apellido1, apellido2, Nombre, Evaluacion) "
+                "VALUES (1, 11, 'Núñez', 'D''Arcy', 'Irene', '1ª Evaluación')");
+    int fila = 0;
+    for (const char* materia : {"Historia", "Filosofía", "Latín"})
+        con.execute("INSERT INTO [Evaluacion Boletines] (IDEvaluacion, codBoletin, idalumno, Materia, Nota, "
+                    "NotaObservacion, codEspecificarTipoMateria) VALUES (?, 1, 11, ?, 'SU', ?, 1)",
+                    {++fila, QString::fromUtf8(materia),
+                     QByteArray(materia) == "Filosofía" ? observacion : QStringLiteral("Atenta.")});
+    informes::cInformes().MostrarInforme(ejecucion, ruta("Informes/70-84 Boletin de Bachillerato y COU.rpt"), 2);
+    ASSERT_FALSE(salida.documentos.empty());
+    const QString pdf = QDir(carpeta.path()).filePath("larga.pdf");
+    plat::report::writePdf(salida.documentos.back().documento, pdf);
+    const std::vector<testsupport::PdfWord> palabras = testsupport::pdfWords(pdf);
+    const int paginas = testsupport::pdfPages(pdf).count;
+    ASSERT_GE(paginas, 3) << "the observation runs over pages";
+
+    // The page footer starts 1000 twips above the page's foot; a subject's
+    // line is 420 twips high.
+    const double pie = (16838 - 1000) / 20.0, alto = 420 / 20.0;
+    for (int p = 1; p < paginas; ++p) {
+        SCOPED_TRACE(p + 1);
+        EXPECT_TRUE(std::any_of(palabras.begin(), palabras.end(),
+                                [&](const auto& w) { return w.page == p && w.text == "Núñez"; }))
+            << "the card's header names the pupil";
+        const std::vector<testsupport::PdfWord> cuerpo = testsupport::wordsBelow(palabras, p, "Calificación", pie);
+        ASSERT_FALSE(cuerpo.empty());
+        const auto suya = std::find_if(cuerpo.begin(), cuerpo.end(),
+                                       [](const testsupport::PdfWord& w) { return w.text == "Filosofía"; });
+        ASSERT_NE(suya, cuerpo.end()) << "the subject's name is on the page";
+        EXPECT_LT(suya->box.top(), cuerpo.front().box.top() + alto) << "in the page's first line";
+    }
+    const std::vector<testsupport::PdfWord> ultima = testsupport::wordsBelow(palabras, paginas - 1, "Calificación", pie);
+    EXPECT_TRUE(std::any_of(ultima.begin(), ultima.end(), [](const auto& w) { return w.text == "Final."; }))
+        << "the observation's end on the last page";
+    EXPECT_TRUE(std::any_of(ultima.begin(), ultima.end(), [](const auto& w) { return w.text == "Latín"; }))
+        << "the next subject after it";
+    EXPECT_EQ(testsupport::overlappingWords(palabras), QStringList());
 }
 
 // A primary card's lines: a line that hangs under another subject of the

@@ -7,6 +7,7 @@
 #include "PdfText.h"
 #include "cInformes.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include "fixtures/Ids.h"
@@ -226,6 +227,62 @@ TEST_F(InformeMateriasTest, APupilsObjectivesStayUnderHisName)
     for (int n = 2; n < largo; ++n)
         movido = movido || *paginasDe[n].begin() > *paginasDe[n - 1].rbegin();
     EXPECT_TRUE(movido);
+}
+
+// A pupil's observation longer than a page, in both report files: his line
+// runs on over the pages it needs, and every page it runs onto starts, under
+// the column headings, with his line again, so that the page says whose
+// text it is. Nothing is drawn over anything else.
+TEST_F(InformeMateriasTest, AnObservationThatRunsOnStartsEachPageWithItsPupilsLine)
+{
+    QString observacion;
+    for (int i = 1; observacion.size() < 7000; ++i)
+        observacion += QStringLiteral("Frase %1: progresa adecuadamente en la lectura comprensiva y la expresión "
+                                      "escrita. ").arg(i);
+    observacion += QStringLiteral("Final.");
+    const char* const alumnos[] = {"Alonso Vidal, Mario", "Zubiri Echeverría, Amaia", "Bravo Lago, Carmen"};
+    for (const char* archivo : {"Informe de Primaria por materias.rpt", "Informe de Primaria, ESO por materias Final.rpt"}) {
+        SCOPED_TRACE(archivo);
+        salida.documentos.clear();
+        informes::EjecucionInforme ejecucion;
+        plat::db::Connection& con = ejecucion.Conexion();
+        con.execute("INSERT INTO [Datos para Boletines] (IDBoletin, Nombre, Evaluacion) "
+                    "VALUES (1, 'Matemáticas', '1ª Evaluación')");
+        int fila = 0;
+        for (const char* alumno : alumnos) {
+            const QString nombre = QString::fromUtf8(alumno);
+            con.execute("INSERT INTO [Evaluacion Boletines] (IDEvaluacion, codEspecificarTipoMateria, codBoletin, "
+                        "Materia, Nota, NotaObservacion, LiteralValorActitud) VALUES (?, 1, 1, ?, 'Bien', ?, "
+                        "'Matemáticas')",
+                        {++fila, nombre, nombre.startsWith("Zubiri") ? observacion : QStringLiteral("Atento.")});
+        }
+        informes::cInformes().MostrarInforme(ejecucion, ruta(QStringLiteral("Informes/") + QString::fromUtf8(archivo)), 2);
+        ASSERT_FALSE(salida.documentos.empty());
+        const QString pdf = QDir(carpeta.path()).filePath("larga.pdf");
+        plat::report::writePdf(salida.documentos.back().documento, pdf);
+        const std::vector<testsupport::PdfWord> palabras = testsupport::pdfWords(pdf);
+        const int paginas = testsupport::pdfPages(pdf).count;
+        ASSERT_GE(paginas, 3) << "the observation runs over pages";
+
+        // The page footer starts 754 twips above the page's foot; a pupil's
+        // line is 400 twips high.
+        const double pie = (11906 - 754) / 20.0, alto = 400 / 20.0;
+        for (int p = 1; p < paginas; ++p) {
+            SCOPED_TRACE(p + 1);
+            const std::vector<testsupport::PdfWord> cuerpo = testsupport::wordsBelow(palabras, p, "Alumno/a", pie);
+            ASSERT_FALSE(cuerpo.empty());
+            const auto suyo = std::find_if(cuerpo.begin(), cuerpo.end(),
+                                           [](const testsupport::PdfWord& w) { return w.text == "Zubiri"; });
+            ASSERT_NE(suyo, cuerpo.end()) << "the pupil's name is on the page";
+            EXPECT_LT(suyo->box.top(), cuerpo.front().box.top() + alto) << "in the page's first line";
+        }
+        const std::vector<testsupport::PdfWord> ultima = testsupport::wordsBelow(palabras, paginas - 1, "Alumno/a", pie);
+        EXPECT_TRUE(std::any_of(ultima.begin(), ultima.end(), [](const auto& w) { return w.text == "Final."; }))
+            << "the observation's end on the last page";
+        EXPECT_TRUE(std::any_of(ultima.begin(), ultima.end(), [](const auto& w) { return w.text == "Bravo"; }))
+            << "the next pupil after it";
+        EXPECT_EQ(testsupport::overlappingWords(palabras), QStringList());
+    }
 }
 
 } // namespace
