@@ -514,6 +514,8 @@ private:
                     continue;
                 op.rect.setHeight(qMax(0, op.rect.height()));
                 op.text = lines.join(u'\n');
+                if (!op.rightToLeft.isEmpty())
+                    op.rightToLeft = op.rightToLeft.mid(qMax(first, 0), lines.size());
                 op.textTop += qMax(first, 0) * op.lineHeight + dy;
                 if (piece.pageNumber)
                     m_pageNumbers.push_back({int(m_doc.pages.size()) - 1, int(ops.size()), piece.op.text});
@@ -601,6 +603,7 @@ private:
     static void setFitted(DrawOp& op, const Fit& fit, int top, int height)
     {
         op.text = fit.text;
+        op.rightToLeft = fit.rightToLeft;
         op.shrink = fit.shrink;
         op.lineHeight = fit.lineHeight;
         op.textTop = top + (height - fit.height()) / 2;
