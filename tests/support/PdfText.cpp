@@ -114,6 +114,26 @@ std::vector<PdfWord> wordsBelow(const std::vector<PdfWord>& words, int page, con
     return below;
 }
 
+bool hasWord(const std::vector<PdfWord>& words, int page, const QString& text)
+{
+    return std::any_of(words.begin(), words.end(), [&](const PdfWord& w) { return w.page == page && w.text == text; });
+}
+
+QStringList pagesNotStartingWith(const std::vector<PdfWord>& words, int pages, const QString& heading, double bottom,
+                                 double lineHeight, const QString& word)
+{
+    QStringList without;
+    for (int page = 1; page < pages; ++page) {
+        const std::vector<PdfWord> body = wordsBelow(words, page, heading, bottom);
+        const bool starts = std::any_of(body.begin(), body.end(), [&](const PdfWord& w) {
+            return w.text == word && w.box.top() < body.front().box.top() + lineHeight;
+        });
+        if (!starts)
+            without << QStringLiteral("page %1").arg(page + 1);
+    }
+    return without;
+}
+
 ::testing::AssertionResult matchesExpected(const QString& text, const QString& expectedPath)
 {
     QFile file(expectedPath);

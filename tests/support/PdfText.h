@@ -41,6 +41,15 @@ QStringList overlappingWords(const std::vector<PdfWord>& words);
 // starts), from the top down and, at one height, from the left.
 std::vector<PdfWord> wordsBelow(const std::vector<PdfWord>& words, int page, const QString& heading, double bottom);
 
+// Whether the page holds the word.
+bool hasWord(const std::vector<PdfWord>& words, int page, const QString& text);
+
+// For a line that runs on over pages: the pages after the first (of pages)
+// whose words below heading and above bottom (as wordsBelow) do not start
+// with a line, lineHeight points high, that holds the word, as "page n".
+QStringList pagesNotStartingWith(const std::vector<PdfWord>& words, int pages, const QString& heading, double bottom,
+                                 double lineHeight, const QString& word);
+
 // Compares text with the file at expectedPath; when they differ, the text
 // is written beside the build as "<expected file name>.actual" for review.
 ::testing::AssertionResult matchesExpected(const QString& text, const QString& expectedPath);

@@ -103,6 +103,16 @@ protected:
         return ruta;
     }
 
+    // Lays out a report of one row, whose text prints in the box.
+    bool maquetar(const Caja& caja, const QString& texto)
+    {
+        db.execute("DELETE FROM Textos");
+        db.execute("INSERT INTO Textos VALUES (?)", {texto});
+        engine.reset();
+        engine.setReportFileName(plantilla(caja));
+        return engine.render(db);
+    }
+
     ReportEngine engine;
 };
 
@@ -130,11 +140,7 @@ TEST_F(FittingTest, EveryWordIsDrawnInsideItsBoxOrEndsWithAnEllipsis)
     for (const Caja& caja : cajas) {
         for (const auto& [clave, texto] : textos) {
             SCOPED_TRACE(std::string(caja.nombre) + " × " + clave.toStdString());
-            db.execute("DELETE FROM Textos");
-            db.execute("INSERT INTO Textos VALUES (?)", {texto});
-            engine.reset();
-            engine.setReportFileName(plantilla(caja));
-            ASSERT_TRUE(engine.render(db)) << engine.lastErrorString().toStdString();
+            ASSERT_TRUE(maquetar(caja, texto)) << engine.lastErrorString().toStdString();
             const Document& d = engine.document();
             writePdf(d, path("texto.pdf"));
             const std::vector<testsupport::PdfWord> palabras = testsupport::pdfWords(path("texto.pdf"));
@@ -301,11 +307,7 @@ TEST_F(FittingTest, AWrappedLineKeepsItsParagraphsDirection)
         const int ancho = qCeil(medida.horizontalAdvance(primera)) + 2 * TextPadding + 10;
         ASSERT_GT(medida.horizontalAdvance(primera + u' ' + resto.section(u' ', 0, 0)), ancho - 2 * TextPadding);
         const Caja caja{"direccion", ancho, 300, fuente.points, true};
-        db.execute("DELETE FROM Textos");
-        db.execute("INSERT INTO Textos VALUES (?)", {texto});
-        engine.reset();
-        engine.setReportFileName(plantilla(caja));
-        ASSERT_TRUE(engine.render(db)) << engine.lastErrorString().toStdString();
+        ASSERT_TRUE(maquetar(caja, texto)) << engine.lastErrorString().toStdString();
         const Document& d = engine.document();
         const DrawOp* op = nullptr;
         for (const DrawOp& o : d.pages.at(0).ops)

@@ -11,8 +11,6 @@
 
 #include <QTemporaryDir>
 
-#include <algorithm>
-
 namespace {
 
 namespace ids = fixtures::ids;
@@ -133,33 +131,19 @@ TEST_F(InformeBoletinesTest, AnObservationThatRunsOnStartsEachPageWithItsSubject
                     {++fila, QString::fromUtf8(materia),
                      QByteArray(materia) == "Filosofía" ? observacion : QStringLiteral("Atenta.")});
     informes::cInformes().MostrarInforme(ejecucion, ruta("Informes/70-84 Boletin de Bachillerato y COU.rpt"), 2);
-    ASSERT_FALSE(salida.documentos.empty());
-    const QString pdf = QDir(carpeta.path()).filePath("larga.pdf");
-    plat::report::writePdf(salida.documentos.back().documento, pdf);
-    const std::vector<testsupport::PdfWord> palabras = testsupport::pdfWords(pdf);
-    const int paginas = testsupport::pdfPages(pdf).count;
+    int paginas = 0;
+    const std::vector<testsupport::PdfWord> palabras = PalabrasPdf(paginas);
     ASSERT_GE(paginas, 3) << "the observation runs over pages";
 
+    for (int p = 0; p < paginas; ++p)
+        EXPECT_TRUE(testsupport::hasWord(palabras, p, "Núñez")) << "the card's header names the pupil, page " << p + 1;
     // The page footer starts 1000 twips above the page's foot; a subject's
     // line is 420 twips high.
-    const double pie = (16838 - 1000) / 20.0, alto = 420 / 20.0;
-    for (int p = 1; p < paginas; ++p) {
-        SCOPED_TRACE(p + 1);
-        EXPECT_TRUE(std::any_of(palabras.begin(), palabras.end(),
-                                [&](const auto& w) { return w.page == p && w.text == "Núñez"; }))
-            << "the card's header names the pupil";
-        const std::vector<testsupport::PdfWord> cuerpo = testsupport::wordsBelow(palabras, p, "Calificación", pie);
-        ASSERT_FALSE(cuerpo.empty());
-        const auto suya = std::find_if(cuerpo.begin(), cuerpo.end(),
-                                       [](const testsupport::PdfWord& w) { return w.text == "Filosofía"; });
-        ASSERT_NE(suya, cuerpo.end()) << "the subject's name is on the page";
-        EXPECT_LT(suya->box.top(), cuerpo.front().box.top() + alto) << "in the page's first line";
-    }
-    const std::vector<testsupport::PdfWord> ultima = testsupport::wordsBelow(palabras, paginas - 1, "Calificación", pie);
-    EXPECT_TRUE(std::any_of(ultima.begin(), ultima.end(), [](const auto& w) { return w.text == "Final."; }))
-        << "the observation's end on the last page";
-    EXPECT_TRUE(std::any_of(ultima.begin(), ultima.end(), [](const auto& w) { return w.text == "Latín"; }))
-        << "the next subject after it";
+    EXPECT_EQ(testsupport::pagesNotStartingWith(palabras, paginas, "Calificación", (16838 - 1000) / 20.0, 420 / 20.0,
+                                                "Filosofía"),
+              QStringList());
+    EXPECT_TRUE(testsupport::hasWord(palabras, paginas - 1, "Final.")) << "the observation's end on the last page";
+    EXPECT_TRUE(testsupport::hasWord(palabras, paginas - 1, "Latín")) << "the next subject after it";
     EXPECT_EQ(testsupport::overlappingWords(palabras), QStringList());
 }
 

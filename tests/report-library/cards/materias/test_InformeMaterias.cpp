@@ -7,7 +7,6 @@
 #include "PdfText.h"
 #include "cInformes.h"
 
-#include <algorithm>
 #include <map>
 #include <set>
 #include "fixtures/Ids.h"
@@ -257,30 +256,17 @@ TEST_F(InformeMateriasTest, AnObservationThatRunsOnStartsEachPageWithItsPupilsLi
                         {++fila, nombre, nombre.startsWith("Zubiri") ? observacion : QStringLiteral("Atento.")});
         }
         informes::cInformes().MostrarInforme(ejecucion, ruta(QStringLiteral("Informes/") + QString::fromUtf8(archivo)), 2);
-        ASSERT_FALSE(salida.documentos.empty());
-        const QString pdf = QDir(carpeta.path()).filePath("larga.pdf");
-        plat::report::writePdf(salida.documentos.back().documento, pdf);
-        const std::vector<testsupport::PdfWord> palabras = testsupport::pdfWords(pdf);
-        const int paginas = testsupport::pdfPages(pdf).count;
+        int paginas = 0;
+        const std::vector<testsupport::PdfWord> palabras = PalabrasPdf(paginas);
         ASSERT_GE(paginas, 3) << "the observation runs over pages";
 
         // The page footer starts 754 twips above the page's foot; a pupil's
         // line is 400 twips high.
-        const double pie = (11906 - 754) / 20.0, alto = 400 / 20.0;
-        for (int p = 1; p < paginas; ++p) {
-            SCOPED_TRACE(p + 1);
-            const std::vector<testsupport::PdfWord> cuerpo = testsupport::wordsBelow(palabras, p, "Alumno/a", pie);
-            ASSERT_FALSE(cuerpo.empty());
-            const auto suyo = std::find_if(cuerpo.begin(), cuerpo.end(),
-                                           [](const testsupport::PdfWord& w) { return w.text == "Zubiri"; });
-            ASSERT_NE(suyo, cuerpo.end()) << "the pupil's name is on the page";
-            EXPECT_LT(suyo->box.top(), cuerpo.front().box.top() + alto) << "in the page's first line";
-        }
-        const std::vector<testsupport::PdfWord> ultima = testsupport::wordsBelow(palabras, paginas - 1, "Alumno/a", pie);
-        EXPECT_TRUE(std::any_of(ultima.begin(), ultima.end(), [](const auto& w) { return w.text == "Final."; }))
-            << "the observation's end on the last page";
-        EXPECT_TRUE(std::any_of(ultima.begin(), ultima.end(), [](const auto& w) { return w.text == "Bravo"; }))
-            << "the next pupil after it";
+        EXPECT_EQ(testsupport::pagesNotStartingWith(palabras, paginas, "Alumno/a", (11906 - 754) / 20.0, 400 / 20.0,
+                                                    "Zubiri"),
+                  QStringList());
+        EXPECT_TRUE(testsupport::hasWord(palabras, paginas - 1, "Final.")) << "the observation's end on the last page";
+        EXPECT_TRUE(testsupport::hasWord(palabras, paginas - 1, "Bravo")) << "the next pupil after it";
         EXPECT_EQ(testsupport::overlappingWords(palabras), QStringList());
     }
 }
