@@ -103,16 +103,25 @@ void frmQIResumenEvaluacion::Cargar()
         }
         m_ui->tabResumen->setCurrentIndex(0);
         CargarCombo(m_ui->cboResumen_0, rs, QStringLiteral("Nombre"), QStringLiteral("IDTIPOENSENANZA"));
-        if (m_ui->cboResumen_0->count() > 0)
-            cboResumen_Click(0);
+        // The window opens offering the report whatever the cascade found,
+        // as long as it has a publication to build from.
+        if (m_ui->cboResumen_0->count() > 0 && Elegir(0)) {
+            m_informePosible = conPublicacion().isOpen();
+            HabilitarControles(true);
+        }
     };
     Atrapar(cargar, [this] { Restaurar(); }, ErrorResumen);
 }
 
 void frmQIResumenEvaluacion::cboResumen_Click(int index)
 {
+    Elegir(index);
+}
+
+bool frmQIResumenEvaluacion::Elegir(int index)
+{
     if (index == 4)
-        return;
+        return true;
     if (index != 3)
         HabilitarControles(false);
     const auto elegir = [this, index] {
@@ -123,10 +132,11 @@ void frmQIResumenEvaluacion::cboResumen_Click(int index)
         default: ElegirEvaluacion(m_ui->cboResumen_3->currentIndex()); break;
         }
     };
-    if (Atrapar(elegir, [this] { Restaurar(); }, ErrorResumen)) {
-        m_informePosible = InformePosible();
-        HabilitarControles(true);
-    }
+    if (!Atrapar(elegir, [this] { Restaurar(); }, ErrorResumen))
+        return false;
+    m_informePosible = InformePosible();
+    HabilitarControles(true);
+    return true;
 }
 
 void frmQIResumenEvaluacion::ElegirTipo()
@@ -134,25 +144,29 @@ void frmQIResumenEvaluacion::ElegirTipo()
     LimpiarCombos(1, 4);
     const qint32 tipo = Elegido(m_ui->cboResumen_0).value_or(0);
     m_ui->chkSoloMaterias->setEnabled(tipo < 3);
-    if (tipo <= 0)
-        return;
-    plat::db::Recordset rs = CursosUsuario(conBrumel(), objConfiguracion().IDUsuarioBrumel(), tipo);
-    CargarCombo(m_ui->cboResumen_1, rs, QStringLiteral("Descripcion"), QStringLiteral("IDCurso"));
+    // A type of 0 or less has no courses of its own.
+    if (tipo > 0) {
+        plat::db::Recordset rs = CursosUsuario(conBrumel(), objConfiguracion().IDUsuarioBrumel(), tipo);
+        CargarCombo(m_ui->cboResumen_1, rs, QStringLiteral("Descripcion"), QStringLiteral("IDCurso"));
+    }
     if (m_ui->cboResumen_1->count() > 0)
         ElegirCurso();
+    else
+        CargarEvaluaciones();
 }
 
 void frmQIResumenEvaluacion::ElegirCurso()
 {
     LimpiarCombos(2, 4);
-    const std::optional<qint32> curso = Elegido(m_ui->cboResumen_1);
-    if (!curso)
-        return;
-    plat::db::Recordset rs = SeccionesUsuario(conBrumel(), objConfiguracion().IDUsuarioBrumel(),
-                                              Elegido(m_ui->cboResumen_0).value_or(0), *curso);
-    CargarCombo(m_ui->cboResumen_2, rs, QStringLiteral("Descripcion"), QStringLiteral("IDSeccion"));
+    if (const std::optional<qint32> curso = Elegido(m_ui->cboResumen_1)) {
+        plat::db::Recordset rs = SeccionesUsuario(conBrumel(), objConfiguracion().IDUsuarioBrumel(),
+                                                  Elegido(m_ui->cboResumen_0).value_or(0), *curso);
+        CargarCombo(m_ui->cboResumen_2, rs, QStringLiteral("Descripcion"), QStringLiteral("IDSeccion"));
+    }
     if (m_ui->cboResumen_2->count() > 0)
         ElegirSeccion();
+    else
+        CargarEvaluaciones();
 }
 
 void frmQIResumenEvaluacion::ElegirSeccion()
@@ -162,14 +176,20 @@ void frmQIResumenEvaluacion::ElegirSeccion()
 }
 
 // The section's evaluations, each with the file of the latest publication
-// that holds it; choosing the first connects that file.
+// that holds it; choosing the first connects that file and reads the
+// options from it. Where the cascade stopped before a section, or the
+// section has no evaluation, the list stays empty, so no report can be
+// asked for, and the options are read from the publication still
+// connected.
 void frmQIResumenEvaluacion::CargarEvaluaciones()
 {
     QComboBox* combo = m_ui->cboResumen_3;
     combo->setEnabled(true);
     const std::optional<qint32> seccion = Elegido(m_ui->cboResumen_2);
-    if (!seccion)
+    if (!seccion) {
+        LeerEstadoPublicacion();
         return;
+    }
     FiltroEvaluaciones filtro;
     filtro.idUsuarioBrumel = objConfiguracion().IDUsuarioBrumel();
     filtro.idTipoEnsenanza = Elegido(m_ui->cboResumen_0).value_or(0);
@@ -180,6 +200,7 @@ void frmQIResumenEvaluacion::CargarEvaluaciones()
     combo->clear();
     if (rs.recordCount() <= 0) {
         combo->setEnabled(false);
+        LeerEstadoPublicacion();
         return;
     }
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
@@ -243,8 +264,11 @@ void frmQIResumenEvaluacion::LeerEstadoPublicacion()
                                     "ORDER BY Seccion.Seguimiento ASC")
                          .arg(ConsultaSecciones(eleccion, tipos)));
     const bool seguimiento = !rs.eof() && Id(rs.value(QStringLiteral("Seguimiento"))) != 0;
-    m_ui->chkRecuperacion->setEnabled(seguimiento && !m_objetivos);
-    if (!m_ui->chkRecuperacion->isEnabled())
+    // Its own flag: during the cascade its page is disabled, and with it
+    // the box, whatever the box's own flag says.
+    const bool recuperacion = seguimiento && !m_objetivos;
+    m_ui->chkRecuperacion->setEnabled(recuperacion);
+    if (!recuperacion)
         m_ui->chkRecuperacion->setChecked(false);
 
     LimpiarCombos(4, 4);
@@ -323,20 +347,15 @@ void frmQIResumenEvaluacion::Restaurar()
     HabilitarControles(true);
 }
 
-// A type of 0 or less stands for all the teacher's types: it has no course
-// or evaluation of its own, and its summary is built from the publication
-// already connected, so it needs one.
+// The cascade found an evaluation and has its publication open. A type
+// of 0 or less has none: the report is offered for it only when the window
+// opens on it (Cargar).
 bool frmQIResumenEvaluacion::InformePosible() const
 {
-    const std::optional<qint32> tipo = Elegido(m_ui->cboResumen_0);
-    if (!tipo)
-        return false;
-    const plat::db::Connection& con = conPublicacion();
-    if (*tipo <= 0)
-        return con.isOpen();
     const std::optional<qint32> evaluacion = Elegido(m_ui->cboResumen_3);
     if (!evaluacion || !m_mapa.Contiene(*evaluacion))
         return false;
+    const plat::db::Connection& con = conPublicacion();
     return con.isOpen() && con.dataSource() == m_mapa.Ruta(*evaluacion);
 }
 
