@@ -709,8 +709,9 @@ TEST_F(GradeGridTest, TheWheelScrollsAndNeverChangesACell)
         turnWheel(*under, under->rect().center(), -2);
 
         EXPECT_EQ(grid->topRow() > 1, c.gridScrolls) << grid->topRow();
-        if (editor())
+        if (editor()) {
             EXPECT_EQ(editor()->currentText(), shown);
+        }
         if (list()) {
             EXPECT_EQ(list()->verticalScrollBar()->value() > listTop, c.listScrolls);
             EXPECT_EQ(list()->currentIndex().row(), highlighted);
