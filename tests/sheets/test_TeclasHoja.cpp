@@ -528,18 +528,13 @@ TEST_F(TeclasHojaTest, TheCurrentCellIsHighlightedOnlyWhileTheGridHasTheKeyboard
         ~Restaurar() { QApplication::setStyle(QStyleFactory::create(estilo)); }
     } restaurar{estilo};
 
-    struct Caso {
-        const char* nombre;
-        recorrido::CrearHoja crear;
-        int evaluacion;
-        QString entrada;
-    } casos[] = {
+    const recorrido::HojaEnEntrada casos[] = {
         {"by subject", crear<frmNotaMateria>, ids::evaluacion1, "Matemáticas"},
         {"by pupil", crear<frmNotaManual>, ids::evaluacion1, Lucia},
         {"final by pupil", crear<frmNotaManualFinal>, ids::evaluacionFinal, Lucia},
         {"pending by pupil", crear<frmNotaManualpte>, ids::evaluacion1, Pablo},
     };
-    for (const Caso& c : casos) {
+    for (const recorrido::HojaEnEntrada& c : casos) {
         SCOPED_TRACE(c.nombre);
         plat::grid::GradeGrid* notas = abrir(c.crear, c.evaluacion, [] {}, c.entrada);
         ASSERT_NE(notas, nullptr);
@@ -580,13 +575,10 @@ TEST_F(TeclasHojaTest, TheWheelOverTheTutorsControlsChangesNothing)
 {
     using Muescas = std::vector<std::pair<QWidget*, int>>; // control, notches
     struct Caso {
-        const char* nombre;
-        recorrido::CrearHoja crear;
-        int evaluacion;
-        QString entrada;
+        recorrido::HojaEnEntrada hoja;
         std::function<Muescas()> bajo; // in the order the wheel turns
     } casos[] = {
-        {"by pupil, the page \"Tutor\"", crear<frmNotaManual>, ids::evaluacion1, Lucia,
+        {{"by pupil, the page \"Tutor\"", crear<frmNotaManual>, ids::evaluacion1, Lucia},
          [&]() -> Muescas {
              hoja->findChild<QTabWidget*>("tabNotaManual")->setCurrentIndex(1);
              // The first value's box opened with F2, on "Adecuado"; the
@@ -599,19 +591,19 @@ TEST_F(TeclasHojaTest, TheWheelOverTheTutorsControlsChangesNothing)
                      {valores->view()->viewport(), 1},
                      {hoja->findChild<QComboBox*>("cboObservacion"), 1}};
          }},
-        {"final by pupil", crear<frmNotaManualFinal>, ids::evaluacionFinal, Lucia,
+        {{"final by pupil", crear<frmNotaManualFinal>, ids::evaluacionFinal, Lucia},
          [&]() -> Muescas {
              return {{hoja->findChild<QComboBox*>("cboObservacion"), -1},
                      {hoja->findChild<QCheckBox*>("chkPromocion"), -1}};
          }},
     };
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        abrir(c.crear, c.evaluacion, [] {}, c.entrada);
+        SCOPED_TRACE(c.hoja.nombre);
+        abrir(c.hoja.crear, c.hoja.evaluacion, [] {}, c.hoja.entrada);
         aceptar();
         const recorrido::Foto sinTocar = recorrido::foto(conNotas());
 
-        abrir(c.crear, c.evaluacion, [] {}, c.entrada);
+        abrir(c.hoja.crear, c.hoja.evaluacion, [] {}, c.hoja.entrada);
         for (const auto& [control, muescas] : c.bajo()) {
             ASSERT_NE(control, nullptr);
             ASSERT_TRUE(control->isVisible() && control->isEnabled()) << control->objectName().toStdString();
