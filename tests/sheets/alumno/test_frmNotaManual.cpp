@@ -685,19 +685,27 @@ TEST_F(frmNotaManualTest, ActivatingTheSheetAgainKeepsItsModel)
 
 // With the full-width option a column widens to its widest grade when a
 // cell is entered, and falls back when the teacher moves on without choosing.
+// The sheet opens on the first grade cell, entered already: the width kept
+// shows once another column's cell is entered.
 TEST_F(frmNotaManualTest, TheFullWidthOptionWidensTheColumnWhileACellIsEdited)
 {
     MostrarAnchoCompleto = true;
     ASSERT_TRUE(abrir(eleccion(ids::usuarioTutora)));
+    const auto cerrarLista = [&] {
+        if (QComboBox* l = lista(notas()))
+            QTest::keyClick(l->view(), Qt::Key_Escape);
+        QTest::qWait(20);
+    };
+    clic(notas(), 1, 4);
+    cerrarLista();
     const int antes = notas()->colWidth(1);
+
     clic(notas(), 2, 1);
     const QFontMetricsF m(hoja->font());
     const int esperado =
         int(std::lround(m.horizontalAdvance("No conseguido" + QString(12, ' ')) * 1440 / hoja->logicalDpiX()));
     EXPECT_EQ(notas()->colWidth(1), esperado);
-    if (QComboBox* l = lista(notas()))
-        QTest::keyClick(l->view(), Qt::Key_Escape);
-    QTest::qWait(20);
+    cerrarLista();
     clic(notas(), 1, 4);
     EXPECT_EQ(notas()->colWidth(1), antes);
 }
