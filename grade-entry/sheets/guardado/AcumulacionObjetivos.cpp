@@ -53,7 +53,7 @@ std::optional<int> AcumulacionObjetivos::SiguienteEvaluacion()
                            "NumEvaluacion WHERE IDNumEvaluacion=?) AND FINAL=0 AND IDNumEvaluacion IN (SELECT "
                            "CodNumEvaluacion FROM Seccion_NumEvaluacion WHERE CodSeccion=?) ORDER BY Orden"),
             {m_idEvaluacion, m_idSeccion});
-        m_siguiente = rs.recordCount() > 0 ? std::optional<int>(rs.value(QStringLiteral("IDNumEvaluacion")).toInt())
+        m_siguiente = rs.recordCount() > 0 ? std::optional<int>(rs.int32(QStringLiteral("IDNumEvaluacion")))
                                            : std::nullopt;
     }
     return *m_siguiente;
@@ -70,9 +70,11 @@ std::optional<int> AcumulacionObjetivos::DetalleEnSeccion(int idMateria)
                            "ORDER BY IDMateriaDetalles"),
             {m_idSeccion});
         for (; !rs.eof(); rs.moveNext()) {
-            const QVariant materia = rs.value(0);
-            if (!materia.isNull() && !m_detalles.contains(materia.toInt()))
-                m_detalles.insert(materia.toInt(), rs.value(1).toInt());
+            if (rs.value(0).isNull())
+                continue;
+            const int materia = rs.int32(0);
+            if (!m_detalles.contains(materia))
+                m_detalles.insert(materia, rs.int32(1));
         }
         m_detallesLeidos = true;
     }
@@ -107,7 +109,7 @@ void AcumulacionObjetivos::Acumular(int idAlumno, int idMateria, int idObjetivo)
                            "CodMateriaDetalles=?"),
             {idAlumno, m_idEvaluacion, *detalleObjetivo});
         if (rs.recordCount() > 0)
-            orden = rs.value(QStringLiteral("Orden")).toInt();
+            orden = rs.int16(QStringLiteral("Orden"));
     }
     if (!detalleMateria || !detalleObjetivo || !orden) {
         // The section lacks the subject or the objective: there is no row to copy.

@@ -255,12 +255,11 @@ void GuardadoNotas::LeerFilasGuardadas(const Coleccion<cAlumno>& alumnos)
                        "CodNumEvaluacion=? AND CodAlumno_MateriaDetalles IN (SELECT value FROM json_each(?))"),
         {m_eleccion.IDEvaluacion, QLatin1Char('[') + claves.join(QLatin1Char(',')) + QLatin1Char(']')});
     for (; !rs.eof(); rs.moveNext()) {
-        const int clave = rs.value(0).toInt();
+        const int clave = rs.int32(0);
         if (m_guardadas.contains(clave))
             continue; // the first row, as a look-up gives it
-        const QVariant estado = rs.value(1);
-        m_guardadas.insert(clave, EstadoFila{estado.isNull() ? std::nullopt : std::optional<int>(estado.toInt()),
-                                                 rs.value(2).toInt()});
+        m_guardadas.insert(clave, EstadoFila{rs.value(1).isNull() ? std::nullopt : std::optional<int>(rs.int32(1)),
+                                                 rs.int32(2)});
     }
 }
 

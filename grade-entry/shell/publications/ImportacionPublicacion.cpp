@@ -48,13 +48,13 @@ DatosPublicacion leerDatos(plat::db::Connection& publicacion, bool dialogo)
             .arg(dialogo ? QStringLiteral(", NumEvaluacion") : QString()));
     procesarEventos();
     DatosPublicacion d;
-    d.idUsuario = EnteroLeido(rs.value(QStringLiteral("IdUsuario")));
+    d.idUsuario = EnteroLeido(rs, QStringLiteral("IdUsuario"));
     d.login = TextoLeido(rs.value(QStringLiteral("Login")));
     d.contrasena = TextoLeido(rs.value(QStringLiteral("Contrasena")));
-    d.codCentro = EnteroLeido(rs.value(QStringLiteral("codCentro")));
+    d.codCentro = EnteroLeido(rs, QStringLiteral("codCentro"));
     d.nombreCentro = TextoLeido(rs.value(QStringLiteral("NombreCentro")));
     d.cursoEscolar = TextoLeido(rs.value(QStringLiteral("Nombre")));
-    d.codPublicacion = EnteroLeido(rs.value(QStringLiteral("codPublicacion")));
+    d.codPublicacion = EnteroLeido(rs, QStringLiteral("codPublicacion"));
 
     const QString deSecciones = QStringLiteral(
         "FROM Seccion, Seccion_NumEvaluacion, NumEvaluacion "
@@ -282,7 +282,7 @@ bool ImportacionPublicacion::Ejecucion::EsPropia()
     procesarEventos();
     if (rs.recordCount() > 0) {
         m_informe.centroDuplicado = true;
-        m_informe.idCentro = EnteroLeido(rs.value(QStringLiteral("IDCentro")));
+        m_informe.idCentro = EnteroLeido(rs, QStringLiteral("IDCentro"));
         m_nombreElegido = TextoLeido(rs.value(QStringLiteral("NombreCentro")));
     }
     return true;
@@ -329,7 +329,7 @@ void ImportacionPublicacion::Ejecucion::ReconciliarCentroYUsuario()
         {d.login, d.idUsuario, m_informe.idCentro});
     procesarEventos();
     if (rs.recordCount() > 0) {
-        m_idUsuario = EnteroLeido(rs.value(QStringLiteral("IdUsuario")));
+        m_idUsuario = EnteroLeido(rs, QStringLiteral("IdUsuario"));
         m_programa.execute(QStringLiteral("UPDATE Usuario SET Nombre=?, Contrasena=? WHERE IDUsuario=?"),
                            {d.login, d.contrasena, m_idUsuario});
     } else {
