@@ -10,9 +10,11 @@ namespace brumel {
 
 namespace {
 
-// The database layer reports SQLite's extended result codes: this one is a
-// primary key that is already taken.
+// The database layer reports SQLite's extended result codes: a primary key
+// that is already taken, and a row that a rule of the table's own
+// (UNIQUE) says is there already.
 constexpr int ErrClaveRepetida = 1555;
+constexpr int ErrValorRepetido = 2067;
 
 void AvisarErrorInsercion()
 {
@@ -22,6 +24,9 @@ void AvisarErrorInsercion()
 
 } // namespace
 
+// Every insertion says ABORT: a table whose definition resolves its
+// conflicts otherwise (REPLACE, IGNORE) would have the insertion delete
+// another row or be skipped without a word.
 template <class Valores>
 std::optional<int> AcumulacionObjetivos::Insertar(const char* tabla, const char* campo, const char* sql,
                                                    Valores valores)
@@ -36,6 +41,10 @@ std::optional<int> AcumulacionObjetivos::Insertar(const char* tabla, const char*
             // that ended it ends the save, and so does a publication file
             // put back under the connection, which the save deals with.
             if (!m_conexion.inTransaction() || e.fileMoved())
+                throw;
+            // The row clashes with one the publication holds: no other id
+            // helps, and leaving it out would lose the objective quietly.
+            if (e.number() == ErrValorRepetido)
                 throw;
             if (e.number() == ErrClaveRepetida && intento < MaxIntentos)
                 continue;
@@ -95,7 +104,7 @@ void AcumulacionObjetivos::Acumular(int idAlumno, int idMateria, int idObjetivo)
             {idAlumno, proxima});
         if (alumno.recordCount() > 0
             || Insertar("Alumno_NumEvaluacion", "IDAlumno_NumEvaluacion",
-                        "INSERT INTO Alumno_NumEvaluacion VALUES (?,?,?,0,0,0,0,-1)",
+                        "INSERT OR ABORT INTO Alumno_NumEvaluacion VALUES (?,?,?,0,0,0,0,-1)",
                         [&](int id) { return QVariantList{id, idAlumno, proxima}; }))
             m_conFila.insert(idAlumno);
     }
@@ -126,12 +135,12 @@ void AcumulacionObjetivos::Acumular(int idAlumno, int idMateria, int idObjetivo)
 
     const std::optional<int> fila =
         Insertar("Alumno_MateriaDetalles", "IDAlumno_MateriaDetalles",
-                 "INSERT INTO Alumno_MateriaDetalles VALUES (?,?,?,?,?,?,-1,-1,0)", [&](int id) {
+                 "INSERT OR ABORT INTO Alumno_MateriaDetalles VALUES (?,?,?,?,?,?,-1,-1,0)", [&](int id) {
                      return QVariantList{id, idAlumno, *detalleObjetivo, *detalleMateria, proxima, *orden};
                  });
     if (!fila)
         return; // a grade row would point to nothing
-    Insertar("Evaluacion", "IDEvaluacion", "INSERT INTO Evaluacion VALUES (?,?,?,0,0,0,0,0,0,0,0,0,0,0,0,-1)",
+    Insertar("Evaluacion", "IDEvaluacion", "INSERT OR ABORT INTO Evaluacion VALUES (?,?,?,0,0,0,0,0,0,0,0,0,0,0,0,-1)",
              [&](int id) { return QVariantList{id, *fila, proxima}; });
 }
 
