@@ -123,6 +123,7 @@ public:
     bool Descomprimir();
     void AbrirPublicacion();
     std::optional<QString> Rechazo();
+    void VaciarEstadisticas();
     void LeerDatos();
     bool EsPropia();
     bool ReemplazoAceptado();
@@ -174,6 +175,7 @@ ImportacionPublicacion::Informe ImportacionPublicacion::importar(const QString& 
             plat::sys::msgBox(*rechazo, plat::sys::Critical, Texto(100));
             return informe;
         }
+        importacion.VaciarEstadisticas();
         importacion.LeerDatos();
 
         // Every check runs before anything is written.
@@ -242,17 +244,26 @@ void ImportacionPublicacion::Ejecucion::AbrirPublicacion()
     m_publicacion.open();
 }
 
-// Tables and plain indexes only, and the tables that grade entry writes by
-// position in the order it writes them; otherwise what the teacher is told
-// of what was found.
+// Tables and plain indexes only, no generated column where the programs
+// write, and the tables that grade entry writes by position in the order
+// it writes them; otherwise what the teacher is told of what was found.
 std::optional<QString> ImportacionPublicacion::Ejecucion::Rechazo()
 {
     const QString archivo = m_funciones.NombreArchivoMDB(m_rutaElegida);
     if (const auto objeto = ObjetoNoAdmitidoEn(m_publicacion))
         return TextoObjetoNoAdmitido(archivo, *objeto);
+    if (const auto columna = ColumnaGeneradaEn(m_publicacion))
+        return TextoColumnaGenerada(archivo, *columna);
     if (const auto tabla = TablaConOtraDisposicion(m_publicacion))
         return TextoOtraDisposicion(archivo, *tabla);
     return std::nullopt;
+}
+
+// The copy keeps no planner statistics of the file's own: they would steer
+// the queries of every sheet.
+void ImportacionPublicacion::Ejecucion::VaciarEstadisticas()
+{
+    brumel::VaciarEstadisticas(m_publicacion);
 }
 
 // Whose the publication is, and its evaluation.

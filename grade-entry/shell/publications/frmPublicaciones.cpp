@@ -4,6 +4,7 @@
 #include "CarpetaImportacion.h"
 #include "EntregaInformes.h"
 #include "Errores.h"
+#include "EsquemaPublicacion.h"
 #include "ExportarPublicacion.h"
 #include "ImportacionPublicacion.h"
 #include "Ocupado.h"
@@ -166,6 +167,11 @@ bool frmPublicaciones::CargarPublicacion(plat::db::Recordset& registro)
         plat::db::Connection publicacion(denBrumel::instancia().conPublicacion().connectionString());
         cIFunciones().EstablecerRutaConexion(publicacion, ruta);
         publicacion.open();
+        // A copy imported before generated columns were refused keeps one
+        // only to be deleted: grades cannot be saved into it.
+        if (const auto columna = ColumnaGeneradaEn(publicacion))
+            throw ErrorPrograma(ErrFormatoNoAdmitido,
+                                TextoColumnaGenerada(QFileInfo(ruta).fileName(), *columna));
         plat::db::Recordset filas = FilasDePublicacion(publicacion, m_idUsuarioOriginal);
         procesarEventos();
         // The logged-in teacher's staff id, handed to the reports.
