@@ -57,7 +57,7 @@ void CargarCombo(QComboBox* combo, plat::db::Recordset& rs, const QString& texto
     if (rs.recordCount() <= 0)
         return;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        combo->addItem(rs.value(texto).toString(), Id(rs.value(clave)));
+        combo->addItem(rs.value(texto).toString(), Id(rs, clave));
     combo->setCurrentIndex(0);
 }
 
@@ -98,7 +98,7 @@ void frmQIResumenEvaluacion::Cargar()
 
         plat::db::Recordset rs = TiposEnsenanzaUsuario(conBrumel(), objConfiguracion().IDUsuarioBrumel());
         for (; !rs.eof(); rs.moveNext()) {
-            const qint32 tipo = Id(rs.value(QStringLiteral("IDTipoEnsenanza")));
+            const qint32 tipo = Id(rs, QStringLiteral("IDTipoEnsenanza"));
             (tipo == 1 || tipo == 2 ? m_tiposInfPri : m_tiposResto) << tipo;
         }
         m_ui->tabResumen->setCurrentIndex(0);
@@ -205,7 +205,7 @@ void frmQIResumenEvaluacion::CargarEvaluaciones()
     }
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
         combo->addItem(rs.value(QStringLiteral("Descripcion")).toString(),
-                       Id(rs.value(QStringLiteral("IDNumEvaluacion"))));
+                       Id(rs, QStringLiteral("IDNumEvaluacion")));
     combo->setCurrentIndex(0);
     ElegirEvaluacion(0);
 }
@@ -256,14 +256,14 @@ void frmQIResumenEvaluacion::LeerEstadoPublicacion()
         return;
     plat::db::Recordset rs =
         con.execute(QStringLiteral("SELECT Objetivos FROM Sistemacalificacion WHERE CodTipoEnsenanza=3"));
-    m_objetivos = !rs.eof() && Id(rs.value(QStringLiteral("Objetivos"))) != 0;
+    m_objetivos = !rs.eof() && Id(rs, QStringLiteral("Objetivos")) != 0;
 
     const EleccionResumen eleccion = Eleccion();
     const ListaIds tipos = eleccion.tipo ? ListaIds{*eleccion.tipo} : m_tiposInfPri + m_tiposResto;
     rs = con.execute(QStringLiteral("SELECT DISTINCT Seccion.Seguimiento FROM Seccion WHERE Seccion.IDSeccion IN(%1) "
                                     "ORDER BY Seccion.Seguimiento ASC")
                          .arg(ConsultaSecciones(eleccion, tipos)));
-    const bool seguimiento = !rs.eof() && Id(rs.value(QStringLiteral("Seguimiento"))) != 0;
+    const bool seguimiento = !rs.eof() && Id(rs, QStringLiteral("Seguimiento")) != 0;
     // Its own flag: during the cascade its page is disabled, and with it
     // the box, whatever the box's own flag says.
     const bool recuperacion = seguimiento && !m_objetivos;
@@ -301,7 +301,7 @@ void frmQIResumenEvaluacion::CargarComboProfesores(plat::db::Recordset& rs)
     qint32 tutor = 0;
     rs.setFilter(QStringLiteral("TUTOR=-1"));
     if (!rs.eof()) {
-        tutor = Id(rs.value(QStringLiteral("IDPersonal")));
+        tutor = Id(rs, QStringLiteral("IDPersonal"));
         modo = 1;
         rs.setFilter(QStringLiteral("IDPERSONAL=%1 AND TUTOR=0").arg(tutor));
         if (!rs.eof())
@@ -310,8 +310,8 @@ void frmQIResumenEvaluacion::CargarComboProfesores(plat::db::Recordset& rs)
     rs.setFilter(QString());
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const QVariant texto = rs.value(QStringLiteral("Profesor"));
-        const qint32 id = Id(rs.value(QStringLiteral("IDPersonal")));
-        const bool esFilaTutor = Id(rs.value(QStringLiteral("Tutor"))) != 0;
+        const qint32 id = Id(rs, QStringLiteral("IDPersonal"));
+        const bool esFilaTutor = Id(rs, QStringLiteral("Tutor")) != 0;
         if (modo == 1 && esFilaTutor)
             continue;
         if (modo == 2 && esFilaTutor)

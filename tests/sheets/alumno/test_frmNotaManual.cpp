@@ -8,6 +8,7 @@
 #include "ui_frmNotaManual.h"
 
 #include "fixtures/Folders.h"
+#include "fixtures/SqlScript.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -581,6 +582,32 @@ TEST_F(frmNotaManualTest, ARuleOfThePublicationThatASaveBreaksLosesNothing)
     EXPECT_NE(leer("SELECT Ausencias FROM Alumno_NumEvaluacion WHERE CodAlumno=? AND CodNumEvaluacion=1",
                    {ids::alumnoSean}).toInt(), 6);
     EXPECT_EQ(notas()->textMatrix(1, 1), "NT") << "the edits stay";
+}
+
+// A table whose rule resolves a clash by deleting the row already there
+// (UNIQUE ... ON CONFLICT REPLACE) does not make a save without a single
+// edit delete the section's grade rows: the clash fails in Spanish, naming
+// the file, nothing is written and the sheet stays open.
+TEST_F(frmNotaManualTest, ARuleThatWouldReplaceRowsFailsTheSaveAndDeletesNothing)
+{
+    sql("UPDATE Evaluacion SET CodNotaObservacion=NULL");
+    fixtures::redefineTable(conNotas(), "Evaluacion", [](QString tabla) {
+        return tabla.insert(tabla.lastIndexOf(')'), ", UNIQUE (CodNumEvaluacion, CodNotaObservacion) ON CONFLICT REPLACE");
+    });
+    const int filas = contar("Evaluacion WHERE CodNumEvaluacion=1");
+    publicaciones = std::make_unique<frmPublicaciones>();
+    ASSERT_TRUE(abrir(eleccion(ids::usuarioTutora)));
+
+    QTest::mouseClick(ui().cmdAceptar, Qt::LeftButton);
+    ASSERT_EQ(script.messages.size(), 1u);
+    EXPECT_EQ(script.messages[0].text,
+              QString("Error 2067: La base de datos '%1' no admite el cambio: ya hay una fila con el mismo valor en "
+                      "'Evaluacion.CodNumEvaluacion, Evaluacion.CodNotaObservacion'.")
+                  .arg(QFileInfo(conNotas().dataSource()).absoluteFilePath()));
+    EXPECT_TRUE(hoja->isVisible());
+    EXPECT_FALSE(publicaciones->Modificado());
+    EXPECT_EQ(contar("Evaluacion WHERE CodNumEvaluacion=1"), filas);
+    EXPECT_EQ(contar("Evaluacion WHERE CodNotaObservacion IS NOT NULL"), 0);
 }
 
 // "&Cancelar" and Esc close without writing anything.

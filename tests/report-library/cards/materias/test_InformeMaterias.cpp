@@ -7,6 +7,8 @@
 #include "PdfText.h"
 #include "cInformes.h"
 
+#include <QFileInfo>
+
 #include <map>
 #include <set>
 #include "fixtures/Ids.h"
@@ -136,7 +138,10 @@ TEST_F(InformeMateriasTest, WithoutAReportTellsWhyOnce)
              // On the library's own connection: a trigger of the file never fires.
              conInformes().execute("CREATE TEMP TRIGGER lleno BEFORE INSERT ON [Evaluacion Boletines] "
                                    "WHEN NEW.IDEvaluacion=6 BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
-         }, Primaria(ids::evaluacion1), FinInforme::Fallido, "Error 1811: disco lleno", plat::sys::Critical},
+         }, Primaria(ids::evaluacion1), FinInforme::Fallido,
+         QString("Error 1811: La base de datos '%1' no admite el cambio: lo impide una regla suya (disco lleno).")
+             .arg(QFileInfo(conInformes().dataSource()).absoluteFilePath()),
+         plat::sys::Critical},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
