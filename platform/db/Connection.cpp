@@ -246,7 +246,7 @@ Recordset Connection::run(const QString& sql, const QVariantList& params, bool r
     // Made only when thrown: building an error costs more than running a
     // short statement.
     const auto notReading = [] {
-        return DbError(SQLITE_READONLY, QStringLiteral("Only a statement that reads is allowed here."));
+        return DbError(SQLITE_READONLY, QStringLiteral("Aquí solo se admite una instrucción que lea datos."));
     };
     std::optional<StatementLease> lease;
     if (readOnly) {
@@ -269,9 +269,10 @@ Recordset Connection::run(const QString& sql, const QVariantList& params, bool r
 
     const int expected = sqlite3_bind_parameter_count(statement);
     if (params.size() != expected)
-        throw DbError(SQLITE_RANGE, QStringLiteral("The statement takes %1 values; %2 were given.")
-                                        .arg(expected)
-                                        .arg(params.size()));
+        throw DbError(SQLITE_RANGE,
+                      QStringLiteral("Número de valores incorrecto: la instrucción espera %1 y se le han dado %2.")
+                          .arg(expected)
+                          .arg(params.size()));
     for (int i = 0; i < expected; ++i)
         if (int rc = bindValue(statement, i + 1, params[i]); rc != SQLITE_OK)
             fail(rc);

@@ -221,6 +221,7 @@ TEST_F(frmPublicacionesTest, ADamagedPublicationHasOneRowFromWhichItCanOnlyBeDel
     struct Caso {
         const char* nombre;
         std::function<void(const QString& bd)> danar;
+        QString error; // what the message says after "Error ", when the case fixes it
     } casos[] = {
         {"its file is missing", [](const QString& bd) { QFile::remove(bd); }},
         {"its file is no database",
@@ -236,6 +237,16 @@ TEST_F(frmPublicacionesTest, ADamagedPublicationHasOneRowFromWhichItCanOnlyBeDel
              c.execute("DELETE FROM Seccion_NumEvaluacion");
              c.execute("DELETE FROM AlumnoPte_MatDet");
          }},
+        // Imported before such columns were refused: no grade could be saved into it.
+        {"a table the program writes has a generated column",
+         [](const QString& bd) {
+             Connection c("Data Source=" + bd + ";");
+             c.open();
+             fixtures::redefineTable(c, "Evaluacion", [](QString sql) {
+                 return sql.replace("CodNota INTEGER,", "CodNota INTEGER AS (CodNotaR) VIRTUAL, Relleno INTEGER,");
+             });
+         },
+         "3343: " + Texto(4960).arg("PUB2.mdb", "Evaluacion", "CodNota")},
     };
     std::vector<brumel::FilaNotas> abiertas;
     brumel::InstalarIntroduccionNotas([&](const brumel::FilaNotas& f) { abiertas.push_back(f); });
@@ -250,7 +261,7 @@ TEST_F(frmPublicacionesTest, ADamagedPublicationHasOneRowFromWhichItCanOnlyBeDel
         auto v = abrir();
         ASSERT_EQ(script.messages.size(), 1u);
         EXPECT_TRUE(script.messages[0].text.startsWith(
-            Texto(4922).arg(QDir::toNativeSeparators(importada("PUB2.mdb"))) + "\n" + Texto(500) + " "))
+            Texto(4922).arg(QDir::toNativeSeparators(importada("PUB2.mdb"))) + "\n" + Texto(500) + " " + c.error))
             << script.messages[0].text.toStdString();
         EXPECT_EQ(script.messages[0].icon(), int(plat::sys::Critical));
         std::set<QString> esperadas = filasDemo(buena);

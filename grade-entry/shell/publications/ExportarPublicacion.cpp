@@ -73,7 +73,9 @@ bool ExportarPublicacion::MarcarExportar(const QString& cadena, bool valor)
     try {
         plat::db::Connection conexion(cadena);
         conexion.open();
-        conexion.execute(QStringLiteral("UPDATE Centro_Usuario SET Exportar=?"), {valor ? -1 : 0});
+        // ABORT whatever the table's definition says: a UNIQUE rule of its own
+        // that resolved a clash by REPLACE would drop the teacher's row.
+        conexion.execute(QStringLiteral("UPDATE OR ABORT Centro_Usuario SET Exportar=?"), {valor ? -1 : 0});
         QCoreApplication::processEvents();
         conexion.close();
         return true;

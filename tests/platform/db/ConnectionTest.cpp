@@ -1,4 +1,5 @@
 #include "DbTestSupport.h"
+#include "db/SqliteError.h"
 
 #include "NombresRaros.h"
 
@@ -247,11 +248,11 @@ TEST_F(ConnectionTest, ErrorsKeepSqliteCodesAndMessages)
          "ya hay una fila con el mismo valor en 'Usuario.Nombre'"},
         {"INSERT INTO Usuario VALUES (1, 'Eva')", {}, SQLITE_CONSTRAINT_PRIMARYKEY,
          "ya hay una fila con la misma clave en 'Usuario.Id'"},
-        {"SELECT * FROM Usuario WHERE Id = ?", {}, SQLITE_RANGE, "1 values; 0"},
-        {"SELECT * FROM Usuario WHERE Id = ?", {1, 2}, SQLITE_RANGE, "1 values; 2"},
+        {"SELECT * FROM Usuario WHERE Id = ?", {}, SQLITE_RANGE, "espera 1 y se le han dado 0"},
+        {"SELECT * FROM Usuario WHERE Id = ?", {1, 2}, SQLITE_RANGE, "espera 1 y se le han dado 2"},
         {"INSERT INTO Usuario VALUES (3, 'Eva'); INSERT INTO Usuario VALUES (4, 'Luz')", {}, SQLITE_MISUSE,
-         "more than one statement"},
-        {"  -- nothing\n", {}, SQLITE_MISUSE, "no statement"},
+         "más de una instrucción"},
+        {"  -- nothing\n", {}, SQLITE_MISUSE, "ninguna instrucción"},
     };
     for (const auto& c : cases) {
         try {
@@ -275,6 +276,7 @@ TEST_F(ConnectionTest, WhatAFileHoldsIsDescribedInSpanishNamingTheFile)
     auto db = makeDatabase("Pub.mdb", {"CREATE TABLE Evaluacion (Id INTEGER PRIMARY KEY, CodNota INTEGER NOT NULL "
                                        "CHECK (CodNota >= 0), Marca INTEGER, CONSTRAINT sin_marca CHECK (Marca <> 5))",
                                        "CREATE TABLE Estricta (Id INTEGER) STRICT",
+                                       "CREATE TABLE Calculada (Id INTEGER, Doble INTEGER AS (Id * 2))",
                                        "CREATE VIEW Vista AS SELECT Id FROM Evaluacion",
                                        "INSERT INTO Evaluacion VALUES (1, 0, 0)"});
     const QString file = path("Pub.mdb");
@@ -301,6 +303,11 @@ TEST_F(ConnectionTest, WhatAFileHoldsIsDescribedInSpanishNamingTheFile)
          "La base de datos '" + file + "' no admite el cambio: la columna 'Evaluacion.CodNota' no puede quedar vacía."},
         {"INSERT INTO Estricta VALUES ('x')", SQLITE_CONSTRAINT_DATATYPE,
          "La base de datos '" + file + "' no admite el cambio: la columna 'Estricta.Id' no admite ese tipo de valor."},
+        {"UPDATE Calculada SET Doble=1", SQLITE_ERROR,
+         "La columna 'Doble' de la base de datos '" + file
+             + "' se calcula a partir de otras (es una columna generada), y el programa no puede escribir en ella."},
+        {"SELEC 1", SQLITE_ERROR,
+         "La base de datos '" + file + "' no admite la instrucción (near \"SELEC\": syntax error)."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);
@@ -361,6 +368,32 @@ TEST_F(ConnectionTest, WhatAFileHoldsIsDescribedInSpanishNamingTheFile)
         EXPECT_EQ(e.number(), SQLITE_NOTADB);
         EXPECT_EQ(e.description(), "El archivo '" + path("Vacia.mdb") + "' no es una base de datos o está dañado.");
     }
+}
+
+// Every result code of SQLite, and every kind of constraint, has its own
+// description in Spanish that names the file: none reaches the teacher in
+// SQLite's generic English words.
+TEST(DbErrorTest, EverySqliteErrorHasASpanishDescriptionNamingTheFile)
+{
+    const QString file = "/datos/BdImport/PUB1.mdb";
+    std::vector<int> codes;
+    for (int code = SQLITE_ERROR; code <= SQLITE_WARNING; ++code)
+        codes.push_back(code);
+    for (int kind = 1; kind <= 12; ++kind)   // SQLITE_CONSTRAINT_CHECK to SQLITE_CONSTRAINT_DATATYPE
+        codes.push_back(SQLITE_CONSTRAINT | (kind << 8));
+    QStringList descriptions;
+    for (int code : codes) {
+        SCOPED_TRACE(code);
+        const QString text = describeSqliteError(code, {}, file);
+        EXPECT_TRUE(text.contains("'" + file + "'")) << text.toStdString();
+        EXPECT_FALSE(text.contains(QString::fromUtf8(sqlite3_errstr(code)), Qt::CaseInsensitive)) << text.toStdString();
+        EXPECT_FALSE(text.startsWith("Error desconocido")) << text.toStdString();
+        descriptions << text;
+    }
+    // Each kind of constraint says what kind of rule it is.
+    for (int kind = 2; kind <= 12; ++kind)
+        EXPECT_NE(descriptions[SQLITE_WARNING - 1 + kind - 1], descriptions[SQLITE_WARNING - 1 + kind - 2]);
+    EXPECT_TRUE(describeSqliteError(9999, {}, file).contains(file));
 }
 
 // A file is data, never code: what its schema holds runs nothing, whichever
