@@ -350,19 +350,7 @@ TEST_F(ExportarPublicacionTest, ATemporalThatIsNotAFolderIsNamedAndLeftAsItIs)
     ASSERT_TRUE(ajeno.open(QIODevice::WriteOnly));
     ajeno.write("del profesor");
     ajeno.close();
-    const struct {
-        const char* nombre;
-        std::function<bool()> poner;
-    } casos[] = {
-        {"a link to a folder elsewhere", [&] { return QFile::link(ruta("suyo"), ruta("Temporal")); }},
-        {"a link to nothing", [&] { return QFile::link(ruta("nada"), ruta("Temporal")); }},
-        {"a file", [&] {
-             QFile f(ruta("Temporal"));
-             return f.open(QIODevice::WriteOnly) && f.write("mío") == 4;
-         }},
-        {"a named pipe", [&] { return pruebas::CrearRaro(pruebas::Raro::Tuberia, ruta("Temporal")); }},
-    };
-    for (const auto& c : casos) {
+    for (const auto& c : temporalesAjenos(ruta("suyo"))) {
         SCOPED_TRACE(c.nombre);
         pruebas::QuitarRaro(ruta("Temporal"));
         ASSERT_TRUE(c.poner());

@@ -210,25 +210,16 @@ TEST_F(frmPrincipalTest, ATemporalThatIsNotAFolderOfItsOwnIsLeftAsItIs)
         return vistos;
     };
     const QStringList fueraAntes = todo(ruta("fuera"));
-    const struct {
-        const char* nombre;
-        std::function<bool()> preparar;
-    } casos[] = {
-        {"a link to a folder elsewhere", [&] { return QFile::link(ruta("fuera"), ruta("Temporal")); }},
-        {"a link to a folder inside it", [&] { return QFile::link(ruta("fuera/exportar-abc"), ruta("Temporal")); }},
-        {"a link that leads nowhere", [&] { return QFile::link(ruta("no-existe"), ruta("Temporal")); }},
-        {"a file", [&] {
-             QFile f(ruta("Temporal"));
-             return f.open(QIODevice::WriteOnly) && f.write("mío") == 4;
-         }},
-        {"a named pipe", [&] { return pruebas::CrearRaro(pruebas::Raro::Tuberia, ruta("Temporal")); }},
-    };
+    auto casos = temporalesAjenos(ruta("fuera"));
+    casos.push_back({"a link to a folder inside it",
+                     [&] { return QFile::link(ruta("fuera/exportar-abc"), ruta("Temporal")); }});
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
         pruebas::QuitarRaro(ruta("Temporal"));
-        ASSERT_TRUE(c.preparar());
+        ASSERT_TRUE(c.poner());
         const mode_t era = pruebas::ClaseDe(ruta("Temporal"));
         const QString leadsTo = QFileInfo(ruta("Temporal")).symLinkTarget();
+        const QByteArray contenido = c.nombre == std::string("a file") ? QByteArray("mío") : QByteArray();
         script.messages.clear();
         {
             frmPrincipal w;
@@ -239,16 +230,13 @@ TEST_F(frmPrincipalTest, ATemporalThatIsNotAFolderOfItsOwnIsLeftAsItIs)
         EXPECT_EQ(QFileInfo(ruta("Temporal")).symLinkTarget(), leadsTo);
         EXPECT_EQ(todo(ruta("fuera")), fueraAntes);
         EXPECT_FALSE(QFileInfo::exists(ruta("no-existe")));
+        if (!contenido.isEmpty()) {
+            QFile f(ruta("Temporal"));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), contenido);
+        }
     }
     pruebas::QuitarRaro(ruta("Temporal"));
-    QFile f(ruta("Temporal"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("mío");
-    f.close();
-    frmPrincipal w;
-    ASSERT_TRUE(w.Cargar());
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("mío"));
 }
 
 // A name the program opens at its start that is not a regular file (a
