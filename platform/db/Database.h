@@ -41,6 +41,7 @@ enum ErrorNumber : int {
     ErrAlreadyOpen = 3705,    // open, or a change of data source, on an open connection
     ErrFileExists = 3204,     // target of createDatabase or vacuumInto already exists
     ErrLeadsOutside = 3051,   // data source in the program folder reached through a link leading out of it
+    ErrNotRegularFile = 3055, // data source, or a journal beside it, that is not a regular file
     ErrOverflow = 6,          // a number read does not fit the field of fixed width it is read into
 };
 

@@ -3,6 +3,8 @@
 
 #include "VentanaPublicacionesPrueba.h"
 
+#include "NombresRaros.h"
+
 #include "ImportacionPublicacion.h"
 #include "IntroduccionNotas.h"
 #include "Textos.h"
@@ -297,6 +299,57 @@ TEST_F(frmPublicacionesTest, ADamagedPublicationHasOneRowFromWhichItCanOnlyBeDel
         EXPECT_EQ(mensajes(), QStringList{Texto(4915)});
         script.messages.clear();
     }
+}
+
+// A journal beside a publication that is not a regular file (a pipe, a
+// socket, a folder, a link) holds nothing up: the list names it as the
+// reason the publication cannot be read, modify and export are refused, and
+// the name stays as it was; the other publications are listed as before.
+TEST_F(frmPublicacionesTest, APublicationJournalThatIsNotAFileIsNamedAndNothingWaits)
+{
+    std::vector<brumel::FilaNotas> abiertas;
+    brumel::InstalarIntroduccionNotas([&](const brumel::FilaNotas& f) { abiertas.push_back(f); });
+    const int buena = registrar("PUB1.mdb");
+    const int otra = registrar("PUB2.mdb", {"UPDATE Personal SET codPublicacion=9003"});
+    const QString publicacion = importada("PUB2.mdb");
+    QFile f(publicacion);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray antes = f.readAll();
+    f.close();
+    for (const char* companero : {"-journal", "-wal", "-shm"})
+        for (const auto& clase : pruebas::NombresRaros()) {
+            SCOPED_TRACE(testing::Message() << companero << ": " << clase.nombre);
+            const QString diario = publicacion + companero;
+            ASSERT_TRUE(pruebas::CrearRaro(clase.raro, diario));
+            const mode_t era = pruebas::ClaseDe(diario);
+            script.messages.clear();
+            script.files.clear();
+
+            auto v = abrir();
+            ASSERT_EQ(script.messages.size(), 1u);
+            EXPECT_TRUE(script.messages[0].text.startsWith(
+                Texto(4922).arg(QDir::toNativeSeparators(publicacion)) + "\n" + Texto(500) + " 3055: No se puede leer '"
+                + diario + "': no es un archivo normal"))
+                << script.messages[0].text.toStdString();
+            std::set<QString> esperadas = filasDemo(buena);
+            esperadas.insert(QString("C%1").arg(otra));
+            EXPECT_EQ(claves(*v), esperadas);
+            pulsarFila(*v, filaDe(*v, QString("C%1").arg(otra)));
+            script.messages.clear();
+            QTest::mouseClick(v->ui()->cmdModificar, Qt::LeftButton);
+            v->ui()->mnuArchivoExportar->trigger();
+            const QString rechazo = Texto(4924).arg(QDir::toNativeSeparators(publicacion));
+            EXPECT_EQ(mensajes(), QStringList({rechazo, rechazo}));
+            EXPECT_TRUE(abiertas.empty());
+            EXPECT_TRUE(script.files.empty());
+            v.reset();
+
+            EXPECT_EQ(pruebas::ClaseDe(diario), era);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), antes);
+            f.close();
+            pruebas::QuitarRaro(diario);
+        }
 }
 
 TEST_F(frmPublicacionesTest, PrintingNeedsAPublicationThatCanBeRead)

@@ -1,6 +1,8 @@
 #include "DbTestSupport.h"
 #include "db/SqliteError.h"
 
+#include "NombresRaros.h"
+
 #include "system/ProgramFolder.h"
 
 #include <QFile>
@@ -22,9 +24,63 @@ TEST_F(ConnectionTest, OpeningAMissingFileFailsAndCreatesNothing)
         EXPECT_EQ(connection.state(), Connection::StateClosed);
         EXPECT_FALSE(QFileInfo::exists(path(name)));
     }
-    Connection folder(JetString);
-    folder.setDataSource(path(""));
-    EXPECT_EQ(errorNumberOf([&] { folder.open(); }), ErrFileNotFound);
+}
+
+// SQLite opens the database, and a journal it finds beside it, by name, and
+// would wait for ever on a named pipe there. The database and its journals
+// (-journal, -wal, -shm) are opened only as regular files: anything else is
+// refused before SQLite opens anything, by a Spanish message that names it,
+// it stays as it was, and nothing is written. A link that stays in the
+// program folder still leads to the database, with its journals beside the
+// file it leads to.
+TEST_F(ConnectionTest, ADatabaseOrAJournalThatIsNotARegularFileIsRefusedByName)
+{
+    ASSERT_TRUE(QDir().mkpath(path("programa/datos")));
+    plat::sys::setProgramFolder(path("programa"));
+    struct Restore {
+        ~Restore() { plat::sys::setProgramFolder({}); }
+    } restore;
+    makeDatabase("programa/datos/Real.mdb", {"CREATE TABLE Nota (Id INTEGER)"})->close();
+    ASSERT_TRUE(QFile::link("datos/Real.mdb", path("programa/Brumel.mdb")));
+    const auto contenido = [this] {
+        QFile f(path("programa/datos/Real.mdb"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray antes = contenido();
+
+    for (const QString& nombre : {QString("programa/Nueva.mdb"), QString("programa/datos/Real.mdb-journal"),
+                                  QString("programa/datos/Real.mdb-wal"), QString("programa/datos/Real.mdb-shm")})
+        for (const auto& clase : pruebas::NombresRaros()) {
+            SCOPED_TRACE(testing::Message() << nombre.toStdString() << ": " << clase.nombre);
+            const bool laBase = nombre.endsWith(".mdb");
+            if (laBase && (clase.raro == pruebas::Raro::EnlaceRoto || clase.raro == pruebas::Raro::EnlaceAArchivo))
+                continue;   // nothing there, or a file to open
+            ASSERT_TRUE(pruebas::CrearRaro(clase.raro, path(nombre)));
+            const QStringList carpeta = QDir(path("programa/datos")).entryList(QDir::AllEntries | QDir::System);
+            const mode_t era = pruebas::ClaseDe(path(nombre));
+
+            Connection connection(JetString);
+            connection.setDataSource(laBase ? path(nombre) : path("programa/Brumel.mdb"));
+            try {
+                connection.open();
+                ADD_FAILURE() << "opened";
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.number(), ErrNotRegularFile);
+                // Where a link leads to a pipe or a folder, that one is named.
+                const bool enlace = clase.raro == pruebas::Raro::EnlaceATuberia
+                                 || clase.raro == pruebas::Raro::EnlaceACarpeta;
+                const QString nombrado = laBase && enlace ? path(nombre) + "-destino" : path(nombre);
+                EXPECT_TRUE(e.description().startsWith("No se puede leer '" + nombrado + "': no es un archivo normal"))
+                    << e.description().toStdString();
+            }
+            EXPECT_FALSE(connection.isOpen());
+            EXPECT_EQ(pruebas::ClaseDe(path(nombre)), era);
+            EXPECT_EQ(QDir(path("programa/datos")).entryList(QDir::AllEntries | QDir::System), carpeta);
+            EXPECT_EQ(contenido(), antes);
+            pruebas::QuitarRaro(path(nombre));
+        }
+    // With nothing in the way, the link opens the database.
+    EXPECT_EQ(count(*openExisting("programa/Brumel.mdb"), "Nota"), 0);
 }
 
 TEST_F(ConnectionTest, AFileThatIsNotADatabaseFailsAtOpen)
