@@ -312,7 +312,10 @@ QString toQtFilter(const QString& pipeFilter)
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        filters << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+        // A description that already shows its patterns, as most do, is
+        // shown as it is: Qt reads the patterns from its last parentheses.
+        const QString shown = QStringLiteral("(%1)").arg(patterns);
+        filters << (parts[i].trimmed().endsWith(shown) ? parts[i] : QStringLiteral("%1 %2").arg(parts[i], shown));
     }
     return filters.join(QStringLiteral(";;"));
 }

@@ -46,10 +46,10 @@ protected:
     {
         const QString temporal = ruta(QStringLiteral("Temporal"));
         return {
-            {"a link to a folder elsewhere", [=] { return QFile::link(ajena, temporal); }},
-            {"a link to nothing", [=] { return QFile::link(ruta(QStringLiteral("no-existe")), temporal); }},
+            {"a link to a folder elsewhere", [=, this] { return QFile::link(ajena, temporal); }},
+            {"a link to nothing", [=, this] { return QFile::link(ruta(QStringLiteral("no-existe")), temporal); }},
             {"a file",
-             [=] {
+             [=, this] {
                  QFile f(temporal);
                  return f.open(QIODevice::WriteOnly) && f.write("mío") == 4;
              }},

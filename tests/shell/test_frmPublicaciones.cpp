@@ -223,20 +223,22 @@ TEST_F(frmPublicacionesTest, ADamagedPublicationHasOneRowFromWhichItCanOnlyBeDel
         std::function<void(const QString& bd)> danar;
         QString error; // what the message says after "Error ", when the case fixes it
     } casos[] = {
-        {"its file is missing", [](const QString& bd) { QFile::remove(bd); }},
+        {"its file is missing", [](const QString& bd) { QFile::remove(bd); }, {}},
         {"its file is no database",
          [](const QString& bd) {
              QFile f(bd);
              f.open(QIODevice::WriteOnly | QIODevice::Truncate);
              f.write(QByteArray(4096, 'x'));
-         }},
+         },
+         {}},
         {"it yields no list row",
          [](const QString& bd) {
              Connection c("Data Source=" + bd + ";");
              c.open();
              c.execute("DELETE FROM Seccion_NumEvaluacion");
              c.execute("DELETE FROM AlumnoPte_MatDet");
-         }},
+         },
+         {}},
         // Imported before such columns were refused: no grade could be saved into it.
         {"a table the program writes has a generated column",
          [](const QString& bd) {

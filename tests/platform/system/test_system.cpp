@@ -121,7 +121,8 @@ TEST(MessagesTest, AMessageShowsItsTextAsWritten)
 
 TEST(MessagesTest, PipeFiltersBecomeQtFilters)
 {
-    EXPECT_EQ(toQtFilter("Publicaciones (*.mdb)|*.mdb"), QString("Publicaciones (*.mdb) (*.mdb)"));
+    EXPECT_EQ(toQtFilter("Publicaciones (*.mdb)|*.mdb"), QString("Publicaciones (*.mdb)"));
+    EXPECT_EQ(toQtFilter("Publicaciones (*.db)|*.mdb"), QString("Publicaciones (*.db) (*.mdb)"));
     EXPECT_EQ(toQtFilter("Bases|*.mdb;*.db|Todos|*.*"), QString("Bases (*.mdb *.db);;Todos (*.*)"));
 }
 
