@@ -1,17 +1,24 @@
 #include "Instalador.h"
 
+#include "DiarioActualizacion.h"
 #include "modAPI.h"
 
 #include "system/files/Folder.h"
 #include "system/files/NewFile.h"
 
-#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 
+#include <algorithm>
+#include <memory>
+
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace actualizador {
 
@@ -23,20 +30,30 @@ using plat::sys::Folder;
 QString nuevo(const QString& nombre) { return nombre + SufijoNuevo; }
 QString anterior(const QString& nombre) { return nombre + SufijoAnterior; }
 
-// What the run did to one target, so that it can be undone.
-struct Hecho {
-    bool respaldado = false;  // the target has been renamed to its backup
-    bool colocado = false;    // the new file has taken the target's name
-};
+// The digest of a regular file of a folder; empty when it cannot be read.
+QByteArray HuellaDe(const Folder& c, const QString& nombre)
+{
+    QByteArray contenido;
+    return plat::sys::readRegularFileIn(c, nombre, contenido) ? QByteArray() : Huella(contenido);
+}
+
+// The journal's temporary copy, before it takes the journal's name.
+const QString DiarioNuevo = NombreDiario + SufijoNuevo;
+
+// What the lock of a registry file adds to its name.
+const QString SufijoBloqueo = QStringLiteral(".lock");
+
+// A folder's path through its descriptor, as this process, or a child that
+// inherits the descriptor, reaches it without going by its path again.
+QString aTraves(const Folder& carpeta) { return QStringLiteral("/proc/self/fd/%1").arg(carpeta.fd()); }
 
 } // namespace
 
 class Instalador::Ejecucion {
 public:
     Ejecucion(const Plan& plan, const Carpetas& carpetas, const OpcionesInstalacion& opciones)
-        : m_plan(plan), m_carpetas(carpetas), m_op(opciones), m_hechos(plan.pasos.size()),
-          m_registrador(QDir(carpetas.sistema).filePath(NombreRegistrador)),
-          m_lugarRegistrador(plan.enSistema(NombreRegistrador)),
+        : m_plan(plan), m_carpetas(carpetas), m_op(opciones),
+          m_lugarSistema{plan.raizSistema, plan.carpetasSistema, {}},
           m_lugarRegistro(plan.enSistema(NombreFichero(opciones.registroMaquina)))
     {
     }
@@ -49,13 +66,20 @@ public:
         if (m_op.progreso)
             m_op.progreso->iniciar(std::min(m_plan.totalElementos, 32766));
 
-        if (!abrirRaices() || !limpiarRestos() || !preparar() || !desregistrar() || !colocar() || !registrar()) {
+        if (!abrirRaices())
+            return {Estado::Fallida, m_paso, m_motivo, {}};
+        if (!recuperar())
+            return {Estado::SinRestaurar, m_paso, m_motivo,
+                    QStringLiteral("la actualización interrumpida anterior sigue a medias")};
+        if (!limpiarRestos() || !antesDeCopiar() || !preparar() || !escribirDiario() || !desregistrar()
+            || !colocar() || !registrar() || !colocarRegistro() || !completar()) {
             if (m_interrumpida)
                 return {Estado::Interrumpida, m_paso, m_motivo, {}};
-            const QString pendiente = deshacer();
+            const QString pendiente = deshacer(m_diario);
             return {pendiente.isEmpty() ? Estado::Fallida : Estado::SinRestaurar, m_paso, m_motivo, pendiente};
         }
-        confirmar();
+        if (!confirmar(m_diario, true))
+            return {Estado::Interrumpida, {}, {}, {}};
         if (m_op.progreso)
             m_op.progreso->completar();
         return {Estado::Completa, {}, {}, {}};
@@ -75,7 +99,41 @@ private:
             m_op.progreso->estado(texto, avanzar);
     }
 
-    // The allowed folders, each opened once.
+    // After every change: the test hook may stop the run there, as a crash would.
+    bool hecho(const QString& cambio)
+    {
+        ++m_cambios;
+        if (m_op.continuarTras && !m_op.continuarTras(m_cambios, cambio)) {
+            m_interrumpida = true;
+            return false;
+        }
+        return true;
+    }
+
+    // A change followed by the sync of its folder, each a step of its own.
+    bool duradero(const Folder& c, FileError error, const QString& cambio, const QString& paso)
+    {
+        if (error)
+            return fallo(paso, error.message);
+        if (!hecho(cambio))
+            return false;
+        if ((error = c.sync()))
+            return fallo(paso, error.message);
+        return hecho(QStringLiteral("sincronizar ") + c.path());
+    }
+
+    QString rutaCarpeta(const Lugar& l) const
+    {
+        QString ruta = m_plan.raices[l.raiz];
+        for (const QString& nombre : l.carpetas)
+            ruta += (ruta.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + nombre;
+        return ruta;
+    }
+
+    ArchivoDiario enDiario(const Lugar& l) const { return {rutaCarpeta(l), l.nombre, false, {}}; }
+
+    // The allowed folders, and the system folder, each opened once. A
+    // system folder that cannot be opened is only needed by the libraries.
     bool abrirRaices()
     {
         for (const QString& raiz : m_plan.raices) {
@@ -84,28 +142,102 @@ private:
             if (!m_raices.back().isOpen())
                 return fallo(QStringLiteral("Abrir carpeta: ") + raiz, error.message);
         }
+        if (m_plan.sistemaPermitido) {
+            m_rutaSistema = rutaCarpeta(m_lugarSistema);
+            m_sistema = carpeta(m_lugarSistema, &m_errorSistema);
+        }
+        return true;
+    }
+
+    bool antesDeCopiar()
+    {
         if (m_op.antesDeCopiar)
             m_op.antesDeCopiar();
         return true;
     }
 
-    // The folder of a place, walked anew from its allowed folder. The system
-    // folder's places are only walked while the plan allows that folder.
+    // The folder of a place, walked anew from its allowed folder.
     Folder carpeta(const Lugar& l, FileError* error) const
     {
         return m_raices[size_t(l.raiz)].walk(l.carpetas, error);
     }
 
-    // A rename in a folder, made to last.
-    static FileError renombrar(const Folder& c, const QString& de, const QString& a)
+    // The folder a journal names: the system folder opened at the start, or
+    // one walked anew below the deepest allowed folder that holds it. One
+    // outside them all is not opened.
+    Folder carpeta(const ArchivoDiario& a, FileError* error) const
     {
-        if (FileError error = c.rename(de, a))
-            return error;
-        return c.sync();
+        if (m_sistema.isOpen() && a.carpeta == m_rutaSistema)
+            return m_sistema.walk({}, error);
+        int mejor = -1;
+        for (int i = 0; i < m_plan.raices.size(); ++i) {
+            const QString& raiz = m_plan.raices[i];
+            const QString dentro = raiz.endsWith(QLatin1Char('/')) ? raiz : raiz + QLatin1Char('/');
+            if ((a.carpeta == raiz || a.carpeta.startsWith(dentro))
+                && (mejor < 0 || raiz.size() > m_plan.raices[mejor].size()))
+                mejor = i;
+        }
+        if (mejor < 0) {
+            if (error)
+                *error = plat::sys::fileError(plat::sys::FileAction::OpenFolder, a.carpeta,
+                                              QStringLiteral("queda fuera de la carpeta de la aplicación y de sus "
+                                                             "carpetas del sistema"));
+            return {};
+        }
+        const QString debajo = a.carpeta.mid(m_plan.raices[mejor].size());
+        return carpeta(Lugar{mejor, debajo.split(QLatin1Char('/'), Qt::SkipEmptyParts), {}}, error);
     }
 
-    // Step 1, for one file: its backup goes back where the file is missing,
-    // else away, and its temporary copy away.
+    // The system folder, as long as it is still the one at its place: a
+    // link or another folder put there since stops the step.
+    bool verificarSistema(const QString& paso)
+    {
+        if (!m_sistema.isOpen())
+            return fallo(paso, m_errorSistema.message);
+        FileError error;
+        const Folder ahora = carpeta(m_lugarSistema, &error);
+        if (!ahora.isOpen())
+            return fallo(paso, error.message);
+        if (!ahora.sameFolder(m_sistema))
+            return fallo(paso, QStringLiteral("la carpeta del sistema '%1' ya no es la que se abrió al empezar la "
+                                              "actualización")
+                                   .arg(m_sistema.path()));
+        return true;
+    }
+
+    // Step 1: a journal left by a run cut short is carried out to its end.
+    bool recuperar()
+    {
+        const Folder& programa = m_raices.front();
+        const QString paso =
+            QStringLiteral("Recuperar la actualización interrumpida: ") + programa.pathOf(NombreDiario);
+        if (!programa.entry(NombreDiario))
+            return true;
+        QByteArray texto;
+        if (const FileError error = plat::sys::readRegularFileIn(programa, NombreDiario, texto))
+            return fallo(paso, error.message);
+        QString motivo;
+        const std::optional<Diario> diario = Diario::leer(texto, &motivo);
+        if (!diario)
+            return fallo(paso, QStringLiteral("el diario %1").arg(motivo));
+        if (diario->estado == Diario::Estado::Completa) {
+            confirmar(*diario, false);
+            if (programa.entry(NombreDiario))
+                return fallo(paso, QStringLiteral("no se han podido borrar las copias que guarda"));
+            return true;
+        }
+        motivo = deshacer(*diario);
+        return motivo.isEmpty() || fallo(paso, motivo);
+    }
+
+    // Removes a leftover, if there.
+    static FileError quitarSiEsta(const Folder& c, const QString& nombre)
+    {
+        return c.entry(nombre) ? c.remove(nombre) : FileError{};
+    }
+
+    // Step 1, for one file no journal names: its backup goes back where the
+    // file is missing, else away, and its temporary copy away.
     bool limpiarResto(const Lugar& l)
     {
         FileError error;
@@ -113,25 +245,39 @@ private:
         if (!c.isOpen())
             // A folder that is not there holds no leftovers; any other failure stops the run.
             return error.code == ENOENT || fallo(QStringLiteral("Borrar archivo: ") + m_plan.ruta(l), error.message);
+        bool cambiado = false;
         if (c.entry(anterior(l.nombre))) {
-            error = c.entry(l.nombre) ? c.remove(anterior(l.nombre)) : renombrar(c, anterior(l.nombre), l.nombre);
+            error = c.entry(l.nombre) ? c.remove(anterior(l.nombre)) : c.rename(anterior(l.nombre), l.nombre);
             if (error)
                 return fallo(QStringLiteral("Borrar archivo: ") + c.pathOf(anterior(l.nombre)), error.message);
+            cambiado = true;
         }
-        if (c.entry(nuevo(l.nombre)))
+        if (c.entry(nuevo(l.nombre))) {
             if ((error = c.remove(nuevo(l.nombre))))
                 return fallo(QStringLiteral("Borrar archivo: ") + c.pathOf(nuevo(l.nombre)), error.message);
+            cambiado = true;
+        }
+        if (cambiado && (error = c.sync()))
+            return fallo(QStringLiteral("Borrar archivo: ") + m_plan.ruta(l), error.message);
         return true;
     }
 
     bool limpiarRestos()
     {
+        const Folder& programa = m_raices.front();
+        if (const FileError error = quitarSiEsta(programa, DiarioNuevo))
+            return fallo(QStringLiteral("Borrar archivo: ") + programa.pathOf(DiarioNuevo), error.message);
         for (const Paso& paso : m_plan.pasos)
             if (!limpiarResto(paso.lugar))
                 return false;
         if (!m_plan.sistemaPermitido)
             return true;
-        return limpiarResto(m_lugarRegistro) && limpiarResto(m_lugarRegistrador);
+        if (!limpiarResto(m_lugarRegistro) || !limpiarResto(m_plan.enSistema(NombreRegistrador)))
+            return false;
+        // What the tool leaves of the working copy's lock when it is stopped.
+        if (m_sistema.isOpen())
+            quitarSiEsta(m_sistema, nuevo(m_lugarRegistro.nombre) + SufijoBloqueo);
+        return true;
     }
 
     // Copies a source of the update's folder, which must be a regular file
@@ -163,22 +309,30 @@ private:
             return fallo(QStringLiteral("Abrir carpeta: ") + m_carpetas.actualizacion, error.message);
         if (!prepararRegistrador())
             return false;
-        if (m_plan.tieneLibrerias() && !respaldarRegistro())
+        if (m_plan.tieneLibrerias() && !prepararRegistro())
             return false;
-        for (size_t i = 0; i < m_plan.pasos.size(); ++i) {
-            const Paso& paso = m_plan.pasos[i];
+        for (const Paso& paso : m_plan.pasos) {
             const Lugar& l = paso.lugar;
             estado(paso.estado, true);
             const QString pasoCopia = QStringLiteral("Copiar archivo: ") + NombreFichero(paso.origen);
             const Folder c = carpeta(l, &error);
             if (!c.isOpen())
                 return fallo(pasoCopia, error.message);
+            ArchivoDiario archivo = enDiario(l);
             // A replaced file keeps its permissions; a new one takes the source's.
             std::optional<mode_t> modo;
-            if (const auto actual = c.entry(l.nombre); actual && actual->kind == Folder::Kind::File)
-                modo = actual->mode;
-            if ((error = copiar(m_origenes, NombreFichero(paso.origen), c, nuevo(l.nombre), paso.destino, modo)))
-                return fallo(pasoCopia, error.message);
+            if (const auto actual = c.entry(l.nombre)) {
+                archivo.existia = true;
+                if (actual->kind == Folder::Kind::File)
+                    modo = actual->mode;
+            }
+            error = copiar(m_origenes, NombreFichero(paso.origen), c, nuevo(l.nombre), paso.destino, modo);
+            if (!error && !archivo.existia)
+                archivo.huella = HuellaDe(c, nuevo(l.nombre));
+            if (!error && !esRegistro(l))
+                m_diario.archivos.push_back(archivo);
+            if (!duradero(c, error, QStringLiteral("copiar ") + c.pathOf(nuevo(l.nombre)), pasoCopia))
+                return false;
         }
         return true;
     }
@@ -187,62 +341,101 @@ private:
     // unless that folder lies outside (the plan then holds no library).
     bool prepararRegistrador()
     {
-        if (QFileInfo(m_registrador).isFile() || !m_plan.sistemaPermitido)
+        if (!m_plan.sistemaPermitido)
             return true;
+        const QString paso = QStringLiteral("Copiar archivo: ") + NombreRegistrador;
+        if (m_sistema.isOpen() && m_sistema.entry(NombreRegistrador))
+            return true;
+        if (!verificarSistema(paso))
+            // Only the libraries need it.
+            return !m_plan.tieneLibrerias();
         FileError error;
+        const QString nombre = nuevo(NombreRegistrador);
         if (const auto fuente = m_origenes.entry(NombreRegistrador)) {
-            const Folder sistema = carpeta(m_lugarRegistrador, &error);
-            const mode_t modo = fuente->mode | S_IXUSR;
-            if (sistema.isOpen()
-                && !(error = copiar(m_origenes, NombreRegistrador, sistema, nuevo(m_lugarRegistrador.nombre),
-                                    sistema.pathOf(m_lugarRegistrador.nombre), modo))) {
-                if (!(error = renombrar(sistema, nuevo(m_lugarRegistrador.nombre), m_lugarRegistrador.nombre))) {
-                    m_registradorAnadido = true;
-                    return true;
+            if (!(error = copiar(m_origenes, NombreRegistrador, m_sistema, nombre, m_sistema.pathOf(NombreRegistrador),
+                                 fuente->mode | S_IXUSR))) {
+                if (!(error = m_sistema.rename(nombre, NombreRegistrador))) {
+                    m_diario.registradorAnadido = true;
+                    m_diario.archivoRegistrador = {m_rutaSistema, NombreRegistrador, false, {}};
+                    return duradero(m_sistema, {}, QStringLiteral("copiar ") + m_sistema.pathOf(NombreRegistrador),
+                                    paso);
                 }
-                sistema.remove(nuevo(m_lugarRegistrador.nombre));
+                m_sistema.remove(nombre);
             }
         } else {
             error.message = QStringLiteral("falta %1 en la carpeta de la actualización").arg(NombreRegistrador);
         }
-        // Only the libraries need it.
         if (!m_plan.tieneLibrerias())
             return true;
-        return fallo(QStringLiteral("Copiar archivo: ") + NombreRegistrador, error.message);
+        return fallo(paso, error.message);
     }
 
-    // The machine registry, kept in memory and copied aside, the copy synced
-    // and read back. Without a copy nothing may change.
-    bool respaldarRegistro()
+    // The machine registry, when the run writes it: taken for the run
+    // (its lock held until the run ends, so that nobody else writes it
+    // meanwhile), and its working copy made through the system folder, synced
+    // and read back. The update's own registry, when it is a target, is the
+    // working copy itself.
+    bool prepararRegistro()
     {
-        const QString paso = QStringLiteral("Copiar archivo: ") + NombreFichero(m_op.registroMaquina);
-        FileError error;
-        const Folder sistema = carpeta(m_lugarRegistro, &error);
-        if (!sistema.isOpen())
-            return fallo(paso, error.message);
         const QString nombre = m_lugarRegistro.nombre;
-        m_bloqueoRegistroExistia = sistema.entry(nombre + QStringLiteral(".lock")).has_value();
-        const auto registro = sistema.entry(nombre);
-        if (!registro) {
-            m_registro = Registro::Ausente;
+        const QString paso = QStringLiteral("Copiar archivo: ") + nombre;
+        if (!verificarSistema(paso))
+            return false;
+        // Its lock, as every program of the folder takes it, through the folder opened.
+        const QString bloqueo = nombre + SufijoBloqueo;
+        if (const auto entrada = m_sistema.entry(bloqueo); entrada && entrada->kind != Folder::Kind::File)
+            return fallo(paso, plat::sys::checkRegularName(m_sistema.pathOf(bloqueo)).message);
+        m_bloqueoRegistro = std::make_unique<QLockFile>(aTraves(m_sistema) + QLatin1Char('/') + bloqueo);
+        if (!m_bloqueoRegistro->tryLock(2000))
+            return fallo(paso, QStringLiteral("el registro %1 está bloqueado por otro programa")
+                                   .arg(m_sistema.pathOf(nombre)));
+        const auto registro = m_sistema.entry(nombre);
+        m_diario.registro = registro ? Diario::Registro::Presente : Diario::Registro::Ausente;
+        m_diario.archivoRegistro = {m_rutaSistema, nombre, registro.has_value(), {}};
+        const bool esDestino = std::any_of(m_plan.pasos.cbegin(), m_plan.pasos.cend(),
+                                           [this](const Paso& paso) { return paso.lugar == m_lugarRegistro; });
+        if (!registro || esDestino)
             return true;
-        }
-        if ((error = plat::sys::readRegularFileIn(sistema, nombre, m_registroOriginal)))
+        QByteArray contenido;
+        if (const FileError error = plat::sys::readRegularFileIn(m_sistema, nombre, contenido))
             return fallo(paso, error.message);
-        plat::sys::NewFile copia(sistema, anterior(nombre), sistema.pathOf(anterior(nombre)));
-        error = copia.create(registro->mode);
+        plat::sys::NewFile copia(m_sistema, nuevo(nombre), m_sistema.pathOf(nuevo(nombre)));
+        FileError error = copia.create(registro->mode);
         if (!error)
-            error = copia.write(m_registroOriginal.constData(), m_registroOriginal.size());
+            error = copia.write(contenido.constData(), contenido.size());
+        if (!error)
+            error = copia.finish();
+        if (!error)
+            copia.keep();
+        return duradero(m_sistema, error, QStringLiteral("copiar ") + m_sistema.pathOf(nuevo(nombre)), paso);
+    }
+
+    // Step 3, and 7: the journal, whole or not at all, under its name.
+    bool escribirDiario()
+    {
+        const Folder& programa = m_raices.front();
+        const QString paso = QStringLiteral("Escribir archivo: ") + programa.pathOf(NombreDiario);
+        const QByteArray texto = m_diario.texto();
+        plat::sys::NewFile copia(programa, DiarioNuevo, programa.pathOf(NombreDiario));
+        FileError error = copia.create(0600);
+        if (!error)
+            error = copia.write(texto.constData(), texto.size());
         if (!error)
             error = copia.finish();
         if (error)
             return fallo(paso, error.message);
         copia.keep();
-        m_registro = Registro::Copiado;
-        return true;
+        return duradero(programa, programa.rename(DiarioNuevo, NombreDiario),
+                        QStringLiteral("renombrar ") + programa.pathOf(NombreDiario), paso);
     }
 
-    // Step 3.
+    bool completar()
+    {
+        m_diario.estado = Diario::Estado::Completa;
+        return escribirDiario();
+    }
+
+    // Step 4.
     bool desregistrar()
     {
         for (const Paso& paso : m_plan.pasos)
@@ -255,48 +448,61 @@ private:
         return true;
     }
 
-    // Step 4.
+    // The machine registry as a target of a run that writes it: it takes its
+    // place last, with the registrations.
+    bool esRegistro(const Lugar& l) const { return m_plan.tieneLibrerias() && l == m_lugarRegistro; }
+
+    // Step 5: the old file keeps its backup name as a second name, and the
+    // new one takes the target's name in one step.
     bool colocar()
     {
-        for (size_t i = 0; i < m_plan.pasos.size(); ++i) {
-            const Paso& paso = m_plan.pasos[i];
+        auto archivo = m_diario.archivos.cbegin();
+        for (const Paso& paso : m_plan.pasos) {
             const Lugar& l = paso.lugar;
-            Hecho& hecho = m_hechos[i];
+            if (esRegistro(l))
+                continue;
+            const bool existia = (archivo++)->existia;
             FileError error;
             const Folder c = carpeta(l, &error);
             if (!c.isOpen())
                 return fallo(QStringLiteral("Copiar archivo: ") + NombreFichero(paso.origen), error.message);
-            // The machine registry's copy, made before the unregistering, is its
-            // only backup: renaming it aside now would overwrite that copy.
-            if (c.entry(l.nombre) && !esRegistroCopiado(l)) {
-                if ((error = renombrar(c, l.nombre, anterior(l.nombre))))
-                    return fallo(QStringLiteral("Borrar archivo: ") + paso.destino, error.message);
-                hecho.respaldado = true;
-                if (!seguir())
-                    return false;
-            }
-            if ((error = renombrar(c, nuevo(l.nombre), l.nombre)))
-                return fallo(QStringLiteral("Copiar archivo: ") + NombreFichero(paso.origen), error.message);
-            hecho.colocado = true;
-            if (!seguir())
+            if (!colocarEn(c, l.nombre, existia, NombreFichero(paso.origen)))
                 return false;
         }
         return true;
     }
 
-    bool esRegistroCopiado(const Lugar& l) const { return m_registro == Registro::Copiado && l == m_lugarRegistro; }
-
-    bool seguir()
+    // Puts a new file in place in a folder: the old one, if there, first
+    // gets its backup name as a second name.
+    bool colocarEn(const Folder& c, const QString& nombre, bool existia, const QString& origen)
     {
-        ++m_renombrados;
-        if (m_op.continuarTrasRenombrar && !m_op.continuarTrasRenombrar(m_renombrados)) {
-            m_interrumpida = true;
+        const QString pasoAnterior = QStringLiteral("Borrar archivo: ") + c.pathOf(nombre);
+        const QString pasoCopia = QStringLiteral("Copiar archivo: ") + origen;
+        if (existia
+            && !duradero(c, c.link(nombre, anterior(nombre)), QStringLiteral("enlazar ") + c.pathOf(anterior(nombre)),
+                         pasoAnterior))
             return false;
-        }
-        return true;
+        return duradero(c, c.rename(nuevo(nombre), nombre), QStringLiteral("renombrar ") + c.pathOf(nombre),
+                        pasoCopia);
     }
 
-    // Step 5.
+    // The registry's working copy, with every registration in it, takes the
+    // registry's place.
+    bool colocarRegistro()
+    {
+        if (m_diario.registro == Diario::Registro::SinUsar)
+            return true;
+        const QString nombre = m_lugarRegistro.nombre;
+        const QString paso = QStringLiteral("Copiar archivo: ") + nombre;
+        if (!verificarSistema(paso))
+            return false;
+        // A run whose unregistering found nothing to do may not have made one.
+        if (!m_sistema.entry(nuevo(nombre)))
+            return true;
+        return colocarEn(m_sistema, nombre, m_diario.archivoRegistro.existia, nombre);
+    }
+
+    // Step 6.
     bool registrar()
     {
         for (const Paso& paso : m_plan.pasos)
@@ -309,18 +515,50 @@ private:
         return true;
     }
 
-    // Runs the tool by its path with an argument list, waits for it and checks its exit code.
+    // Runs the tool of the system folder through the folder opened at the
+    // start, never following a link at its name, with the machine registry
+    // named through that folder too; waits for it and checks its exit code.
     bool ejecutarRegistrador(const QStringList& argumentos, const QString& paso)
     {
-        QProcess proceso;
+        if (!verificarSistema(paso))
+            return false;
+        const auto herramienta = m_sistema.entry(NombreRegistrador);
+        if (!herramienta || herramienta->kind != Folder::Kind::File)
+            return fallo(paso, QStringLiteral("%1 no es un archivo normal de la carpeta del sistema")
+                                   .arg(m_sistema.pathOf(NombreRegistrador)));
+        // The folder as the tool sees it: the descriptor it inherits.
+        const int fd = m_sistema.fd();
+        const QString carpetaHeredada = aTraves(m_sistema);
+        const QString copiaRegistro = nuevo(m_lugarRegistro.nombre);
+        std::vector<QByteArray> textos{QFile::encodeName(NombreRegistrador)};
+        for (const QString& argumento : argumentos)
+            textos.push_back(argumento.toLocal8Bit());
         QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-        entorno.insert(QStringLiteral("BRUMEL_MACHINE_REGISTRY"), m_op.registroMaquina);
-        proceso.setProcessEnvironment(entorno);
-        proceso.setWorkingDirectory(m_carpetas.sistema);
+        entorno.insert(QStringLiteral("BRUMEL_MACHINE_REGISTRY"), carpetaHeredada + QLatin1Char('/') + copiaRegistro);
+        const std::size_t argc = textos.size();
+        for (const QString& variable : entorno.toStringList())
+            textos.push_back(variable.toLocal8Bit());
+        std::vector<char*> argv, envp;
+        for (std::size_t i = 0; i < textos.size(); ++i)
+            (i < argc ? argv : envp).push_back(textos[i].data());
+        argv.push_back(nullptr);
+        envp.push_back(nullptr);
+        const QByteArray nombre = QFile::encodeName(NombreRegistrador);
+
+        QProcess proceso;
         proceso.setStandardOutputFile(QProcess::nullDevice());
-        proceso.start(m_registrador, argumentos);
+        // In the child: the folder stays open across the exec, becomes its
+        // working folder, and the tool is started from it by name.
+        proceso.setChildProcessModifier([fd, &argv, &envp, &nombre] {
+            ::fcntl(fd, F_SETFD, 0);
+            if (::fchdir(fd) == 0)
+                ::execveat(fd, nombre.constData(), argv.data(), envp.data(), AT_SYMLINK_NOFOLLOW);
+            ::_exit(127);
+        });
+        proceso.start(carpetaHeredada + QLatin1Char('/') + NombreRegistrador, argumentos);
         if (!proceso.waitForStarted(10000))
-            return fallo(paso, QStringLiteral("no se ha podido iniciar %1: %2").arg(m_registrador, proceso.errorString()));
+            return fallo(paso, QStringLiteral("no se ha podido iniciar %1: %2")
+                                   .arg(m_sistema.pathOf(NombreRegistrador), proceso.errorString()));
         QElapsedTimer reloj;
         reloj.start();
         while (proceso.state() != QProcess::NotRunning && !proceso.waitForFinished(50)) {
@@ -336,103 +574,120 @@ private:
         if (proceso.exitStatus() != QProcess::NormalExit)
             return fallo(paso, QStringLiteral("el programa de registro ha terminado de forma anómala"));
         if (proceso.exitCode() != 0) {
-            QString motivo = QStringLiteral("el programa de registro ha terminado con el código %1").arg(proceso.exitCode());
-            if (const QString salida = QString::fromLocal8Bit(proceso.readAllStandardError()).trimmed(); !salida.isEmpty())
+            QString motivo =
+                QStringLiteral("el programa de registro ha terminado con el código %1").arg(proceso.exitCode());
+            // What the tool says names the registry, not its working copy.
+            QString salida = QString::fromLocal8Bit(proceso.readAllStandardError()).trimmed();
+            salida.replace(carpetaHeredada + QLatin1Char('/') + copiaRegistro,
+                           m_sistema.pathOf(m_lugarRegistro.nombre));
+            salida.replace(carpetaHeredada, m_sistema.path());
+            if (!salida.isEmpty())
                 motivo += QStringLiteral(" (") + salida + QLatin1Char(')');
             return fallo(paso, motivo);
         }
-        return true;
+        return hecho(paso);
     }
 
-    // Removes a name beside a file, if there; a failure is left to the next run.
-    void quitar(const Lugar& l, const QString& nombre) const
+    // Step 7, and the end of a run the journal says was complete: the
+    // backups, the registry's copy and the journal go. A file that cannot be
+    // removed now keeps the journal for the next run. False only when the
+    // test hook stopped the run.
+    bool confirmar(const Diario& diario, bool conHitos)
+    {
+        bool completo = true;
+        const auto quitar = [&](const ArchivoDiario& a, const QStringList& nombres) {
+            FileError error;
+            const Folder c = carpeta(a, &error);
+            bool cambiado = false;
+            for (const QString& nombre : nombres)
+                if (c.isOpen() && c.entry(nombre)) {
+                    error = c.remove(nombre);
+                    cambiado = cambiado || !error;
+                    if (!error && conHitos && !hecho(QStringLiteral("borrar ") + c.pathOf(nombre)))
+                        return false;
+                }
+            completo = completo && !error;
+            if (cambiado && c.sync())
+                completo = false;
+            return !cambiado || !conHitos || hecho(QStringLiteral("sincronizar ") + c.path());
+        };
+        for (const ArchivoDiario& a : diario.archivos)
+            if (!quitar(a, {anterior(a.nombre), nuevo(a.nombre)}))
+                return false;
+        const QString& registro = diario.archivoRegistro.nombre;
+        if (diario.registro != Diario::Registro::SinUsar
+            && !quitar(diario.archivoRegistro, {anterior(registro), nuevo(registro), nuevo(registro) + SufijoBloqueo}))
+            return false;
+        const Folder& programa = m_raices.front();
+        if (!completo || programa.remove(NombreDiario))
+            return true;
+        if (conHitos && !hecho(QStringLiteral("borrar ") + programa.pathOf(NombreDiario)))
+            return false;
+        programa.sync();
+        return !conHitos || hecho(QStringLiteral("sincronizar ") + programa.path());
+    }
+
+    // Puts one target back: its backup over it (or, still one file with it,
+    // away), or, where there was none, the file the run put there away; its
+    // temporary copy away. A new target goes only when it is the file the run
+    // put there; the registry, when it was not there and its working copy has
+    // taken its place.
+    static FileError deshacerArchivo(const Folder& c, const ArchivoDiario& a, bool registro)
     {
         FileError error;
-        const Folder c = carpeta(l, &error);
-        if (c.isOpen() && c.entry(nombre))
-            c.remove(nombre);
+        bool cambiado = false;
+        if (c.entry(anterior(a.nombre))) {
+            error = c.sameFile(a.nombre, anterior(a.nombre)) ? c.remove(anterior(a.nombre))
+                                                              : c.rename(anterior(a.nombre), a.nombre);
+            cambiado = true;
+        } else if (!a.existia && c.entry(a.nombre)
+                   && (registro ? !c.entry(nuevo(a.nombre)) : HuellaDe(c, a.nombre) == a.huella)) {
+            error = c.remove(a.nombre);
+            cambiado = true;
+        }
+        QStringList restos{nuevo(a.nombre)};
+        if (registro)
+            restos << nuevo(a.nombre) + SufijoBloqueo;
+        for (const QString& resto : restos)
+            if (!error && c.entry(resto)) {
+                error = c.remove(resto);
+                cambiado = true;
+            }
+        if (!error && cambiado)
+            error = c.sync();
+        return error;
     }
 
-    // Step 6. A backup that cannot be removed now is removed by the next run.
-    void confirmar()
-    {
-        for (const Paso& paso : m_plan.pasos)
-            quitar(paso.lugar, anterior(paso.lugar.nombre));
-        if (m_registro == Registro::Copiado)
-            quitar(m_lugarRegistro, anterior(m_lugarRegistro.nombre));
-    }
-
-    // The registry's copy goes back only while it still holds what the
-    // registry held when the run began; otherwise the registry is left as
-    // it is and the reason returned.
-    QString restaurarRegistro()
-    {
-        FileError error;
-        const Folder sistema = carpeta(m_lugarRegistro, &error);
-        if (!sistema.isOpen())
-            return error.message;
-        const QString nombre = m_lugarRegistro.nombre;
-        QByteArray copia;
-        if ((error = plat::sys::readRegularFileIn(sistema, anterior(nombre), copia)))
-            return error.message;
-        if (copia != m_registroOriginal)
-            return QStringLiteral("la copia de %1 ya no coincide con el registro original y no se ha repuesto")
-                .arg(sistema.pathOf(anterior(nombre)));
-        if ((error = renombrar(sistema, anterior(nombre), nombre)))
-            return error.message;
-        return {};
-    }
-
-    // Puts the folder back; what could not be put back, or empty.
-    QString deshacer()
+    // Puts the folder back as the journal says it was; what could not be put
+    // back, or empty (and the journal is gone).
+    QString deshacer(const Diario& diario) const
     {
         QStringList pendiente;
-        for (size_t i = m_plan.pasos.size(); i-- > 0;) {
-            const Lugar& l = m_plan.pasos[i].lugar;
-            const Hecho& hecho = m_hechos[i];
+        const auto deshacerUno = [&](const ArchivoDiario& a, bool registro) {
             FileError error;
-            const Folder c = carpeta(l, &error);
-            if (!c.isOpen()) {
-                if (hecho.respaldado || hecho.colocado)
-                    pendiente << error.message;
-                continue;
-            }
-            // A backup put back is synced by its rename; a removal is synced here.
-            bool quitado = false;
-            if (hecho.respaldado) {
-                error = renombrar(c, anterior(l.nombre), l.nombre);
-            } else if (hecho.colocado) {
-                error = c.remove(l.nombre);
-                quitado = true;
-            }
+            const Folder c = carpeta(a, &error);
+            if (c.isOpen())
+                error = deshacerArchivo(c, a, registro);
             if (error)
                 pendiente << error.message;
-            if (c.entry(nuevo(l.nombre))) {
-                c.remove(nuevo(l.nombre));
-                quitado = true;
-            }
-            if (quitado)
-                c.sync();
-        }
-        if (m_registro == Registro::Copiado) {
-            if (const QString motivo = restaurarRegistro(); !motivo.isEmpty())
-                pendiente << motivo;
-        } else if (m_registro == Registro::Ausente) {
-            // Only a registry this run's registering made goes.
+        };
+        if (diario.registro != Diario::Registro::SinUsar)
+            deshacerUno(diario.archivoRegistro, true);
+        for (auto a = diario.archivos.rbegin(); a != diario.archivos.rend(); ++a)
+            deshacerUno(*a, false);
+        if (diario.registradorAnadido) {
             FileError error;
-            const Folder sistema = carpeta(m_lugarRegistro, &error);
-            if (sistema.isOpen() && sistema.entry(m_lugarRegistro.nombre)
-                && (error = sistema.remove(m_lugarRegistro.nombre)))
+            const Folder sistema = carpeta(diario.archivoRegistrador, &error);
+            if (!sistema.isOpen() || (error = quitarSiEsta(sistema, diario.archivoRegistrador.nombre))
+                || (error = sistema.sync()))
                 pendiente << error.message;
         }
-        // A tool stopped while it wrote the registry leaves its lock behind.
-        if (!m_bloqueoRegistroExistia)
-            quitar(m_lugarRegistro, m_lugarRegistro.nombre + QStringLiteral(".lock"));
-        if (m_registradorAnadido) {
-            FileError error;
-            const Folder sistema = carpeta(m_lugarRegistrador, &error);
-            if (!sistema.isOpen() || (error = sistema.remove(m_lugarRegistrador.nombre)))
+        const Folder& programa = m_raices.front();
+        if (pendiente.isEmpty() && programa.entry(NombreDiario)) {
+            if (const FileError error = programa.remove(NombreDiario))
                 pendiente << error.message;
+            else
+                programa.sync();
         }
         return pendiente.join(QStringLiteral("; "));
     }
@@ -440,26 +695,17 @@ private:
     const Plan& m_plan;
     const Carpetas& m_carpetas;
     const OpcionesInstalacion& m_op;
-    std::vector<Hecho> m_hechos;
     std::vector<Folder> m_raices;
     Folder m_origenes;              // the update's folder
-    QString m_registrador;
-    const Lugar m_lugarRegistrador;  // in the system folder, as the plan resolved it
+    const Lugar m_lugarSistema;     // the system folder, as the plan resolved it
     const Lugar m_lugarRegistro;
-    bool m_registradorAnadido = false;
-    // What the run found of the registry, and of its lock, when it began
-    // (only a run with libraries looks). Until known they were there, so
-    // that a run stopped early removes neither.
-    enum class Registro {
-        SinTocar,  // not looked at yet, or its copy could not be made: left as it is
-        Ausente,   // not there: one the registering makes goes when undone
-        Copiado,   // there, and copied aside
-    };
-    Registro m_registro = Registro::SinTocar;
-    QByteArray m_registroOriginal;  // what the registry held when the run began
-    bool m_bloqueoRegistroExistia = true;
+    QString m_rutaSistema;
+    Folder m_sistema;               // opened once, at the start
+    FileError m_errorSistema;       // why it could not be
+    std::unique_ptr<QLockFile> m_bloqueoRegistro;   // held from the registry's copy to the run's end
+    Diario m_diario;                // what this run has changed, or is about to
     bool m_interrumpida = false;
-    int m_renombrados = 0;
+    int m_cambios = 0;
     QString m_paso;
     QString m_motivo;
 };

@@ -1,34 +1,45 @@
 #pragma once
-// Carries out a plan on the program folder, all or nothing.
+// Carries out a plan on the program folder, all or nothing, and so that a
+// run cut short anywhere is completed or undone by the next one.
 //
 // Each allowed folder of the plan is opened once, and every step after that
 // goes from it, folder by folder, along the target the plan resolved,
 // opening each folder without following a link: the plan has resolved the
 // links that belong there, so a link met now was put there since, and the
-// step fails instead of writing where it leads.
+// step fails instead of writing where it leads. The system folder is opened
+// once too: the registration tool is run, and the machine registry read,
+// copied and written, only through it, and only while the folder is still
+// the one at its place (a link put there since stops the run).
 //
-// 1. Leftovers of an interrupted run are cleared: a target whose backup is
-//    there but which is itself missing gets its backup back; then every
-//    temporary copy and backup of the plan's targets is removed.
+// 1. An interrupted run is completed or undone from its journal (see
+//    DiarioActualizacion.h). Then leftovers of the plan's own targets that no
+//    journal names (an earlier run cut short before it wrote one) are
+//    cleared: a target whose backup is there but which is itself missing
+//    gets its backup back; every other temporary copy and backup goes.
 // 2. Every new file is copied beside its target under a temporary name,
 //    synced and read back; the registration tool is put into the system
-//    folder when it is missing there; the machine registry file is copied
-//    aside the same way, and kept in memory. A copy that cannot be made stops
-//    the run before anything the program uses has changed.
-// 3. The libraries already installed are unregistered.
-// 4. Each target is renamed to its backup and the new file renamed into place.
-//    The machine registry, when it is a target itself, is not renamed: its
-//    copy of step 2 is its one backup.
-// 5. The libraries are registered.
-// 6. Only then are the backups and the registry copy removed.
+//    folder when it is missing there. With libraries, the machine registry
+//    is taken (its lock held to the end of the run) and copied to its own
+//    temporary name, its working copy; the update's own registry, when it is
+//    a target, is that copy. A copy that cannot be made stops the run
+//    before anything the program uses has changed.
+// 3. The journal is written.
+// 4. The libraries already installed are unregistered, in the working copy.
+// 5. Each target that is there gets its backup name as a second name (a
+//    hard link), and the new file is renamed over it in one step: the target
+//    is never missing.
+// 6. The libraries are registered, in the working copy, which then takes
+//    the registry's place as a target does: the registry changes in one
+//    step, last.
+// 7. The journal says the run is complete; only then are the backups and
+//    the journal removed.
 // A failure at any step (a copy, a rename, the tool's exit code, its time
-// limit) puts every backup back, restores the registry file from its copy
-// (only while that copy still holds what the registry held), and removes
-// every file the run added. The folder is then as it was.
+// limit) puts every backup back over its target, the registry's included,
+// removes every file the run added and the journal. The folder is then as
+// it was. Every change is synced before the next one.
 //
 // Temporary copies and backups are the target's name followed by
-// SufijoNuevo or SufijoAnterior, so running the update again after a crash
-// finds and clears them (step 1) and completes the update.
+// SufijoNuevo or SufijoAnterior.
 
 #include "PlanActualizacion.h"
 
@@ -57,10 +68,13 @@ struct OpcionesInstalacion {
     QString registroMaquina;                    // the program folder's machine registry file, in its system folder
     int tiempoRegistroMs = 30000;               // how long one run of the tool may take
     std::function<bool()> programaEnEjecucion;  // asked once more just before the first change
-    // For tests: called after each rename of step 4 with how many there have
-    // been; false stops the run on the spot, as a crash would.
-    std::function<bool(int renombrados)> continuarTrasRenombrar;
-    // For tests: called once the allowed folders are open, before the copies.
+    // For tests: called after each change the run makes (a copy, a link, a
+    // rename, a removal, a folder's sync, the journal written, a run of the
+    // registration tool), with how many there have been and what it was
+    // ("renombrar <path>"); false stops the run on the spot, as a crash would.
+    std::function<bool(int cambios, const QString& cambio)> continuarTras;
+    // For tests: called once the allowed folders are open and what earlier
+    // runs left is cleared, before the copies.
     std::function<void()> antesDeCopiar;
     Progreso* progreso = nullptr;
 };
@@ -71,7 +85,7 @@ struct ResultadoInstalacion {
         EnEjecucion,   // the program runs: nothing was touched
         Fallida,       // a step failed and the folder is as it was
         SinRestaurar,  // a step failed and the folder could not be put back
-        Interrumpida,  // stopped by the test hook
+        Interrumpida,  // stopped by the test hook, as by a crash
     };
     Estado estado = Estado::Completa;
     QString paso;          // the step that failed, as "Copiar archivo: <name>"

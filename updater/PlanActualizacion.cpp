@@ -111,11 +111,11 @@ public:
             if (!destino)
                 continue;   // a blank entry, or one without a file name
             const QString nombre = destino->lugar.nombre;
-            for (const QString& sufijo : {SufijoNuevo, SufijoAnterior})
+            for (const QString& sufijo : {SufijoNuevo, SufijoAnterior, SufijoDiario})
                 if (nombre.endsWith(sufijo))
                     return Rechazo{entrada.linea, entrada.texto,
                                    QStringLiteral("el nombre del archivo termina en \"%1\", que la actualización "
-                                                  "reserva para sus copias")
+                                                  "reserva para sus archivos de trabajo")
                                        .arg(sufijo)};
             if (tipo == TipoPaso::Libreria && !m_plan.sistemaPermitido)
                 return Rechazo{entrada.linea, entrada.texto,

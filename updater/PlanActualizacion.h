@@ -17,7 +17,8 @@
 // inside it that leads out of it is refused. Libraries are registered in the
 // machine registry of the system folder, so they are refused while that
 // folder lies outside. A target's file name may not end in one of the
-// installer's suffixes, so that its backups never meet another file. Its
+// installer's suffixes, so that its backups and journal never meet another
+// file. Its
 // source is the regular file of the same name in the update's folder, not a
 // link. One entry that breaks a rule refuses the whole list, naming its line.
 // Blank entries and entries whose file name is empty (a path ending in a
@@ -34,9 +35,10 @@
 namespace actualizador {
 
 // What the installer adds to a target's name for the new file beside it and
-// for the old file while it is replaced.
+// for the old file while it is replaced, and the ending of its journal.
 inline const QString SufijoNuevo = QStringLiteral(".duruzevodevu-nuevo");
 inline const QString SufijoAnterior = QStringLiteral(".duruzevodevu-anterior");
+inline const QString SufijoDiario = QStringLiteral(".duruzevodevu-diario");
 
 // The folders a run works with, without trailing separators.
 struct Carpetas {

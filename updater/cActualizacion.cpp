@@ -84,7 +84,7 @@ bool cActualizacion::ActualizarAplicacion(Progreso* progreso)
         opciones.registroMaquina = plat::registry::Registry::machineFileOf(carpetas.aplicacion);
         opciones.tiempoRegistroMs = m_opciones.tiempoRegistroMs;
         opciones.programaEnEjecucion = [this, &carpetas] { return programaEnEjecucion(carpetas.aplicacion); };
-        opciones.continuarTrasRenombrar = m_opciones.continuarTrasRenombrar;
+        opciones.continuarTras = m_opciones.continuarTras;
         opciones.antesDeCopiar = m_opciones.antesDeCopiar;
         opciones.progreso = progreso;
         resultado = Instalador(plan, carpetas, opciones).instalar();

@@ -17,8 +17,8 @@ struct OpcionesActualizacion {
     int tiempoRegistroMs = 30000;
     // Whether the program runs, given its folder (empty before one is chosen).
     std::function<bool(const QString& carpetaPrograma)> programaEnEjecucion;
-    std::function<bool(int renombrados)> continuarTrasRenombrar;  // see OpcionesInstalacion
-    std::function<void()> antesDeCopiar;                          // see OpcionesInstalacion
+    std::function<bool(int cambios, const QString& cambio)> continuarTras;  // see OpcionesInstalacion
+    std::function<void()> antesDeCopiar;                                    // see OpcionesInstalacion
 };
 
 class cActualizacion {

@@ -209,12 +209,14 @@ void cBasesDeDatos::CopiarFichero(QString& strRutaMDBOrigen, QString& strRutaMDB
         }
     }
     // The target is replaced only once the whole copy is on disk.
-    QString error;
+    plat::sys::FileError error;
     if (!copyFileDurably(strRutaMDBOrigen, strRutaMDBDestino, &error)) {
         // The box ends the description with its own full stop.
-        if (error.endsWith(QLatin1Char('.')))
-            error.chop(1);
-        MostrarErrorBD(0, error, QStringLiteral("CopiarFichero"), QStringLiteral("cBasesDeDatos"), strAppTitle);
+        QString descripcion = error.message;
+        if (descripcion.endsWith(QLatin1Char('.')))
+            descripcion.chop(1);
+        MostrarErrorBD(error.code, descripcion, QStringLiteral("CopiarFichero"), QStringLiteral("cBasesDeDatos"),
+                       strAppTitle);
         blnError = true;
     }
 }

@@ -10,6 +10,9 @@ namespace brumel {
 
 bool SiNo(const QVariant& valor)
 {
+    // Read whole: a number that only its lower 32 bits would make 0 is yes.
+    if (valor.typeId() == QMetaType::LongLong)
+        return valor.toLongLong() != 0;
     return !valor.isNull() && valor.toInt() != 0;
 }
 
@@ -32,7 +35,7 @@ int IDPersonalDeUsuario(plat::db::Connection& conexion, int idUsuarioOriginal)
 {
     plat::db::Recordset rs =
         conexion.execute(QStringLiteral("SELECT IDPersonal FROM Personal WHERE CodUsuario=?"), {idUsuarioOriginal});
-    return rs.recordCount() > 0 ? rs.value(QStringLiteral("IDPersonal")).toInt() : 0;
+    return rs.recordCount() > 0 ? rs.int32(QStringLiteral("IDPersonal")) : 0;
 }
 
 bool EsTutor(plat::db::Connection& conexion, int idUsuarioOriginal, int idSeccion)

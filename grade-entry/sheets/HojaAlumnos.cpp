@@ -17,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
@@ -55,6 +56,22 @@ void HojaAlumnos::IniciarControles(const ControlesHoja& controles)
     connect(controles.notas, &GradeGrid::lostFocus, this, &HojaAlumnos::qfgNotasAlumno_LostFocus);
     connect(controles.aceptar, &QAbstractButton::clicked, this, &HojaAlumnos::cmdAceptar_Click);
     connect(controles.cancelar, &QAbstractButton::clicked, this, &HojaAlumnos::cmdCancelar_Click);
+    // The lists of values (the tutor's observation) take no wheel; the
+    // list the teacher moves through does.
+    for (QComboBox* lista : findChildren<QComboBox*>())
+        if (lista != controles.lista)
+            lista->installEventFilter(this);
+}
+
+// A wheel turned over a closed list would choose another entry: as in the
+// grids, it never changes a value, and goes on to the list's parents.
+bool HojaAlumnos::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Wheel) {
+        event->ignore();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 plat::db::Connection& HojaAlumnos::conNotas() { return denBrumel::instancia().conNotas(); }

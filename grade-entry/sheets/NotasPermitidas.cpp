@@ -57,7 +57,7 @@ std::vector<OpcionNota> LeerNotasPermitidas(plat::db::Connection& conexion, cons
         opciones.push_back({QStringLiteral(" "), 0});
     for (; !rs.eof(); rs.moveNext())
         opciones.push_back({rs.value(QStringLiteral("DescripcionCorta")).toString(),
-                            rs.value(QStringLiteral("IDNota")).toInt()});
+                            rs.int32(QStringLiteral("IDNota"))});
     return opciones;
 }
 

@@ -159,7 +159,7 @@ void VentanaSeleccion::LlenarCombo(const QString& campo, QComboBox* combo, plat:
     const QString texto = campo.toLower() == QLatin1String("idtipoensenanza") ? QStringLiteral("Nombre")
                                                                                : QStringLiteral("Descripcion");
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        combo->addItem(rs.value(texto).toString(), rs.value(campo).toInt());
+        combo->addItem(rs.value(texto).toString(), rs.int32(campo));
     if (combo->count() > 0)
         Seleccionar(combo, 0);
 }
@@ -190,7 +190,7 @@ void VentanaSeleccion::SeleccionarTipoDelCurso()
         conNotas().execute(QStringLiteral("SELECT CodTipoEnsenanza FROM Curso WHERE IDCurso=?"), {m_idCurso});
     if (rs.recordCount() == 0)
         return;
-    const int tipo = rs.value(QStringLiteral("CodTipoEnsenanza")).toInt();
+    const int tipo = rs.int32(QStringLiteral("CodTipoEnsenanza"));
     const int indice = m_ui->cboTipoEnsenanza->findData(tipo);
     if (indice >= 0 && indice != m_ui->cboTipoEnsenanza->currentIndex())
         Seleccionar(m_ui->cboTipoEnsenanza, indice);

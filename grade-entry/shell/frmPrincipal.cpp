@@ -20,10 +20,12 @@
 #include "system/ProgramFolder.h"
 #include "system/Settings.h"
 #include "system/SingleInstance.h"
+#include "system/files/RegularFile.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -41,6 +43,20 @@ void avisoCritico(const QString& texto)
 {
     plat::sys::beep();
     plat::sys::msgBox(texto, plat::sys::Critical | plat::sys::OkOnly, Texto(100));
+}
+
+// Why the single-instance lock could not be taken.
+QString avisoInstancia(const plat::sys::SingleInstance& instancia)
+{
+    const QString archivo = QDir::toNativeSeparators(instancia.lockPath());
+    switch (instancia.state()) {
+    case plat::sys::SingleInstance::State::OtherMachine:
+        return Texto(1998).arg(archivo, instancia.holder());
+    case plat::sys::SingleInstance::State::NotARegularFile:
+        return Texto(1999).arg(archivo);
+    default:
+        return Texto(1910);
+    }
 }
 
 QString mensajeVersion(const QString& version)
@@ -95,15 +111,23 @@ bool frmPrincipal::Cargar()
         m_instancia = std::make_unique<plat::sys::SingleInstance>(plat::sys::programFolder(),
                                                                   QStringLiteral("Brumel"));
         if (!m_instancia->acquire()) {
-            avisoCritico(Texto(1910));
+            avisoCritico(avisoInstancia(*m_instancia));
             m_instancia.reset();
             return false;
         }
         // Only now, alone in the folder, can no export be using them.
         QuitarTemporalesAnteriores();
 
+        // The settings are read by name wherever they are needed; one that
+        // is not a file is told about once, here.
+        if (const plat::sys::FileError error = plat::sys::checkRegularName(plat::sys::Settings::fileName())) {
+            avisoCritico(error.message + QLatin1Char('\n') + Texto(1913));
+            return false;
+        }
+
+        // Anything there that is not a file is refused by name as it is opened.
         const QString rutaBd = plat::sys::inProgramFolder(QStringLiteral("Brumel.mdb"));
-        if (!QFileInfo(rutaBd).isFile()) {
+        if (!QFileInfo::exists(rutaBd)) {
             avisoCritico(Texto(1906) + QStringLiteral(" 'Brumel.mdb'"));
             return false;
         }

@@ -4,6 +4,7 @@
 #include "UnicodeText.h"
 
 #include "system/ProgramFolder.h"
+#include "system/files/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -79,6 +80,22 @@ int makeDefensive(sqlite3* db)
             return SQLITE_ERROR;
     }
     return sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA", nullptr, nullptr, nullptr);
+}
+
+// SQLite opens the database, and its journals where they are there, by
+// their names, and waits on a named pipe for ever. The database (where a
+// link that stays in the program folder leads) and the journals SQLite
+// would use beside it are looked at first: each must be a regular file, or
+// not be there. SQLite keeps a journal beside the file a link leads to.
+void refuseWhatIsNotAFile(const QFileInfo& file)
+{
+    const QString real = file.canonicalFilePath();
+    if (const plat::sys::FileError error = plat::sys::checkRegularName(real))
+        throw DbError(ErrNotRegularFile, error.message);
+    for (const char* companion : {"-journal", "-wal", "-shm"})
+        if (const plat::sys::FileError error = plat::sys::checkRegularName(real + QLatin1String(companion)))
+            throw DbError(ErrNotRegularFile, QStringLiteral("%1 La base de datos '%2' no se abre mientras esté ahí.")
+                                                 .arg(error.message, file.absoluteFilePath()));
 }
 
 // A statement that only reads may read tables and call functions; anything
@@ -162,8 +179,9 @@ void Connection::open()
                                      "fuera de la carpeta del programa, o a ninguna parte, y el programa no escribe a "
                                      "través de él.")
                           .arg(file.absoluteFilePath(), link));
-    if (source.isEmpty() || !file.isFile())
+    if (source.isEmpty() || !file.exists())
         throw DbError(ErrFileNotFound, fileNotFoundText(source));
+    refuseWhatIsNotAFile(file);
     // SQLite takes an empty file for an empty database; here it is a damaged one.
     if (file.size() == 0)
         throw sqliteError(nullptr, SQLITE_NOTADB, file.absoluteFilePath());
@@ -228,7 +246,7 @@ Recordset Connection::run(const QString& sql, const QVariantList& params, bool r
     // Made only when thrown: building an error costs more than running a
     // short statement.
     const auto notReading = [] {
-        return DbError(SQLITE_READONLY, QStringLiteral("Only a statement that reads is allowed here."));
+        return DbError(SQLITE_READONLY, QStringLiteral("Aquí solo se admite una instrucción que lea datos."));
     };
     std::optional<StatementLease> lease;
     if (readOnly) {
@@ -251,9 +269,10 @@ Recordset Connection::run(const QString& sql, const QVariantList& params, bool r
 
     const int expected = sqlite3_bind_parameter_count(statement);
     if (params.size() != expected)
-        throw DbError(SQLITE_RANGE, QStringLiteral("The statement takes %1 values; %2 were given.")
-                                        .arg(expected)
-                                        .arg(params.size()));
+        throw DbError(SQLITE_RANGE,
+                      QStringLiteral("Número de valores incorrecto: la instrucción espera %1 y se le han dado %2.")
+                          .arg(expected)
+                          .arg(params.size()));
     for (int i = 0; i < expected; ++i)
         if (int rc = bindValue(statement, i + 1, params[i]); rc != SQLITE_OK)
             fail(rc);

@@ -41,7 +41,30 @@ enum ErrorNumber : int {
     ErrAlreadyOpen = 3705,    // open, or a change of data source, on an open connection
     ErrFileExists = 3204,     // target of createDatabase or vacuumInto already exists
     ErrLeadsOutside = 3051,   // data source in the program folder reached through a link leading out of it
+    ErrNotRegularFile = 3055, // data source, or a journal beside it, that is not a regular file
+    ErrOverflow = 6,          // a number read does not fit the field of fixed width it is read into
 };
+
+// Where the values of a field were read: the database file, and the table
+// and column they come from (both empty for a value the statement computes;
+// name is then the field's name in the result).
+struct FieldOrigin {
+    QString file;
+    QString table;
+    QString column;
+    QString name;
+};
+
+// A whole number read into a field of fixed width. Null reads as 0, and a
+// number stored as text or as a real number converts as QVariant does (a
+// text that is no number reads as 0). A number that does not fit the width
+// is never cut to it: it fails with ErrOverflow, naming where it was read.
+qint32 toInt32(const QVariant& value, const FieldOrigin& origin);
+qint16 toInt16(const QVariant& value, const FieldOrigin& origin);
+quint8 toByte(const QVariant& value, const FieldOrigin& origin);
+// The overflow error of a number that is not between lowest and highest,
+// "what" saying which number and where it was read.
+DbError overflowError(const QString& what, qint64 lowest, qint64 highest);
 
 // "Key=Value;Key=Value;" parsed into ordered fields. Keys keep their spelling;
 // look-ups ignore case. Values are never edited as text of the whole string.
@@ -187,6 +210,14 @@ public:
     QVariant value(int index) const;
     QVariant value(const QString& name) const; // throws ErrItemNotFound
     QVariant operator[](const QString& name) const { return value(name); }
+    // Where the field's values come from.
+    FieldOrigin fieldOrigin(int index) const;
+    // The field of the current row as a whole number of fixed width
+    // (toInt32 and its kin): a number that does not fit fails, never wraps.
+    qint32 int32(int index) const { return toInt32(value(index), fieldOrigin(index)); }
+    qint32 int32(const QString& name) const { return int32(requireField(name)); }
+    qint16 int16(const QString& name) const;
+    quint8 byte(const QString& name) const;
     bool isNull(const QString& name) const { return value(name).isNull(); }
 
     // "COL=v AND COL=v ..." (=, <>, <, >, <=, >=; numbers or 'text' with a
@@ -202,6 +233,7 @@ private:
     void attach(std::shared_ptr<const Data> data);
     void requireOpen() const;
     void requireCurrent() const;
+    int requireField(const QString& name) const;   // its index; ErrItemNotFound when absent
     void showAllRows();
     std::shared_ptr<const Data> d;
     std::vector<int> m_rows;     // rows of d that pass the filter

@@ -31,26 +31,32 @@ QString fileProblem(const QString& file)
     return {};
 }
 
-// SQLite's own words for what a file holds, matched by its stable messages,
-// each with the description a user reads in its place: %1 is the file, %2
-// and %3 what the message names. The codes compare by their primary code
-// unless extended is set.
-struct Content {
+// The Spanish description of every SQLite error. %1 is the database file;
+// a row with a pattern takes SQLite's message apart to name what it names
+// (%2, %3, ...), and the first row that matches the code and the message
+// wins. The codes compare by their primary code unless extended is set.
+// Every primary code and every kind of constraint has a row without a
+// pattern, so no error reaches a teacher in SQLite's English alone: where
+// SQLite's message names something of its own (%2 on such a row), it
+// follows the description for whoever has to look into it.
+struct Description {
     int code;
     bool extended;
     const char* pattern;
     const char* text;
 };
 
-const Content ContentFailures[] = {
-    {SQLITE_CORRUPT, false, "", "La base de datos '%1' está dañada."},
-    {SQLITE_NOTADB, false, "", "El archivo '%1' no es una base de datos o está dañado."},
+const Description Descriptions[] = {
+    // What a file holds that the statement does not find or may not use.
     {SQLITE_ERROR, false, "^no such table: (.+)$", "La base de datos '%1' no tiene la tabla '%2'."},
     {SQLITE_ERROR, false, "^no such column: (.+)$", "La base de datos '%1' no tiene la columna '%2'."},
     {SQLITE_ERROR, false, "^table (.+) has no column named (.+)$",
      "La tabla '%2' de la base de datos '%1' no tiene la columna '%3'."},
     {SQLITE_ERROR, false, "^table (.+) has (\\d+) columns but \\d+ values were supplied$",
      "La tabla '%2' de la base de datos '%1' tiene %3 columnas, que no son las que el programa escribe."},
+    {SQLITE_ERROR, false, "^cannot (?:UPDATE|INSERT into) generated column \"(.+)\"$",
+     "La columna '%2' de la base de datos '%1' se calcula a partir de otras (es una columna generada), y el "
+     "programa no puede escribir en ella."},
     {SQLITE_ERROR, false, "^access to view \"(.+)\" prohibited$",
      "La base de datos '%1' contiene la vista '%2', y el programa no lee vistas."},
     {SQLITE_ERROR, false, "^unsafe use of virtual table \"(.+)\"$",
@@ -59,18 +65,67 @@ const Content ContentFailures[] = {
      "La base de datos '%1' usa la función %2 en su estructura, y el programa no lo admite."},
     {SQLITE_ERROR, false, "^no such module: (.+)$",
      "La base de datos '%1' contiene una tabla virtual del tipo '%2', y el programa no lo admite."},
+    {SQLITE_ERROR, false, "^(.+)$", "La base de datos '%1' no admite la instrucción (%2)."},
+    {SQLITE_ERROR, false, "", "La base de datos '%1' no admite la instrucción."},
+
+    // The rules of the file's tables that a change breaks.
     {SQLITE_CONSTRAINT_CHECK, true, "^CHECK constraint failed: (.+)$",
      "La base de datos '%1' no admite el cambio: no cumple la condición '%2'."},
+    {SQLITE_CONSTRAINT_CHECK, true, "", "La base de datos '%1' no admite el cambio: no cumple una condición de la tabla."},
     {SQLITE_CONSTRAINT_NOTNULL, true, "^NOT NULL constraint failed: (.+)$",
      "La base de datos '%1' no admite el cambio: la columna '%2' no puede quedar vacía."},
+    {SQLITE_CONSTRAINT_NOTNULL, true, "", "La base de datos '%1' no admite el cambio: una columna no puede quedar vacía."},
     {SQLITE_CONSTRAINT_PRIMARYKEY, true, "^UNIQUE constraint failed: (.+)$",
      "La base de datos '%1' no admite el cambio: ya hay una fila con la misma clave en '%2'."},
+    {SQLITE_CONSTRAINT_PRIMARYKEY, true, "", "La base de datos '%1' no admite el cambio: ya hay una fila con la misma clave."},
     {SQLITE_CONSTRAINT_UNIQUE, true, "^UNIQUE constraint failed: (.+)$",
      "La base de datos '%1' no admite el cambio: ya hay una fila con el mismo valor en '%2'."},
+    {SQLITE_CONSTRAINT_UNIQUE, true, "", "La base de datos '%1' no admite el cambio: ya hay una fila con el mismo valor."},
+    {SQLITE_CONSTRAINT_ROWID, true, "", "La base de datos '%1' no admite el cambio: ya hay una fila con el mismo número de fila."},
     {SQLITE_CONSTRAINT_FOREIGNKEY, true, "",
      "La base de datos '%1' no admite el cambio: una fila haría referencia a otra que no existe."},
     {SQLITE_CONSTRAINT_DATATYPE, true, "^cannot store (.+) value in (.+) column (.+)$",
      "La base de datos '%1' no admite el cambio: la columna '%4' no admite ese tipo de valor."},
+    {SQLITE_CONSTRAINT_DATATYPE, true, "", "La base de datos '%1' no admite el cambio: una columna no admite ese tipo de valor."},
+    {SQLITE_CONSTRAINT_TRIGGER, true, "^(.+)$", "La base de datos '%1' no admite el cambio: lo impide una regla suya (%2)."},
+    {SQLITE_CONSTRAINT_TRIGGER, true, "", "La base de datos '%1' no admite el cambio: lo impide una regla suya."},
+    {SQLITE_CONSTRAINT_FUNCTION, true, "",
+     "La base de datos '%1' no admite el cambio: una función de la base de datos lo ha rechazado."},
+    {SQLITE_CONSTRAINT_VTAB, true, "", "La base de datos '%1' no admite el cambio: una tabla virtual lo ha rechazado."},
+    {SQLITE_CONSTRAINT_COMMITHOOK, true, "", "La base de datos '%1' no admite el cambio: no se ha podido confirmar."},
+    {SQLITE_CONSTRAINT_PINNED, true, "",
+     "La base de datos '%1' no admite el cambio: una fila que se está leyendo no se puede modificar."},
+    {SQLITE_CONSTRAINT, false, "", "La base de datos '%1' no admite el cambio: no cumple una de sus reglas."},
+
+    // The file, the disk and the engine.
+    {SQLITE_INTERNAL, false, "", "Error interno del motor de bases de datos al usar '%1'."},
+    {SQLITE_PERM, false, "", "No hay permiso para usar la base de datos '%1' de ese modo."},
+    {SQLITE_ABORT, false, "", "Se ha interrumpido una operación sobre la base de datos '%1'."},
+    {SQLITE_BUSY, false, "",
+     "La base de datos '%1' está bloqueada: otro programa o ventana la está usando. Inténtelo de nuevo más tarde."},
+    {SQLITE_LOCKED, false, "",
+     "La base de datos '%1' está bloqueada: otro programa o ventana la está usando. Inténtelo de nuevo más tarde."},
+    {SQLITE_NOMEM, false, "", "No hay memoria suficiente para usar la base de datos '%1'."},
+    {SQLITE_READONLY, false, "", "La base de datos '%1' está abierta solo para lectura: no se puede modificar."},
+    {SQLITE_INTERRUPT, false, "", "Se ha interrumpido una operación sobre la base de datos '%1'."},
+    {SQLITE_IOERR, false, "", "No se ha podido leer o escribir en el disco la base de datos '%1'."},
+    {SQLITE_CORRUPT, false, "", "La base de datos '%1' está dañada."},
+    {SQLITE_NOTFOUND, false, "", "El motor de bases de datos no reconoce una operación pedida sobre '%1'."},
+    {SQLITE_FULL, false, "", "El disco está lleno: no se puede escribir en '%1'."},
+    {SQLITE_CANTOPEN, false, "", "No se puede abrir la base de datos '%1'."},
+    {SQLITE_PROTOCOL, false, "", "Otro programa ha impedido bloquear la base de datos '%1'. Inténtelo de nuevo más tarde."},
+    {SQLITE_EMPTY, false, "", "La base de datos '%1' está vacía."},
+    {SQLITE_SCHEMA, false, "", "La estructura de la base de datos '%1' ha cambiado mientras se usaba."},
+    {SQLITE_TOOBIG, false, "", "Un texto o un valor es demasiado grande para la base de datos '%1'."},
+    {SQLITE_MISMATCH, false, "", "La base de datos '%1' no admite el cambio: un valor no es del tipo de su columna."},
+    {SQLITE_MISUSE, false, "", "El programa ha usado la base de datos '%1' de un modo no admitido."},
+    {SQLITE_NOLFS, false, "", "El sistema no admite un archivo tan grande como la base de datos '%1'."},
+    {SQLITE_AUTH, false, "", "No se permite esa operación sobre la base de datos '%1'."},
+    {SQLITE_FORMAT, false, "", "El formato de la base de datos '%1' no es el esperado."},
+    {SQLITE_RANGE, false, "", "Una instrucción sobre la base de datos '%1' lleva un valor fuera de lugar."},
+    {SQLITE_NOTADB, false, "", "El archivo '%1' no es una base de datos o está dañado."},
+    {SQLITE_NOTICE, false, "", "Aviso del motor de bases de datos sobre '%1'."},
+    {SQLITE_WARNING, false, "", "Advertencia del motor de bases de datos sobre '%1'."},
 };
 
 // text with each %n replaced by names[n - 1] in one pass, so that a name
@@ -90,12 +145,11 @@ QString fill(const QString& text, const QStringList& names)
     return out;
 }
 
-// The Spanish description of what SQLite said of the file's content; empty
-// for any other message. A trigger's own message (one the program raised
-// itself) is kept as it is.
-QString describeContent(int rc, const QString& message, const QString& file)
+} // namespace
+
+QString describeSqliteError(int rc, const QString& message, const QString& file)
 {
-    for (const Content& c : ContentFailures) {
+    for (const Description& c : Descriptions) {
         if (c.extended ? rc != c.code : (rc & 0xff) != c.code)
             continue;
         QStringList names{file};
@@ -107,12 +161,9 @@ QString describeContent(int rc, const QString& message, const QString& file)
         }
         return fill(QString::fromUtf8(c.text), names);
     }
-    if ((rc & 0xff) == SQLITE_CONSTRAINT && rc != SQLITE_CONSTRAINT_TRIGGER)
-        return QStringLiteral("La base de datos '%1' no admite el cambio (%2).").arg(file, message);
-    return {};
+    // Not an error code of SQLite's: its number alone.
+    return QStringLiteral("Error desconocido del motor de bases de datos al usar '%1'.").arg(file);
 }
-
-} // namespace
 
 DbError::DbError(int number, const QString& description)
     : std::runtime_error(QStringLiteral("Error %1: %2").arg(number).arg(description).toStdString())
@@ -132,24 +183,15 @@ QString describeFileFailure(int rc, const QString& file)
         return {};
     // Extended codes carry their primary code in the low byte.
     switch (rc & 0xff) {
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+        if (const QString problem = fileProblem(file); !problem.isEmpty())
+            return problem;
+        [[fallthrough]];
     case SQLITE_FULL:
-        return QStringLiteral("El disco está lleno: no se puede escribir en '%1'.").arg(file);
-    case SQLITE_READONLY: {
-        const QString problem = fileProblem(file);
-        return !problem.isEmpty()
-            ? problem
-            : QStringLiteral("La base de datos '%1' está abierta solo para lectura: no se puede modificar.")
-                  .arg(file);
-    }
-    case SQLITE_CANTOPEN: {
-        const QString problem = fileProblem(file);
-        return !problem.isEmpty() ? problem : QStringLiteral("No se puede abrir la base de datos '%1'.").arg(file);
-    }
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return QStringLiteral("La base de datos '%1' está bloqueada: otro programa o ventana la está usando. "
-                              "Inténtelo de nuevo más tarde.")
-            .arg(file);
+        return describeSqliteError(rc, {}, file);
     default:
         return {};
     }
@@ -164,9 +206,11 @@ DbError sqliteError(sqlite3* db, int rc, const QString& file)
     const QString described = describeFileFailure(rc, path);
     if (!described.isEmpty())
         return DbError(rc, described);
-    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
-    const QString content = describeContent(rc, message, path);
-    return DbError(rc, content.isEmpty() ? message : content);
+    // SQLite's generic words for a code tell nothing its description does not.
+    QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+    if (message == QString::fromUtf8(sqlite3_errstr(rc)))
+        message.clear();
+    return DbError(rc, describeSqliteError(rc, message, path));
 }
 
 } // namespace plat::db

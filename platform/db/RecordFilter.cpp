@@ -10,7 +10,7 @@ namespace {
 
 [[noreturn]] void badFilter(const QString& text, const QString& why)
 {
-    throw DbError(ErrBadFilter, QStringLiteral("Invalid filter \"%1\": %2.").arg(text, why));
+    throw DbError(ErrBadFilter, QStringLiteral("El filtro \"%1\" no es válido: %2.").arg(text, why));
 }
 
 int compareNumbers(const RecordFilter::Number& a, const RecordFilter::Number& b)
@@ -82,18 +82,18 @@ private:
         if (peek() == u'[') {
             const qsizetype close = m_text.indexOf(u']', m_pos + 1);
             if (close < 0)
-                fail(QStringLiteral("unclosed '['"));
+                fail(QStringLiteral("falta cerrar '['"));
             const QString name = m_text.mid(m_pos + 1, close - m_pos - 1).trimmed();
             m_pos = close + 1;
             if (name.isEmpty())
-                fail(QStringLiteral("empty column name"));
+                fail(QStringLiteral("falta el nombre de una columna"));
             return name;
         }
         const qsizetype start = m_pos;
         while (!atEnd() && !peek().isSpace() && !QStringLiteral("=<>'[]").contains(peek()))
             ++m_pos;
         if (m_pos == start)
-            fail(QStringLiteral("column name expected"));
+            fail(QStringLiteral("se esperaba el nombre de una columna"));
         return m_text.mid(start, m_pos - start);
     }
 
@@ -117,7 +117,7 @@ private:
             ++m_pos;
             return Op::Greater;
         }
-        fail(QStringLiteral("comparison operator expected"));
+        fail(QStringLiteral("se esperaba un operador de comparación"));
     }
 
     RecordFilter::Literal literal()
@@ -127,7 +127,7 @@ private:
             ++m_pos;
             for (;;) {
                 if (atEnd())
-                    fail(QStringLiteral("unclosed quote"));
+                    fail(QStringLiteral("falta cerrar una comilla"));
                 const QChar c = m_text[m_pos++];
                 if (c == u'\'') {
                     if (peek() != u'\'')
@@ -148,10 +148,10 @@ private:
             value.text = m_text.mid(start, m_pos - start);
             value.isNumber = true;
             if (digits == 0 || value.text.count(u'.') > 1)
-                fail(QStringLiteral("number or quoted text expected"));
+                fail(QStringLiteral("se esperaba un número o un texto entre comillas"));
         }
         if (!atEnd() && !peek().isSpace())
-            fail(QStringLiteral("unexpected text after a value"));
+            fail(QStringLiteral("sobra texto tras un valor"));
         value.number = RecordFilter::Number::of(value.text);
         return value;
     }
@@ -160,7 +160,7 @@ private:
     {
         if (m_text.mid(m_pos, 3).compare(QStringLiteral("AND"), Qt::CaseInsensitive) != 0
             || !peek(3).isSpace())
-            fail(QStringLiteral("AND expected"));
+            fail(QStringLiteral("se esperaba AND"));
         m_pos += 3;
     }
 

@@ -63,8 +63,6 @@ QString readFrom(const QString& source)
 void Recordset::Data::describeColumns(sqlite3_stmt* statement)
 {
     columnCount = sqlite3_column_count(statement);
-    QStringList tables;
-    QStringList origins;
     for (int i = 0; i < columnCount; ++i) {
         tables << utf8(sqlite3_column_table_name(statement, i));
         origins << utf8(sqlite3_column_origin_name(statement, i));
@@ -281,12 +279,34 @@ QVariant Recordset::value(int index) const
     return d->cell(m_rows[size_t(m_pos)], index);
 }
 
-QVariant Recordset::value(const QString& name) const
+int Recordset::requireField(const QString& name) const
 {
     const int index = fieldIndex(name);
     if (index < 0)
         itemNotFound(name, d->source);
-    return value(index);
+    return index;
+}
+
+QVariant Recordset::value(const QString& name) const { return value(requireField(name)); }
+
+FieldOrigin Recordset::fieldOrigin(int index) const
+{
+    requireOpen();
+    if (index < 0 || index >= d->columnCount)
+        itemNotFound(QString::number(index), d->source);
+    return {d->source, d->tables[index], d->origins[index], d->names[index]};
+}
+
+qint16 Recordset::int16(const QString& name) const
+{
+    const int index = requireField(name);
+    return toInt16(value(index), fieldOrigin(index));
+}
+
+quint8 Recordset::byte(const QString& name) const
+{
+    const int index = requireField(name);
+    return toByte(value(index), fieldOrigin(index));
 }
 
 void Recordset::setFilter(const QString& filter)
@@ -302,7 +322,7 @@ void Recordset::setFilter(const QString& filter)
     for (const auto& condition : parsed.conditions()) {
         const int column = d->find(condition.column);
         if (column < 0)
-            throw DbError(ErrBadFilter, QStringLiteral("Invalid filter \"%1\": no field \"%2\".")
+            throw DbError(ErrBadFilter, QStringLiteral("El filtro \"%1\" no es válido: no hay ninguna columna \"%2\".")
                                             .arg(filter, condition.column));
         columns.push_back(column);
     }

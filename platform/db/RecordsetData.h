@@ -19,6 +19,8 @@ struct Recordset::Data {
     int columnCount = 0;
     int rowCount = 0;
     QStringList names;   // plain column names, in column order
+    QStringList tables;  // the table and column of the file each column comes
+    QStringList origins; // from; empty for a value the statement computes
     // Names a field answers to: the plain names first, so a plain name that
     // several columns share finds the first of them; then "Table.Column" for
     // each of those columns.

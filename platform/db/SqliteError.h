@@ -13,6 +13,10 @@ namespace plat::db {
 // default the connection's database file).
 DbError sqliteError(sqlite3* db, int rc, const QString& file = {});
 
+// The Spanish description of SQLite's error rc, whose message (empty when it
+// says nothing but the code's generic words) names what failed, for file.
+QString describeSqliteError(int rc, const QString& message, const QString& file);
+
 // The description of a full disk, a read-only file or folder, a missing file
 // or a locked database, naming file; empty for any other code.
 QString describeFileFailure(int rc, const QString& file);

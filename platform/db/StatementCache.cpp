@@ -51,7 +51,7 @@ sqlite3_stmt* StatementCache::prepare(const QString& sql)
     if (rc != SQLITE_OK)
         throw sqliteError(m_db, rc);
     if (!statement)
-        throw DbError(SQLITE_MISUSE, QStringLiteral("The command text holds no statement."));
+        throw DbError(SQLITE_MISUSE, QStringLiteral("El texto de la orden no contiene ninguna instrucción."));
 
     // Only one statement runs per call; text after it must be blank or comments,
     // or part of the command would be silently dropped.
@@ -63,7 +63,7 @@ sqlite3_stmt* StatementCache::prepare(const QString& sql)
         if (rc != SQLITE_OK || next) {
             sqlite3_finalize(statement);
             throw DbError(SQLITE_MISUSE,
-                          QStringLiteral("The command text holds more than one statement."));
+                          QStringLiteral("El texto de la orden contiene más de una instrucción."));
         }
     }
     return statement;

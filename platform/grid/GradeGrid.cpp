@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <stdexcept>
 
 namespace plat::grid {
@@ -165,11 +166,26 @@ namespace {
 // The drop-down editor of a cell. It opens on the cell's value; when the
 // cell is left, what the box shows is committed if it is another entry or
 // if the teacher chose it (Enter, or an entry taken from the open list).
-// Arrows, letters and the wheel on the closed box move the entry shown; an
-// entry taken from the open list is committed at once.
+// Arrows and letters on the closed box move the entry shown; an entry taken
+// from the open list is committed at once. The entry last highlighted in
+// the open list with a key (a letter, an arrow) is what the box shows once
+// the list closes, however it closes, but by Esc; one the mouse merely
+// passes over is not. The wheel never moves the entry shown: over the box
+// it goes on to the grid, which scrolls.
 class ListEditor : public QComboBox {
 public:
-    using QComboBox::QComboBox;
+    explicit ListEditor(QWidget* parent) : QComboBox(parent)
+    {
+        // The list's own handling sees the events after these filters.
+        QAbstractItemView* list = view();
+        list->installEventFilter(this);
+        list->viewport()->installEventFilter(this);
+        list->window()->installEventFilter(this);
+        connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+            if (m_byKey)
+                m_keyed = current.row();
+        });
+    }
     // Shows the entry of the cell's value (-1 for none).
     void openOn(int index)
     {
@@ -178,29 +194,63 @@ public:
     }
     bool toCommit() const { return m_chosen || currentIndex() != m_opened; }
     void choose() { m_chosen = true; }
+    bool fromList() const { return m_fromList; }
+
+protected:
     void keyPressEvent(QKeyEvent* event) override
     {
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
             m_chosen = true;
         QComboBox::keyPressEvent(event);
     }
+    void wheelEvent(QWheelEvent* event) override { event->ignore(); }
     void showPopup() override
     {
         m_fromList = true;
+        m_byKey = false;
+        m_keyed = -1;
         QComboBox::showPopup();
     }
-    void hidePopup() override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        QComboBox::hidePopup();
-        // The choice, if any, is reported right after the list closes.
-        QTimer::singleShot(0, this, [this] { m_fromList = false; });
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+            if (watched == view()) {
+                m_byKey = !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel);
+                if (!m_byKey)
+                    m_keyed = -1;
+            }
+            break;
+        case QEvent::MouseMove:
+            m_byKey = false;
+            break;
+        case QEvent::Hide:
+            if (watched == view()->window())
+                listClosed();
+            break;
+        default:
+            break;
+        }
+        return QComboBox::eventFilter(watched, event);
     }
-    bool fromList() const { return m_fromList; }
 
 private:
+    void listClosed()
+    {
+        if (m_keyed >= 0 && m_keyed < count())
+            setCurrentIndex(m_keyed);
+        m_keyed = -1;
+        m_byKey = false;
+        // An entry taken from the list is reported right after it closes.
+        QTimer::singleShot(0, this, [this] { m_fromList = false; });
+    }
+
     int m_opened = -1;
     bool m_fromList = false;
     bool m_chosen = false;
+    bool m_byKey = false; // the list's highlight is moving by a key
+    int m_keyed = -1;     // the entry highlighted last by a key
 };
 
 } // namespace
@@ -622,13 +672,18 @@ void GradeGrid::onCurrentChanged()
 // as Enter does, and leave the cell.
 bool GradeGrid::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_table->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == m_table->viewport() && event->type() == QEvent::MouseButtonPress) {
+        m_pressed = m_table->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+    } else if (watched == m_table->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        // The cell pressed is the cell clicked, even when entering it widened
+        // a column and moved the cells under the mouse.
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        const QModelIndex index = m_table->indexAt(mouse->position().toPoint());
-        if (mouse->button() == Qt::LeftButton && index == m_table->currentIndex() && editable(index)
-            && !m_table->editing()) {
-            m_table->edit(index);
-            if (auto* editor = qobject_cast<QComboBox*>(m_table->indexWidget(index)))
+        const QModelIndex current = m_table->currentIndex();
+        const bool clicked = current == m_pressed || current == m_table->indexAt(mouse->position().toPoint());
+        m_pressed = QModelIndex();
+        if (mouse->button() == Qt::LeftButton && clicked && editable(current) && !m_table->editing()) {
+            m_table->edit(current);
+            if (auto* editor = qobject_cast<QComboBox*>(m_table->indexWidget(current)))
                 editor->showPopup();
         }
     } else if (event->type() == QEvent::MouseButtonPress) {

@@ -9,25 +9,31 @@
 // widths. Each column has one drop-down list of entries (text, item data),
 // kept in the order they were added, which is the editor of every cell of
 // that column until the list is rebuilt; a cell marked read-only is never
-// edited, whatever its column's list holds. A click on the current cell, F2
-// or typing opens the list. What the cell's box shows when the cell is left
-// is its value: choosing an entry, Enter, Tab, Shift+Tab, a click elsewhere
-// (also while the list is dropped down: the click then acts where it was
-// made), the focus moving on or a move from code commit the entry the box
-// shows, and only Esc leaves the cell as it was. There is no type-ahead: a
-// key typed on a cell that opens no list changes nothing and moves the
-// current cell only if it is a key that moves, and Enter there never reaches
-// the window. The current cell shows the selection highlight while the grid
-// has the keyboard, and a frame only otherwise. A text longer than its cell
-// shows cut short, whole in the cell's tooltip.
+// edited, whatever its column's list holds. A click on a cell (the press
+// decides which) makes it current and opens its list; so do F2 and typing on
+// the current cell. What the cell's box shows when the cell is left is its
+// value: choosing an entry, Enter, Tab, Shift+Tab, a click elsewhere (also
+// while the list is dropped down: on another cell the click then acts
+// there), the focus moving on or a move from code commit the entry the box
+// shows, and only Esc leaves the cell as it was. An entry highlighted in the
+// dropped-down list with a key is what the box shows once the list closes,
+// however it closes but by Esc; one the mouse only passes over is not. A
+// click on another control while the list is dropped down only closes it.
+// The wheel never changes a cell: over the grid and over a cell's box it
+// scrolls the grid, over a dropped-down list the list. There is no
+// type-ahead: a key typed on a cell that opens no list changes nothing and
+// moves the current cell only if it is a key that moves, and Enter there
+// never reaches the window. The current cell shows the selection highlight
+// while the grid has the keyboard, and a frame only otherwise. A text longer
+// than its cell shows cut short, whole in the cell's tooltip.
 
 #include "grid/ColumnWidths.h"
 
+#include <QPersistentModelIndex>
 #include <QWidget>
 #include <cstdint>
 #include <vector>
 
-class QModelIndex;
 class QMouseEvent;
 class QTableView;
 
@@ -153,6 +159,7 @@ private:
     int m_editCol = -1;
     int m_listIndex = -1;
     bool m_afterEditPending = false;
+    QPersistentModelIndex m_pressed; // the cell under the last press on the cells
 };
 
 } // namespace plat::grid

@@ -63,7 +63,7 @@ void Registry::setRootFile(Root root, const QString& path)
 bool Registry::readable(Root root)
 {
     RegistryStore store(root);
-    return store.settings().status() == QSettings::NoError;
+    return store.readable();
 }
 
 QString Registry::machineFileOf(const QString& programFolder)

@@ -1,6 +1,7 @@
 #include "RegistryStore.h"
 
 #include "system/files/FileOps.h"
+#include "system/files/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,12 +29,16 @@ auto inGroup(QSettings& s, const QString& group, F f)
 } // namespace
 
 namespace {
-QByteArray contents(const QString& file, bool* ok)
+// The whole of a file, read only when it is a regular file: a pipe in its
+// place must not hold the program up. Only the user's own registry may be
+// a link; the machine's lies in the program folder.
+QByteArray contents(const QString& file, bool* ok, sys::Links links = sys::Links::Refuse, QString* why = nullptr)
 {
-    QFile f(file);
-    *ok = f.open(QIODevice::ReadOnly);
-    const QByteArray bytes = *ok ? f.readAll() : QByteArray();
-    *ok = *ok && f.error() == QFileDevice::NoError;
+    QByteArray bytes;
+    const sys::FileError error = sys::readRegularFile(file, bytes, links);
+    *ok = !error;
+    if (why)
+        *why = error.message;
     return bytes;
 }
 
@@ -65,16 +70,18 @@ RegistryStore::RegistryStore(Root root, Access access) : m_file(Registry::rootFi
     m_scratch = std::make_unique<QTemporaryDir>();
     const QString copy = m_scratch->filePath(QStringLiteral("registry.ini"));
     bool ok = m_scratch->isValid();
+    QString why;
     if (ok && QFileInfo::exists(m_file)) {
-        m_read = contents(m_file, &ok);
+        m_read = contents(m_file, &ok, root == Root::CurrentUser ? sys::Links::Follow : sys::Links::Refuse, &why);
         ok = ok && writeCopy(copy, *m_read);
     }
     if (!ok) {
         if (access == Access::Write)
-            throw RegistryError(QStringLiteral("No se puede leer el registro '%1'.").arg(shown));
-        // Read where it is, so that the store tells why it cannot be read.
-        m_scratch.reset();
-        m_settings = std::make_unique<QSettings>(m_file, QSettings::IniFormat);
+            throw RegistryError(why.isEmpty() ? QStringLiteral("No se puede leer el registro '%1'.").arg(shown) : why);
+        // Read as empty, and known to be unreadable.
+        m_unreadable = true;
+        m_settings = std::make_unique<QSettings>(m_scratch->filePath(QStringLiteral("vacio.ini")),
+                                                 QSettings::IniFormat);
         return;
     }
     m_settings = std::make_unique<QSettings>(copy, QSettings::IniFormat);
@@ -89,7 +96,11 @@ RegistryStore::RegistryStore(Root root, Access access) : m_file(Registry::rootFi
 void RegistryStore::lock()
 {
     const QString shown = QDir::toNativeSeparators(m_file);
-    m_lock = std::make_unique<QLockFile>(m_file + QStringLiteral(".lock"));
+    const QString lockFile = m_file + QStringLiteral(".lock");
+    // QLockFile reads a lock file it finds, and would wait on a pipe.
+    if (const sys::FileError error = sys::checkRegularName(lockFile))
+        throw RegistryError(QStringLiteral("No se puede modificar el registro '%1': %2").arg(shown, error.message));
+    m_lock = std::make_unique<QLockFile>(lockFile);
     if (m_lock->tryLock(10000))
         return;
     switch (m_lock->error()) {
@@ -242,7 +253,7 @@ void RegistryStore::commit()
     // disk failed.
     m_settings->sync();
     bool read = false;
-    const QByteArray bytes = contents(m_settings->fileName(), &read);
+    const QByteArray bytes = contents(m_settings->fileName(), &read, sys::Links::Follow);
     bool ok = m_settings->status() == QSettings::NoError && read;
     // Nothing changed: the file already holds these bytes.
     if (ok && m_read && bytes == *m_read)

@@ -54,6 +54,8 @@ public:
     QStringList valueNames(const QString& group);
 
     QSettings& settings() { return *m_settings; }
+    // False when the file is there but could not be read (it is then read as empty).
+    bool readable() const { return !m_unreadable && m_settings->status() == QSettings::NoError; }
     // Writes pending changes; throws RegistryError, saying why in Spanish, if
     // the file cannot be written. The file is then as it was. A file that
     // would be written with the bytes it already holds is left untouched.
@@ -71,6 +73,7 @@ private:
 
     QString m_file;
     bool m_writable = false;
+    bool m_unreadable = false;
     std::optional<QByteArray> m_read;        // the file as it was read; nullopt if it did not exist
     std::unique_ptr<QLockFile> m_lock;
     std::unique_ptr<QTemporaryDir> m_scratch;

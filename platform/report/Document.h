@@ -6,6 +6,7 @@
 #include "report/Template.h"
 
 #include <QLine>
+#include <QList>
 #include <QRect>
 #include <QString>
 
@@ -19,6 +20,7 @@ struct DrawOp {
     QRect rect;          // Text: its box, framed when width > 0; Box
     QLine line;          // Line
     QString text;        // Text: as printed, already fitted to its box: its lines, separated by '\n'
+    QList<bool> rightToLeft;  // Text: of each line, whether it reads right to left; empty when none does
     int font = 0;        // index into Document::fonts
     Align align = Align::Left;
     qreal shrink = 1.0;  // Text: the share of the font's size it prints at

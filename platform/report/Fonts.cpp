@@ -31,6 +31,7 @@ namespace {
 struct Paragraph {
     QString indent;
     QStringList words;
+    bool rightToLeft = false;
 };
 using Paragraphs = std::vector<Paragraph>;
 
@@ -49,7 +50,7 @@ Paragraphs paragraphsOf(QString text)
         while (lead < p.size() && p[lead] == u' ')
             ++lead;
         const QStringList words = p.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        paragraphs.push_back({words.isEmpty() ? QString() : p.left(lead), words});
+        paragraphs.push_back({words.isEmpty() ? QString() : p.left(lead), words, p.isRightToLeft()});
     }
     return paragraphs;
 }
@@ -91,14 +92,23 @@ QStringList breakWord(const QString& word, const Size& size, qreal width)
 }
 
 // Breaks the paragraphs into lines no wider than width, between words, and
-// inside a word too wide for a line when anywhere is true. False, with the
-// lines unfinished, when a word does not fit (and anywhere is false) or
-// the lines grow past maxLines.
+// inside a word too wide for a line when anywhere is true, each line with
+// its paragraph's direction (none kept while every paragraph reads left to
+// right). False, with the lines unfinished, when a word does not fit (and
+// anywhere is false) or the lines grow past maxLines.
 bool breakLines(const Paragraphs& paragraphs, const Size& size, qreal width, bool anywhere, qsizetype maxLines,
-                QStringList& lines)
+                FittedText& fit)
 {
+    QStringList& lines = fit.lines;
     lines.clear();
+    fit.rightToLeft.clear();
+    bool directions = false;
     for (const Paragraph& p : paragraphs) {
+        if (p.rightToLeft && !directions) {
+            directions = true;
+            fit.rightToLeft.fill(false, lines.size());
+        }
+        const qsizetype first = lines.size();
         // An indent as wide as the box is left out.
         const qreal indentWidth = p.indent.isEmpty() ? 0 : size.advance(p.indent);
         const QString indent = indentWidth < width / 2 ? p.indent : QString();
@@ -135,6 +145,8 @@ bool breakLines(const Paragraphs& paragraphs, const Size& size, qreal width, boo
                 return false;
         }
         lines << (line.isEmpty() ? line : indent + line);
+        if (directions)
+            fit.rightToLeft.append(QList<bool>(lines.size() - first, p.rightToLeft));
         if (lines.size() > maxLines)
             return false;
     }
@@ -177,7 +189,7 @@ FittedText fitText(const QString& text, const FontSpec& spec, int width, int hei
         const Size size(spec, pixels);
         fit.shrink = size.shrink;
         fit.lineHeight = size.metrics.height();
-        return breakLines(paragraphs, size, room, false, linesThatFit(size), fit.lines);
+        return breakLines(paragraphs, size, room, false, linesThatFit(size), fit);
     };
 
     FittedText fit;
@@ -206,10 +218,12 @@ FittedText fitText(const QString& text, const FontSpec& spec, int width, int hei
     const Size size(spec, smallest);
     fit.shrink = size.shrink;
     fit.lineHeight = size.metrics.height();
-    breakLines(paragraphs, size, room, true, std::numeric_limits<qsizetype>::max(), fit.lines);
+    breakLines(paragraphs, size, room, true, std::numeric_limits<qsizetype>::max(), fit);
     const qsizetype kept = qMax<qsizetype>(1, linesThatFit(size));
     if (fit.lines.size() > kept) {
         fit.lines.resize(kept);
+        if (!fit.rightToLeft.isEmpty())
+            fit.rightToLeft.resize(kept);
         fit.lines.last() = endWithEllipsis(fit.lines.last(), size, room);
         fit.cut = true;
     }

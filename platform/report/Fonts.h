@@ -26,6 +26,9 @@ inline constexpr QChar Ellipsis = QChar(0x2026);
 // with "…" and nothing after it prints).
 struct FittedText {
     QStringList lines;
+    // Of each line, whether the paragraph it comes from reads right to
+    // left; empty when none does.
+    QList<bool> rightToLeft;
     qreal shrink = 1.0;
     bool cut = false;
     qreal lineHeight = 0;   // of one line at that size, in twips
@@ -39,7 +42,9 @@ struct FittedText {
 // broken into lines between its words (and at its own line breaks), fits
 // the box. A word wider than the box even at the smallest size is broken
 // inside itself there. A text that still does not fit a box of fixed
-// height keeps the lines that fit, the last ending with "…".
+// height keeps the lines that fit, the last ending with "…". Each line
+// reads in the direction of its paragraph, which its first letter of a
+// known direction gives.
 FittedText fitText(const QString& text, const FontSpec& spec, int width, int height);
 
 } // namespace plat::report

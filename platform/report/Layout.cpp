@@ -108,6 +108,15 @@ struct PlacedBand {
     int height = 0;
 };
 
+// The first line of the lines kept together that are being placed,
+// repeated at the top of each page they run onto.
+struct Block {
+    const Band* band = nullptr;
+    const Row* row = nullptr;
+    const Row* first = nullptr;
+    const Table* table = nullptr;
+};
+
 // The room a band's part on a page after its first keeps above its lines.
 constexpr int ContinuedLead = 60;
 
@@ -369,10 +378,11 @@ private:
         return true;
     }
 
-    // The lines [begin, end) of a band's source kept together: measured
-    // first, on the next page when this one cannot hold them and an empty
-    // one can; otherwise they run on from here, and each page they run
-    // onto starts with their first line again.
+    // The lines [begin, end) of a band's source kept together (a line that
+    // stands alone is a block of its own): measured first, on the next page
+    // when this one cannot hold them and an empty one can; otherwise they
+    // run on from here, and each page they run onto, also within their
+    // first line, starts with their first line again.
     void placeBlock(const Band& b, const Row* row, const std::vector<const Row*>& rows, size_t begin, size_t end,
                     const Table& table)
     {
@@ -384,10 +394,10 @@ private:
         }
         if (end - begin > 1 && m_y + total > m_bodyBottom && m_bodyUsed && total <= freshRoom())
             startPage(row, m_openGroups);
+        const Block block{&b, row, rows[begin], &table};
         for (size_t i = begin; i < end; ++i) {
-            if (i > begin)
-                m_block = {&b, row, rows[begin], &table};
-            place(lines[i - begin], row);
+            place(lines[i - begin], row, &block);
+            m_block = block;
         }
         m_block = {};
     }
@@ -395,8 +405,9 @@ private:
     // A body band: on this page when it fits, on the next when it does not
     // and an empty page can hold it; one taller than that starts here and
     // runs on over as many pages as it needs, its texts that grow parted
-    // between their lines.
-    void place(const PlacedBand& band, const Row* row)
+    // between their lines. Once it has started, the pages it runs onto
+    // repeat the first line of `block`, when it belongs to one.
+    void place(const PlacedBand& band, const Row* row, const Block* block = nullptr)
     {
         if (m_y + band.height > m_bodyBottom && m_bodyUsed && band.height <= freshRoom())
             startPage(row, m_openGroups);
@@ -419,6 +430,8 @@ private:
             }
             emitSlice(band, from, cut, lead);
             m_lastRow = row;
+            if (block)
+                m_block = *block;
             startPage(row, m_openGroups);
             from = cut;
         }
@@ -501,6 +514,8 @@ private:
                     continue;
                 op.rect.setHeight(qMax(0, op.rect.height()));
                 op.text = lines.join(u'\n');
+                if (!op.rightToLeft.isEmpty())
+                    op.rightToLeft = op.rightToLeft.mid(qMax(first, 0), lines.size());
                 op.textTop += qMax(first, 0) * op.lineHeight + dy;
                 if (piece.pageNumber)
                     m_pageNumbers.push_back({int(m_doc.pages.size()) - 1, int(ops.size()), piece.op.text});
@@ -588,6 +603,7 @@ private:
     static void setFitted(DrawOp& op, const Fit& fit, int top, int height)
     {
         op.text = fit.text;
+        op.rightToLeft = fit.rightToLeft;
         op.shrink = fit.shrink;
         op.lineHeight = fit.lineHeight;
         op.textTop = top + (height - fit.height()) / 2;
@@ -735,15 +751,6 @@ private:
         int op;
         QString format;
     };
-    // The first line of the lines kept together that are being placed,
-    // repeated at the top of each page they run onto.
-    struct Block {
-        const Band* band = nullptr;
-        const Row* row = nullptr;
-        const Row* first = nullptr;
-        const Table* table = nullptr;
-    };
-
     const LayoutInput& m_in;
     const Template& m_t;
     const Table& m_main;

@@ -168,13 +168,11 @@ void PreviewDialog::saveAsPdf()
     const std::optional<QString> path = plat::sys::saveFileDialog(
         QStringLiteral("Guardar como PDF"), QDir::homePath(), QStringLiteral("Documentos PDF (*.pdf)|*.pdf"),
         m_document.title.isEmpty() ? QStringLiteral("informe.pdf") : m_document.title + QStringLiteral(".pdf"));
+    // The dialog gives the name with ".pdf", and has asked about that file.
     if (!path || path->isEmpty())
         return;
-    QString target = *path;
-    if (!target.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        target += QStringLiteral(".pdf");
     try {
-        writePdf(m_document, target);
+        writePdf(m_document, *path);
     } catch (const ReportError& e) {
         plat::sys::beep();
         plat::sys::msgBox(QStringLiteral("No se ha podido guardar el PDF: %1").arg(e.reason()), plat::sys::Critical);

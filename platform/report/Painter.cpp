@@ -56,7 +56,12 @@ void drawText(QPainter& painter, DocumentFonts& fonts, const DrawOp& op)
     const qreal left = op.rect.left() + TextPadding;
     const qreal right = op.rect.left() + op.rect.width() - TextPadding;
     qreal baseline = op.textTop + sized.metrics.ascent();
-    for (const QString& line : op.text.split(u'\n')) {
+    const QStringList lines = op.text.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        // Each line reads in its paragraph's direction, not in that of
+        // its own first word.
+        painter.setLayoutDirection(op.rightToLeft.value(i) ? Qt::RightToLeft : Qt::LeftToRight);
         qreal x = left;
         if (op.align != Align::Left) {
             const qreal width = sized.metrics.horizontalAdvance(line);

@@ -1,6 +1,8 @@
 #include "report/ReportError.h"
 #include "report/Template.h"
 
+#include "system/files/RegularFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -487,11 +489,12 @@ Template parseTemplate(const QByteArray& json, const QString& name)
 Template readTemplate(const QString& path)
 {
     const QString name = QFileInfo(path).fileName();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Read only as a regular file of its own: a pipe in its place would hold the report up.
+    QByteArray bytes;
+    if (const plat::sys::FileError error = plat::sys::readRegularFile(path, bytes, plat::sys::Links::Refuse))
         throw ReportError(ReportError::TemplateUnreadable,
-                          QStringLiteral("no se puede leer la plantilla %1: %2").arg(name, file.errorString()));
-    return parseTemplate(file.readAll(), name);
+                          QStringLiteral("no se puede leer la plantilla %1: %2").arg(name, error.message));
+    return parseTemplate(bytes, name);
 }
 
 } // namespace plat::report

@@ -1,5 +1,6 @@
 #include "system/Help.h"
 #include "system/ProgramFolder.h"
+#include "system/files/RegularFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,6 +23,27 @@ Help::Viewer& viewer()
     return v;
 }
 
+// Reads the help's pages and images only as regular files of their own: a
+// pipe in their place would hold the program up. A page that cannot be
+// read shows why, naming it.
+class HelpBrowser : public QTextBrowser {
+public:
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        const QUrl url = name.isRelative() ? source().resolved(name) : name;
+        if (!url.isLocalFile())
+            return QTextBrowser::loadResource(type, name);
+        QByteArray bytes;
+        if (const FileError error = readRegularFile(url.toLocalFile(), bytes, Links::Refuse)) {
+            // Empty, not nothing: given nothing, the document reads the file itself.
+            if (type != QTextDocument::HtmlResource)
+                return QByteArray("");
+            return QStringLiteral("<p>%1</p>").arg(error.message.toHtmlEscaped());
+        }
+        return bytes;
+    }
+};
+
 void display(int context, const QString& page)
 {
     if (viewer()) {
@@ -30,7 +52,7 @@ void display(int context, const QString& page)
     }
     static QPointer<QTextBrowser> window;
     if (!window) {
-        window = new QTextBrowser;
+        window = new HelpBrowser;
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->setOpenLinks(true);
         window->resize(720, 560);

@@ -1,13 +1,44 @@
 #include "system/Messages.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 namespace plat::sys {
+
+QStringList filterExtensions(const QString& qtFilter)
+{
+    const qsizetype open = qtFilter.lastIndexOf(QLatin1Char('('));
+    const qsizetype close = qtFilter.lastIndexOf(QLatin1Char(')'));
+    const QString patterns = open >= 0 && close > open ? qtFilter.mid(open + 1, close - open - 1) : qtFilter;
+    QStringList extensions;
+    for (const QString& pattern : patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!pattern.startsWith(QLatin1String("*.")))
+            return {};
+        const QString extension = pattern.mid(2);
+        if (extension.isEmpty() || extension.contains(QLatin1Char('*')) || extension.contains(QLatin1Char('?')))
+            return {};
+        extensions << extension;
+    }
+    return extensions;
+}
+
+QString withExtension(const QString& path, const QStringList& extensions)
+{
+    const QString name = QFileInfo(path).fileName();
+    if (extensions.isEmpty() || name.isEmpty())
+        return path;
+    for (const QString& extension : extensions)
+        if (name.endsWith(QLatin1Char('.') + extension, Qt::CaseInsensitive))
+            return path;
+    return path + QLatin1Char('.') + extensions.first();
+}
 
 namespace {
 
@@ -21,6 +52,69 @@ QWidget* activeParent()
 {
     return QApplication::activeWindow();
 }
+
+// The save dialog: a name typed without one of the chosen filter's
+// extensions gets the first of them before anything else, so that the
+// question whether to replace a file asks about the file that will be
+// written. It is always this dialog, never the desktop's own, which would
+// ask about the name as typed.
+class SaveDialog : public QFileDialog {
+public:
+    SaveDialog(QWidget* parent, const FileDialogRecord& r)
+        : QFileDialog(parent, r.title, r.folder, toQtFilter(r.filter)), m_askToReplace(r.askToReplace)
+    {
+        setAcceptMode(AcceptSave);
+        setFileMode(AnyFile);
+        setOptions(DontUseNativeDialog | DontConfirmOverwrite);
+        if (!r.fileName.isEmpty())
+            selectFile(r.fileName);
+    }
+
+    // Enter in the name box accepts twice (the box, then the default
+    // button): the two are taken as one, once they are both in.
+    void accept() override
+    {
+        if (m_pending)
+            return;
+        m_pending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_pending = false;
+            acceptTyped();
+        });
+    }
+
+private:
+    void acceptTyped()
+    {
+        const QStringList files = selectedFiles();
+        if (files.size() != 1 || QFileInfo(files.first()).isDir()) {
+            QFileDialog::accept();   // into a folder, or nothing typed
+            return;
+        }
+        const QString file = withExtension(files.first(), filterExtensions(selectedNameFilter()));
+        if (m_askToReplace && QFileInfo::exists(file)) {
+            QMessageBox box(QMessageBox::Warning, windowTitle(),
+                            QStringLiteral("El archivo '%1' ya existe.\n¿Desea reemplazarlo?")
+                                .arg(QDir::toNativeSeparators(file)),
+                            QMessageBox::Yes | QMessageBox::No, this);
+            box.setTextFormat(Qt::PlainText);
+            box.setDefaultButton(QMessageBox::No);
+            if (box.exec() != QMessageBox::Yes)
+                return;
+        }
+        m_chosen = file;
+        QDialog::accept();
+    }
+
+public:
+    // The file accepted, with its extension.
+    const QString& chosen() const { return m_chosen; }
+
+private:
+    bool m_pending = false;
+    bool m_askToReplace;
+    QString m_chosen;
+};
 
 // Shows real dialogs.
 class DialogResponder : public Responder {
@@ -87,11 +181,12 @@ public:
         case FileDialogRecord::Open:
             path = QFileDialog::getOpenFileName(activeParent(), r.title, start, toQtFilter(r.filter));
             break;
-        case FileDialogRecord::Save:
-            path = QFileDialog::getSaveFileName(activeParent(), r.title, start, toQtFilter(r.filter), nullptr,
-                                                r.askToReplace ? QFileDialog::Options()
-                                                               : QFileDialog::DontConfirmOverwrite);
+        case FileDialogRecord::Save: {
+            SaveDialog dialog(activeParent(), r);
+            if (dialog.exec() == QDialog::Accepted)
+                path = dialog.chosen();
             break;
+        }
         case FileDialogRecord::Folder:
             path = QFileDialog::getExistingDirectory(activeParent(), r.title, r.folder);
             break;
@@ -161,6 +256,9 @@ std::optional<QString> ScriptedResponder::file(const FileDialogRecord& r)
         return std::nullopt;
     auto a = fileAnswers.front();
     fileAnswers.pop_front();
+    // A save dialog, with its first filter chosen, gives a name with its extension.
+    if (a && r.kind == FileDialogRecord::Save)
+        a = withExtension(*a, filterExtensions(toQtFilter(r.filter).section(QStringLiteral(";;"), 0, 0)));
     return a;
 }
 
@@ -214,7 +312,10 @@ QString toQtFilter(const QString& pipeFilter)
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        filters << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+        // A description that already shows its patterns, as most do, is
+        // shown as it is: Qt reads the patterns from its last parentheses.
+        const QString shown = QStringLiteral("(%1)").arg(patterns);
+        filters << (parts[i].trimmed().endsWith(shown) ? parts[i] : QStringLiteral("%1 %2").arg(parts[i], shown));
     }
     return filters.join(QStringLiteral(";;"));
 }

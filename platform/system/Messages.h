@@ -53,7 +53,8 @@ struct FileDialogRecord {
     QString fileName;
     QString filter;
     // A save dialog asks before a file that exists is chosen, unless the
-    // caller asks that question itself.
+    // caller asks that question itself. It asks about, and gives, the name
+    // with the chosen filter's extension where it was typed without one.
     bool askToReplace = true;
 };
 
@@ -124,5 +125,10 @@ void setDefaultTitle(const QString& title);
 
 // Converts "Description|*.mdb|Other|*.x" to a Qt file-dialog filter.
 QString toQtFilter(const QString& pipeFilter);
+// The extensions a Qt filter names ("Documentos PDF (*.pdf)" gives "pdf");
+// none for one that takes any name.
+QStringList filterExtensions(const QString& qtFilter);
+// A path whose file name ends in none of the extensions gets the first of them.
+QString withExtension(const QString& path, const QStringList& extensions);
 
 } // namespace plat::sys

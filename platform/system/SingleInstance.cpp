@@ -1,5 +1,7 @@
 #include "system/SingleInstance.h"
 
+#include "system/files/RegularFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
@@ -9,6 +11,21 @@
 #include <signal.h>
 
 namespace plat::sys {
+
+namespace {
+
+// The machine a lock file names, when it is not this one.
+QString otherMachine(QLockFile& lock)
+{
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!lock.getLockInfo(&pid, &host, &application) || host.isEmpty() || host == QSysInfo::machineHostName())
+        return {};
+    return host;
+}
+
+} // namespace
 
 SingleInstance::SingleInstance(const QString& folder, const QString& name)
     : m_path(QDir(folder).filePath(name + QStringLiteral(".lock")))
@@ -21,13 +38,22 @@ bool SingleInstance::acquire()
 {
     if (held())
         return true;
+    m_holder.clear();
+    // QLockFile reads a lock file it finds, and would wait on a pipe.
+    if (checkRegularName(m_path)) {
+        m_state = State::NotARegularFile;
+        return false;
+    }
     m_lock = std::make_unique<QLockFile>(m_path);
     // A lock whose owner process is gone is removed by tryLock itself.
     m_lock->setStaleLockTime(0);
     if (!m_lock->tryLock(0)) {
+        m_holder = otherMachine(*m_lock);
+        m_state = m_holder.isEmpty() ? State::RunningHere : State::OtherMachine;
         m_lock.reset();
         return false;
     }
+    m_state = State::Held;
     return true;
 }
 
@@ -38,8 +64,8 @@ void SingleInstance::release() { m_lock.reset(); }
 bool SingleInstance::isHeld(const QString& folder, const QString& name)
 {
     const QString path = QDir(folder).filePath(name + QStringLiteral(".lock"));
-    if (!QFileInfo::exists(path))
-        return false;
+    if (checkRegularName(path) || !QFileInfo::exists(path))
+        return false;   // nothing there, or nothing a running copy would have made
     QLockFile lock(path);
     qint64 pid = 0;
     QString host;

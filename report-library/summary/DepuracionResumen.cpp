@@ -52,7 +52,7 @@ void DepurarAlumnosResumen(plat::db::Connection& conInformes, plat::db::Connecti
                                             "WHERE %1")
                                  .arg(CondicionNotas("=''", " AND ")));
     for (; !rs.eof(); rs.moveNext()) {
-        const qint32 alumno = Id(rs.value(QStringLiteral("idalumno")));
+        const qint32 alumno = Id(rs, QStringLiteral("idalumno"));
         if (conPublicacion.execute(QStringLiteral("SELECT IDAlumno FROM Alumno WHERE IDAlumno=?"), {alumno}).eof())
             continue;
         plat::db::Recordset suspensas = conPublicacion.execute(
@@ -61,7 +61,7 @@ void DepurarAlumnosResumen(plat::db::Connection& conInformes, plat::db::Connecti
                            "Alumno_MateriaDetalles.IDAlumno_MateriaDetalles=EvaluacionActa.codAlumno_MateriaDetalles "
                            "WHERE Evaluacionacta.codNumEvaluacion=? AND Nota.Aprobado=0 AND codAlumno=?"),
             {EvaluacionFinal, alumno});
-        if (Id(suspensas.value(0)) == 0)
+        if (Id(suspensas, 0) == 0)
             Borrar(conInformes, rs.value(QStringLiteral("fila")));
     }
 }

@@ -31,8 +31,8 @@ qint32 NumeroOrdenEvaluacion(plat::db::Connection& con, qint32 idEvaluacion)
     if (rs.eof())
         throw plat::db::DbError(plat::db::ErrNoCurrentRecord,
                                 QStringLiteral("La evaluación %1 no está en NumEvaluacion.").arg(idEvaluacion));
-    const qint32 orden = Id(rs.value(QStringLiteral("Orden")));
-    const qint32 final = Id(rs.value(QStringLiteral("Final")));
+    const qint32 orden = Id(rs, QStringLiteral("Orden"));
+    const qint32 final = Id(rs, QStringLiteral("Final"));
     const QString maxOrdinaria = QStringLiteral("SELECT MAX(Orden) AS Maxi FROM NumEvaluacion WHERE Final=0");
     if (final == 0)
         return orden;
@@ -78,7 +78,7 @@ void FilaAlumnoResumen::Columna(QVariantList& fila, int& suspensas, qint32 bloqu
 
     // A row without grade: in a final evaluation, nothing is needed of a
     // subject passed in the final evaluation before.
-    const qint32 nota = Id(notas.value(QStringLiteral("codNota")));
+    const qint32 nota = Id(notas, QStringLiteral("codNota"));
     if (nota == 0) {
         if (m_eleccion.marcar && evaluacion.final && AproboFinalAnterior(alumno, materia, evaluacion.id))
             par(SinNotaNecesaria, SinNotaNecesaria);
@@ -93,7 +93,7 @@ void FilaAlumnoResumen::Columna(QVariantList& fila, int& suspensas, qint32 bloqu
         return;
     }
     const std::optional<qint32> recuperacion =
-        evaluacion.final ? std::nullopt : std::optional<qint32>(Id(notas.value(QStringLiteral("codNotaR"))));
+        evaluacion.final ? std::nullopt : std::optional<qint32>(Id(notas, QStringLiteral("codNotaR")));
     try {
         if (Suspende(nota, recuperacion)) {
             ++suspensas;
@@ -106,7 +106,7 @@ void FilaAlumnoResumen::Columna(QVariantList& fila, int& suspensas, qint32 bloqu
 
     QString actitud;
     if (!evaluacion.final)
-        if (const DescripcionNota* d = Descripcion(Id(notas.value(QStringLiteral("codNotaActitud")))))
+        if (const DescripcionNota* d = Descripcion(Id(notas, QStringLiteral("codNotaActitud"))))
             actitud = d->texto;
     const QString& texto = descripcion->texto;
     if (descripcion->aprueba == Aprueba) {

@@ -5,20 +5,29 @@
 
 #include <QSet>
 #include <cmath>
-#include <limits>
 
 namespace informes {
 
-qint32 Id(const QVariant& valor)
+qint32 Id(const QVariant& valor, const plat::db::FieldOrigin& origen)
 {
     if (valor.isNull())
         return 0;
     bool ok = false;
     const double numero = valor.toDouble(&ok);
-    if (!ok || std::trunc(numero) != numero || numero < std::numeric_limits<qint32>::min()
-        || numero > std::numeric_limits<qint32>::max())
+    if (!ok || std::trunc(numero) != numero)
         throw plat::com::ComError(plat::com::ErrTypeMismatch, valor.toString());
-    return qint32(numero);
+    return plat::db::toInt32(valor, origen);
+}
+
+qint32 Id(const plat::db::Recordset& rs, const QString& columna)
+{
+    const QVariant valor = rs.value(columna); // a column the rows lack fails here
+    return Id(valor, rs.fieldOrigin(rs.fieldIndex(columna)));
+}
+
+qint32 Id(const plat::db::Recordset& rs, int columna)
+{
+    return Id(rs.value(columna), rs.fieldOrigin(columna));
 }
 
 QString TextoIds(const ListaIds& ids)
@@ -35,7 +44,7 @@ ListaIds IdsDe(plat::db::Recordset& rs, const QString& columna)
     ListaIds ids;
     QSet<qint32> vistos;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        const qint32 id = Id(rs.value(columna));
+        const qint32 id = Id(rs, columna);
         if (!vistos.contains(id)) {
             vistos.insert(id);
             ids << id;

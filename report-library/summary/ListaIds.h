@@ -3,20 +3,22 @@
 // the databases as integers and written back into statements as digits,
 // so no text of a database ever becomes part of a statement.
 
+#include "db/Database.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
-
-namespace plat::db {
-class Recordset;
-}
 
 namespace informes {
 
 using ListaIds = QList<qint32>;
 
-// An id read from a field; a field that is not a whole number is error 13.
-qint32 Id(const QVariant& valor);
+// An id read from a field; a field that is not a whole number is error 13,
+// one beyond 32 bits an overflow (error 6) naming where it was read.
+qint32 Id(const QVariant& valor, const plat::db::FieldOrigin& origen = {});
+// The field of rs's current row.
+qint32 Id(const plat::db::Recordset& rs, const QString& columna);
+qint32 Id(const plat::db::Recordset& rs, int columna);
 
 // "4,7,9". Callers never put an empty list into a statement: nothing can be
 // found in it, and they stop before.

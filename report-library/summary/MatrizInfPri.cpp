@@ -67,9 +67,9 @@ public:
     {
         plat::db::Recordset rs = m_pub.execute(ConsultaEvaluaciones(m_e, m_tipos));
         for (; !rs.eof(); rs.moveNext())
-            m_evaluaciones.push_back({Id(rs.value(QStringLiteral("IDNUMEVALUACION"))),
+            m_evaluaciones.push_back({Id(rs, QStringLiteral("IDNUMEVALUACION")),
                                       rs.value(QStringLiteral("DESCRIPCION")).toString(),
-                                      Id(rs.value(QStringLiteral("FINAL"))) == -1});
+                                      Id(rs, QStringLiteral("FINAL")) == -1});
         for (const Evaluacion& e : m_evaluaciones)
             m_idsEvaluaciones << e.id;
         if (m_idsEvaluaciones.isEmpty())
@@ -125,8 +125,8 @@ private:
                            "IN(%1)ORDER BY SistemaCalificacion.codTipoEnsenanza, TipoMateria.codEspecificarTipoMateria")
                 .arg(TextoIds(m_tipos)));
         for (; !rs.eof(); rs.moveNext())
-            m_nombresTipos.emplace(std::pair{Id(rs.value(QStringLiteral("CODTIPOENSENANZA"))),
-                                             Id(rs.value(QStringLiteral("CODESPECIFICARTIPOMATERIA")))},
+            m_nombresTipos.emplace(std::pair{Id(rs, QStringLiteral("CODTIPOENSENANZA")),
+                                             Id(rs, QStringLiteral("CODESPECIFICARTIPOMATERIA"))},
                                    rs.value(QStringLiteral("NOMBRE")).toString());
     }
 
@@ -141,8 +141,8 @@ private:
         plat::db::Recordset rs = SeccionesDelResumen(m_pub, m_idsSecciones);
         const cConfiguracion& configuracion = objConfiguracion();
         for (; !rs.eof(); rs.moveNext()) {
-            const Seccion s{int(m_secciones.size()) + 1, Id(rs.value(QStringLiteral("IDSECCION"))), {}};
-            const qint32 tipo = Id(rs.value(QStringLiteral("IDTIPOENSENANZA")));
+            const Seccion s{int(m_secciones.size()) + 1, Id(rs, QStringLiteral("IDSECCION")), {}};
+            const qint32 tipo = Id(rs, QStringLiteral("IDTIPOENSENANZA"));
             m_nombresSecciones.insert(s.id, rs.value(QStringLiteral("SDESCRIPCION")).toString());
             InsertarFila(m_inf, TablaCabecera,
                          {s.numero, s.id, configuracion.strNombreCentro(), configuracion.strNombreCursoEscolar(),
@@ -186,7 +186,7 @@ private:
     void EscribirAlumnos(Seccion& s, plat::db::Recordset& alumnos)
     {
         alumnos.setFilter(QStringLiteral("CODSECCION=") + QString::number(s.id));
-        if (!alumnos.eof() && Id(alumnos.value(QStringLiteral("ENSECCION"))) > AlumnosPorMatriz) {
+        if (!alumnos.eof() && Id(alumnos, QStringLiteral("ENSECCION")) > AlumnosPorMatriz) {
             m_ctx.Cortada(m_nombresSecciones.value(s.id));
             m_fueraDeColumnas = true;
         }
@@ -196,7 +196,7 @@ private:
                 fila << QString() << QString();
                 continue;
             }
-            s.alumnos << Id(alumnos.value(QStringLiteral("IDALUMNO")));
+            s.alumnos << Id(alumnos, QStringLiteral("IDALUMNO"));
             m_enColumnas << s.alumnos.back();
             QString iniciales;
             for (const char* parte : {"NOMBRE", "APELLIDO_1", "APELLIDO_2"})
@@ -219,8 +219,8 @@ private:
                                    "codNumEvaluacion=?"),
                     {alumno, e.id});
                 if (!faltas.eof()) {
-                    r.Ausencias = Id(faltas.value(QStringLiteral("ausencias")));
-                    r.Retrasos = Id(faltas.value(QStringLiteral("retrasos")));
+                    r.Ausencias = Id(faltas, QStringLiteral("ausencias"));
+                    r.Retrasos = Id(faltas, QStringLiteral("retrasos"));
                 }
                 m_registros.Anadir(r);
             }
@@ -276,9 +276,9 @@ private:
             return {};
         std::map<std::pair<qint32, qint32>, std::set<qint64>> conocidas;   // area, evaluation: subjects
         for (asociadas.moveFirst(); !asociadas.eof(); asociadas.moveNext())
-            conocidas[{Id(asociadas.value(QStringLiteral("CODMATERIADETALLESASOCIADA"))),
-                       Id(asociadas.value(QStringLiteral("CODNUMEVALUACION")))}]
-                .insert(Id(asociadas.value(QStringLiteral("CODMATERIADETALLES"))));
+            conocidas[{Id(asociadas, QStringLiteral("CODMATERIADETALLESASOCIADA")),
+                       Id(asociadas, QStringLiteral("CODNUMEVALUACION"))}]
+                .insert(Id(asociadas, QStringLiteral("CODMATERIADETALLES")));
         asociadas.moveFirst();
 
         std::vector<Hueco> huecos;
@@ -301,9 +301,9 @@ private:
                                                huecos.begin() + std::min(huecos.size(), i + HuecosPorConsulta));
                 plat::db::Recordset rs = m_pub.execute(ConsultaHuecos(parte));
                 for (; !rs.eof(); rs.moveNext()) {
-                    const Hueco& h = parte[std::size_t(Id(rs.value(0)))];
-                    filas << Id(rs.value(1));
-                    const qint64 materia = Id(rs.value(2));
+                    const Hueco& h = parte[std::size_t(Id(rs, 0))];
+                    filas << Id(rs, 1);
+                    const qint64 materia = Id(rs, 2);
                     if (materia < h.hasta)
                         quedan.push_back({h.area, h.evaluacion, materia + 1, h.hasta});
                 }
@@ -397,14 +397,14 @@ private:
         const int columnaAbreviatura = notas.fieldIndex(QStringLiteral("ABREVIATURA"));
         const int columnaAprobado = notas.fieldIndex(QStringLiteral("APROBADO"));
         for (; !notas.eof(); notas.moveNext()) {
-            const qint32 materia = Id(notas.value(columnaMateria));
-            const qint32 evaluacion = Id(notas.value(columnaEvaluacion));
+            const qint32 materia = Id(notas, columnaMateria);
+            const qint32 evaluacion = Id(notas, columnaEvaluacion);
             QHash<qint32, Nota>& deAlumno = m_notas[{materia, evaluacion}];
-            const qint32 alumno = Id(notas.value(columnaAlumno));
+            const qint32 alumno = Id(notas, columnaAlumno);
             if (!deAlumno.contains(alumno))
-                deAlumno.insert(alumno, {notas.value(columnaAbreviatura).toString(), Id(notas.value(columnaAprobado))});
+                deAlumno.insert(alumno, {notas.value(columnaAbreviatura).toString(), Id(notas, columnaAprobado)});
             if (areas.contains(materia))
-                m_areasConNotas.insert({Id(notas.value(columnaSeccion)), evaluacion, materia});
+                m_areasConNotas.insert({Id(notas, columnaSeccion), evaluacion, materia});
         }
     }
 
@@ -432,8 +432,8 @@ private:
     void CompletarAreasConNotas(plat::db::Recordset& areas)
     {
         for (areas.moveFirst(); !areas.eof(); areas.moveNext()) {
-            const qint32 seccion = Id(areas.value(QStringLiteral("CODSECCION")));
-            const qint32 area = Id(areas.value(QStringLiteral("CODMATERIADETALLES")));
+            const qint32 seccion = Id(areas, QStringLiteral("CODSECCION"));
+            const qint32 area = Id(areas, QStringLiteral("CODMATERIADETALLES"));
             for (const Evaluacion& e : m_evaluaciones)
                 if (m_areasConNotas.count({seccion, e.id, area}) == 0 && NotaFueraDeColumnas({area}, {e.id}, seccion))
                     m_areasConNotas.insert({seccion, e.id, area});
@@ -447,7 +447,7 @@ private:
                             plat::db::Recordset& asociadas)
     {
         for (areas.moveFirst(); !areas.eof(); areas.moveNext()) {
-            const qint32 area = Id(areas.value(QStringLiteral("CODMATERIADETALLES")));
+            const qint32 area = Id(areas, QStringLiteral("CODMATERIADETALLES"));
             if (m_areasConNotas.count({s.id, e.id, area}) == 0)
                 continue;
             EscribirNotas(s, area, areas.value(QStringLiteral("NOMBRE")).toString(), e);
@@ -456,7 +456,7 @@ private:
             asociadas.setFilter(
                 QStringLiteral("CODMATERIADETALLESASOCIADA=%1 AND codNumEvaluacion=%2").arg(area).arg(e.id));
             for (; !asociadas.eof(); asociadas.moveNext())
-                EscribirNotas(s, Id(asociadas.value(QStringLiteral("CODMATERIADETALLES"))),
+                EscribirNotas(s, Id(asociadas, QStringLiteral("CODMATERIADETALLES")),
                               Sangria + asociadas.value(QStringLiteral("NOMBRE")).toString(), e);
         }
         EscribirCuentas(s, e, [](const cMatSusp& r) { return r.bytSusp; });
@@ -512,8 +512,8 @@ private:
                                "materia.idmateria=materiadetalles.codmateria WHERE IDMateriaDetalles IN(%1)")
                     .arg(TextoIds(m_materias)));
             for (; !rs.eof(); rs.moveNext())
-                if (!m_esArea->contains(Id(rs.value(0))))
-                    m_esArea->insert(Id(rs.value(0)), Id(rs.value(1)) == 0);
+                if (!m_esArea->contains(Id(rs, 0)))
+                    m_esArea->insert(Id(rs, 0), Id(rs, 1) == 0);
         }
         return m_esArea->value(materia, false);
     }

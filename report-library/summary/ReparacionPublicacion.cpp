@@ -37,7 +37,7 @@ const QStringList& SentenciasTablaMateria()
             "noacta INTEGER, modalidad INTEGER, religion INTEGER, diversificacion INTEGER, noboletin INTEGER, "
             "clave TEXT COLLATE NOCASE, especialidad INTEGER, tipomateso INTEGER)"),
         QStringLiteral(
-            "INSERT INTO Materia SELECT DISTINCT codmateria AS IDMateria, NombreMateria AS Nombre, "
+            "INSERT OR ABORT INTO Materia SELECT DISTINCT codmateria AS IDMateria, NombreMateria AS Nombre, "
             "NombreMateria AS DescripcionCorta, NombreMateria AS DescripcionLarga, codtipoensenanza, codtipomateria, "
             "CAST(IFNULL((SELECT M1.codmateria FROM MateriaDetalles AS M1 "
             "WHERE M1.IDMateriaDetalles=Alumno_Materia.codmateriadetallesasociada), 0) AS INTEGER) AS codMateriaAsociada, "
@@ -59,7 +59,7 @@ const QStringList& SentenciasTablaSeccionMateriaDetalles()
         QStringLiteral("CREATE TABLE Seccion_MateriaDetalles (codseccion INTEGER, codMateriaDetalles INTEGER, "
                        "codMateriaDetallesAsociada INTEGER, codNumEvaluacion INTEGER, orden INTEGER, "
                        "HorasSemanales TEXT COLLATE NOCASE)"),
-        QStringLiteral("INSERT INTO Seccion_MateriaDetalles SELECT DISTINCT codseccion, codMateriaDetalles, "
+        QStringLiteral("INSERT OR ABORT INTO Seccion_MateriaDetalles SELECT DISTINCT codseccion, codMateriaDetalles, "
                        "codMateriaDetallesAsociada, codNumEvaluacion, orden, ' ' AS HorasSemanales "
                        "FROM Alumno_MateriaDetalles INNER JOIN Seccion_Alumno "
                        "ON Alumno_MateriaDetalles.codAlumno=Seccion_Alumno.codalumno"),

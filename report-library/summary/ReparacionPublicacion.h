@@ -1,7 +1,10 @@
 #pragma once
 // Publications made before the central system wrote the tables Materia and
 // Seccion_MateriaDetalles lack them, and the summary reads both: they are
-// made from the pupils' own subject rows.
+// made from the pupils' own subject rows. Their rows go in with ABORT, as
+// every row the programs write into a publication: the tables are made
+// just before, with no rule of their own, but the statements say so all
+// the same.
 
 #include <QStringList>
 

@@ -91,9 +91,9 @@ private:
     {
         plat::db::Recordset rs = m_pub.execute(ConsultaEvaluaciones(m_e, m_tipos));
         for (; !rs.eof(); rs.moveNext()) {
-            const Evaluacion e{Id(rs.value(QStringLiteral("IDNUMEVALUACION"))),
+            const Evaluacion e{Id(rs, QStringLiteral("IDNUMEVALUACION")),
                                rs.value(QStringLiteral("DESCRIPCION")).toString(),
-                               Id(rs.value(QStringLiteral("FINAL")))};
+                               Id(rs, QStringLiteral("FINAL"))};
             m_evaluaciones.push_back(e);
             if (e.final == -1)
                 m_finales << e.id;
@@ -140,7 +140,7 @@ private:
                            "AND SistemaCalificacion.codTipoEnsenanza IN (%1) ORDER BY SistemaCalificacion.codTipoEnsenanza")
                 .arg(TextoIds(m_tipos)));
         for (; !rs.eof(); rs.moveNext()) {
-            const qint32 tipo = Id(rs.value(QStringLiteral("CODTIPOENSENANZA")));
+            const qint32 tipo = Id(rs, QStringLiteral("CODTIPOENSENANZA"));
             if (!m_tiposMateria.contains(tipo))
                 m_tiposMateria.insert(tipo, rs.value(QStringLiteral("NOMBRE")).toString());
         }
@@ -167,7 +167,7 @@ private:
         plat::db::Recordset secciones = SeccionesDelResumen(m_pub, m_secciones);
         const cConfiguracion& configuracion = objConfiguracion();
         for (; !secciones.eof(); secciones.moveNext()) {
-            const qint32 seccion = Id(secciones.value(QStringLiteral("IDSECCION")));
+            const qint32 seccion = Id(secciones, QStringLiteral("IDSECCION"));
             const QString nombreSeccion = secciones.value(QStringLiteral("SDESCRIPCION")).toString();
             const QVariantList cabecera{
                 seccion,
@@ -176,7 +176,7 @@ private:
                 secciones.value(QStringLiteral("NOMBRE")).toString(),
                 secciones.value(QStringLiteral("CDESCRIPCION")).toString(),
                 nombreSeccion,
-                m_tiposMateria.value(Id(secciones.value(QStringLiteral("IDTIPOENSENANZA")))),
+                m_tiposMateria.value(Id(secciones, QStringLiteral("IDTIPOENSENANZA"))),
                 QString(),   // no teacher is chosen: the summary is the whole section's
             };
             materias.setFilter(QStringLiteral("CODSECCION=") + QString::number(seccion));
@@ -227,13 +227,13 @@ private:
         m_descripciones.insert(0, {QString(), QStringLiteral("NO")});
         QString aprueba = QStringLiteral("NO");
         for (; !rs.eof(); rs.moveNext()) {
-            const qint32 id = Id(rs.value(QStringLiteral("IDNOTA")));
-            const qint32 aprobado = Id(rs.value(QStringLiteral("APROBADO")));
+            const qint32 id = Id(rs, QStringLiteral("IDNOTA"));
+            const qint32 aprobado = Id(rs, QStringLiteral("APROBADO"));
             if (aprobado == -1)
                 aprueba = QStringLiteral("SI");
             else if (aprobado == 0)
                 aprueba = QStringLiteral("NO");
-            const QString texto = Id(rs.value(QStringLiteral("CODESPECIFICARTIPOMATERIA"))) == 4
+            const QString texto = Id(rs, QStringLiteral("CODESPECIFICARTIPOMATERIA")) == 4
                                       ? rs.value(QStringLiteral("DESCRIPCION")).toString()
                                       : rs.value(QStringLiteral("ABREVIATURA")).toString();
             if (!m_descripciones.contains(id))
@@ -307,7 +307,7 @@ private:
                                                              : nullptr;
                 const EvaluacionFila evaluacion{e.id, e.nombre, e.final == -1, NumeroOrden(e.id)};
                 for (alumnos.moveFirst(); notas && !alumnos.eof(); alumnos.moveNext()) {
-                    const qint32 alumno = Id(alumnos.value(QStringLiteral("IDALUMNO")));
+                    const qint32 alumno = Id(alumnos, QStringLiteral("IDALUMNO"));
                     notas->setFilter(QStringLiteral("CODSECCION=%1 AND CODNUMEVALUACION=%2 AND CODALUMNO=%3")
                                          .arg(b.seccion)
                                          .arg(e.id)

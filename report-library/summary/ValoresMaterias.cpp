@@ -13,9 +13,9 @@ FilaMaterias ValoresMaterias(qint32 bloque, plat::db::Recordset& rs)
             fila.valores << QString();
             continue;
         }
-        fila.ids << Id(rs.value(QStringLiteral("CODMATERIADETALLES")));
+        fila.ids << Id(rs, QStringLiteral("CODMATERIADETALLES"));
         QString nombre;
-        if (Id(rs.value(QStringLiteral("CODESPECIFICARTIPOMATERIA"))) == 4) {
+        if (Id(rs, QStringLiteral("CODESPECIFICARTIPOMATERIA")) == 4) {
             nombre = rs.value(QStringLiteral("NOMBRE")).toString();
         } else {
             nombre = rs.value(QStringLiteral("ABREVIATURA")).toString();

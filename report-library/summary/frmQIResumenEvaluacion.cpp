@@ -57,7 +57,7 @@ void CargarCombo(QComboBox* combo, plat::db::Recordset& rs, const QString& texto
     if (rs.recordCount() <= 0)
         return;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        combo->addItem(rs.value(texto).toString(), Id(rs.value(clave)));
+        combo->addItem(rs.value(texto).toString(), Id(rs, clave));
     combo->setCurrentIndex(0);
 }
 
@@ -98,21 +98,30 @@ void frmQIResumenEvaluacion::Cargar()
 
         plat::db::Recordset rs = TiposEnsenanzaUsuario(conBrumel(), objConfiguracion().IDUsuarioBrumel());
         for (; !rs.eof(); rs.moveNext()) {
-            const qint32 tipo = Id(rs.value(QStringLiteral("IDTipoEnsenanza")));
+            const qint32 tipo = Id(rs, QStringLiteral("IDTipoEnsenanza"));
             (tipo == 1 || tipo == 2 ? m_tiposInfPri : m_tiposResto) << tipo;
         }
         m_ui->tabResumen->setCurrentIndex(0);
         CargarCombo(m_ui->cboResumen_0, rs, QStringLiteral("Nombre"), QStringLiteral("IDTIPOENSENANZA"));
-        if (m_ui->cboResumen_0->count() > 0)
-            cboResumen_Click(0);
+        // The window opens offering the report whatever the cascade found,
+        // as long as it has a publication to build from.
+        if (m_ui->cboResumen_0->count() > 0 && Elegir(0)) {
+            m_informePosible = conPublicacion().isOpen();
+            HabilitarControles(true);
+        }
     };
     Atrapar(cargar, [this] { Restaurar(); }, ErrorResumen);
 }
 
 void frmQIResumenEvaluacion::cboResumen_Click(int index)
 {
+    Elegir(index);
+}
+
+bool frmQIResumenEvaluacion::Elegir(int index)
+{
     if (index == 4)
-        return;
+        return true;
     if (index != 3)
         HabilitarControles(false);
     const auto elegir = [this, index] {
@@ -123,10 +132,11 @@ void frmQIResumenEvaluacion::cboResumen_Click(int index)
         default: ElegirEvaluacion(m_ui->cboResumen_3->currentIndex()); break;
         }
     };
-    if (Atrapar(elegir, [this] { Restaurar(); }, ErrorResumen)) {
-        m_informePosible = InformePosible();
-        HabilitarControles(true);
-    }
+    if (!Atrapar(elegir, [this] { Restaurar(); }, ErrorResumen))
+        return false;
+    m_informePosible = InformePosible();
+    HabilitarControles(true);
+    return true;
 }
 
 void frmQIResumenEvaluacion::ElegirTipo()
@@ -134,25 +144,29 @@ void frmQIResumenEvaluacion::ElegirTipo()
     LimpiarCombos(1, 4);
     const qint32 tipo = Elegido(m_ui->cboResumen_0).value_or(0);
     m_ui->chkSoloMaterias->setEnabled(tipo < 3);
-    if (tipo <= 0)
-        return;
-    plat::db::Recordset rs = CursosUsuario(conBrumel(), objConfiguracion().IDUsuarioBrumel(), tipo);
-    CargarCombo(m_ui->cboResumen_1, rs, QStringLiteral("Descripcion"), QStringLiteral("IDCurso"));
+    // A type of 0 or less has no courses of its own.
+    if (tipo > 0) {
+        plat::db::Recordset rs = CursosUsuario(conBrumel(), objConfiguracion().IDUsuarioBrumel(), tipo);
+        CargarCombo(m_ui->cboResumen_1, rs, QStringLiteral("Descripcion"), QStringLiteral("IDCurso"));
+    }
     if (m_ui->cboResumen_1->count() > 0)
         ElegirCurso();
+    else
+        CargarEvaluaciones();
 }
 
 void frmQIResumenEvaluacion::ElegirCurso()
 {
     LimpiarCombos(2, 4);
-    const std::optional<qint32> curso = Elegido(m_ui->cboResumen_1);
-    if (!curso)
-        return;
-    plat::db::Recordset rs = SeccionesUsuario(conBrumel(), objConfiguracion().IDUsuarioBrumel(),
-                                              Elegido(m_ui->cboResumen_0).value_or(0), *curso);
-    CargarCombo(m_ui->cboResumen_2, rs, QStringLiteral("Descripcion"), QStringLiteral("IDSeccion"));
+    if (const std::optional<qint32> curso = Elegido(m_ui->cboResumen_1)) {
+        plat::db::Recordset rs = SeccionesUsuario(conBrumel(), objConfiguracion().IDUsuarioBrumel(),
+                                                  Elegido(m_ui->cboResumen_0).value_or(0), *curso);
+        CargarCombo(m_ui->cboResumen_2, rs, QStringLiteral("Descripcion"), QStringLiteral("IDSeccion"));
+    }
     if (m_ui->cboResumen_2->count() > 0)
         ElegirSeccion();
+    else
+        CargarEvaluaciones();
 }
 
 void frmQIResumenEvaluacion::ElegirSeccion()
@@ -162,14 +176,20 @@ void frmQIResumenEvaluacion::ElegirSeccion()
 }
 
 // The section's evaluations, each with the file of the latest publication
-// that holds it; choosing the first connects that file.
+// that holds it; choosing the first connects that file and reads the
+// options from it. Where the cascade stopped before a section, or the
+// section has no evaluation, the list stays empty, so no report can be
+// asked for, and the options are read from the publication still
+// connected.
 void frmQIResumenEvaluacion::CargarEvaluaciones()
 {
     QComboBox* combo = m_ui->cboResumen_3;
     combo->setEnabled(true);
     const std::optional<qint32> seccion = Elegido(m_ui->cboResumen_2);
-    if (!seccion)
+    if (!seccion) {
+        LeerEstadoPublicacion();
         return;
+    }
     FiltroEvaluaciones filtro;
     filtro.idUsuarioBrumel = objConfiguracion().IDUsuarioBrumel();
     filtro.idTipoEnsenanza = Elegido(m_ui->cboResumen_0).value_or(0);
@@ -180,11 +200,12 @@ void frmQIResumenEvaluacion::CargarEvaluaciones()
     combo->clear();
     if (rs.recordCount() <= 0) {
         combo->setEnabled(false);
+        LeerEstadoPublicacion();
         return;
     }
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
         combo->addItem(rs.value(QStringLiteral("Descripcion")).toString(),
-                       Id(rs.value(QStringLiteral("IDNumEvaluacion"))));
+                       Id(rs, QStringLiteral("IDNumEvaluacion")));
     combo->setCurrentIndex(0);
     ElegirEvaluacion(0);
 }
@@ -235,16 +256,19 @@ void frmQIResumenEvaluacion::LeerEstadoPublicacion()
         return;
     plat::db::Recordset rs =
         con.execute(QStringLiteral("SELECT Objetivos FROM Sistemacalificacion WHERE CodTipoEnsenanza=3"));
-    m_objetivos = !rs.eof() && Id(rs.value(QStringLiteral("Objetivos"))) != 0;
+    m_objetivos = !rs.eof() && Id(rs, QStringLiteral("Objetivos")) != 0;
 
     const EleccionResumen eleccion = Eleccion();
     const ListaIds tipos = eleccion.tipo ? ListaIds{*eleccion.tipo} : m_tiposInfPri + m_tiposResto;
     rs = con.execute(QStringLiteral("SELECT DISTINCT Seccion.Seguimiento FROM Seccion WHERE Seccion.IDSeccion IN(%1) "
                                     "ORDER BY Seccion.Seguimiento ASC")
                          .arg(ConsultaSecciones(eleccion, tipos)));
-    const bool seguimiento = !rs.eof() && Id(rs.value(QStringLiteral("Seguimiento"))) != 0;
-    m_ui->chkRecuperacion->setEnabled(seguimiento && !m_objetivos);
-    if (!m_ui->chkRecuperacion->isEnabled())
+    const bool seguimiento = !rs.eof() && Id(rs, QStringLiteral("Seguimiento")) != 0;
+    // Its own flag: during the cascade its page is disabled, and with it
+    // the box, whatever the box's own flag says.
+    const bool recuperacion = seguimiento && !m_objetivos;
+    m_ui->chkRecuperacion->setEnabled(recuperacion);
+    if (!recuperacion)
         m_ui->chkRecuperacion->setChecked(false);
 
     LimpiarCombos(4, 4);
@@ -277,7 +301,7 @@ void frmQIResumenEvaluacion::CargarComboProfesores(plat::db::Recordset& rs)
     qint32 tutor = 0;
     rs.setFilter(QStringLiteral("TUTOR=-1"));
     if (!rs.eof()) {
-        tutor = Id(rs.value(QStringLiteral("IDPersonal")));
+        tutor = Id(rs, QStringLiteral("IDPersonal"));
         modo = 1;
         rs.setFilter(QStringLiteral("IDPERSONAL=%1 AND TUTOR=0").arg(tutor));
         if (!rs.eof())
@@ -286,8 +310,8 @@ void frmQIResumenEvaluacion::CargarComboProfesores(plat::db::Recordset& rs)
     rs.setFilter(QString());
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const QVariant texto = rs.value(QStringLiteral("Profesor"));
-        const qint32 id = Id(rs.value(QStringLiteral("IDPersonal")));
-        const bool esFilaTutor = Id(rs.value(QStringLiteral("Tutor"))) != 0;
+        const qint32 id = Id(rs, QStringLiteral("IDPersonal"));
+        const bool esFilaTutor = Id(rs, QStringLiteral("Tutor")) != 0;
         if (modo == 1 && esFilaTutor)
             continue;
         if (modo == 2 && esFilaTutor)
@@ -323,20 +347,15 @@ void frmQIResumenEvaluacion::Restaurar()
     HabilitarControles(true);
 }
 
-// A type of 0 or less stands for all the teacher's types: it has no course
-// or evaluation of its own, and its summary is built from the publication
-// already connected, so it needs one.
+// The cascade found an evaluation and has its publication open. A type
+// of 0 or less has none: the report is offered for it only when the window
+// opens on it (Cargar).
 bool frmQIResumenEvaluacion::InformePosible() const
 {
-    const std::optional<qint32> tipo = Elegido(m_ui->cboResumen_0);
-    if (!tipo)
-        return false;
-    const plat::db::Connection& con = conPublicacion();
-    if (*tipo <= 0)
-        return con.isOpen();
     const std::optional<qint32> evaluacion = Elegido(m_ui->cboResumen_3);
     if (!evaluacion || !m_mapa.Contiene(*evaluacion))
         return false;
+    const plat::db::Connection& con = conPublicacion();
     return con.isOpen() && con.dataSource() == m_mapa.Ruta(*evaluacion);
 }
 

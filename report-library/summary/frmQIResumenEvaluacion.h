@@ -62,6 +62,8 @@ protected:
 
 private:
     QComboBox* cbo(int i) const;
+    // The cascade from list i down; false when it failed and said so.
+    bool Elegir(int index);
     void ElegirTipo();
     void ElegirCurso();
     void ElegirSeccion();

@@ -32,6 +32,15 @@ std::unique_ptr<brumel::HojaAlumnos> crear(const brumel::EleccionNotas& e)
     return std::make_unique<Hoja>(e);
 }
 
+// A sheet of some class, for an evaluation, shown on an entry of its list:
+// the pupil whose subjects show, or the subject whose pupils show.
+struct HojaEnEntrada {
+    const char* nombre;
+    CrearHoja crear;
+    int evaluacion;
+    QString entrada;
+};
+
 // Titles and loads the sheet for the choice, as its selection window does,
 // and shows it; false when it had nothing to grade.
 inline bool mostrarHoja(brumel::HojaAlumnos& hoja, const brumel::EleccionNotas& e)

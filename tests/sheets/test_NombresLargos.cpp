@@ -94,20 +94,13 @@ TEST_F(NombresLargosTest, GradeColumnsStayInViewBesideAVeryLongName)
         "MateriaDetalles WHERE CodMateria=?)",
         {largo, ids::lengua});
 
-    struct Caso {
-        const char* nombre;
-        recorrido::CrearHoja crear;
-        int evaluacion;
-        // The list entry chosen: the pupil whose subjects show, or the
-        // subject whose pupils show.
-        QString entrada;
-    } casos[] = {
+    const recorrido::HojaEnEntrada casos[] = {
         {"by pupil", crear<frmNotaManual>, ids::evaluacion1, largo},
         {"by subject", crear<frmNotaMateria>, ids::evaluacion1, "Matemáticas"},
         {"final by pupil", crear<frmNotaManualFinal>, ids::evaluacionFinal, largo},
         {"final by subject", crear<frmNotaMateriaFinal>, ids::evaluacionFinal, "Matemáticas"},
     };
-    for (const Caso& c : casos) {
+    for (const recorrido::HojaEnEntrada& c : casos) {
         SCOPED_TRACE(c.nombre);
         hoja.reset();
         hoja = recorrido::abrirHoja(c.crear, eleccionSegundoEso(ids::usuarioTutora, ids::seccion2EsoA, c.evaluacion,

@@ -1,15 +1,17 @@
-// Keys and clicks on the grade grid, on every family of sheets: by pupil,
-// by subject, final and pending, read back from the publication after
-// "&Aceptar". Keys typed on a locked cell change nothing: the current cell
-// stays where the teacher put it, no other cell's list opens, and Enter
+// Keys, clicks and the wheel on the grade grid, on every family of sheets:
+// by pupil, by subject, final and pending, read back from the publication
+// after "&Aceptar". Keys typed on a locked cell change nothing: the current
+// cell stays where the teacher put it, no other cell's list opens, and Enter
 // neither saves nor closes the sheet. A grade typed is kept however the
 // cell is left, but by Esc, in the row it was typed in; a click made while
-// a list is dropped down acts on the cell clicked. The current cell shows
-// where the keys go.
+// a list is dropped down acts on the cell clicked. A grade highlighted in a
+// dropped-down list is kept however a click closes the list. The wheel never
+// changes a grade. The current cell shows where the keys go.
 
 #include "ManejoRejilla.h"
 #include "PruebaHoja.h"
 #include "RecorridoHojas.h"
+#include "Wheel.h"
 
 #include "frmNotaManual.h"
 #include "frmNotaManualFinal.h"
@@ -22,8 +24,10 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
@@ -202,75 +206,155 @@ struct Celda {
     int col;
 };
 
+// The grade row of a pupil's subject in an evaluation, as a snapshot names it.
+QString FilaNota(const char* tabla, int alumno, int slot, int evaluacion)
+{
+    return QString("%1:%2").arg(tabla).arg(ids::filaEvaluacion(ids::alumnoMateria(alumno, slot), evaluacion));
+}
+
+// A family of sheets as the cases below drive it: the sheet opened for the
+// tutor on a pupil or subject, and two cells of its grid.
+struct Familia {
+    const char* nombre;
+    recorrido::CrearHoja crear;
+    int evaluacion;
+    std::function<void()> preparar; // grades the cells need
+    QString entrada;                // the pupil or subject chosen in the list
+    Celda a, b;                     // b lies beside a's list when it drops down
+    char letraA, letraB;            // each gives its cell another grade
+    Qt::Key flechaA;                // highlights another grade in a's dropped-down list
+    Qt::Key cambio;                 // the key that shows another pupil or subject
+    QString filaA, filaB;           // their grade rows; none for a locked cell
+};
+
+// What the teacher does on a sheet, and whether a and b are then stored
+// changed.
+using Notas = plat::grid::GradeGrid*;
+struct Secuencia {
+    const char* nombre;
+    std::function<void(Notas, const Familia&)> teclear;
+    bool cambiaA, cambiaB;
+};
+
+class ManejoHojaTest : public TeclasHojaTest {
+protected:
+    static std::vector<Familia> Familias()
+    {
+        using namespace ids;
+        return {
+            {"by pupil", crear<frmNotaManual>, evaluacion1, [] {}, Lucia, {"Matemáticas", 4}, {"Lengua", 1}, 'm', 's',
+             Qt::Key_Down, Qt::Key_Down, FilaNota("Evaluacion", alumnaLucia, slotMatematicas, evaluacion1),
+             FilaNota("Evaluacion", alumnaLucia, slotLengua, evaluacion1)},
+            {"by subject", crear<frmNotaMateria>, evaluacion1, [] {}, "Matemáticas", {Lucia, 4}, {Pablo, 1}, 'm', 's',
+             Qt::Key_Down, Qt::Key_Down, FilaNota("Evaluacion", alumnaLucia, slotMatematicas, evaluacion1),
+             FilaNota("Evaluacion", alumnoPablo, slotMatematicas, evaluacion1)},
+            {"by subject, a locked cell as b", crear<frmNotaMateria>, evaluacion1, [] {}, "Matemáticas", {Lucia, 4},
+             {Marta, 1}, 'm', 's', Qt::Key_Down, Qt::Key_Down,
+             FilaNota("Evaluacion", alumnaLucia, slotMatematicas, evaluacion1), ""},
+            // A support measure needs a final grade.
+            {"final by pupil", crear<frmNotaManualFinal>, evaluacionFinal,
+             [] { ponerBien("EvaluacionActa", alumnaLucia, slotLengua, evaluacionFinal); }, Lucia, {"Matemáticas", 1},
+             {"Lengua", 6}, 'n', 'a', Qt::Key_Down, Qt::Key_Down,
+             FilaNota("EvaluacionActa", alumnaLucia, slotMatematicas, evaluacionFinal),
+             FilaNota("EvaluacionActa", alumnaLucia, slotLengua, evaluacionFinal)},
+            {"final by subject", crear<frmNotaMateriaFinal>, evaluacionFinal,
+             [] { ponerBien("EvaluacionActa", alumnoSean, slotMatematicas, evaluacionFinal); }, "Matemáticas",
+             {Lucia, 1}, {Sean, 6}, 'n', 'a', Qt::Key_Down, Qt::Key_Down,
+             FilaNota("EvaluacionActa", alumnaLucia, slotMatematicas, evaluacionFinal),
+             FilaNota("EvaluacionActa", alumnoSean, slotMatematicas, evaluacionFinal)},
+            {"pending by pupil", crear<frmNotaManualpte>, evaluacion1, [] {}, Pablo, {"Lengua (1º ESO)", 4},
+             {"Taller de lectura", 1}, 'm', 's', Qt::Key_Down, Qt::Key_Up,
+             QString("EvaluacionPte:%1").arg(filaPendiente(pendientePabloLengua, evaluacion1)), ""},
+        };
+    }
+
+    static int filaDe(Notas notas, const Celda& c) { return int(rejilla::columna(notas, 0).indexOf(c.fila)) + 1; }
+    void pulsarCelda(Notas notas, const Celda& c) { pulsar(notas, filaDe(notas, c), c.col); }
+    // A click on a control of the sheet, through its window.
+    void pulsarControl(QWidget* control)
+    {
+        QTest::mouseClick(hoja->windowHandle(), Qt::LeftButton, {}, control->mapTo(hoja.get(), control->rect().center()));
+        QTest::qWait(20);
+    }
+    // One notch of the wheel, towards the teacher, with the pointer over
+    // the middle of a widget or over a cell.
+    static void rueda(QWidget* w) { turnWheel(*w, w->rect().center(), -1); }
+    static void ruedaSobre(Notas notas, const Celda& c)
+    {
+        turnWheel(*notas->view()->viewport(), rejilla::centro(notas, filaDe(notas, c), c.col), -1);
+    }
+    // a's list dropped down by a click.
+    void desplegarA(Notas notas, const Familia& f)
+    {
+        pulsarCelda(notas, f.a);
+        ASSERT_NE(rejilla::lista(notas), nullptr);
+        ASSERT_TRUE(rejilla::lista(notas)->view()->isVisible());
+    }
+    // a clicked, which drops its list down, the list closed with Esc and
+    // a's letter typed on the box.
+    void teclearEnA(Notas notas, const Familia& f)
+    {
+        desplegarA(notas, f);
+        tecla(Qt::Key_Escape);
+        letra(f.letraA);
+    }
+
+    // Each sequence on a sheet of each family, opened afresh, then
+    // "&Aceptar": the grade rows of the publication that differ from those
+    // written when nothing is done tell which cells changed.
+    void recorrer(const std::vector<Secuencia>& secuencias)
+    {
+        for (const Familia& f : Familias()) {
+            SCOPED_TRACE(f.nombre);
+            abrir(f.crear, f.evaluacion, f.preparar, f.entrada);
+            aceptar();
+            const recorrido::Foto sinTeclear = recorrido::foto(conNotas());
+
+            for (const Secuencia& s : secuencias) {
+                SCOPED_TRACE(s.nombre);
+                Notas notas = abrir(f.crear, f.evaluacion, f.preparar, f.entrada);
+                ASSERT_NE(notas, nullptr);
+                ASSERT_GT(filaDe(notas, f.a), 0);
+                ASSERT_GT(filaDe(notas, f.b), 0);
+                ASSERT_EQ(notas->cellReadOnly(filaDe(notas, f.b), f.b.col), f.filaB.isEmpty());
+                s.teclear(notas, f);
+                aceptar();
+
+                QStringList esperadas;
+                if (s.cambiaA)
+                    esperadas << f.filaA;
+                if (s.cambiaB && !f.filaB.isEmpty())
+                    esperadas << f.filaB;
+                esperadas.sort();
+                QStringList cambiadas = recorrido::cambiadas(sinTeclear, recorrido::foto(conNotas()));
+                cambiadas.sort();
+                EXPECT_EQ(cambiadas, esperadas);
+                EXPECT_TRUE(script.messages.empty());
+            }
+        }
+    }
+};
+
 // Grades typed on one cell and the cell then left, or another cell clicked
 // while the first one's list is dropped down: only the cell the keys were
 // typed on changes, and only if it was left by another way than Esc. A cell
 // is left by Tab, a click on another row, or the key that shows another
-// pupil or subject. The grade rows of the publication that "&Aceptar"
-// writes otherwise than when nothing is typed tell which cell changed.
-TEST_F(TeclasHojaTest, AGradeTypedIsKeptInItsOwnRowHoweverTheCellIsLeft)
+// pupil or subject.
+TEST_F(ManejoHojaTest, AGradeTypedIsKeptInItsOwnRowHoweverTheCellIsLeft)
 {
-    using namespace ids;
-    const auto fila = [](const char* tabla, int alumno, int slot, int evaluacion) {
-        return QString("%1:%2").arg(tabla).arg(filaEvaluacion(alumnoMateria(alumno, slot), evaluacion));
-    };
-    struct Familia {
-        const char* nombre;
-        recorrido::CrearHoja crear;
-        int evaluacion;
-        std::function<void()> preparar; // grades the cells need
-        QString entrada; // the pupil or subject chosen in the list
-        Celda a, b;      // b lies beside a's list when it drops down
-        char letraA, letraB; // each gives its cell another grade
-        Qt::Key cambio;  // the key that shows another pupil or subject
-        QString filaA, filaB; // their grade rows; none for a locked cell
-    } familias[] = {
-        {"by pupil", crear<frmNotaManual>, evaluacion1, [] {}, Lucia, {"Matemáticas", 4}, {"Lengua", 1}, 'm', 's',
-         Qt::Key_Down, fila("Evaluacion", alumnaLucia, slotMatematicas, evaluacion1),
-         fila("Evaluacion", alumnaLucia, slotLengua, evaluacion1)},
-        {"by subject", crear<frmNotaMateria>, evaluacion1, [] {}, "Matemáticas", {Lucia, 4}, {Pablo, 1}, 'm', 's',
-         Qt::Key_Down, fila("Evaluacion", alumnaLucia, slotMatematicas, evaluacion1),
-         fila("Evaluacion", alumnoPablo, slotMatematicas, evaluacion1)},
-        {"by subject, a locked cell clicked", crear<frmNotaMateria>, evaluacion1, [] {}, "Matemáticas", {Lucia, 4},
-         {Marta, 1}, 'm', 's', Qt::Key_Down, fila("Evaluacion", alumnaLucia, slotMatematicas, evaluacion1), ""},
-        // A support measure needs a final grade.
-        {"final by subject", crear<frmNotaMateriaFinal>, evaluacionFinal,
-         [] { ponerBien("EvaluacionActa", alumnoSean, slotMatematicas, evaluacionFinal); }, "Matemáticas", {Lucia, 1},
-         {Sean, 6}, 'n', 'a', Qt::Key_Down, fila("EvaluacionActa", alumnaLucia, slotMatematicas, evaluacionFinal),
-         fila("EvaluacionActa", alumnoSean, slotMatematicas, evaluacionFinal)},
-        {"pending by pupil", crear<frmNotaManualpte>, evaluacion1, [] {}, Pablo, {"Lengua (1º ESO)", 4},
-         {"Taller de lectura", 1}, 'm', 's', Qt::Key_Up,
-         QString("EvaluacionPte:%1").arg(filaPendiente(pendientePabloLengua, evaluacion1)), ""},
-    };
-
-    using Notas = plat::grid::GradeGrid*;
-    const auto filaDe = [](Notas notas, const Celda& c) { return int(rejilla::columna(notas, 0).indexOf(c.fila)) + 1; };
-    // The first cell clicked, which drops its list down, the list closed
-    // with Esc and its letter typed on the box.
-    const auto teclearEnA = [&](Notas notas, const Familia& f) {
-        pulsar(notas, filaDe(notas, f.a), f.a.col);
-        ASSERT_NE(rejilla::lista(notas), nullptr);
-        tecla(Qt::Key_Escape);
-        letra(f.letraA);
-    };
-    struct Secuencia {
-        const char* nombre;
-        std::function<void(Notas, const Familia&)> teclear;
-        bool cambiaA, cambiaB;
-    } secuencias[] = {
+    recorrer({
         {"a's list dropped down, a click on b, its letter, Enter",
          [&](Notas notas, const Familia& f) {
-             pulsar(notas, filaDe(notas, f.a), f.a.col);
-             ASSERT_NE(rejilla::lista(notas), nullptr);
-             pulsar(notas, filaDe(notas, f.b), f.b.col);
+             desplegarA(notas, f);
+             pulsarCelda(notas, f.b);
              letra(f.letraB);
              tecla(Qt::Key_Return);
+             EXPECT_TRUE(hoja->isVisible());
          },
          false, true},
         {"a letter in a's dropped-down list, Tab",
          [&](Notas notas, const Familia& f) {
-             pulsar(notas, filaDe(notas, f.a), f.a.col);
-             ASSERT_NE(rejilla::lista(notas), nullptr);
+             desplegarA(notas, f);
              letra(f.letraA);
              tecla(Qt::Key_Tab);
          },
@@ -284,7 +368,7 @@ TEST_F(TeclasHojaTest, AGradeTypedIsKeptInItsOwnRowHoweverTheCellIsLeft)
         {"a letter on a, a click on b",
          [&](Notas notas, const Familia& f) {
              teclearEnA(notas, f);
-             pulsar(notas, filaDe(notas, f.b), f.b.col);
+             pulsarCelda(notas, f.b);
          },
          true, false},
         {"a letter on a, the key that shows another pupil or subject",
@@ -302,42 +386,139 @@ TEST_F(TeclasHojaTest, AGradeTypedIsKeptInItsOwnRowHoweverTheCellIsLeft)
              tecla(Qt::Key_Escape);
          },
          false, false},
+    });
+}
+
+// The wheel scrolls and never changes a grade: over the grid, over a
+// cell's box (also the one Tab opens after a letter) and over a
+// dropped-down list.
+TEST_F(ManejoHojaTest, TheWheelNeverChangesAGrade)
+{
+    recorrer({
+        {"the wheel over b",
+         [&](Notas notas, const Familia& f) {
+             ruedaSobre(notas, f.b);
+             EXPECT_EQ(rejilla::lista(notas), nullptr);
+         },
+         false, false},
+        {"b's box open, the wheel over it, Tab",
+         [&](Notas notas, const Familia& f) {
+             pulsarCelda(notas, f.b);
+             if (rejilla::lista(notas))
+                 tecla(Qt::Key_Escape); // its list closes, the box stays
+             if (QComboBox* caja = rejilla::lista(notas))
+                 rueda(caja);
+             else
+                 ruedaSobre(notas, f.b);
+             tecla(Qt::Key_Tab);
+         },
+         false, false},
+        {"a letter on a, Tab, the wheel over the box that opens",
+         [&](Notas notas, const Familia& f) {
+             teclearEnA(notas, f);
+             tecla(Qt::Key_Tab);
+             if (QComboBox* caja = rejilla::lista(notas))
+                 rueda(caja);
+         },
+         true, false},
+        {"a's list dropped down, the wheel over it, Tab",
+         [&](Notas notas, const Familia& f) {
+             desplegarA(notas, f);
+             QAbstractItemView* lista = rejilla::lista(notas)->view();
+             const int resaltada = lista->currentIndex().row();
+             rueda(lista->viewport());
+             EXPECT_EQ(lista->currentIndex().row(), resaltada);
+             tecla(Qt::Key_Tab);
+         },
+         false, false},
+    });
+}
+
+// A grade highlighted in a's dropped-down list with its letter or an arrow
+// is stored, however a click closes the list: on "&Aceptar", on another
+// cell, on "<" or ">", on the list of pupils or subjects, on another window.
+// A click on a cell acts there; on another control it only closes the list,
+// and the next click acts.
+TEST_F(ManejoHojaTest, AGradeHighlightedInAListIsKeptHoweverAClickClosesIt)
+{
+    QWidget otra;
+    otra.resize(200, 100);
+    const auto conLetra = [&](Notas notas, const Familia& f) {
+        desplegarA(notas, f);
+        letra(f.letraA);
     };
-
-    for (const Familia& f : familias) {
-        SCOPED_TRACE(f.nombre);
-        abrir(f.crear, f.evaluacion, f.preparar, f.entrada);
-        aceptar();
-        const recorrido::Foto sinTeclear = recorrido::foto(conNotas());
-
-        for (const Secuencia& s : secuencias) {
-            SCOPED_TRACE(s.nombre);
-            Notas notas = abrir(f.crear, f.evaluacion, f.preparar, f.entrada);
-            ASSERT_NE(notas, nullptr);
-            ASSERT_GT(filaDe(notas, f.a), 0);
-            ASSERT_GT(filaDe(notas, f.b), 0);
-            ASSERT_EQ(notas->cellReadOnly(filaDe(notas, f.b), f.b.col), f.filaB.isEmpty());
-            s.teclear(notas, f);
-            EXPECT_TRUE(hoja->isVisible());
-            aceptar();
-
-            QStringList esperadas;
-            if (s.cambiaA)
-                esperadas << f.filaA;
-            if (s.cambiaB && !f.filaB.isEmpty())
-                esperadas << f.filaB;
-            esperadas.sort();
-            QStringList cambiadas = recorrido::cambiadas(sinTeclear, recorrido::foto(conNotas()));
-            cambiadas.sort();
-            EXPECT_EQ(cambiadas, esperadas);
-            EXPECT_TRUE(script.messages.empty());
-        }
-    }
+    const auto conFlecha = [&](Notas notas, const Familia& f) {
+        desplegarA(notas, f);
+        QAbstractItemView* lista = rejilla::lista(notas)->view();
+        const int antes = lista->currentIndex().row();
+        QTest::keyClick(lista, f.flechaA);
+        ASSERT_NE(lista->currentIndex().row(), antes) << "the arrow highlights no other grade";
+    };
+    // The click that closes the list only closes it: the sheet stays, the
+    // box shows the grade highlighted; the next click acts.
+    const auto dosClics = [&](QWidget* control) {
+        pulsarControl(control);
+        teclado();
+        EXPECT_TRUE(hoja->isVisible());
+        pulsarControl(control);
+    };
+    const auto enAceptar = [&](Notas, const Familia&) {
+        dosClics(hoja->findChild<QAbstractButton*>("cmdAceptar"));
+        EXPECT_FALSE(hoja->isVisible());
+    };
+    const auto enB = [&](Notas notas, const Familia& f) {
+        pulsarCelda(notas, f.b);
+        teclado();
+        EXPECT_EQ(std::make_pair(notas->row(), notas->col()), std::make_pair(filaDe(notas, f.b), f.b.col));
+    };
+    const auto enFlecha = [&](Notas, const Familia&) {
+        QComboBox* lista = recorrido::listaHoja(*hoja);
+        const QString antes = lista->currentText();
+        const bool ultima = lista->currentIndex() == lista->count() - 1;
+        dosClics(hoja->findChild<QAbstractButton*>(ultima ? "cmdAnterior" : "cmdSiguiente"));
+        EXPECT_NE(lista->currentText(), antes);
+    };
+    const auto enLista = [&](Notas, const Familia&) {
+        QComboBox* lista = recorrido::listaHoja(*hoja);
+        pulsarControl(lista);
+        teclado();
+        ASSERT_TRUE(hoja->isVisible());
+        rejilla::elegirEnLista(lista, lista->itemText((lista->currentIndex() + 1) % lista->count()));
+    };
+    const auto enOtraVentana = [&](Notas, const Familia&) {
+        otra.show();
+        QTest::mouseClick(otra.windowHandle(), Qt::LeftButton, {}, otra.rect().center());
+        otra.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&otra));
+        teclado();
+        otra.hide();
+    };
+    using Paso = std::function<void(Notas, const Familia&)>;
+    const auto seguidos = [](Paso primero, Paso luego) {
+        return [primero, luego](Notas notas, const Familia& f) {
+            primero(notas, f);
+            luego(notas, f);
+        };
+    };
+    recorrer({
+        {"a letter in a's list, a click on \"&Aceptar\"", seguidos(conLetra, enAceptar), true, false},
+        {"a letter in a's list, a click on b", seguidos(conLetra, enB), true, false},
+        {"a letter in a's list, a click on \"<\" or \">\"", seguidos(conLetra, enFlecha), true, false},
+        {"a letter in a's list, a click on the list of pupils or subjects", seguidos(conLetra, enLista), true, false},
+        {"a letter in a's list, a click on another window", seguidos(conLetra, enOtraVentana), true, false},
+        {"an arrow in a's list, a click on \"&Aceptar\"", seguidos(conFlecha, enAceptar), true, false},
+        {"an arrow in a's list, a click on b", seguidos(conFlecha, enB), true, false},
+        {"an arrow in a's list, a click on \"<\" or \">\"", seguidos(conFlecha, enFlecha), true, false},
+        {"an arrow in a's list, a click on the list of pupils or subjects", seguidos(conFlecha, enLista), true,
+         false},
+        {"an arrow in a's list, a click on another window", seguidos(conFlecha, enOtraVentana), true, false},
+    });
 }
 
 // The current cell shows the selection highlight only while keys go to the
-// grid: as the sheet opens the keyboard is on its list, and the cell shows
-// a frame. Under Fusion, which draws an inactive selection as an active one.
+// grid: as the sheet opens, on its first grade cell, the keyboard is on its
+// list, and the cell shows a frame. Under Fusion, which draws an inactive
+// selection as an active one.
 TEST_F(TeclasHojaTest, TheCurrentCellIsHighlightedOnlyWhileTheGridHasTheKeyboard)
 {
     const QString estilo = QApplication::style()->name();
@@ -347,33 +528,90 @@ TEST_F(TeclasHojaTest, TheCurrentCellIsHighlightedOnlyWhileTheGridHasTheKeyboard
         ~Restaurar() { QApplication::setStyle(QStyleFactory::create(estilo)); }
     } restaurar{estilo};
 
-    plat::grid::GradeGrid* notas = abrir(crear<frmNotaMateria>, ids::evaluacion1, [] {}, "Matemáticas");
-    ASSERT_NE(notas, nullptr);
-    ASSERT_EQ(std::make_pair(notas->row(), notas->col()), std::make_pair(1, 1));
-    QTableView* vista = notas->view();
-    const QRect celda = vista->visualRect(vista->model()->index(0, 1));
-    const QPoint dentro(celda.right() - 8, celda.center().y()); // clear of the grade's text
-    const QPoint borde(celda.left() + 1, celda.center().y());
-    const QColor resalte = vista->palette().color(QPalette::Active, QPalette::Highlight);
-    ASSERT_FALSE(parecidos(resalte, vista->palette().color(QPalette::Active, QPalette::Base)));
-    const auto resaltado = [&](const QImage& imagen, QPoint en) { return parecidos(imagen.pixelColor(en), resalte); };
+    const recorrido::HojaEnEntrada casos[] = {
+        {"by subject", crear<frmNotaMateria>, ids::evaluacion1, "Matemáticas"},
+        {"by pupil", crear<frmNotaManual>, ids::evaluacion1, Lucia},
+        {"final by pupil", crear<frmNotaManualFinal>, ids::evaluacionFinal, Lucia},
+        {"pending by pupil", crear<frmNotaManualpte>, ids::evaluacion1, Pablo},
+    };
+    for (const recorrido::HojaEnEntrada& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        plat::grid::GradeGrid* notas = abrir(c.crear, c.evaluacion, [] {}, c.entrada);
+        ASSERT_NE(notas, nullptr);
+        ASSERT_EQ(std::make_pair(notas->row(), notas->col()), std::make_pair(1, 1));
+        QTableView* vista = notas->view();
+        const QRect celda = vista->visualRect(vista->model()->index(0, 1));
+        const QPoint dentro(celda.right() - 8, celda.center().y()); // clear of the grade's text
+        const QPoint borde(celda.left() + 1, celda.center().y());
+        const QColor resalte = vista->palette().color(QPalette::Active, QPalette::Highlight);
+        ASSERT_FALSE(parecidos(resalte, vista->palette().color(QPalette::Active, QPalette::Base)));
+        const auto resaltado = [&](const QImage& imagen, QPoint en) {
+            return parecidos(imagen.pixelColor(en), resalte);
+        };
 
-    EXPECT_EQ(QApplication::focusWidget(), recorrido::listaHoja(*hoja));
-    const QImage conLista = vista->viewport()->grab().toImage();
-    EXPECT_FALSE(resaltado(conLista, dentro));
-    EXPECT_TRUE(resaltado(conLista, borde));
+        EXPECT_EQ(QApplication::focusWidget(), recorrido::listaHoja(*hoja));
+        const QImage conLista = vista->viewport()->grab().toImage();
+        EXPECT_FALSE(resaltado(conLista, dentro));
+        EXPECT_TRUE(resaltado(conLista, borde));
 
-    vista->setFocus();
-    QTRY_VERIFY(vista->hasFocus());
-    const QImage conRejilla = vista->viewport()->grab().toImage();
-    EXPECT_TRUE(resaltado(conRejilla, dentro));
+        vista->setFocus();
+        QTRY_VERIFY(vista->hasFocus());
+        const QImage conRejilla = vista->viewport()->grab().toImage();
+        EXPECT_TRUE(resaltado(conRejilla, dentro));
 
-    // Another window active: the keys go there.
-    QWidget otra;
-    otra.show();
-    otra.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&otra));
-    EXPECT_FALSE(resaltado(vista->viewport()->grab().toImage(), dentro));
+        // Another window active: the keys go there.
+        QWidget otra;
+        otra.show();
+        otra.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&otra));
+        EXPECT_FALSE(resaltado(vista->viewport()->grab().toImage(), dentro));
+    }
+}
+
+// The wheel over the tutor's controls beside the grid changes nothing
+// either: the values grid and its open box, the observation list, the
+// promotion box. Each notch turns towards an entry the control could take.
+TEST_F(TeclasHojaTest, TheWheelOverTheTutorsControlsChangesNothing)
+{
+    using Muescas = std::vector<std::pair<QWidget*, int>>; // control, notches
+    struct Caso {
+        recorrido::HojaEnEntrada hoja;
+        std::function<Muescas()> bajo; // in the order the wheel turns
+    } casos[] = {
+        {{"by pupil, the page \"Tutor\"", crear<frmNotaManual>, ids::evaluacion1, Lucia},
+         [&]() -> Muescas {
+             hoja->findChild<QTabWidget*>("tabNotaManual")->setCurrentIndex(1);
+             // The first value's box opened with F2, on "Adecuado"; the
+             // observation shows the last entry.
+             auto* valores = hoja->findChild<plat::grid::GradeGrid*>("qfgNotasTutor");
+             valores->view()->setFocus();
+             valores->setCurrentCell(1, 1);
+             QTest::keyClick(valores->view(), Qt::Key_F2);
+             return {{rejilla::lista(valores), 1},
+                     {valores->view()->viewport(), 1},
+                     {hoja->findChild<QComboBox*>("cboObservacion"), 1}};
+         }},
+        {{"final by pupil", crear<frmNotaManualFinal>, ids::evaluacionFinal, Lucia},
+         [&]() -> Muescas {
+             return {{hoja->findChild<QComboBox*>("cboObservacion"), -1},
+                     {hoja->findChild<QCheckBox*>("chkPromocion"), -1}};
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.hoja.nombre);
+        abrir(c.hoja.crear, c.hoja.evaluacion, [] {}, c.hoja.entrada);
+        aceptar();
+        const recorrido::Foto sinTocar = recorrido::foto(conNotas());
+
+        abrir(c.hoja.crear, c.hoja.evaluacion, [] {}, c.hoja.entrada);
+        for (const auto& [control, muescas] : c.bajo()) {
+            ASSERT_NE(control, nullptr);
+            ASSERT_TRUE(control->isVisible() && control->isEnabled()) << control->objectName().toStdString();
+            turnWheel(*control, control->rect().center(), muescas);
+        }
+        aceptar();
+        EXPECT_EQ(recorrido::cambiadas(sinTocar, recorrido::foto(conNotas())), QStringList());
+    }
 }
 
 } // namespace

@@ -11,7 +11,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
+#include <sys/stat.h>
+#include <vector>
 
 class ProgramaPrueba : public ::testing::Test {
 protected:
@@ -31,6 +34,28 @@ protected:
     }
 
     QString ruta(const QString& relativa) const { return QDir(carpeta.path()).filePath(relativa); }
+
+    // What may stand where the program folder's Temporal folder goes: a link
+    // to a folder elsewhere (ajena) or to nothing, a file, a named pipe. Each
+    // puts itself there.
+    struct TemporalAjeno {
+        const char* nombre;
+        std::function<bool()> poner;
+    };
+    std::vector<TemporalAjeno> temporalesAjenos(const QString& ajena) const
+    {
+        const QString temporal = ruta(QStringLiteral("Temporal"));
+        return {
+            {"a link to a folder elsewhere", [=, this] { return QFile::link(ajena, temporal); }},
+            {"a link to nothing", [=, this] { return QFile::link(ruta(QStringLiteral("no-existe")), temporal); }},
+            {"a file",
+             [=, this] {
+                 QFile f(temporal);
+                 return f.open(QIODevice::WriteOnly) && f.write("mío") == 4;
+             }},
+            {"a named pipe", [=] { return ::mkfifo(QFile::encodeName(temporal).constData(), 0600) == 0; }},
+        };
+    }
 
     QTemporaryDir carpeta;
     plat::sys::ScriptedResponder script;

@@ -1,5 +1,7 @@
 #include "ProgramaPrueba.h"
 
+#include "NombresRaros.h"
+
 #include "EntregaInformes.h"
 #include "Textos.h"
 #include "cIFunciones.h"
@@ -179,4 +181,47 @@ TEST_F(EntregaInformesTest, WithoutReportMdbTheErrorBoxShowsAndBrumelGoesOn)
     brumel::ImprimirInformes(11, 301, 1);
     EXPECT_EQ(mostradas, 1);
     EXPECT_EQ(script.messages.size(), 1u);
+}
+
+// A journal of the report library's database that is not a regular file (a
+// pipe, a socket, a folder, a link) holds nothing up on "Imprimir": the
+// error box names it, nothing is written, Brumel goes on, and once it is
+// gone the catalogue shows.
+TEST_F(EntregaInformesTest, AReportDatabaseJournalThatIsNotAFileIsNamedAndBrumelGoesOn)
+{
+    instalar(QINFORME_BRUMEL);
+    QDir(carpeta.path()).mkpath("Informes");
+    fixtures::createReportDb(ruta("Informes/Report.mdb"));
+    const auto contenido = [this] {
+        QFile f(ruta("Informes/Report.mdb"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray antes = contenido();
+    int mostradas = 0;
+    plat::sys::ModalHandlerGuard guardia([&](QWidget* ventana) {
+        ++mostradas;
+        ventana->close();
+        return 0;
+    });
+    for (const char* diario : {"Informes/Report.mdb-journal", "Informes/Report.mdb-wal"})
+        for (const auto& clase : pruebas::NombresRaros()) {
+            SCOPED_TRACE(testing::Message() << diario << ": " << clase.nombre);
+            ASSERT_TRUE(pruebas::CrearRaro(clase.raro, ruta(diario)));
+            const mode_t era = pruebas::ClaseDe(ruta(diario));
+            script.messages.clear();
+            brumel::ImprimirInformes(11, 301, 1);
+            EXPECT_EQ(mostradas, 0);
+            ASSERT_EQ(script.messages.size(), 1u);
+            EXPECT_TRUE(script.messages[0].text.startsWith(Texto(500) + " 3055: No se puede leer '" + ruta(diario)
+                                                           + "': no es un archivo normal"))
+                << script.messages[0].text.toStdString();
+            EXPECT_EQ(pruebas::ClaseDe(ruta(diario)), era);
+            EXPECT_EQ(contenido(), antes);
+            EXPECT_TRUE(brumel::denBrumel::instancia().conPublicacion().isOpen());
+            pruebas::QuitarRaro(ruta(diario));
+        }
+    script.messages.clear();
+    brumel::ImprimirInformes(11, 301, 1);
+    EXPECT_EQ(mostradas, 1);
+    EXPECT_TRUE(script.messages.empty()) << script.texts().join('|').toStdString();
 }

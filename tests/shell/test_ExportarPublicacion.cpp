@@ -10,11 +10,14 @@
 #include "fixtures/BrumelDb.h"
 #include "fixtures/Folders.h"
 #include "fixtures/Publication.h"
+#include "NombresRaros.h"
 #include "system/Hourglass.h"
 #include "system/files/FileFaults.h"
+#include "system/files/FileOps.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <functional>
@@ -336,34 +339,104 @@ TEST_F(ExportarPublicacionTest, AFailingDestinationKeepsTheEarlierExportAndThePu
         }
 }
 
-// A Temporal folder that someone made a link to a folder of theirs is put
-// back as a folder of the program's own; the export works there and leaves
-// that folder as it was.
-TEST_F(ExportarPublicacionTest, AnExportNeverWritesWhereALinkedTemporalLeads)
+// A Temporal that is not a folder of the program's own (a link, to a
+// folder elsewhere or to nothing, a file, a pipe) is left as it is: the
+// export says it cannot use it, naming it, before asking anything, and
+// nothing is marked, written or removed, there or where a link leads.
+TEST_F(ExportarPublicacionTest, ATemporalThatIsNotAFolderIsNamedAndLeftAsItIs)
 {
     QDir(carpeta.path()).mkpath("suyo/exportar-abc");
     QFile ajeno(ruta("suyo/exportar-abc/notas.txt"));
     ASSERT_TRUE(ajeno.open(QIODevice::WriteOnly));
     ajeno.write("del profesor");
     ajeno.close();
-    ASSERT_TRUE(QFile::link(ruta("suyo"), ruta("Temporal")));
+    for (const auto& c : temporalesAjenos(ruta("suyo"))) {
+        SCOPED_TRACE(c.nombre);
+        pruebas::QuitarRaro(ruta("Temporal"));
+        ASSERT_TRUE(c.poner());
+        const auto antes = fixtures::folderContents(carpeta.path());
+        const mode_t era = pruebas::ClaseDe(ruta("Temporal"));
+        script.messages.clear();
+        script.files.clear();
 
-    brumel::QuitarTemporalesAnteriores();   // as the start does
-    EXPECT_FALSE(QFileInfo(ruta("Temporal")).isSymLink());
-    ASSERT_TRUE(QFile::link(ruta("suyo"), ruta("Temporal2")));
-    ASSERT_TRUE(QDir(carpeta.path()).rmdir("Temporal"));
-    ASSERT_TRUE(QFile::rename(ruta("Temporal2"), ruta("Temporal")));   // and linked again while it runs
+        responder(plat::sys::ResNo, ruta("destino/Pub1.mdb"));
+        exportacion().Ejecutar(1, local);
+        EXPECT_EQ(script.texts(), QStringList{Texto(4998).arg(ruta("Temporal"))});
+        EXPECT_EQ(script.messages[0].icon(), int(plat::sys::Critical));
+        EXPECT_TRUE(script.files.empty()) << "nothing is asked";
+        EXPECT_EQ(pruebas::ClaseDe(ruta("Temporal")), era);
+        EXPECT_EQ(fixtures::folderContents(carpeta.path()), antes);
+        EXPECT_EQ(marca(), 0);
+        EXPECT_EQ(exportada(), 0);
+        EXPECT_EQ(marcadas, 0);
+        script.fileAnswers.clear();
+        script.messageAnswers.clear();
+    }
+}
 
-    responder(plat::sys::ResNo, ruta("destino/Pub1.mdb"));
-    exportacion().Ejecutar(1, local);
-    EXPECT_EQ(script.texts().last(), Texto(4914));
-    EXPECT_TRUE(QFileInfo(ruta("destino/Pub1.mdb")).isFile());
-    EXPECT_TRUE(QFileInfo(ruta("Temporal")).isDir() && !QFileInfo(ruta("Temporal")).isSymLink());
-    EXPECT_TRUE(sinTemporales());
-    EXPECT_EQ(QDir(ruta("suyo")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-              QStringList{"exportar-abc"});
-    EXPECT_EQ(QDir(ruta("suyo/exportar-abc")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-              QStringList{"notas.txt"});
+// A kept export marks only what it did: its compacted copy is made beside
+// the local copy, on the same disk, and renamed over it; only then are the
+// register and the list marked exported. A replacement that fails (here,
+// as if the copy lay on another disk) leaves the mark, the register and the
+// list as they were, and says why.
+TEST_F(ExportarPublicacionTest, TheMarkAndTheListChangeOnlyOnceTheLocalCopyIsReplaced)
+{
+    QStringList junto;   // the import folder, as the local copy is replaced
+    bool reemplazada = false;
+    int exportadaAlMarcar = 0;
+    const auto ventana = [&] {
+        return ExportarPublicacion(brumel::denBrumel::instancia().conPublicacion(),
+                                   {[] {},
+                                    [&] {
+                                        ++marcadas;
+                                        exportadaAlMarcar = exportada();
+                                        // The local copy is then the database handed over.
+                                        QFile::remove(ruta("vuelta.mdb"));
+                                        reemplazada = brumel::cIFunciones().Comprimir(ruta("destino/Pub1.mdb"),
+                                                                                       ruta("vuelta.mdb"), 0)
+                                                   && plat::sys::sameContents(ruta("vuelta.mdb"), local);
+                                    },
+                                    [this](bool m) { modificado = m; }});
+    };
+    for (const int codigo : {0, EXDEV}) {
+        SCOPED_TRACE(codigo);
+        script.messages.clear();
+        marcadas = 0;
+        junto.clear();
+        responder(plat::sys::ResNo, ruta("destino/Pub1.mdb"));
+        script.answerMessage(plat::sys::ResYes);   // replace an earlier export
+        {
+            plat::sys::FileFaultGuard fallo([&](plat::sys::FileStep paso, const QString& archivo) {
+                if (paso != plat::sys::FileStep::Rename || archivo != local)
+                    return 0;
+                for (const QString& e : QDir(ruta("BdImport")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+                    junto << e + (QFileInfo(ruta("BdImport/" + e)).isDir()
+                                      ? ":" + QDir(ruta("BdImport/" + e)).entryList(QDir::Files).join(",")
+                                      : QString());
+                return codigo;
+            });
+            ventana().Ejecutar(1, local);
+        }
+        ASSERT_EQ(junto.size(), 2) << junto.join(" ").toStdString();
+        EXPECT_TRUE(junto.filter(QRegularExpression("^exportar-.*:compactada\\.mdb$")).size() == 1)
+            << junto.join(" ").toStdString();
+        EXPECT_EQ(QDir(ruta("BdImport")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Pub1.mdb"});
+        EXPECT_TRUE(QFileInfo(ruta("destino/Pub1.mdb")).isFile());
+        if (codigo == 0) {
+            EXPECT_EQ(script.texts().last(), Texto(4914));
+            EXPECT_EQ(marcadas, 1);
+            EXPECT_EQ(exportadaAlMarcar, -1);
+            EXPECT_TRUE(reemplazada) << "the list is marked once the local copy is the compacted one";
+            EXPECT_EQ(marca(), -1);
+            brumel::denBrumel::instancia().conPublicacion().execute("UPDATE Publicacion_Usuario SET Exportada=0");
+            continue;
+        }
+        EXPECT_EQ(script.texts().last(), Texto(500) + " 75: No se puede sustituir '" + local
+                                             + "': el origen y el destino están en discos distintos.");
+        EXPECT_EQ(marcadas, 0);
+        EXPECT_EQ(exportada(), 0);
+        EXPECT_EQ(marca(), 0);
+    }
 }
 
 // The export marks and compacts the local copy where it lies: through an

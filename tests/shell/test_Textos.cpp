@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <utility>
+
 using plat::sys::StringTable;
 
 TEST(TextosTest, TheProgramsOwnMessagesHaveTheirTextInEveryLanguage)
@@ -16,17 +20,22 @@ TEST(TextosTest, TheProgramsOwnMessagesHaveTheirTextInEveryLanguage)
     // Not deleted files, the damaged publication (message, row, refusal), the
     // "own copy" refusal, the question before a re-import replaces grades not
     // yet exported, the two bounds of inflating, the refusal of a publication
-    // that holds more than data and what it names (a trigger and a view read
-    // the same in Catalan), the refusal of a link leading out of the folder.
-    const int ids[] = {1917, 4922, 4923, 4924, 4925, 4926, 4930, 4931, 4940, 4943, 4944, 4945, 4946, 4947};
+    // that holds more than data and what it names, the refusal of a link
+    // leading out of the folder, the refusal of a generated column.
+    const int ids[] = {1917, 4922, 4923, 4924, 4925, 4926, 4930, 4931, 4940, 4941,
+                       4942, 4943, 4944, 4945, 4946, 4947, 4960};
+    // A trigger and a view read the same in Catalan.
+    const std::set<std::pair<std::string, int>> iguales = {{"ca", 4941}, {"ca", 4942}};
     for (const char* idioma : {"ca", "eu"}) {
-        const StringTable tabla = StringTable::load(":/strings/brumel.tsv", idioma);
+        StringTable propia; // the language's own table, without the Spanish texts it lacks
+        ASSERT_TRUE(propia.loadFile(QString(":/strings/brumel.%1.tsv").arg(idioma)));
         for (int id : ids) {
             SCOPED_TRACE(std::string(idioma) + " " + std::to_string(id));
             ASSERT_TRUE(es.text(id).has_value());
-            ASSERT_TRUE(tabla.text(id).has_value());
-            EXPECT_NE(*tabla.text(id), *es.text(id)) << "translated";
-            EXPECT_EQ(tabla.text(id)->contains("%1"), es.text(id)->contains("%1")) << "names what it speaks of";
+            ASSERT_TRUE(propia.text(id).has_value());
+            EXPECT_EQ(*propia.text(id) == *es.text(id), iguales.count({idioma, id}) == 1) << "translated";
+            for (const char* nombre : {"%1", "%2", "%3"})
+                EXPECT_EQ(propia.text(id)->contains(nombre), es.text(id)->contains(nombre)) << "names what it speaks of";
         }
     }
 }

@@ -11,6 +11,8 @@
 #include "fixtures/Publication.h"
 #include "system/SingleInstance.h"
 
+#include "NombresRaros.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -165,10 +167,21 @@ TEST_F(frmPrincipalTest, AStartRemovesWhatAKilledExportLeftButNotWhileAnotherCop
         EXPECT_TRUE(QFile::exists(ruta("Temporal/exportar-Xy12Ab/comprimida.mdb")));
     }
 
+    // Beside the publications, the compacted copy's folder of the killed
+    // export; a publication whose file bears the exports' prefix stays.
+    QDir(carpeta.path()).mkpath("BdImport/exportar-Zz99Yy");
+    for (const char* archivo : {"BdImport/exportar-Zz99Yy/compactada.mdb", "BdImport/exportar-1.mdb"}) {
+        QFile f(ruta(archivo));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("resto");
+    }
+
     frmPrincipal w;
     ASSERT_TRUE(w.Cargar());
     // Only what the exports name goes; a link goes by itself.
     EXPECT_EQ(restos(), (QStringList{".oculto", "enlace"}));
+    EXPECT_EQ(QDir(ruta("BdImport")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              (QStringList{"exportar-1.mdb", "Pub1.mdb"}));
     EXPECT_TRUE(QFile::exists(ruta("fuera/sub/ajeno.txt")));
     Connection pub("Data Source=" + ruta("BdImport/Pub1.mdb") + ";");
     pub.open();
@@ -176,61 +189,125 @@ TEST_F(frmPrincipalTest, AStartRemovesWhatAKilledExportLeftButNotWhileAnotherCop
         << "the local copy keeps its mark";
 }
 
-// Temporal that is a link (to a folder of the teacher's, or to nothing) or a
-// file: the start removes the link or the file itself, never anything where
-// a link leads, and makes a real folder in its place.
-TEST_F(frmPrincipalTest, ATemporalThatIsNotAFolderOfItsOwnIsReplacedWithoutTouchingWhereItLeads)
+// Temporal that is not a folder of its own (a link to a folder of the
+// teacher's, to nothing, a file, a pipe) is left as it is by the start,
+// and so is everything where a link leads; the program starts.
+TEST_F(frmPrincipalTest, ATemporalThatIsNotAFolderOfItsOwnIsLeftAsItIs)
 {
     fixtures::createBrumelDb(bd(), "6.0.9");
-    const auto llenarFuera = [this] {
-        QDir(carpeta.path()).mkpath("fuera/exportar-abc/sub");
-        for (const char* archivo : {"fuera/foto.jpg", "fuera/.oculto", "fuera/exportar-abc/sub/notas.txt"}) {
-            QFile f(ruta(archivo));
-            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write("del profesor");
-        }
-    };
-    const struct {
-        const char* nombre;
-        std::function<void()> preparar;
-    } casos[] = {
-        {"a link to a folder elsewhere", [&] { llenarFuera(); QFile::link(ruta("fuera"), ruta("Temporal")); }},
-        {"a link to a folder inside it", [&] {
-             llenarFuera();
-             QFile::link(ruta("fuera/exportar-abc"), ruta("Temporal"));
-         }},
-        {"a link that leads nowhere", [&] { QFile::link(ruta("no-existe"), ruta("Temporal")); }},
-        {"a file", [&] {
-             QFile f(ruta("Temporal"));
-             EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-         }},
-    };
+    QDir(carpeta.path()).mkpath("fuera/exportar-abc/sub");
+    QFile ajeno(ruta("fuera/exportar-abc/sub/notas.txt"));
+    ASSERT_TRUE(ajeno.open(QIODevice::WriteOnly));
+    ajeno.write("del profesor");
+    ajeno.close();
     const auto todo = [this](const QString& carpetaVista) {
         QStringList vistos;
-        QDirIterator it(carpetaVista, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+        QDirIterator it(carpetaVista, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                         QDirIterator::Subdirectories);
         while (it.hasNext())
             vistos << it.next();
         vistos.sort();
         return vistos;
     };
+    const QStringList fueraAntes = todo(ruta("fuera"));
+    auto casos = temporalesAjenos(ruta("fuera"));
+    casos.push_back({"a link to a folder inside it",
+                     [&] { return QFile::link(ruta("fuera/exportar-abc"), ruta("Temporal")); }});
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
-        QDir(ruta("fuera")).removeRecursively();
-        QFile::remove(ruta("Temporal"));
-        QDir(ruta("Temporal")).removeRecursively();
-        c.preparar();
-        const QStringList fueraAntes = todo(ruta("fuera"));
-
+        pruebas::QuitarRaro(ruta("Temporal"));
+        ASSERT_TRUE(c.poner());
+        const mode_t era = pruebas::ClaseDe(ruta("Temporal"));
+        const QString leadsTo = QFileInfo(ruta("Temporal")).symLinkTarget();
+        const QByteArray contenido = c.nombre == std::string("a file") ? QByteArray("mío") : QByteArray();
+        script.messages.clear();
         {
             frmPrincipal w;
             ASSERT_TRUE(w.Cargar());
         }
+        EXPECT_TRUE(script.messages.empty());
+        EXPECT_EQ(pruebas::ClaseDe(ruta("Temporal")), era);
+        EXPECT_EQ(QFileInfo(ruta("Temporal")).symLinkTarget(), leadsTo);
         EXPECT_EQ(todo(ruta("fuera")), fueraAntes);
-        const QFileInfo temporal(ruta("Temporal"));
-        EXPECT_TRUE(temporal.isDir() && !temporal.isSymLink());
         EXPECT_FALSE(QFileInfo::exists(ruta("no-existe")));
+        if (!contenido.isEmpty()) {
+            QFile f(ruta("Temporal"));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), contenido);
+        }
     }
+    pruebas::QuitarRaro(ruta("Temporal"));
+}
+
+// A name the program opens at its start that is not a regular file (a
+// pipe, a socket, a folder, a link) holds nothing up: the lock is neither
+// opened nor removed, and the program says which file to remove and ends;
+// the settings file and the database's journals are named as they are
+// refused. Nothing is written.
+TEST_F(frmPrincipalTest, ANameThatIsNotAFileAtTheStartIsNamedAndNothingWaits)
+{
+    fixtures::createBrumelDb(bd(), "6.0.9");
+    const auto contenido = [this] {
+        QFile f(bd());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray antes = contenido();
+    const struct {
+        const char* nombre;
+        QString mensaje;   // what the message starts with
+    } nombres[] = {
+        {"Brumel.lock", Texto(1999).arg(ruta("Brumel.lock"))},
+        {"brumel.ini", "No se puede leer '" + ruta("brumel.ini") + "': no es un archivo normal"},
+        {"Brumel.mdb-journal", Texto(500) + " 3055: No se puede leer '" + ruta("Brumel.mdb-journal")
+                                   + "': no es un archivo normal"},
+        {"Brumel.mdb-wal", Texto(500) + " 3055: No se puede leer '" + ruta("Brumel.mdb-wal")
+                               + "': no es un archivo normal"},
+    };
+    QFile::rename(ruta("brumel.ini"), ruta("brumel.ini.guardado"));
+    for (const auto& n : nombres)
+        for (const auto& clase : pruebas::NombresRaros()) {
+            SCOPED_TRACE(testing::Message() << n.nombre << ": " << clase.nombre);
+            if (QString(n.nombre) == "brumel.ini")
+                QFile::remove(ruta("brumel.ini"));
+            else
+                QFile::copy(ruta("brumel.ini.guardado"), ruta("brumel.ini"));
+            ASSERT_TRUE(pruebas::CrearRaro(clase.raro, ruta(n.nombre)));
+            const mode_t era = pruebas::ClaseDe(ruta(n.nombre));
+            script.messages.clear();
+            {
+                frmPrincipal w;
+                EXPECT_FALSE(w.Cargar());
+            }
+            brumel::denBrumel::liberar();
+            ASSERT_EQ(script.messages.size(), 1u);
+            EXPECT_TRUE(script.messages[0].text.startsWith(n.mensaje)) << script.messages[0].text.toStdString();
+            EXPECT_EQ(script.messages[0].icon(), int(plat::sys::Critical));
+            EXPECT_EQ(pruebas::ClaseDe(ruta(n.nombre)), era);
+            EXPECT_EQ(contenido(), antes);
+            pruebas::QuitarRaro(ruta(n.nombre));
+            QFile::remove(ruta("brumel.ini"));
+        }
+    QFile::rename(ruta("brumel.ini.guardado"), ruta("brumel.ini"));
+    frmPrincipal w;
+    EXPECT_TRUE(w.Cargar());
+}
+
+// A lock that a copy on another machine holds (a shared folder), or left
+// when it crashed there, names that machine and the file; a copy running
+// here keeps the message of the single instance.
+TEST_F(frmPrincipalTest, ALockOfAnotherMachineNamesItAndItsFile)
+{
+    fixtures::createBrumelDb(bd(), "6.0.9");
+    QFile bloqueo(ruta("Brumel.lock"));
+    ASSERT_TRUE(bloqueo.open(QIODevice::WriteOnly));
+    bloqueo.write("4242\nBrumel\naula-3\n");
+    bloqueo.close();
+    frmPrincipal w;
+    EXPECT_FALSE(w.Cargar());
+    ASSERT_EQ(script.messages.size(), 1u);
+    EXPECT_EQ(script.messages[0].text, Texto(1998).arg(ruta("Brumel.lock"), "aula-3"));
+    EXPECT_TRUE(script.messages[0].text.contains("aula-3"));
+    EXPECT_TRUE(QFile::exists(ruta("Brumel.lock")));
 }
 
 class EliminarTodoTest : public frmPrincipalTest {

@@ -3,6 +3,8 @@
 
 #include "VentanaPublicacionesPrueba.h"
 
+#include "NombresRaros.h"
+
 #include "ImportacionPublicacion.h"
 #include "IntroduccionNotas.h"
 #include "Textos.h"
@@ -219,21 +221,34 @@ TEST_F(frmPublicacionesTest, ADamagedPublicationHasOneRowFromWhichItCanOnlyBeDel
     struct Caso {
         const char* nombre;
         std::function<void(const QString& bd)> danar;
+        QString error; // what the message says after "Error ", when the case fixes it
     } casos[] = {
-        {"its file is missing", [](const QString& bd) { QFile::remove(bd); }},
+        {"its file is missing", [](const QString& bd) { QFile::remove(bd); }, {}},
         {"its file is no database",
          [](const QString& bd) {
              QFile f(bd);
              f.open(QIODevice::WriteOnly | QIODevice::Truncate);
              f.write(QByteArray(4096, 'x'));
-         }},
+         },
+         {}},
         {"it yields no list row",
          [](const QString& bd) {
              Connection c("Data Source=" + bd + ";");
              c.open();
              c.execute("DELETE FROM Seccion_NumEvaluacion");
              c.execute("DELETE FROM AlumnoPte_MatDet");
-         }},
+         },
+         {}},
+        // Imported before such columns were refused: no grade could be saved into it.
+        {"a table the program writes has a generated column",
+         [](const QString& bd) {
+             Connection c("Data Source=" + bd + ";");
+             c.open();
+             fixtures::redefineTable(c, "Evaluacion", [](QString sql) {
+                 return sql.replace("CodNota INTEGER,", "CodNota INTEGER AS (CodNotaR) VIRTUAL, Relleno INTEGER,");
+             });
+         },
+         "3343: " + Texto(4960).arg("PUB2.mdb", "Evaluacion", "CodNota")},
     };
     std::vector<brumel::FilaNotas> abiertas;
     brumel::InstalarIntroduccionNotas([&](const brumel::FilaNotas& f) { abiertas.push_back(f); });
@@ -248,7 +263,7 @@ TEST_F(frmPublicacionesTest, ADamagedPublicationHasOneRowFromWhichItCanOnlyBeDel
         auto v = abrir();
         ASSERT_EQ(script.messages.size(), 1u);
         EXPECT_TRUE(script.messages[0].text.startsWith(
-            Texto(4922).arg(QDir::toNativeSeparators(importada("PUB2.mdb"))) + "\n" + Texto(500) + " "))
+            Texto(4922).arg(QDir::toNativeSeparators(importada("PUB2.mdb"))) + "\n" + Texto(500) + " " + c.error))
             << script.messages[0].text.toStdString();
         EXPECT_EQ(script.messages[0].icon(), int(plat::sys::Critical));
         std::set<QString> esperadas = filasDemo(buena);
@@ -286,6 +301,57 @@ TEST_F(frmPublicacionesTest, ADamagedPublicationHasOneRowFromWhichItCanOnlyBeDel
         EXPECT_EQ(mensajes(), QStringList{Texto(4915)});
         script.messages.clear();
     }
+}
+
+// A journal beside a publication that is not a regular file (a pipe, a
+// socket, a folder, a link) holds nothing up: the list names it as the
+// reason the publication cannot be read, modify and export are refused, and
+// the name stays as it was; the other publications are listed as before.
+TEST_F(frmPublicacionesTest, APublicationJournalThatIsNotAFileIsNamedAndNothingWaits)
+{
+    std::vector<brumel::FilaNotas> abiertas;
+    brumel::InstalarIntroduccionNotas([&](const brumel::FilaNotas& f) { abiertas.push_back(f); });
+    const int buena = registrar("PUB1.mdb");
+    const int otra = registrar("PUB2.mdb", {"UPDATE Personal SET codPublicacion=9003"});
+    const QString publicacion = importada("PUB2.mdb");
+    QFile f(publicacion);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray antes = f.readAll();
+    f.close();
+    for (const char* companero : {"-journal", "-wal", "-shm"})
+        for (const auto& clase : pruebas::NombresRaros()) {
+            SCOPED_TRACE(testing::Message() << companero << ": " << clase.nombre);
+            const QString diario = publicacion + companero;
+            ASSERT_TRUE(pruebas::CrearRaro(clase.raro, diario));
+            const mode_t era = pruebas::ClaseDe(diario);
+            script.messages.clear();
+            script.files.clear();
+
+            auto v = abrir();
+            ASSERT_EQ(script.messages.size(), 1u);
+            EXPECT_TRUE(script.messages[0].text.startsWith(
+                Texto(4922).arg(QDir::toNativeSeparators(publicacion)) + "\n" + Texto(500) + " 3055: No se puede leer '"
+                + diario + "': no es un archivo normal"))
+                << script.messages[0].text.toStdString();
+            std::set<QString> esperadas = filasDemo(buena);
+            esperadas.insert(QString("C%1").arg(otra));
+            EXPECT_EQ(claves(*v), esperadas);
+            pulsarFila(*v, filaDe(*v, QString("C%1").arg(otra)));
+            script.messages.clear();
+            QTest::mouseClick(v->ui()->cmdModificar, Qt::LeftButton);
+            v->ui()->mnuArchivoExportar->trigger();
+            const QString rechazo = Texto(4924).arg(QDir::toNativeSeparators(publicacion));
+            EXPECT_EQ(mensajes(), QStringList({rechazo, rechazo}));
+            EXPECT_TRUE(abiertas.empty());
+            EXPECT_TRUE(script.files.empty());
+            v.reset();
+
+            EXPECT_EQ(pruebas::ClaseDe(diario), era);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), antes);
+            f.close();
+            pruebas::QuitarRaro(diario);
+        }
 }
 
 TEST_F(frmPublicacionesTest, PrintingNeedsAPublicationThatCanBeRead)

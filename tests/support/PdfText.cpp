@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace testsupport {
 
 namespace {
@@ -83,6 +85,53 @@ std::vector<PdfWord> pdfWords(const QString& path)
         words.push_back({page, text, QRectF(x0, y0, m.captured(3).toDouble() - x0, m.captured(4).toDouble() - y0)});
     }
     return words;
+}
+
+QStringList overlappingWords(const std::vector<PdfWord>& words)
+{
+    QStringList over;
+    for (size_t i = 0; i < words.size(); ++i)
+        for (size_t j = i + 1; j < words.size(); ++j)
+            if (words[i].page == words[j].page
+                && words[i].box.adjusted(0.1, 0.1, -0.1, -0.1).intersects(words[j].box.adjusted(0.1, 0.1, -0.1, -0.1)))
+                over << QStringLiteral("%1 over %2, page %3").arg(words[i].text, words[j].text).arg(words[i].page + 1);
+    return over;
+}
+
+std::vector<PdfWord> wordsBelow(const std::vector<PdfWord>& words, int page, const QString& heading, double bottom)
+{
+    std::vector<PdfWord> below;
+    const auto head = std::find_if(words.begin(), words.end(),
+                                   [&](const PdfWord& w) { return w.page == page && w.text == heading; });
+    if (head == words.end())
+        return below;
+    for (const PdfWord& w : words)
+        if (w.page == page && w.box.top() >= head->box.bottom() && w.box.bottom() <= bottom)
+            below.push_back(w);
+    std::stable_sort(below.begin(), below.end(), [](const PdfWord& a, const PdfWord& b) {
+        return a.box.top() != b.box.top() ? a.box.top() < b.box.top() : a.box.left() < b.box.left();
+    });
+    return below;
+}
+
+bool hasWord(const std::vector<PdfWord>& words, int page, const QString& text)
+{
+    return std::any_of(words.begin(), words.end(), [&](const PdfWord& w) { return w.page == page && w.text == text; });
+}
+
+QStringList pagesNotStartingWith(const std::vector<PdfWord>& words, int pages, const QString& heading, double bottom,
+                                 double lineHeight, const QString& word)
+{
+    QStringList without;
+    for (int page = 1; page < pages; ++page) {
+        const std::vector<PdfWord> body = wordsBelow(words, page, heading, bottom);
+        const bool starts = std::any_of(body.begin(), body.end(), [&](const PdfWord& w) {
+            return w.text == word && w.box.top() < body.front().box.top() + lineHeight;
+        });
+        if (!starts)
+            without << QStringLiteral("page %1").arg(page + 1);
+    }
+    return without;
 }
 
 ::testing::AssertionResult matchesExpected(const QString& text, const QString& expectedPath)

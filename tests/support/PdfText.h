@@ -7,6 +7,7 @@
 
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -30,6 +31,24 @@ struct PdfWord {
     QRectF box;
 };
 std::vector<PdfWord> pdfWords(const QString& path);
+
+// The words drawn over another word of their page, as "a over b, page n".
+QStringList overlappingWords(const std::vector<PdfWord>& words);
+
+// The words of one page below the first word `heading` of the page (a
+// column heading, which the report prints again on every page it runs
+// onto) and above `bottom` (points from the page's top, where its footer
+// starts), from the top down and, at one height, from the left.
+std::vector<PdfWord> wordsBelow(const std::vector<PdfWord>& words, int page, const QString& heading, double bottom);
+
+// Whether the page holds the word.
+bool hasWord(const std::vector<PdfWord>& words, int page, const QString& text);
+
+// For a line that runs on over pages: the pages after the first (of pages)
+// whose words below heading and above bottom (as wordsBelow) do not start
+// with a line, lineHeight points high, that holds the word, as "page n".
+QStringList pagesNotStartingWith(const std::vector<PdfWord>& words, int pages, const QString& heading, double bottom,
+                                 double lineHeight, const QString& word);
 
 // Compares text with the file at expectedPath; when they differ, the text
 // is written beside the build as "<expected file name>.actual" for review.

@@ -186,6 +186,8 @@ std::map<QString, QByteArray> CarpetasPrueba::instantanea() const
             descripcion += "enlace:" + info.symLinkTarget().toUtf8();
         } else if (info.isDir()) {
             descripcion += "carpeta";
+        } else if (!info.isFile()) {
+            descripcion += "otro";   // a pipe is never opened
         } else {
             QFile f(ruta);
             f.open(QIODevice::ReadOnly);
@@ -202,7 +204,8 @@ QStringList CarpetasPrueba::restos(const QString& carpeta) const
     QDirIterator it(carpeta, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString ruta = it.next();
-        if (ruta.endsWith(SufijoNuevo) || ruta.endsWith(SufijoAnterior) || ruta.endsWith(".lock"))
+        if (ruta.endsWith(SufijoNuevo) || ruta.endsWith(SufijoAnterior) || ruta.endsWith(SufijoDiario)
+            || ruta.endsWith(".lock"))
             encontrados << ruta;
     }
     return encontrados;

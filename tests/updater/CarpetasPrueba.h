@@ -54,7 +54,7 @@ public:
     // Every file, folder and link under the test's root, except the update
     // folder: path -> kind, permissions and contents.
     std::map<QString, QByteArray> instantanea() const;
-    // Temporary copies and backups left anywhere in a program folder.
+    // Temporary copies, backups and journals left anywhere in a program folder.
     QStringList restos(const QString& carpeta) const;
     // The library registered for progId in a program folder's machine registry.
     std::optional<QString> claseRegistrada(const QString& carpeta, const QString& progId) const;

@@ -7,7 +7,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <optional>
@@ -189,9 +193,9 @@ TEST_F(InstaladorTest, AFullDiskChangesNothing)
     } casos[] = {
         {"a file", "[FILES]\n$APPPATH/ayuda/index.html\n$APPPATH/Nuevo.txt\n", "/Nuevo.txt",
          "Paso: Copiar archivo: Nuevo.txt\nMotivo: No se puede escribir '%1/Nuevo.txt': el disco está lleno."},
-        {"the registry's copy", ListaCompleta, "/system/registry.ini.duruzevodevu-anterior",
+        {"the registry's working copy", ListaCompleta, "/system/registry.ini.duruzevodevu-nuevo",
          "Paso: Copiar archivo: registry.ini\nMotivo: No se puede escribir "
-         "'%1/system/registry.ini.duruzevodevu-anterior': el disco está lleno."},
+         "'%1/system/registry.ini.duruzevodevu-nuevo': el disco está lleno."},
         {"the registration", ListaCompleta, nullptr,
          "Paso: Registrar archivo: %1/libprueba.so\nMotivo: el programa de registro ha terminado con el código 5 "
          "(regsvr32: No se puede modificar el registro '%1/system/registry.ini'"},
@@ -211,8 +215,8 @@ TEST_F(InstaladorTest, AFullDiskChangesNothing)
         if (!c.lleno)
             // Once the files are in place, no file may grow much: room for the
             // registry's lock, not for the registry with the new classes.
-            opciones.continuarTrasRenombrar = [&](int) {
-                if (!limite)
+            opciones.continuarTras = [&](int, const QString& cambio) {
+                if (!limite && cambio.startsWith("renombrar"))
                     limite.emplace(120);
                 return true;
             };
@@ -252,6 +256,124 @@ TEST_F(InstaladorTest, AFolderSwappedForALinkWhileTheUpdateRunsGetsNothing)
     }
 }
 
+// The registration tool is run, and the machine registry written, only
+// through the system folder the run opened at its start, and only while that
+// folder is still the one at its place. Swapped for a link to a folder
+// outside (here, the folder itself moved out) once the registry's working
+// copy is made, or once the libraries are in place, the run stops there and
+// puts everything back: the registry out there is as it was, the tool never
+// ran from there, and nothing of the run is left anywhere.
+TEST_F(InstaladorTest, ASystemFolderSwappedForALinkGetsNoRegistration)
+{
+    const struct {
+        const char* nombre;
+        QString tras;   // the change after which system/ is swapped
+    } casos[] = {
+        {"after the registry's working copy", "/system/registry.ini" + SufijoNuevo},
+        {"once the library is in place", "renombrar "},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        reiniciar();
+        lista(ListaCompleta);
+        const auto antes = instantanea();
+        bool cambiado = false;
+        auto opciones = opcionesDePrueba();
+        opciones.continuarTras = [&](int, const QString& cambio) {
+            if (!cambiado && cambio.contains(c.tras)
+                && (!cambio.startsWith("renombrar") || cambio.endsWith("/libprueba.so"))) {
+                EXPECT_TRUE(sacarFuera("system"));
+                cambiado = true;
+            }
+            return true;
+        };
+        EXPECT_FALSE(actualizar(programa(), opciones));
+        ASSERT_TRUE(cambiado);
+
+        ASSERT_EQ(respuestas.messages.size(), 1u);
+        EXPECT_TRUE(respuestas.messages[0].text.contains("la ruta pasa por un enlace simbólico."))
+            << respuestas.messages[0].text.toStdString();
+        EXPECT_TRUE(respuestas.messages[0].text.endsWith("Los archivos de la aplicación han quedado como estaban."));
+        // What was in system/ is in fuera/ as it was: no registration, no copy, no tool added.
+        auto ahora = instantanea();
+        for (const auto& [ruta, contenido] : antes)
+            if (ruta.startsWith("programa/system/"))
+                EXPECT_EQ(ahora["fuera/" + ruta.mid(QString("programa/system/").size())], contenido)
+                    << ruta.toStdString();
+            else if (ruta != "programa/system")
+                EXPECT_EQ(ahora[ruta], contenido) << ruta.toStdString();
+        EXPECT_FALSE(QFile::exists(QDir(fuera()).filePath("regsvr32")));
+        EXPECT_EQ(restos(raiz->path()), QStringList());
+    }
+}
+
+// The journal a run cut short leaves is data: one that is not a regular
+// file, is not a journal, or names files outside the folders the plan
+// allows, stops the next run before it changes anything, naming it; and a
+// file that was there before a run is never removed for the journal's word.
+TEST_F(InstaladorTest, AJournalIsReadAsDataAndNeverLeadsAnywhere)
+{
+    const auto diario = [](const QString& carpeta, const QString& nombre, bool existia) {
+        return QString(R"({"diario": 1, "estado": "en curso", "registro": "sin usar", "registradorAnadido": false,
+                           "archivos": [{"carpeta": "%1", "nombre": "%2", "existia": %3, "huella": "00"}]})")
+            .arg(carpeta, nombre, existia ? "true" : "false")
+            .toUtf8();
+    };
+    const struct {
+        const char* nombre;
+        std::function<bool(InstaladorTest&, const QString& ruta)> poner;   // writes the journal at ruta
+        const char* mensaje;   // empty: the run goes ahead
+    } casos[] = {
+        {"a pipe", [](InstaladorTest&, const QString& ruta) { return ::mkfifo(QFile::encodeName(ruta), 0600) == 0; },
+         "no es un archivo normal, sino una tubería."},
+        {"not a journal",
+         [](InstaladorTest&, const QString& ruta) {
+             QFile f(ruta);
+             return f.open(QIODevice::WriteOnly) && f.write("[FILES]\n") > 0;
+         },
+         "el diario no es un diario de actualización."},
+        {"a folder outside",
+         [&](InstaladorTest& t, const QString& ruta) {
+             QFile f(ruta);
+             return QDir().mkpath(t.fuera()) && QFile(t.canario()).copy(t.fuera() + "/canario.txt" + SufijoAnterior)
+                 && f.open(QIODevice::WriteOnly) && f.write(diario(t.fuera(), "canario.txt", true)) > 0;
+         },
+         "queda fuera de la carpeta de la aplicación y de sus carpetas del sistema."},
+        {"a file that was there said to be new",
+         [&](InstaladorTest& t, const QString& ruta) {
+             QFile f(ruta);
+             return f.open(QIODevice::WriteOnly)
+                 && f.write(diario(QFileInfo(t.programa()).canonicalFilePath(), "Brumel", false)) > 0;
+         },
+         ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        reiniciar();
+        lista(ListaCompleta);
+        const QString ruta = enPrograma("Actualizacion" + SufijoDiario);
+        ASSERT_TRUE(c.poner(*this, ruta));
+        const auto antes = instantanea();
+
+        const bool hecha = actualizar(programa(), opcionesDePrueba());
+        ASSERT_EQ(respuestas.messages.size(), 1u);
+        if (!*c.mensaje) {
+            EXPECT_TRUE(hecha);
+            EXPECT_TRUE(QFile::exists(enPrograma("Brumel")));
+            comprobarActualizada();
+            continue;
+        }
+        EXPECT_FALSE(hecha);
+        EXPECT_EQ(instantanea(), antes);
+        EXPECT_TRUE(respuestas.messages[0].text.contains("Paso: Recuperar la actualización interrumpida: "
+                                                         + QFileInfo(programa()).canonicalFilePath() + "/Actualizacion"
+                                                         + SufijoDiario))
+            << respuestas.messages[0].text.toStdString();
+        EXPECT_TRUE(respuestas.messages[0].text.contains(QString::fromUtf8(c.mensaje)))
+            << respuestas.messages[0].text.toStdString();
+    }
+}
+
 // A new file that became a pipe after the plan is refused as it is opened,
 // without waiting for a writer.
 TEST_F(InstaladorTest, ASourceThatBecameAPipeIsRefusedWithoutWaiting)
@@ -270,71 +392,139 @@ TEST_F(InstaladorTest, ASourceThatBecameAPipeIsRefusedWithoutWaiting)
         << respuestas.messages[0].text.toStdString();
 }
 
-// The registry goes back only from a copy that still holds what it held: a
-// copy changed during the run is not put over it, and the run says it could
-// not put everything back.
-TEST_F(InstaladorTest, ARegistryCopyThatChangedIsNotPutBack)
+// The registrations are written into a working copy of the machine
+// registry, which takes the registry's place in one step, last: until then
+// the registry is byte for byte as it was, and no other program can change
+// it, since the run holds its lock.
+TEST_F(InstaladorTest, TheRegistryChangesInOneStepAtTheEnd)
 {
     lista(ListaCompleta);
-    QFile::remove(enActualizacion("libprueba.so"));
-    ASSERT_TRUE(QFile::copy(NO_SERVIDOR, enActualizacion("libprueba.so")));   // its registration fails
-    const QString copia = registro() + SufijoAnterior;
+    const QByteArray antes = [&] {
+        QFile f(registro());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    bool copiado = false;
+    bool colocado = false;
+    int vistos = 0;
     auto opciones = opcionesDePrueba();
-    opciones.continuarTrasRenombrar = [&](int) {
-        QFile f(copia);
-        EXPECT_TRUE(f.open(QIODevice::Append));
-        f.write("[Ajeno]\nClave=cambiada\n");
+    opciones.continuarTras = [&](int, const QString& cambio) {
+        colocado = colocado || cambio == "renombrar " + QFileInfo(registro()).canonicalFilePath();
+        copiado = copiado || cambio.endsWith("/registry.ini" + SufijoNuevo);
+        if (colocado || !copiado)
+            return true;
+        ++vistos;
+        QFile f(registro());
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), antes) << cambio.toStdString();
+        qint64 pid = 0;
+        QString maquina, programa;
+        EXPECT_TRUE(QLockFile(registro() + ".lock").getLockInfo(&pid, &maquina, &programa)) << cambio.toStdString();
+        EXPECT_EQ(pid, QCoreApplication::applicationPid());
         return true;
     };
-    EXPECT_FALSE(actualizar(programa(), opciones));
-    ASSERT_EQ(respuestas.messages.size(), 1u);
-    EXPECT_EQ(respuestas.messages[0].icon(), plat::sys::Critical);
-    EXPECT_TRUE(respuestas.messages[0].text.contains("ya no coincide con el registro original y no se ha repuesto"))
-        << respuestas.messages[0].text.toStdString();
-    QFile f(registro());
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(f.readAll().contains("cambiada"));
+    ASSERT_TRUE(actualizar(programa(), opciones));
+    EXPECT_TRUE(colocado);
+    EXPECT_GT(vistos, 10);
+    comprobarActualizada();
 }
 
-// A run stopped half way, as by a crash, is completed by running the update again.
-TEST_F(InstaladorTest, AnInterruptedRunIsCompletedByTheNextOne)
-{
-    const struct {
-        QString lista;
-        int parada;   // the rename after which the run stops
-    } casos[] = {
-        {ListaCompleta, 1},
-        {ListaCompleta, 2},
-        {ListaCompleta, 6},
-        // With the registry a target: before it is replaced, after, and after every rename.
-        {ListaConRegistro, 3},
-        {ListaConRegistro, 4},
-        {ListaConRegistro, 7},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.parada);
-        SCOPED_TRACE(c.lista.toStdString());
-        reiniciar();
-        lista(c.lista);
-        const bool conRegistroNuevo = c.lista == ListaConRegistro;
-        if (conRegistroNuevo) {
+// A run cut short at any change it makes (a kill, a power cut: after each
+// copy, link, rename, removal, folder sync, journal written and run of the
+// registration tool) leaves every target, and the machine registry, as it
+// was before the run or as the run leaves it, never missing, and Brumel
+// runnable; starting the update again then completes it. The cuts are
+// shared out between four tests, each taking every fourth.
+class CorteTest : public InstaladorTest, public ::testing::WithParamInterface<std::tuple<bool, int>> {
+public:
+    static constexpr int Partes = 4;
+
+protected:
+    bool registroEsDestino() const { return std::get<0>(GetParam()); }
+
+    // The update replaces Brumel too, and, as a parameter says, the machine registry.
+    void prepararLista()
+    {
+        lista(ListaCompleta + QString("[FILES]\n$APPPATH/Brumel\n")
+              + (registroEsDestino() ? QString("$WINSYSPATH\\registry.ini\n") : QString()));
+        QFile brumel(enActualizacion("Brumel"));
+        ASSERT_TRUE(brumel.open(QIODevice::WriteOnly));
+        brumel.write("#!/bin/sh\n# versión nueva\nexit 0\n");
+        brumel.close();
+        ASSERT_TRUE(brumel.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        if (registroEsDestino()) {
             ASSERT_TRUE(registroEnActualizacion());
         }
+    }
+
+    static QByteArray leer(const QString& ruta)
+    {
+        QFile f(ruta);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no está>");
+    }
+
+    // The registry as the run leaves it: the new library's classes in it,
+    // and the update's own registry under them when it is a target.
+    bool registroActualizado() const
+    {
+        return claseRegistrada(programa(), "Prueba.cNueva").has_value()
+            && (!registroEsDestino() || leer(registro()).contains("Marca=nueva"));
+    }
+};
+
+TEST_P(CorteTest, ARunCutShortAtAnyChangeIsCompletedByTheNextOne)
+{
+    // Target in the program folder, and its new file in the update's.
+    const std::pair<const char*, const char*> destinos[] = {{"Brumel", "Brumel"},
+                                                            {"ayuda/index.html", "index.html"},
+                                                            {"Nuevo.txt", "Nuevo.txt"},
+                                                            {"libprueba.so", "libprueba.so"},
+                                                            {"windows/Fonts/Prueba.ttf", "Prueba.ttf"}};
+    prepararLista();
+    QStringList cambios;
+    auto contar = opcionesDePrueba();
+    contar.continuarTras = [&](int, const QString& cambio) {
+        cambios << cambio;
+        return true;
+    };
+    ASSERT_TRUE(actualizar(programa(), contar));
+    for (const char* clase : {"copiar ", "enlazar ", "renombrar ", "sincronizar ", "borrar ", "Registrar archivo: "})
+        EXPECT_FALSE(cambios.filter(QRegularExpression("^" + QRegularExpression::escape(clase))).isEmpty()) << clase;
+
+    for (int corte = 1 + std::get<1>(GetParam()); corte <= cambios.size(); corte += Partes) {
+        SCOPED_TRACE(testing::Message() << "cut after change " << corte << ": " << cambios[corte - 1].toStdString());
+        reiniciar();
+        prepararLista();
+        std::map<QString, QByteArray> antes;
+        for (const auto& [destino, origen] : destinos)
+            antes[destino] = leer(enPrograma(destino));
+        const QByteArray registroAntes = leer(registro());
 
         auto opciones = opcionesDePrueba();
-        opciones.continuarTrasRenombrar = [&c](int renombrados) { return renombrados < c.parada; };
+        opciones.continuarTras = [corte](int n, const QString&) { return n < corte; };
         ASSERT_FALSE(actualizar(programa(), opciones));
-        EXPECT_FALSE(restos(programa()).isEmpty());
+        EXPECT_TRUE(respuestas.messages.empty()) << "a run cut short says nothing";
 
-        ASSERT_TRUE(actualizar(programa(), opcionesDePrueba()));
-        comprobarActualizada();
-        if (conRegistroNuevo) {
-            QFile registrado(registro());
-            ASSERT_TRUE(registrado.open(QIODevice::ReadOnly));
-            EXPECT_TRUE(registrado.readAll().contains("Marca=nueva"));
+        for (const auto& [destino, origen] : destinos) {
+            const QByteArray ahora = leer(enPrograma(destino));
+            EXPECT_TRUE(ahora == antes[destino] || ahora == leer(enActualizacion(origen))) << destino;
         }
+        EXPECT_TRUE(leer(registro()) == registroAntes || registroActualizado());
+        EXPECT_EQ(QProcess::execute(enPrograma("Brumel"), {}), 0) << "Brumel is there and runs";
+
+        respuestas = {};
+        ASSERT_TRUE(actualizar(programa(), opcionesDePrueba())) << respuestas.texts().join("\n").toStdString();
+        comprobarActualizada();
+        EXPECT_TRUE(plat::sys::sameContents(enPrograma("Brumel"), enActualizacion("Brumel")));
+        EXPECT_TRUE(registroActualizado());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cortes, CorteTest,
+                         ::testing::Combine(::testing::Bool(), ::testing::Range(0, CorteTest::Partes)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) ? "ElRegistroEsUnDestino" : "SoloArchivos")
+                                 + "_" + std::to_string(std::get<1>(info.param) + 1);
+                         });
 
 // A system folder that leads outside gets nothing from an update without
 // libraries: not even the registration tool, which only libraries need.

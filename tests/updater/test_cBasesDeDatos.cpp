@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <sys/stat.h>
 
 using namespace actualizador;
 
@@ -157,24 +158,43 @@ TEST_F(cBasesDeDatosTest, CopiarFicheroAsksBeforeReplacing)
     EXPECT_TRUE(QFile::exists(destino));
     EXPECT_TRUE(respuestas.messages.empty());
 
-    // A full disk keeps the old file and says so.
-    respuestas = {};
-    respuestas.answerMessage(plat::sys::ResYes);
+    // A copy that fails keeps the old file, and the box gives the system's
+    // error number with its description.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("tuberia")).constData(), 0600), 0);
     destino = dir.filePath("destino.mdb");
-    {
-        plat::sys::FileFaultGuard lleno(
-            [](plat::sys::FileStep paso, const QString&) { return paso == plat::sys::FileStep::Write ? ENOSPC : 0; });
-        escribir(dir.filePath("origen.mdb"), "otro");
-        bd.CopiarFichero(origen, destino, "Copia", error);
+    const struct {
+        const char* nombre;
+        QString origen;
+        int lleno;   // the error number the writing fails with, or 0
+        QString mensaje;
+    } fallos[] = {
+        {"a full disk", dir.filePath("origen.mdb"), ENOSPC,
+         QString("Se ha producido el error %1: No se puede escribir '%2': el disco está lleno.").arg(ENOSPC).arg(destino)},
+        {"a pipe for a source", dir.filePath("tuberia"), 0,
+         QString("Se ha producido el error %1: No se puede leer '%2': no es un archivo normal, sino una tubería.")
+             .arg(EINVAL)
+             .arg(dir.filePath("tuberia"))},
+    };
+    for (const auto& f : fallos) {
+        SCOPED_TRACE(f.nombre);
+        respuestas = {};
+        respuestas.answerMessage(plat::sys::ResYes);
+        origen = f.origen;
+        {
+            plat::sys::FileFaultGuard lleno([&](plat::sys::FileStep paso, const QString&) {
+                return paso == plat::sys::FileStep::Write ? f.lleno : 0;
+            });
+            escribir(dir.filePath("origen.mdb"), "otro");
+            bd.CopiarFichero(origen, destino, "Copia", error);
+        }
+        EXPECT_TRUE(error);
+        ASSERT_EQ(respuestas.messages.size(), 2u);
+        EXPECT_EQ(respuestas.messages[1].text.toStdString(),
+                  (f.mensaje + "\n\nProcedimiento: CopiarFichero\nMódulo: cBasesDeDatos\nComplemento: Copia").toStdString());
+        QFile anterior(destino);
+        anterior.open(QIODevice::ReadOnly);
+        EXPECT_EQ(anterior.readAll(), "nuevo");
     }
-    EXPECT_TRUE(error);
-    ASSERT_EQ(respuestas.messages.size(), 2u);
-    EXPECT_EQ(respuestas.messages[1].text, "Se ha producido el error 0: No se puede escribir '" + destino
-                                               + "': el disco está lleno.\n\nProcedimiento: CopiarFichero\n"
-                                                 "Módulo: cBasesDeDatos\nComplemento: Copia");
-    QFile f(destino);
-    f.open(QIODevice::ReadOnly);
-    EXPECT_EQ(f.readAll(), "nuevo");
 }
 
 TEST_F(cBasesDeDatosTest, AbrirBDAndTables)

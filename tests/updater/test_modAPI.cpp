@@ -2,6 +2,8 @@
 
 #include "system/SingleInstance.h"
 
+#include "NombresRaros.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -94,6 +96,16 @@ TEST_F(ProcesosTest, TheProgramFolderLockCountsWhileItsCopyRuns)
     viejo.write("999999999\nBrumel\n\n");
     viejo.close();
     EXPECT_FALSE(ProgramaEnEjecucion("Brumel", carpeta.path(), proc.path()));
+
+    // A lock that is not a regular file is not read (a pipe would hold the
+    // updater up) and counts for nothing: Brumel does not start with it.
+    QFile::remove(carpeta.filePath("Brumel.lock"));
+    for (const auto& clase : pruebas::NombresRaros()) {
+        SCOPED_TRACE(clase.nombre);
+        ASSERT_TRUE(pruebas::CrearRaro(clase.raro, carpeta.filePath("Brumel.lock")));
+        EXPECT_FALSE(ProgramaEnEjecucion("Brumel", carpeta.path(), proc.path()));
+        pruebas::QuitarRaro(carpeta.filePath("Brumel.lock"));
+    }
 }
 
 TEST(ProcesosRealesTest, ARunningProgramNamedBrumelIsSeen)

@@ -93,9 +93,8 @@ void frmNotaManual::cboAlumnos_Click()
     notas->show();
     m_panel->Mostrar(alumno);
     notas->setRedraw(true);
-    if (notas->rows() > 1)
-        notas->setTopRow(1);
     m_estado.RejillaLista = true;
+    m_rejillaAlumno->MostrarPrimeraCelda();
 }
 
 } // namespace brumel

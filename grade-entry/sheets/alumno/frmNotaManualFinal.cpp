@@ -57,8 +57,7 @@ void frmNotaManualFinal::cboAlumnos_Click()
     m_panel->Mostrar(alumno);
 
     rejilla->setRedraw(true);
-    if (rejilla->rows() > 1)
-        rejilla->setTopRow(1);
+    m_rejilla->MostrarPrimeraCelda();
 }
 
 } // namespace brumel

@@ -47,7 +47,7 @@ void LeerAlumnosSeccion(plat::db::Connection& conexion, const EleccionNotas& ele
     }
     for (; !rs.eof(); rs.moveNext()) {
         auto alumno = std::make_unique<cAlumno>();
-        alumno->IDAlumno = rs.value(QStringLiteral("IDAlumno")).toInt();
+        alumno->IDAlumno = rs.int32(QStringLiteral("IDAlumno"));
         alumno->Estado = cConstCol::NoModificado;
         const int id = alumno->IDAlumno;
         alumnos.agregar(id, std::move(alumno));
@@ -70,7 +70,7 @@ QHash<int, QString> LeerTextosAlumnos(plat::db::Connection& conexion, const Cole
         {QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']')});
     QHash<int, QString> textos;
     for (; !rs.eof(); rs.moveNext()) {
-        const int id = rs.value(QStringLiteral("IDAlumno")).toInt();
+        const int id = rs.int32(QStringLiteral("IDAlumno"));
         if (!textos.contains(id))
             textos.insert(id, TextoAlumno(rs.value(QStringLiteral("OrdenSeccion")).toString(),
                                           rs.value(QStringLiteral("Nombre")).toString()));

@@ -93,7 +93,7 @@ void CargaFinal::LeerActa(cMateria& materia, const FilaLeida* acta) const
 {
     if (!acta)
         return;
-    materia.REACDIV = uint8_t(acta->Entero(u"RE_AC_DIV"));
+    materia.REACDIV = acta->Byte(u"RE_AC_DIV");
     materia.Evaluado = SiNo(acta->value(u"Evaluado"));
     materia.Nota = acta->Entero(u"CodNota");
     materia.Observacion = acta->Entero(u"CodNotaObservacion");

@@ -30,8 +30,8 @@ void LeerNotas(CodigosNota& notas, bool& evaluado, const FilaLeida& fila)
 // Recovery entry grades the objectives whose row is in recovery.
 bool EnRecuperacion(const FilaLeida& notas)
 {
-    const QVariant estado = notas.value(u"Recuperacion");
-    return !estado.isNull() && (estado.toInt() == 2 || estado.toInt() == 3);
+    const int estado = notas.Entero(u"Recuperacion");
+    return estado == 2 || estado == 3;
 }
 
 } // namespace
@@ -71,10 +71,10 @@ void CargaNotas::AnotarEstados(const Coleccion<cAlumno>& alumnos)
     m_estados.marca = m_lector->MarcaNotas();
     const auto anotar = [this](int clave) {
         if (const FilaLeida* notas = m_lector->Notas(clave)) {
-            const QVariant estado = notas->value(u"Recuperacion");
-            m_estados.filas.insert(clave, EstadoFila{estado.isNull() ? std::nullopt
-                                                                          : std::optional<int>(estado.toInt()),
-                                                          notas->Entero(u"CodNotaR")});
+            const std::optional<int> estado = notas->value(u"Recuperacion").isNull()
+                                                  ? std::nullopt
+                                                  : std::optional<int>(notas->Entero(u"Recuperacion"));
+            m_estados.filas.insert(clave, EstadoFila{estado, notas->Entero(u"CodNotaR")});
         }
     };
     for (const cAlumno& alumno : alumnos) {
@@ -93,8 +93,8 @@ bool CargaNotas::CargarAlumno(cAlumno& alumno)
     const FilaLeida* fila = m_lector->FilaAlumno(alumno.IDAlumno);
     if (!fila)
         return false;
-    alumno.Ausencias = int16_t(fila->Entero(u"Ausencias"));
-    alumno.Retrasos = int16_t(fila->Entero(u"Retrasos"));
+    alumno.Ausencias = fila->Entero16(u"Ausencias");
+    alumno.Retrasos = fila->Entero16(u"Retrasos");
     alumno.Observacion = fila->Entero(u"CodNotaObservacion");
 
     // A teacher the publication does not know grades nothing.
@@ -189,7 +189,7 @@ void CargaNotas::CargarObjetivo(cMateria& materia, const FilaObjetivo& fila)
         throw FilaAusente{};
     objetivo->IDObjetivo = *fila.idObjetivo;
     objetivo->Nombre = *nombre;
-    objetivo->NOrden = int16_t(fila.orden);
+    objetivo->NOrden = fila.orden;
     objetivo->IDMateria = materia.IDMateria;
     const int id = objetivo->IDObjetivo;
     m_lector->Agregar(materia.Objetivos(), id, std::move(objetivo));

@@ -81,7 +81,7 @@ void CargaPendientes::CargarMateria(cAlumno& alumno, const FilaMateria& fila)
         // writes back the measure it found.
         materia->Nota = notas->Entero(u"CodNota");
         materia->Observacion = notas->Entero(u"CodNotaObservacion");
-        materia->REACDIV = uint8_t(notas->Entero(u"RE_AC_DIV"));
+        materia->REACDIV = notas->Byte(u"RE_AC_DIV");
         materia->Evaluado = !materia->Fct && SiNo(notas->value(u"Evaluado"));
     } else if (!materia->Fct) {
         materia->Evaluado = SiNo(notas->value(u"Evaluado"));

@@ -1,7 +1,5 @@
 #include "FilaLeida.h"
 
-#include "db/Database.h"
-
 namespace brumel {
 
 std::vector<FilaLeida> FilaLeida::Todas(plat::db::Recordset resultado)
@@ -9,15 +7,18 @@ std::vector<FilaLeida> FilaLeida::Todas(plat::db::Recordset resultado)
     std::vector<FilaLeida> filas;
     if (!resultado.isOpen())
         return filas;
-    auto columnas = std::make_shared<QStringList>();
-    for (int c = 0; c < resultado.fieldCount(); ++c)
-        columnas->append(resultado.fieldName(c));
+    auto columnas = std::make_shared<Columnas>();
+    for (int c = 0; c < resultado.fieldCount(); ++c) {
+        columnas->nombres.append(resultado.fieldName(c));
+        columnas->origenes.push_back(resultado.fieldOrigin(c));
+    }
+    const int cuantas = int(columnas->nombres.size());
     filas.reserve(size_t(resultado.recordCount()));
     for (; !resultado.eof(); resultado.moveNext()) {
         FilaLeida& fila = filas.emplace_back();
         fila.m_columnas = columnas;
-        fila.m_valores.reserve(size_t(columnas->size()));
-        for (int c = 0; c < columnas->size(); ++c)
+        fila.m_valores.reserve(size_t(cuantas));
+        for (int c = 0; c < cuantas; ++c)
             fila.m_valores.push_back(resultado.value(c));
     }
     return filas;
@@ -27,23 +28,47 @@ int FilaLeida::indice(QStringView columna) const
 {
     if (!m_columnas)
         return -1;
+    const QStringList& nombres = m_columnas->nombres;
     // Callers mostly spell a column as the table does.
-    for (int c = 0; c < m_columnas->size(); ++c)
-        if (columna == m_columnas->at(c))
+    for (int c = 0; c < nombres.size(); ++c)
+        if (columna == nombres.at(c))
             return c;
-    for (int c = 0; c < m_columnas->size(); ++c)
-        if (columna.compare(m_columnas->at(c), Qt::CaseInsensitive) == 0)
+    for (int c = 0; c < nombres.size(); ++c)
+        if (columna.compare(nombres.at(c), Qt::CaseInsensitive) == 0)
             return c;
     return -1;
 }
 
-QVariant FilaLeida::value(QStringView columna) const
+int FilaLeida::requerir(QStringView columna) const
 {
     const int c = indice(columna);
-    if (c < 0)
+    if (c < 0) {
+        const QString archivo = m_columnas && !m_columnas->origenes.empty() ? m_columnas->origenes.front().file : QString();
         throw plat::db::DbError(plat::db::ErrItemNotFound,
-                                QStringLiteral("Field \"%1\" is not in the recordset.").arg(columna));
-    return m_valores[size_t(c)];
+                                QStringLiteral("La columna '%1' no está entre los datos leídos de la base de datos '%2'.")
+                                    .arg(columna, archivo));
+    }
+    return c;
+}
+
+QVariant FilaLeida::value(QStringView columna) const { return m_valores[size_t(requerir(columna))]; }
+
+int32_t FilaLeida::Entero(QStringView columna) const
+{
+    const int c = requerir(columna);
+    return plat::db::toInt32(m_valores[size_t(c)], m_columnas->origenes[size_t(c)]);
+}
+
+int16_t FilaLeida::Entero16(QStringView columna) const
+{
+    const int c = requerir(columna);
+    return plat::db::toInt16(m_valores[size_t(c)], m_columnas->origenes[size_t(c)]);
+}
+
+uint8_t FilaLeida::Byte(QStringView columna) const
+{
+    const int c = requerir(columna);
+    return plat::db::toByte(m_valores[size_t(c)], m_columnas->origenes[size_t(c)]);
 }
 
 } // namespace brumel

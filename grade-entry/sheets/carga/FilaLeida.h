@@ -1,16 +1,15 @@
 #pragma once
 // One row of a result, kept after the result is gone: its values by column
-// name, without regard to case, as a recordset gives them.
+// name, without regard to case, as a recordset gives them, and where each
+// was read, so that a number too wide for its field fails naming it.
+
+#include "db/Database.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <memory>
 #include <vector>
-
-namespace plat::db {
-class Recordset;
-}
 
 namespace brumel {
 
@@ -22,13 +21,22 @@ public:
     // A column the row lacks is an error of the program: DbError
     // ErrItemNotFound, as a recordset raises it.
     QVariant value(QStringView columna) const;
-    int Entero(QStringView columna) const { return value(columna).toInt(); }
+    // The column as a whole number of 32 or 16 bits or a byte: one that does
+    // not fit fails with an overflow error (plat::db::toInt32).
+    int32_t Entero(QStringView columna) const;
+    int16_t Entero16(QStringView columna) const;
+    uint8_t Byte(QStringView columna) const;
     bool Tiene(QStringView columna) const { return indice(columna) >= 0; }
 
 private:
+    struct Columnas {
+        QStringList nombres;
+        std::vector<plat::db::FieldOrigin> origenes;
+    };
     int indice(QStringView columna) const;
+    int requerir(QStringView columna) const;
 
-    std::shared_ptr<const QStringList> m_columnas;
+    std::shared_ptr<const Columnas> m_columnas;
     std::vector<QVariant> m_valores;
 };
 

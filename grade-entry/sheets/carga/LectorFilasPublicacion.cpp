@@ -18,9 +18,9 @@ QString Nombre(const char* nombre) { return QString::fromLatin1(nombre); }
 // the ids bound as one array, so one statement serves any set of pupils.
 const QString EnAlumnos = QStringLiteral(" IN (SELECT value FROM json_each(?))");
 
-std::optional<int> EnteroONada(const QVariant& valor)
+std::optional<int> EnteroONada(const plat::db::Recordset& rs, const QString& columna)
 {
-    return valor.isNull() ? std::nullopt : std::optional<int>(valor.toInt());
+    return rs.value(columna).isNull() ? std::nullopt : std::optional<int>(rs.int32(columna));
 }
 
 } // namespace
@@ -121,16 +121,16 @@ void LectorFilasPublicacion::LeerFilas()
             continue;
         }
         FilaMateria fila;
-        fila.clave = rs.value(QStringLiteral("Clave_")).toInt();
-        fila.idMateriaDetalles = rs.value(QStringLiteral("MateriaDetalles_")).toInt();
-        fila.especie = rs.value(QStringLiteral("Especie_")).toInt();
+        fila.clave = rs.int32(QStringLiteral("Clave_"));
+        fila.idMateriaDetalles = rs.int32(QStringLiteral("MateriaDetalles_"));
+        fila.especie = rs.int32(QStringLiteral("Especie_"));
         // Null counts as no.
-        fila.notaExcepcional = conExcepcional && rs.value(QStringLiteral("NotaExcepcional")).toInt() != 0;
-        fila.detalles.idMateria = rs.value(QStringLiteral("Materia_")).toInt();
-        fila.detalles.idSeccion = rs.value(QStringLiteral("Seccion_")).toInt();
-        fila.detalles.idProfesor = rs.value(QStringLiteral("Profesor_")).toInt();
-        fila.detalles.idProfesorAsociado = rs.value(QStringLiteral("Asociado_")).toInt();
-        (*m_filas)[rs.value(QStringLiteral("Alumno_")).toInt()].push_back(fila);
+        fila.notaExcepcional = conExcepcional && SiNo(rs.value(QStringLiteral("NotaExcepcional")));
+        fila.detalles.idMateria = rs.int32(QStringLiteral("Materia_"));
+        fila.detalles.idSeccion = rs.int32(QStringLiteral("Seccion_"));
+        fila.detalles.idProfesor = rs.int32(QStringLiteral("Profesor_"));
+        fila.detalles.idProfesorAsociado = rs.int32(QStringLiteral("Asociado_"));
+        (*m_filas)[rs.int32(QStringLiteral("Alumno_"))].push_back(fila);
     }
 }
 
@@ -198,12 +198,12 @@ void LectorFilasPublicacion::LeerObjetivos()
         {m_idEvaluacion, AlumnosJson()});
     for (; !rs.eof(); rs.moveNext()) {
         FilaObjetivo fila;
-        fila.clave = rs.value(QStringLiteral("IDAlumno_MateriaDetalles")).toInt();
-        fila.idMateriaDetalles = rs.value(QStringLiteral("CodMateriaDetalles")).toInt();
-        fila.orden = rs.value(QStringLiteral("Orden")).toInt();
-        fila.idObjetivo = EnteroONada(rs.value(QStringLiteral("Objetivo_")));
-        fila.idMateria = EnteroONada(rs.value(QStringLiteral("Materia_")));
-        (*m_objetivos)[rs.value(QStringLiteral("CodAlumno")).toInt()].push_back(fila);
+        fila.clave = rs.int32(QStringLiteral("IDAlumno_MateriaDetalles"));
+        fila.idMateriaDetalles = rs.int32(QStringLiteral("CodMateriaDetalles"));
+        fila.orden = rs.int16(QStringLiteral("Orden"));
+        fila.idObjetivo = EnteroONada(rs, QStringLiteral("Objetivo_"));
+        fila.idMateria = EnteroONada(rs, QStringLiteral("Materia_"));
+        (*m_objetivos)[rs.int32(QStringLiteral("CodAlumno"))].push_back(fila);
     }
 }
 
@@ -247,8 +247,8 @@ void LectorFilasPublicacion::LeerNotaExcepcional(cMateria& materia, const FilaMa
         {fila.clave});
     if (acta.recordCount() == 0)
         return;
-    materia.NotaEvaluacion = acta.value(QStringLiteral("CodNumEvaluacion")).toInt();
-    materia.NotaExcepcional = acta.value(QStringLiteral("CodNota")).toInt();
+    materia.NotaEvaluacion = acta.int32(QStringLiteral("CodNumEvaluacion"));
+    materia.NotaExcepcional = acta.int32(QStringLiteral("CodNota"));
 }
 
 // The look-ups below take the first row their statement gives: "LIMIT 1"
@@ -291,7 +291,7 @@ std::optional<std::pair<int, QString>> LectorFilasPublicacion::Valor(int idMater
             {idMateriaDetalles});
         std::optional<std::pair<int, QString>> valor;
         if (rs.recordCount() > 0)
-            valor.emplace(rs.value(QStringLiteral("CodMateria")).toInt(),
+            valor.emplace(rs.int32(QStringLiteral("CodMateria")),
                           rs.value(QStringLiteral("NombreMateria")).toString());
         m_valores.insert(idMateriaDetalles, valor);
     }

@@ -85,7 +85,7 @@ struct FilaMateria {
 struct FilaObjetivo {
     int clave = 0;
     int idMateriaDetalles = 0;
-    int orden = 0;
+    int16_t orden = 0;
     std::optional<int> idObjetivo; // CodMateria of its MateriaDetalles row
     std::optional<int> idMateria;  // CodMateria of its subject's
 };

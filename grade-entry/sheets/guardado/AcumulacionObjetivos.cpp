@@ -10,9 +10,11 @@ namespace brumel {
 
 namespace {
 
-// The database layer reports SQLite's extended result codes: this one is a
-// primary key that is already taken.
+// The database layer reports SQLite's extended result codes: a primary key
+// that is already taken, and a row that a rule of the table's own
+// (UNIQUE) says is there already.
 constexpr int ErrClaveRepetida = 1555;
+constexpr int ErrValorRepetido = 2067;
 
 void AvisarErrorInsercion()
 {
@@ -22,6 +24,9 @@ void AvisarErrorInsercion()
 
 } // namespace
 
+// Every insertion says ABORT: a table whose definition resolves its
+// conflicts otherwise (REPLACE, IGNORE) would have the insertion delete
+// another row or be skipped without a word.
 template <class Valores>
 std::optional<int> AcumulacionObjetivos::Insertar(const char* tabla, const char* campo, const char* sql,
                                                    Valores valores)
@@ -36,6 +41,10 @@ std::optional<int> AcumulacionObjetivos::Insertar(const char* tabla, const char*
             // that ended it ends the save, and so does a publication file
             // put back under the connection, which the save deals with.
             if (!m_conexion.inTransaction() || e.fileMoved())
+                throw;
+            // The row clashes with one the publication holds: no other id
+            // helps, and leaving it out would lose the objective quietly.
+            if (e.number() == ErrValorRepetido)
                 throw;
             if (e.number() == ErrClaveRepetida && intento < MaxIntentos)
                 continue;
@@ -53,7 +62,7 @@ std::optional<int> AcumulacionObjetivos::SiguienteEvaluacion()
                            "NumEvaluacion WHERE IDNumEvaluacion=?) AND FINAL=0 AND IDNumEvaluacion IN (SELECT "
                            "CodNumEvaluacion FROM Seccion_NumEvaluacion WHERE CodSeccion=?) ORDER BY Orden"),
             {m_idEvaluacion, m_idSeccion});
-        m_siguiente = rs.recordCount() > 0 ? std::optional<int>(rs.value(QStringLiteral("IDNumEvaluacion")).toInt())
+        m_siguiente = rs.recordCount() > 0 ? std::optional<int>(rs.int32(QStringLiteral("IDNumEvaluacion")))
                                            : std::nullopt;
     }
     return *m_siguiente;
@@ -70,9 +79,11 @@ std::optional<int> AcumulacionObjetivos::DetalleEnSeccion(int idMateria)
                            "ORDER BY IDMateriaDetalles"),
             {m_idSeccion});
         for (; !rs.eof(); rs.moveNext()) {
-            const QVariant materia = rs.value(0);
-            if (!materia.isNull() && !m_detalles.contains(materia.toInt()))
-                m_detalles.insert(materia.toInt(), rs.value(1).toInt());
+            if (rs.value(0).isNull())
+                continue;
+            const int materia = rs.int32(0);
+            if (!m_detalles.contains(materia))
+                m_detalles.insert(materia, rs.int32(1));
         }
         m_detallesLeidos = true;
     }
@@ -93,7 +104,7 @@ void AcumulacionObjetivos::Acumular(int idAlumno, int idMateria, int idObjetivo)
             {idAlumno, proxima});
         if (alumno.recordCount() > 0
             || Insertar("Alumno_NumEvaluacion", "IDAlumno_NumEvaluacion",
-                        "INSERT INTO Alumno_NumEvaluacion VALUES (?,?,?,0,0,0,0,-1)",
+                        "INSERT OR ABORT INTO Alumno_NumEvaluacion VALUES (?,?,?,0,0,0,0,-1)",
                         [&](int id) { return QVariantList{id, idAlumno, proxima}; }))
             m_conFila.insert(idAlumno);
     }
@@ -107,7 +118,7 @@ void AcumulacionObjetivos::Acumular(int idAlumno, int idMateria, int idObjetivo)
                            "CodMateriaDetalles=?"),
             {idAlumno, m_idEvaluacion, *detalleObjetivo});
         if (rs.recordCount() > 0)
-            orden = rs.value(QStringLiteral("Orden")).toInt();
+            orden = rs.int16(QStringLiteral("Orden"));
     }
     if (!detalleMateria || !detalleObjetivo || !orden) {
         // The section lacks the subject or the objective: there is no row to copy.
@@ -124,12 +135,12 @@ void AcumulacionObjetivos::Acumular(int idAlumno, int idMateria, int idObjetivo)
 
     const std::optional<int> fila =
         Insertar("Alumno_MateriaDetalles", "IDAlumno_MateriaDetalles",
-                 "INSERT INTO Alumno_MateriaDetalles VALUES (?,?,?,?,?,?,-1,-1,0)", [&](int id) {
+                 "INSERT OR ABORT INTO Alumno_MateriaDetalles VALUES (?,?,?,?,?,?,-1,-1,0)", [&](int id) {
                      return QVariantList{id, idAlumno, *detalleObjetivo, *detalleMateria, proxima, *orden};
                  });
     if (!fila)
         return; // a grade row would point to nothing
-    Insertar("Evaluacion", "IDEvaluacion", "INSERT INTO Evaluacion VALUES (?,?,?,0,0,0,0,0,0,0,0,0,0,0,0,-1)",
+    Insertar("Evaluacion", "IDEvaluacion", "INSERT OR ABORT INTO Evaluacion VALUES (?,?,?,0,0,0,0,0,0,0,0,0,0,0,0,-1)",
              [&](int id) { return QVariantList{id, *fila, proxima}; });
 }
 

@@ -10,9 +10,10 @@
 // id, a bounded number of times; one that fails otherwise, or keeps
 // clashing, is reported with message 7900 and the carrying goes on, except
 // that no grade row is inserted for a pupil-subject row that was not. The
-// caller holds the save's transaction: when the database drops it, or
-// refuses to write because the publication file was removed or replaced,
-// the error reaches the caller.
+// caller holds the save's transaction: when the database drops it, refuses
+// to write because the publication file was removed or replaced, or finds
+// the row already there by a UNIQUE rule of the table's own, the error
+// reaches the caller, so that the save writes nothing.
 
 #include <QHash>
 #include <QSet>

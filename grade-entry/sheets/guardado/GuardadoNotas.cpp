@@ -10,6 +10,10 @@ namespace brumel {
 
 namespace {
 
+// Every statement says ABORT: a table whose definition resolves its
+// conflicts otherwise (UNIQUE ... ON CONFLICT REPLACE or IGNORE) would have
+// a save delete other rows or skip its own without a word. A clash fails
+// the statement, and the save writes nothing.
 const QString DondeFila = QStringLiteral(" WHERE CodNumEvaluacion=? AND CodAlumno_MateriaDetalles=?");
 const QString ListaR = QStringLiteral(
     "CodNotaR=?,CodNotaActitudR=?, CodNotaObservacionR=?,CodNotaConceptoR=?,CodNotaProcedimientoR=?");
@@ -37,22 +41,22 @@ const QString& CambioEstado(bool aprueba, std::optional<int> estado)
 const QString& SentenciaNotas(bool aprueba, std::optional<int> estado)
 {
     static const QString sentencias[] = {
-        QStringLiteral("UPDATE Evaluacion SET Evaluado=-1,") + ListaG + DondeFila,
-        QStringLiteral("UPDATE Evaluacion SET Recuperacion=1,Evaluado=-1,") + ListaG + DondeFila,
-        QStringLiteral("UPDATE Evaluacion SET Recuperacion=2,Evaluado=-1,") + ListaG + DondeFila,
+        QStringLiteral("UPDATE OR ABORT Evaluacion SET Evaluado=-1,") + ListaG + DondeFila,
+        QStringLiteral("UPDATE OR ABORT Evaluacion SET Recuperacion=1,Evaluado=-1,") + ListaG + DondeFila,
+        QStringLiteral("UPDATE OR ABORT Evaluacion SET Recuperacion=2,Evaluado=-1,") + ListaG + DondeFila,
     };
     return sentencias[EstadoNuevo(aprueba, estado).value_or(0)];
 }
 
 // ...that of one without a grade...
-const QString SentenciaSinNota = QStringLiteral("UPDATE Evaluacion SET ") + ListaG + DondeFila;
+const QString SentenciaSinNota = QStringLiteral("UPDATE OR ABORT Evaluacion SET ") + ListaG + DondeFila;
 
 // ...and that of recovery entry, which marks a row given a recovery grade.
 const QString& SentenciaRecuperacion(bool conNota)
 {
     static const QString sentencias[] = {
-        QStringLiteral("UPDATE Evaluacion SET ") + ListaR + DondeFila,
-        QStringLiteral("UPDATE Evaluacion SET Recuperacion=3,") + ListaR + DondeFila,
+        QStringLiteral("UPDATE OR ABORT Evaluacion SET ") + ListaR + DondeFila,
+        QStringLiteral("UPDATE OR ABORT Evaluacion SET Recuperacion=3,") + ListaR + DondeFila,
     };
     return sentencias[conNota];
 }
@@ -85,8 +89,8 @@ void GuardadoNotas::Guardar(const Coleccion<cAlumno>& alumnos)
 
 void GuardadoNotas::EscribirAlumno(const cAlumno& alumno)
 {
-    m_conexion.execute(QStringLiteral("UPDATE Alumno_NumEvaluacion SET Ausencias=? ,Retrasos=? ,CodNotaObservacion=? "
-                                      "WHERE CodAlumno=? AND CodNumEvaluacion=?"),
+    m_conexion.execute(QStringLiteral("UPDATE OR ABORT Alumno_NumEvaluacion SET Ausencias=? ,Retrasos=? ,"
+                                      "CodNotaObservacion=? WHERE CodAlumno=? AND CodNumEvaluacion=?"),
                        {alumno.Ausencias, alumno.Retrasos, alumno.Observacion, alumno.IDAlumno, m_eleccion.IDEvaluacion});
 }
 
@@ -95,7 +99,7 @@ void GuardadoNotas::EscribirValor(const cValor& valor)
     const int clave = valor.Alumno_MateriaDetalles;
     if (m_eleccion.ModoRecuperacion) {
         const QString estado = valor.NotaR > 0 ? QStringLiteral("Recuperacion=3,") : QString();
-        m_conexion.execute(QStringLiteral("UPDATE Evaluacion SET ") + estado
+        m_conexion.execute(QStringLiteral("UPDATE OR ABORT Evaluacion SET ") + estado
                                + QStringLiteral("CodNotaR=?,CodNotaActitudR=?") + DondeFila,
                            {valor.NotaR, valor.ActitudR, m_eleccion.IDEvaluacion, clave});
         return;
@@ -107,8 +111,8 @@ void GuardadoNotas::EscribirValor(const cValor& valor)
     }
     // The recovery grades stay as stored, as a subject's do: an ordinary
     // save after a recovery session must not erase them.
-    m_conexion.execute(QStringLiteral("UPDATE Evaluacion SET ") + prefijo + QStringLiteral("CodNota=?,CodNotaActitud=?")
-                           + DondeFila,
+    m_conexion.execute(QStringLiteral("UPDATE OR ABORT Evaluacion SET ") + prefijo
+                           + QStringLiteral("CodNota=?,CodNotaActitud=?") + DondeFila,
                        {valor.Nota, valor.Actitud, m_eleccion.IDEvaluacion, clave});
 }
 
@@ -255,12 +259,11 @@ void GuardadoNotas::LeerFilasGuardadas(const Coleccion<cAlumno>& alumnos)
                        "CodNumEvaluacion=? AND CodAlumno_MateriaDetalles IN (SELECT value FROM json_each(?))"),
         {m_eleccion.IDEvaluacion, QLatin1Char('[') + claves.join(QLatin1Char(',')) + QLatin1Char(']')});
     for (; !rs.eof(); rs.moveNext()) {
-        const int clave = rs.value(0).toInt();
+        const int clave = rs.int32(0);
         if (m_guardadas.contains(clave))
             continue; // the first row, as a look-up gives it
-        const QVariant estado = rs.value(1);
-        m_guardadas.insert(clave, EstadoFila{estado.isNull() ? std::nullopt : std::optional<int>(estado.toInt()),
-                                                 rs.value(2).toInt()});
+        m_guardadas.insert(clave, EstadoFila{rs.value(1).isNull() ? std::nullopt : std::optional<int>(rs.int32(1)),
+                                                 rs.int32(2)});
     }
 }
 

@@ -8,10 +8,11 @@ namespace brumel {
 
 void GuardarNotasPendientes(plat::db::Connection& conexion, const Coleccion<cAlumno>& alumnos, int idEvaluacion)
 {
+    // ABORT whatever the table's definition says, as the ordinary save's statements.
     const QString notas = QStringLiteral("CodNota=?,CodNotaActitud=?, CodNotaObservacion=?,CodNotaConcepto=?,"
                                          "CodNotaProcedimiento=? WHERE CodNumEvaluacion=? AND CodAlumnoPte_MatDet=?");
-    const QString conNota = QStringLiteral("UPDATE EvaluacionPte SET Evaluado=-1,") + notas;
-    const QString sinNota = QStringLiteral("UPDATE EvaluacionPte SET ") + notas;
+    const QString conNota = QStringLiteral("UPDATE OR ABORT EvaluacionPte SET Evaluado=-1,") + notas;
+    const QString sinNota = QStringLiteral("UPDATE OR ABORT EvaluacionPte SET ") + notas;
 
     plat::db::GuardaTransaccion transaccion(conexion);
     for (const cAlumno& alumno : alumnos)

@@ -6,7 +6,7 @@ ModoPromocion ModoPromocionDe(const QVariant& cursoPromocion)
 {
     if (cursoPromocion.isNull())
         return ModoPromocion::Ninguna;
-    switch (cursoPromocion.toInt()) {
+    switch (cursoPromocion.toLongLong()) {
     case 1: return ModoPromocion::Promocion;
     case 2: return ModoPromocion::Titulo;
     default: return ModoPromocion::Ninguna;
@@ -17,7 +17,7 @@ DecisionPromocion DecisionDe(const QVariant& guardada)
 {
     if (guardada.isNull())
         return DecisionPromocion::SinDecision;
-    switch (guardada.toInt()) {
+    switch (guardada.toLongLong()) {
     case 1: return DecisionPromocion::Promociona;
     case 2: return DecisionPromocion::NoPromociona;
     default: return DecisionPromocion::SinDecision;

@@ -19,8 +19,8 @@ enum class ModoPromocion { Ninguna, Promocion, Titulo };
 
 ModoPromocion ModoPromocionDe(const QVariant& cursoPromocion);
 
-// A stored Alumno_NumEvaluacion.Promocion; anything but 1 and 2 (Null
-// included) is no decision.
+// A stored Alumno_NumEvaluacion.Promocion; anything but 1 and 2 (Null, or a
+// number that only 32 bits would cut to one of them, included) is no decision.
 DecisionPromocion DecisionDe(const QVariant& guardada);
 
 class ReglasPromocion {

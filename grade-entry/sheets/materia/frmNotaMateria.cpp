@@ -106,13 +106,10 @@ void frmNotaMateria::cboMaterias_Click()
     notas->setRedraw(true);
     m_estado.RejillaLista = true;
 
-    if (notas->rows() > 1) {
-        notas->setTopRow(1);
-        const int columna = m_rejillaAlumno->PrimeraColumnaVisible();
-        notas->setCurrentCell(1, columna > 0 ? columna : m_rejillaAlumno->ColumnaClave());
-    } else if (MuestraPaginaTutor()) {
+    if (notas->rows() > 1)
+        m_rejillaAlumno->MostrarPrimeraCelda();
+    else if (MuestraPaginaTutor())
         m_panel->Mostrar(nullptr);
-    }
 }
 
 void frmNotaMateria::qfgNotasAlumno_EnterCell()

@@ -2,14 +2,11 @@
 #include "ui_frmNotaMateriaFinal.h"
 
 #include "AlumnosSeccion.h"
-#include "EdicionFinal.h"
 #include "NotasPermitidas.h"
 #include "PanelPromocion.h"
 
 #include "grid/GradeGrid.h"
 #include "system/Hourglass.h"
-
-#include <QAbstractItemView>
 
 namespace brumel {
 
@@ -77,16 +74,7 @@ void frmNotaMateriaFinal::cboMaterias_Click()
     notas->show();
     notas->setRedraw(true);
 
-    if (notas->rows() > 1) {
-        notas->setTopRow(1);
-        int columna = m_rejilla->ColumnaClave();
-        for (int c = ColNota; c <= ColMedidas; ++c)
-            if (notas->colWidth(c) > 0) {
-                columna = c;
-                break;
-            }
-        notas->setCurrentCell(1, columna);
-    }
+    m_rejilla->MostrarPrimeraCelda();
     SeguirAlumno();
 }
 

@@ -46,7 +46,7 @@ bool LlenarObservacionesTutor(plat::db::Connection& conexion, const EleccionNota
     lista.addItem(QStringLiteral(" "), 0);
     for (; !rs.eof(); rs.moveNext())
         lista.addItem(rs.value(QStringLiteral("Descripcionnota")).toString(),
-                      rs.value(QStringLiteral("codNota")).toInt());
+                      rs.int32(QStringLiteral("codNota")));
     SeleccionarPorItemData(lista, observacion);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "EdicionFinal.h"
 #include "ListaCelda.h"
 #include "NotasPermitidas.h"
+#include "PrimeraCelda.h"
 #include "Textos.h"
 #include "TiposNota.h"
 
@@ -63,6 +64,11 @@ QString RejillaFinal::NombreTipoMateria() const
 }
 
 int RejillaFinal::ColumnaClave() const { return m_forma.columnas - 1; }
+
+void RejillaFinal::MostrarPrimeraCelda()
+{
+    brumel::MostrarPrimeraCelda(m_rejilla, PrimeraNota, ColMedidas, ColumnaClave());
+}
 
 QString RejillaFinal::Clave(int fila) const
 {

@@ -75,6 +75,8 @@ public:
     void Llenar(const QString& cabeceraTitulo, std::vector<Fila> filas);
 
     int ColumnaClave() const;
+    // Makes the first row's first grade or measure column shown current.
+    void MostrarPrimeraCelda();
     // The key and the subject record of a data row; none outside them.
     QString Clave(int fila) const;
     cMateria* MateriaDeFila(int fila) const;

@@ -3,6 +3,7 @@
 #include "ColumnasNota.h"
 #include "ListaCelda.h"
 #include "NotasPermitidas.h"
+#include "PrimeraCelda.h"
 #include "Textos.h"
 #include "TiposNota.h"
 #include "modPrincipal.h"
@@ -73,12 +74,9 @@ void RejillaNotasAlumno::LeerTiposNota()
 
 QString RejillaNotasAlumno::Clave(int fila) const { return m_rejilla.textMatrix(fila, ColumnaClave()); }
 
-int RejillaNotasAlumno::PrimeraColumnaVisible() const
+void RejillaNotasAlumno::MostrarPrimeraCelda()
 {
-    for (int c = PrimeraColumnaNota; c <= UltimaColumnaNota; ++c)
-        if (m_rejilla.colWidth(c) > 0)
-            return c;
-    return 0;
+    brumel::MostrarPrimeraCelda(m_rejilla, PrimeraColumnaNota, UltimaColumnaNota, ColumnaClave());
 }
 
 const RejillaNotasAlumno::Fila* RejillaNotasAlumno::FilaActual() const

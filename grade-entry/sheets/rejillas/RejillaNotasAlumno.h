@@ -62,8 +62,8 @@ public:
     int ColumnaClave() const { return m_forma.columnas - 1; }
     // The key of a data row.
     QString Clave(int fila) const;
-    // The first grade column shown; 0 when none is.
-    int PrimeraColumnaVisible() const;
+    // Makes the first row's first grade column shown current.
+    void MostrarPrimeraCelda();
 
     // Grid events.
     void EntrarCelda();

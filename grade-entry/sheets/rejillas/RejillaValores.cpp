@@ -34,7 +34,7 @@ void RejillaValores::Llenar(const cAlumno& alumno)
     if (tipos.recordCount() == 0)
         m_anchos.Dimensionar(0);
     for (; !tipos.eof(); tipos.moveNext()) {
-        const int orden = tipos.value(QStringLiteral("Orden")).toInt();
+        const int orden = tipos.int32(QStringLiteral("Orden"));
         if (orden < 1 || orden > 2)
             continue; // the grid has no column for it
         MostrarColumnaNota(orden, tipos.value(QStringLiteral("Nombre")).toString());

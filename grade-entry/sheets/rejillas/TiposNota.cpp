@@ -25,7 +25,7 @@ std::vector<TipoNotaColumna> LeerTiposNotaColumnas(plat::db::Connection& conexio
         {idTipoEnsenanza});
     std::vector<TipoNotaColumna> tipos;
     for (; !rs.eof(); rs.moveNext()) {
-        const int orden = rs.value(QStringLiteral("Orden")).toInt();
+        const int orden = rs.int32(QStringLiteral("Orden"));
         if (orden < PrimeraColumnaNota || orden > UltimaColumnaNota)
             continue; // no grid has a column for it
         tipos.push_back({orden, rs.value(QStringLiteral("Nombre")).toString()});

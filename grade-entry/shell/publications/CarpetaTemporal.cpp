@@ -1,4 +1,5 @@
 #include "CarpetaTemporal.h"
+#include "CarpetaImportacion.h"
 
 #include "system/ProgramFolder.h"
 
@@ -14,63 +15,74 @@ using plat::sys::Folder;
 const QString NombreTemporal = QStringLiteral("Temporal");
 const QString PrefijoExportacion = QStringLiteral("exportar-");
 
-// Temporal, open, as a real folder of the program folder.
-Folder AbrirTemporal(FileError* error)
+// Removes what earlier exports named exportar-* from a folder. Beside the
+// publications only folders go: a publication is a file, whatever its name.
+void QuitarExportaciones(const Folder& carpeta, bool soloCarpetas)
 {
-    const Folder programa = Folder::open(plat::sys::programFolder(), error);
-    if (!programa.isOpen())
-        return {};
-    const auto entrada = programa.entry(NombreTemporal);
-    if (entrada && entrada->kind != Folder::Kind::Folder) {
-        if (FileError fallo = programa.remove(NombreTemporal)) {
-            if (error)
-                *error = fallo;
-            return {};
+    for (const QString& nombre : carpeta.entries())
+        if (nombre.startsWith(PrefijoExportacion)) {
+            const auto entrada = carpeta.entry(nombre);
+            if (!soloCarpetas || (entrada && entrada->kind == Folder::Kind::Folder))
+                carpeta.removeTree(nombre);
         }
-    }
-    if (!entrada || entrada->kind != Folder::Kind::Folder) {
-        FileError fallo = programa.makeFolder(NombreTemporal, 0700);
-        if (fallo && fallo.code != EEXIST) {
-            if (error)
-                *error = fallo;
-            return {};
-        }
-    }
-    // Opened without following a link, should one have taken its place since.
-    return programa.child(NombreTemporal, error);
 }
 
 } // namespace
 
-CarpetaExportacion::CarpetaExportacion()
+CarpetaTemporalAbierta AbrirTemporal()
 {
+    CarpetaTemporalAbierta temporal;
     FileError error;
-    m_temporal = AbrirTemporal(&error);
-    if (m_temporal.isOpen())
-        error = plat::sys::makeWithFreeName(
-            PrefijoExportacion, [&](const QString& nombre) { return m_temporal.makeFolder(nombre, 0700); }, &m_nombre);
+    const Folder programa = Folder::open(plat::sys::programFolder(), &error);
+    if (!programa.isOpen()) {
+        temporal.error = error.message;
+        return temporal;
+    }
+    temporal.ruta = programa.pathOf(NombreTemporal);
+    if (const auto entrada = programa.entry(NombreTemporal)) {
+        if (entrada->kind != Folder::Kind::Folder) {
+            temporal.noEsCarpeta = true;
+            return temporal;
+        }
+    } else if (FileError fallo = programa.makeFolder(NombreTemporal, 0700); fallo && fallo.code != EEXIST) {
+        temporal.error = fallo.message;
+        return temporal;
+    }
+    // Opened without following a link, should one have taken its place since.
+    temporal.carpeta = programa.child(NombreTemporal, &error);
+    if (!temporal.carpeta.isOpen()) {
+        temporal.noEsCarpeta = error.code == ELOOP || error.code == ENOTDIR;
+        temporal.error = error.message;
+    }
+    return temporal;
+}
+
+CarpetaExportacion::CarpetaExportacion(const Folder& dentro) : m_dentro(dentro)
+{
+    const FileError error = plat::sys::makeWithFreeName(
+        PrefijoExportacion, [&](const QString& nombre) { return m_dentro.makeFolder(nombre, 0700); }, &m_nombre);
     m_error = error.message;
 }
 
 CarpetaExportacion::~CarpetaExportacion()
 {
     if (!m_nombre.isEmpty())
-        m_temporal.removeTree(m_nombre);
+        m_dentro.removeTree(m_nombre);
 }
 
 QString CarpetaExportacion::filePath(const QString& nombre) const
 {
-    return m_temporal.pathOf(m_nombre) + QLatin1Char('/') + nombre;
+    return m_dentro.pathOf(m_nombre) + QLatin1Char('/') + nombre;
 }
 
 void QuitarTemporalesAnteriores()
 {
-    const Folder temporal = AbrirTemporal(nullptr);
-    if (!temporal.isOpen())
-        return;
-    for (const QString& nombre : temporal.entries())
-        if (nombre.startsWith(PrefijoExportacion))
-            temporal.removeTree(nombre);
+    if (const CarpetaTemporalAbierta temporal = AbrirTemporal(); temporal.carpeta.isOpen())
+        QuitarExportaciones(temporal.carpeta, false);
+    const Folder programa = Folder::open(plat::sys::programFolder());
+    if (const CarpetaImportacionAbierta importacion = AbrirCarpetaImportacion(programa);
+        importacion.carpeta.isOpen())
+        QuitarExportaciones(importacion.carpeta, true);
 }
 
 } // namespace brumel

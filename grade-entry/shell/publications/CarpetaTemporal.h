@@ -1,14 +1,17 @@
 #pragma once
-// The program folder's Temporal folder, where an export keeps its
-// intermediate copies: on the same file system as the publications, so that
-// the last step of an export is one atomic rename, and never beside them, so
-// that no intermediate can take a publication's name.
+// Where an export keeps its intermediate copies: each export makes a
+// folder of its own, exportar-<random>, and removes it with what it holds
+// when it ends. The compressed copy and its check go to the program
+// folder's Temporal folder, never beside the publications, so that no
+// intermediate can take a publication's name. The compacted copy, which
+// takes the local copy's place, goes to a folder of its own beside the
+// local copy, so that it is renamed over it in one step on the same disk.
 //
-// Temporal is always a real folder of the program folder. A link there (to a
-// folder elsewhere, or to nothing) or a file of that name is removed, never
-// what a link leads to, and a folder made in its place before anything is
-// written there. Inside it only what the exports name, their exportar-*
-// folders, is ever removed, and a link among them goes by itself.
+// Temporal is used only when it is a real folder of the program folder; it
+// is made when it is not there. Anything else of that name (a file, a link,
+// a pipe) is left as it is, and the export says it cannot use it. Inside
+// the folders only what the exports name, their exportar-* folders, is ever
+// removed, and a link among them goes by itself.
 
 #include "system/files/Folder.h"
 
@@ -16,11 +19,20 @@
 
 namespace brumel {
 
-// One export's own folder in Temporal, removed with what it holds when the
+// The program folder's Temporal folder, open, or why not.
+struct CarpetaTemporalAbierta {
+    plat::sys::Folder carpeta;
+    bool noEsCarpeta = false;   // something else has its name: it was left alone
+    QString ruta;               // its path, for messages
+    QString error;              // why it could not be opened or made
+};
+CarpetaTemporalAbierta AbrirTemporal();
+
+// One export's own folder in another, removed with what it holds when the
 // export ends.
 class CarpetaExportacion {
 public:
-    CarpetaExportacion();
+    explicit CarpetaExportacion(const plat::sys::Folder& dentro);
     ~CarpetaExportacion();
     CarpetaExportacion(const CarpetaExportacion&) = delete;
     CarpetaExportacion& operator=(const CarpetaExportacion&) = delete;
@@ -30,15 +42,15 @@ public:
     QString filePath(const QString& nombre) const;
 
 private:
-    plat::sys::Folder m_temporal;
+    const plat::sys::Folder& m_dentro;
     QString m_nombre;
     QString m_error;
 };
 
-// Removes what earlier exports left in Temporal: a run cut short (the
-// program killed half way) leaves its intermediate copies there. Call it only
-// while this copy holds the program folder's single-instance lock, so that no
-// export of another copy can be running.
+// Removes what earlier exports left in Temporal and in the import folder: a
+// run cut short (the program killed half way) leaves its intermediate copies
+// there. Call it only while this copy holds the program folder's
+// single-instance lock, so that no export of another copy can be running.
 void QuitarTemporalesAnteriores();
 
 } // namespace brumel

@@ -28,11 +28,13 @@ const Disposicion Disposiciones[] = {
     {"Alumno_NumEvaluacion", 8, {"IDAlumno_NumEvaluacion", "CodAlumno", "CodNumEvaluacion"},
      {"Ausencias", "Retrasos", "CodNotaObservacion", "Promocion"}, 4, 7},
     // INSERT INTO Alumno_MateriaDetalles VALUES (id, pupil, objective, subject,
-    // evaluation, order, -1, -1, 0): an exceptional grade is 0, not -1.
+    // evaluation, order, -1, -1, 0): the last three are the central system's
+    // yes/no columns, the exceptional grade's flag among them wherever it
+    // stands. The rows inserted are objectives', whose flag is never read.
     {"Alumno_MateriaDetalles", 9,
      {"IDAlumno_MateriaDetalles", "CodAlumno", "CodMateriaDetalles", "CodMateriaDetallesAsociada",
       "CodNumEvaluacion", "Orden"},
-     {"NotaExcepcional"}, 9, 9},
+     {"NotaExcepcional"}, 7, 9},
     // INSERT INTO Evaluacion VALUES (id, pupil-subject row, evaluation, twelve 0s, -1)
     {"Evaluacion", 16, {"IDEvaluacion", "CodAlumno_MateriaDetalles", "CodNumEvaluacion"},
      {"Evaluado", "CodNota", "CodNotaActitud", "CodNotaObservacion", "CodNotaConcepto", "CodNotaProcedimiento",
@@ -40,6 +42,15 @@ const Disposicion Disposiciones[] = {
       "Recuperacion"},
      4, 15},
 };
+
+// The tables whose rows the programs update or insert: the grade sheets of
+// every kind, the carrying of objectives and the export's mark.
+const char* const TablasEscritas[] = {"Alumno_NumEvaluacion", "Alumno_MateriaDetalles", "Evaluacion",
+                                      "EvaluacionActa",       "EvaluacionPte",          "EvaluacionActaPte",
+                                      "Centro_Usuario"};
+
+// The planner's statistics, by the names SQLite has given them over time.
+const char* const Estadisticas[] = {"sqlite_stat1", "sqlite_stat2", "sqlite_stat3", "sqlite_stat4"};
 
 bool EnDisposicion(const QStringList& columnas, const Disposicion& d)
 {
@@ -118,6 +129,37 @@ std::optional<QString> TablaConOtraDisposicion(plat::db::Connection& publicacion
     return std::nullopt;
 }
 
+std::optional<ColumnaGenerada> ColumnaGeneradaEn(plat::db::Connection& publicacion)
+{
+    // table_xinfo lists the generated columns that table_info hides:
+    // hidden is 2 for a virtual one, 3 for a stored one.
+    for (const char* tabla : TablasEscritas) {
+        plat::db::Recordset rs = publicacion.execute(
+            QStringLiteral("SELECT name FROM pragma_table_xinfo(?) WHERE hidden IN (2, 3) ORDER BY cid"),
+            {QLatin1String(tabla)});
+        if (!rs.eof())
+            return ColumnaGenerada{QLatin1String(tabla), rs.value(0).toString()};
+    }
+    return std::nullopt;
+}
+
+void VaciarEstadisticas(plat::db::Connection& publicacion)
+{
+    bool habia = false;
+    for (const char* tabla : Estadisticas) {
+        plat::db::Recordset rs = publicacion.execute(
+            QStringLiteral("SELECT COUNT(*) FROM sqlite_schema WHERE type='table' AND name=? COLLATE NOCASE"),
+            {QLatin1String(tabla)});
+        if (rs.value(0).toLongLong() == 0)
+            continue;
+        publicacion.execute(QStringLiteral("DELETE FROM ") + QLatin1String(tabla));
+        habia = true;
+    }
+    // The planner read them when the file was opened; this reads them again.
+    if (habia)
+        publicacion.execute(QStringLiteral("ANALYZE sqlite_schema"));
+}
+
 QString TextoObjetoNoAdmitido(const QString& archivo, const ObjetoNoAdmitido& objeto)
 {
     static const int Textos[] = {4941, 4942, 4943, 4944, 4945};
@@ -127,6 +169,11 @@ QString TextoObjetoNoAdmitido(const QString& archivo, const ObjetoNoAdmitido& ob
 QString TextoOtraDisposicion(const QString& archivo, const QString& tabla)
 {
     return Texto(4946).arg(archivo, tabla);
+}
+
+QString TextoColumnaGenerada(const QString& archivo, const ColumnaGenerada& columna)
+{
+    return Texto(4960).arg(archivo, columna.tabla, columna.columna);
 }
 
 } // namespace brumel

@@ -3,8 +3,11 @@
 // query runs on the copy. A publication is data: tables, and indexes on
 // plain columns. Anything that would run SQL of its own (a trigger, a view,
 // a virtual table, an index on an expression or with a condition) refuses
-// it, and so does a table that grade entry writes by position whose columns
-// are not in the order it writes them.
+// it, and so do a generated column in a table the program writes (its
+// value is not the program's to write) and a table that grade entry writes
+// by position whose columns are not in the order it writes them. Planner
+// statistics the file brings are emptied: no outside file steers the
+// program's queries.
 
 #include <QString>
 
@@ -33,8 +36,22 @@ std::optional<ObjetoNoAdmitido> ObjetoNoAdmitidoEn(plat::db::Connection& publica
 // it fails when it is read.
 std::optional<QString> TablaConOtraDisposicion(plat::db::Connection& publicacion);
 
+struct ColumnaGenerada {
+    QString tabla;
+    QString columna;
+};
+
+// The first generated column (stored or virtual) of a table that the
+// program updates or inserts into; none when there is none.
+std::optional<ColumnaGenerada> ColumnaGeneradaEn(plat::db::Connection& publicacion);
+
+// Empties the planner statistics (sqlite_stat1 to sqlite_stat4) the file
+// holds, and has the connection's planner forget them.
+void VaciarEstadisticas(plat::db::Connection& publicacion);
+
 // The message that refuses a publication (file name as the teacher chose it).
 QString TextoObjetoNoAdmitido(const QString& archivo, const ObjetoNoAdmitido& objeto);
 QString TextoOtraDisposicion(const QString& archivo, const QString& tabla);
+QString TextoColumnaGenerada(const QString& archivo, const ColumnaGenerada& columna);
 
 } // namespace brumel

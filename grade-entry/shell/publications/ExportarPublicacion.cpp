@@ -73,7 +73,9 @@ bool ExportarPublicacion::MarcarExportar(const QString& cadena, bool valor)
     try {
         plat::db::Connection conexion(cadena);
         conexion.open();
-        conexion.execute(QStringLiteral("UPDATE Centro_Usuario SET Exportar=?"), {valor ? -1 : 0});
+        // ABORT whatever the table's definition says: a UNIQUE rule of its own
+        // that resolved a clash by REPLACE would drop the teacher's row.
+        conexion.execute(QStringLiteral("UPDATE OR ABORT Centro_Usuario SET Exportar=?"), {valor ? -1 : 0});
         QCoreApplication::processEvents();
         conexion.close();
         return true;
@@ -104,6 +106,16 @@ void ExportarPublicacion::Ejecutar(int idPublicacion, const QString& rutaLocal)
     // link of the import folder, or the copy itself as a link, leads.
     if (RechazarEnlaceFuera(rutaLocal))
         return;
+    // Without a Temporal folder of its own the export cannot start: nothing is asked.
+    const CarpetaTemporalAbierta temporal = AbrirTemporal();
+    if (temporal.noEsCarpeta) {
+        preguntar(Texto(4998).arg(QDir::toNativeSeparators(temporal.ruta)), OkOnly | Critical);
+        return;
+    }
+    if (!temporal.carpeta.isOpen()) {
+        MostrarError({75, temporal.error});
+        return;
+    }
     const bool eliminarDespues =
         preguntar(Texto(4902), YesNo | Question | DefaultButton2) == ResYes;
 
@@ -127,17 +139,25 @@ void ExportarPublicacion::Ejecutar(int idPublicacion, const QString& rutaLocal)
         return;
     }
 
-    const CarpetaExportacion temporal;
-    const QString compactada = temporal.filePath(QStringLiteral("compactada.mdb"));
-    const QString comprimida = temporal.filePath(QStringLiteral("comprimida.mdb"));
-    const QString comprobacion = temporal.filePath(QStringLiteral("comprobacion.mdb"));
+    // The compacted copy takes the local copy's place by a rename: it is made
+    // beside it, on the same disk.
+    FileError errorLocal;
+    const Folder carpetaLocal = Folder::open(QFileInfo(rutaLocal).absolutePath(), &errorLocal);
+    const CarpetaExportacion junto(carpetaLocal);
+    const CarpetaExportacion intermedias(temporal.carpeta);
+    const QString compactada = junto.filePath(QStringLiteral("compactada.mdb"));
+    const QString comprimida = intermedias.filePath(QStringLiteral("comprimida.mdb"));
+    const QString comprobacion = intermedias.filePath(QStringLiteral("comprobacion.mdb"));
 
     QString cadenaOrigen;
     QString cadenaDestino;
     bool marcada = false;
     try {
-        if (!temporal.error().isEmpty())
-            fallar(temporal.error());
+        if (!carpetaLocal.isOpen())
+            fallar(errorLocal.message);
+        for (const CarpetaExportacion* carpeta : {&junto, &intermedias})
+            if (!carpeta->error().isEmpty())
+                fallar(carpeta->error());
         if (!ObtenerCadenasConexion(m_programa, rutaLocal, compactada, cadenaOrigen, cadenaDestino))
             return;
         // Without the mark the central system would not take the file back.
@@ -172,12 +192,13 @@ void ExportarPublicacion::Ejecutar(int idPublicacion, const QString& rutaLocal)
         if (eliminarDespues) {
             m_ventana.eliminarPublicacion();
         } else {
+            // The kept local copy becomes the compacted database with the
+            // mark; only once it has are the register and the list told so.
+            if (!replaceFile(compactada, rutaLocal, &error))
+                fallar(error);
             m_programa.execute(QStringLiteral("UPDATE Publicacion_Usuario SET Exportada=-1 WHERE IdPublicacion_Usuario=?"),
                                {idPublicacion});
             m_ventana.marcarExportada();
-            // The kept local copy becomes the compacted database with the mark.
-            if (!replaceFile(compactada, rutaLocal, &error))
-                fallar(error);
         }
         preguntar(Texto(4914), OkOnly | Information);
     } catch (...) {

@@ -48,13 +48,13 @@ DatosPublicacion leerDatos(plat::db::Connection& publicacion, bool dialogo)
             .arg(dialogo ? QStringLiteral(", NumEvaluacion") : QString()));
     procesarEventos();
     DatosPublicacion d;
-    d.idUsuario = EnteroLeido(rs.value(QStringLiteral("IdUsuario")));
+    d.idUsuario = EnteroLeido(rs, QStringLiteral("IdUsuario"));
     d.login = TextoLeido(rs.value(QStringLiteral("Login")));
     d.contrasena = TextoLeido(rs.value(QStringLiteral("Contrasena")));
-    d.codCentro = EnteroLeido(rs.value(QStringLiteral("codCentro")));
+    d.codCentro = EnteroLeido(rs, QStringLiteral("codCentro"));
     d.nombreCentro = TextoLeido(rs.value(QStringLiteral("NombreCentro")));
     d.cursoEscolar = TextoLeido(rs.value(QStringLiteral("Nombre")));
-    d.codPublicacion = EnteroLeido(rs.value(QStringLiteral("codPublicacion")));
+    d.codPublicacion = EnteroLeido(rs, QStringLiteral("codPublicacion"));
 
     const QString deSecciones = QStringLiteral(
         "FROM Seccion, Seccion_NumEvaluacion, NumEvaluacion "
@@ -123,6 +123,7 @@ public:
     bool Descomprimir();
     void AbrirPublicacion();
     std::optional<QString> Rechazo();
+    void VaciarEstadisticas();
     void LeerDatos();
     bool EsPropia();
     bool ReemplazoAceptado();
@@ -174,6 +175,7 @@ ImportacionPublicacion::Informe ImportacionPublicacion::importar(const QString& 
             plat::sys::msgBox(*rechazo, plat::sys::Critical, Texto(100));
             return informe;
         }
+        importacion.VaciarEstadisticas();
         importacion.LeerDatos();
 
         // Every check runs before anything is written.
@@ -242,17 +244,26 @@ void ImportacionPublicacion::Ejecucion::AbrirPublicacion()
     m_publicacion.open();
 }
 
-// Tables and plain indexes only, and the tables that grade entry writes by
-// position in the order it writes them; otherwise what the teacher is told
-// of what was found.
+// Tables and plain indexes only, no generated column where the programs
+// write, and the tables that grade entry writes by position in the order
+// it writes them; otherwise what the teacher is told of what was found.
 std::optional<QString> ImportacionPublicacion::Ejecucion::Rechazo()
 {
     const QString archivo = m_funciones.NombreArchivoMDB(m_rutaElegida);
     if (const auto objeto = ObjetoNoAdmitidoEn(m_publicacion))
         return TextoObjetoNoAdmitido(archivo, *objeto);
+    if (const auto columna = ColumnaGeneradaEn(m_publicacion))
+        return TextoColumnaGenerada(archivo, *columna);
     if (const auto tabla = TablaConOtraDisposicion(m_publicacion))
         return TextoOtraDisposicion(archivo, *tabla);
     return std::nullopt;
+}
+
+// The copy keeps no planner statistics of the file's own: they would steer
+// the queries of every sheet.
+void ImportacionPublicacion::Ejecucion::VaciarEstadisticas()
+{
+    brumel::VaciarEstadisticas(m_publicacion);
 }
 
 // Whose the publication is, and its evaluation.
@@ -282,7 +293,7 @@ bool ImportacionPublicacion::Ejecucion::EsPropia()
     procesarEventos();
     if (rs.recordCount() > 0) {
         m_informe.centroDuplicado = true;
-        m_informe.idCentro = EnteroLeido(rs.value(QStringLiteral("IDCentro")));
+        m_informe.idCentro = EnteroLeido(rs, QStringLiteral("IDCentro"));
         m_nombreElegido = TextoLeido(rs.value(QStringLiteral("NombreCentro")));
     }
     return true;
@@ -329,7 +340,7 @@ void ImportacionPublicacion::Ejecucion::ReconciliarCentroYUsuario()
         {d.login, d.idUsuario, m_informe.idCentro});
     procesarEventos();
     if (rs.recordCount() > 0) {
-        m_idUsuario = EnteroLeido(rs.value(QStringLiteral("IdUsuario")));
+        m_idUsuario = EnteroLeido(rs, QStringLiteral("IdUsuario"));
         m_programa.execute(QStringLiteral("UPDATE Usuario SET Nombre=?, Contrasena=? WHERE IDUsuario=?"),
                            {d.login, d.contrasena, m_idUsuario});
     } else {

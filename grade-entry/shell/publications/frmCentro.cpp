@@ -58,7 +58,7 @@ bool frmCentro::Cargar()
         } else {
             for (; !rs.eof(); rs.moveNext())
                 m_ui->cboCentro->addItem(TextoLeido(rs.value(QStringLiteral("NombreCentro"))),
-                                         EnteroLeido(rs.value(QStringLiteral("IdCentro"))));
+                                         EnteroLeido(rs, QStringLiteral("IdCentro")));
             m_ui->cboCentro->setCurrentIndex(0);
         }
         m_cargado = true;

@@ -4,6 +4,7 @@
 #include "CarpetaImportacion.h"
 #include "EntregaInformes.h"
 #include "Errores.h"
+#include "EsquemaPublicacion.h"
 #include "ExportarPublicacion.h"
 #include "ImportacionPublicacion.h"
 #include "Ocupado.h"
@@ -83,8 +84,8 @@ TipoFilaPublicacion tipoDe(const plat::db::Recordset& rs)
 
 QString claveDe(const plat::db::Recordset& rs, int idPublicacion)
 {
-    return ClavePublicacion(tipoDe(rs), idPublicacion, EnteroLeido(rs.value(QStringLiteral("IDSeccion"))),
-                            EnteroLeido(rs.value(QStringLiteral("IDNumEvaluacion"))));
+    return ClavePublicacion(tipoDe(rs), idPublicacion, EnteroLeido(rs, QStringLiteral("IDSeccion")),
+                            EnteroLeido(rs, QStringLiteral("IDNumEvaluacion")));
 }
 
 } // namespace
@@ -159,17 +160,22 @@ bool frmPublicaciones::CargarPublicacion(plat::db::Recordset& registro)
     QString evaluacion;
     QString fecha;
     try {
-        id = EnteroLeido(registro.value(QStringLiteral("IdPublicacion_Usuario")));
+        id = EnteroLeido(registro, QStringLiteral("IdPublicacion_Usuario"));
         exportada = SiNoLeido(registro.value(QStringLiteral("Exportada")));
         evaluacion = TextoLeido(registro.value(QStringLiteral("Evaluacion")));
         fecha = TextoLeido(registro.value(QStringLiteral("Fecha")));
         plat::db::Connection publicacion(denBrumel::instancia().conPublicacion().connectionString());
         cIFunciones().EstablecerRutaConexion(publicacion, ruta);
         publicacion.open();
+        // A copy imported before generated columns were refused keeps one
+        // only to be deleted: grades cannot be saved into it.
+        if (const auto columna = ColumnaGeneradaEn(publicacion))
+            throw ErrorPrograma(ErrFormatoNoAdmitido,
+                                TextoColumnaGenerada(QFileInfo(ruta).fileName(), *columna));
         plat::db::Recordset filas = FilasDePublicacion(publicacion, m_idUsuarioOriginal);
         procesarEventos();
         // The logged-in teacher's staff id, handed to the reports.
-        const int idPersonal = EnteroLeido(filas.value(QStringLiteral("IDPersonal")));
+        const int idPersonal = EnteroLeido(filas, QStringLiteral("IDPersonal"));
         CargarColeccion(filas, id, ruta, exportada);
         CargarRejilla(filas, id, exportada, evaluacion, fecha);
         m_idPersonal = idPersonal;
@@ -335,9 +341,9 @@ void frmPublicaciones::CargarRejilla(plat::db::Recordset& rs, int idPublicacion,
                          + TextoLeido(rs.value(QStringLiteral("Seccion.Descripcion"))) + tab
                          + evaluacionDeFila(rs, evaluacion) + tab
                          + fechaMostrada(fecha) + tab + Texto(exportada ? 4912 : 4913) + tab
-                         + QString::number(EnteroLeido(rs.value(QStringLiteral("IDCurso")))) + tab
+                         + QString::number(EnteroLeido(rs, QStringLiteral("IDCurso"))) + tab
                          + QString::number(idPublicacion) + tab
-                         + QString::number(EnteroLeido(rs.value(QStringLiteral("IDSeccion")))));
+                         + QString::number(EnteroLeido(rs, QStringLiteral("IDSeccion"))));
         // The row keeps the key of its own item.
         rejilla->setRowData(rejilla->rows() - 1, claveDe(rs, idPublicacion));
         eventos.processEvents();
@@ -354,8 +360,8 @@ void frmPublicaciones::CargarColeccion(plat::db::Recordset& rs, int idPublicacio
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         cPublicacion p;
         p.setIdPublicacion(idPublicacion);
-        p.setIDSeccion(EnteroLeido(rs.value(QStringLiteral("IDSeccion"))));
-        p.setIDEvaluacion(EnteroLeido(rs.value(QStringLiteral("IDNumEvaluacion"))));
+        p.setIDSeccion(EnteroLeido(rs, QStringLiteral("IDSeccion")));
+        p.setIDEvaluacion(EnteroLeido(rs, QStringLiteral("IDNumEvaluacion")));
         p.setRutaBd(rutaBd);
         p.setExportada(exportada);
         p.setTipo(tipoDe(rs));

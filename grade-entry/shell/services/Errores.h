@@ -24,6 +24,7 @@ enum NumeroError : int {
     ErrLlamadaNoValida = 5,
     ErrDesbordamiento = 6,
     ErrTiposNoCoinciden = 13,
+    ErrFormatoNoAdmitido = 3343, // a database whose structure the program cannot work with
 };
 
 struct InfoError {

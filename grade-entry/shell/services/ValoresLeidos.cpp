@@ -2,7 +2,6 @@
 #include "Errores.h"
 
 #include <cmath>
-#include <limits>
 
 namespace brumel {
 
@@ -13,11 +12,10 @@ namespace {
 }
 } // namespace
 
-int EnteroLeido(const QVariant& valor)
+int EnteroLeido(const QVariant& valor, const plat::db::FieldOrigin& origen)
 {
     if (valor.isNull())
         tiposNoCoinciden();
-    qlonglong numero = 0;
     bool ok = false;
     switch (valor.typeId()) {
     case QMetaType::Int:
@@ -25,25 +23,26 @@ int EnteroLeido(const QVariant& valor)
     case QMetaType::UInt:
     case QMetaType::ULongLong:
     case QMetaType::Bool:
-        numero = valor.toLongLong(&ok);
         break;
     case QMetaType::Double: {
         const double d = valor.toDouble();
         if (!std::isfinite(d) || d != std::trunc(d))
             tiposNoCoinciden();
-        if (d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
-            throw ErrorPrograma(ErrDesbordamiento, QStringLiteral("Desbordamiento"));
-        return int(d);
-    }
-    default:
-        numero = valor.toString().trimmed().toLongLong(&ok);
         break;
     }
-    if (!ok)
-        tiposNoCoinciden();
-    if (numero < std::numeric_limits<int>::min() || numero > std::numeric_limits<int>::max())
-        throw ErrorPrograma(ErrDesbordamiento, QStringLiteral("Desbordamiento"));
-    return int(numero);
+    default:
+        valor.toString().trimmed().toLongLong(&ok);
+        if (!ok)
+            tiposNoCoinciden();
+        return plat::db::toInt32(valor.toString().trimmed(), origen);
+    }
+    return plat::db::toInt32(valor, origen);
+}
+
+int EnteroLeido(const plat::db::Recordset& rs, const QString& campo)
+{
+    const QVariant valor = rs.value(campo); // a column the rows lack fails here
+    return EnteroLeido(valor, rs.fieldOrigin(rs.fieldIndex(campo)));
 }
 
 QString TextoLeido(const QVariant& valor)

@@ -2,14 +2,19 @@
 // Values read from a database, converted before they reach another
 // statement or a window: ids, codes and orders as whole numbers, names as text.
 
+#include "db/Database.h"
+
 #include <QString>
 #include <QVariant>
 
 namespace brumel {
 
 // A whole number stored as a number or as the text of one. Anything else
-// (Null included) raises error 13, a number beyond 32 bits error 6.
-int EnteroLeido(const QVariant& valor);
+// (Null included) raises error 13, a number beyond 32 bits error 6 naming
+// where it was read.
+int EnteroLeido(const QVariant& valor, const plat::db::FieldOrigin& origen = {});
+// The field of rs's current row.
+int EnteroLeido(const plat::db::Recordset& rs, const QString& campo);
 
 // The text of a value; Null gives "".
 QString TextoLeido(const QVariant& valor);

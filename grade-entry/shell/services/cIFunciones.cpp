@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <limits>
+
 namespace brumel {
 
 namespace {
@@ -31,14 +33,25 @@ QString nombreSeguro(const QString& nombre)
 
 // One more than the key's largest value, 1 in an empty table. The maximum
 // alone is read from the key's index; it is null exactly when no row has a
-// value, where a count would read the whole table for every new row.
+// value, where a count would read the whole table for every new row. An id
+// past the 32 bits the program holds ids in is an overflow, never a small
+// or negative id that another row may have.
 int SiguienteId(plat::db::Connection& conexion, const QString& tabla, const QString& campo)
 {
     plat::db::Recordset rs = conexion.execute(
         QStringLiteral("SELECT MAX(%1) FROM %2").arg(nombreSeguro(campo), nombreSeguro(tabla)));
     if (rs.value(0).isNull())
         return 1;
-    return int(rs.value(0).toLongLong() + 1);
+    const plat::db::FieldOrigin origen{rs.fieldOrigin(0).file, tabla, campo, {}};
+    const int ultimo = plat::db::toInt32(rs.value(0), origen);
+    constexpr int mayor = std::numeric_limits<int>::max();
+    if (ultimo == mayor)
+        throw plat::db::overflowError(QStringLiteral("el número siguiente al mayor de la columna '%1' de la tabla "
+                                                     "'%2' de la base de datos '%3', %4,")
+                                          .arg(campo, tabla, origen.file)
+                                          .arg(qint64(mayor) + 1),
+                                      std::numeric_limits<int>::min(), mayor);
+    return ultimo + 1;
 }
 
 } // namespace
@@ -196,18 +209,18 @@ bool cIFunciones::RellenarTablaAux(plat::db::Connection& conBrumel, plat::db::Co
         plat::sys::EventThrottle eventos;
         while (!rs.eof()) {
             conBrumel.execute(QStringLiteral("INSERT INTO AUX VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                              {idPublicacion, EnteroLeido(rs.value(QStringLiteral("IDTIPOENSENANZA"))),
-                               EnteroLeido(rs.value(QStringLiteral("IDCURSO"))),
-                               EnteroLeido(rs.value(QStringLiteral("IDSECCION"))),
-                               EnteroLeido(rs.value(QStringLiteral("IDNUMEVALUACION"))),
+                              {idPublicacion, EnteroLeido(rs, QStringLiteral("IDTIPOENSENANZA")),
+                               EnteroLeido(rs, QStringLiteral("IDCURSO")),
+                               EnteroLeido(rs, QStringLiteral("IDSECCION")),
+                               EnteroLeido(rs, QStringLiteral("IDNUMEVALUACION")),
                                TextoLeido(rs.value(QStringLiteral("NOMBRE"))),
                                TextoLeido(rs.value(QStringLiteral("CURSO.DESCRIPCION"))),
                                TextoLeido(rs.value(QStringLiteral("SECCION.DESCRIPCION"))),
                                TextoLeido(rs.value(QStringLiteral("NUMEVALUACION.DESCRIPCION"))),
                                SiNoLeido(rs.value(QStringLiteral("FINAL"))) ? -1 : 0,
-                               EnteroLeido(rs.value(QStringLiteral("TIPOENSENANZA.ORDEN"))),
-                               EnteroLeido(rs.value(QStringLiteral("CURSO.ORDEN"))),
-                               EnteroLeido(rs.value(QStringLiteral("NUMEVALUACION.ORDEN")))});
+                               EnteroLeido(rs, QStringLiteral("TIPOENSENANZA.ORDEN")),
+                               EnteroLeido(rs, QStringLiteral("CURSO.ORDEN")),
+                               EnteroLeido(rs, QStringLiteral("NUMEVALUACION.ORDEN"))});
             eventos.processEvents();
             rs.moveNext();
         }

@@ -115,17 +115,37 @@ bool AtomicFileDevice::open(OpenMode mode)
 {
     if (!(mode & WriteOnly) || (mode & ReadOnly) || !m_file.open())
         return false;
+    m_gathered.clear();
+    m_gathered.reserve(BufferSize);
     return QIODevice::open(mode);
 }
 
 qint64 AtomicFileDevice::writeData(const char* data, qint64 size)
 {
-    return m_file.write(data, size) ? size : -1;
+    if (m_file.error())
+        return -1;
+    if (m_gathered.size() + size > BufferSize && !flushGathered())
+        return -1;
+    if (size >= BufferSize)
+        return m_file.write(data, size) ? size : -1;
+    m_gathered.append(data, size);
+    return size;
+}
+
+bool AtomicFileDevice::flushGathered()
+{
+    if (m_gathered.isEmpty())
+        return !m_file.error();
+    const bool ok = m_file.write(m_gathered);
+    m_gathered.clear();
+    return ok;
 }
 
 bool AtomicFileDevice::commit()
 {
-    const bool ok = isOpen() && m_file.commit();
+    const bool ok = isOpen() && flushGathered() && m_file.commit();
+    m_gathered.clear();
+    m_gathered.squeeze();
     QIODevice::close();
     return ok;
 }

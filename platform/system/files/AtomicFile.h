@@ -54,9 +54,14 @@ private:
 };
 
 // An AtomicFile as a write-only device, for writers that take one (a PDF).
-// A failed write fails every later one; commit() then reports the first.
+// Writers such as a PDF's hand it a few bytes at a time: small writes are
+// gathered and written BufferSize bytes at once, each real write checked.
+// A failed write fails every later one; commit() writes what is gathered
+// and then reports the first failure.
 class AtomicFileDevice : public QIODevice {
 public:
+    static constexpr qint64 BufferSize = 64 * 1024;
+
     explicit AtomicFileDevice(const QString& target) : m_file(target) {}
 
     bool open(OpenMode mode) override;
@@ -68,7 +73,11 @@ protected:
     qint64 writeData(const char* data, qint64 size) override;
 
 private:
+    // Writes what is gathered; false when the file has failed.
+    bool flushGathered();
+
     AtomicFile m_file;
+    QByteArray m_gathered;
 };
 
 } // namespace plat::sys

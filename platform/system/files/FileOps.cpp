@@ -1,5 +1,6 @@
 #include "system/files/FileOps.h"
 #include "system/files/AtomicFile.h"
+#include "system/files/FileFaults.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -32,13 +33,24 @@ int syncPath(const QString& path)
 bool copyFileDurably(const QString& source, const QString& target, QString* error)
 {
     FileError cause;
+    return copyFileDurably(source, target, &cause) || failed(error, cause);
+}
+
+bool copyFileDurably(const QString& source, const QString& target, FileError* error)
+{
+    FileError cause;
     const int in = openRegularFile(source, &cause);
-    if (in < 0)
-        return failed(error, cause);
-    AtomicFile out(target);
-    const bool ok = out.open() && out.copyFrom(in, source) && out.commit();
-    ::close(in);
-    return ok || failed(error, out.error());
+    if (in >= 0) {
+        AtomicFile out(target);
+        const bool ok = out.open() && out.copyFrom(in, source) && out.commit();
+        ::close(in);
+        if (ok)
+            return true;
+        cause = out.error();
+    }
+    if (error)
+        *error = cause;
+    return false;
 }
 
 bool writeFileDurably(const QString& target, const QByteArray& data, QString* error, std::optional<mode_t> mode)
@@ -53,9 +65,14 @@ bool replaceFile(const QString& source, const QString& target, QString* error)
 {
     if (const int code = syncPath(source))
         return failed(error, fileError(FileAction::Read, source, code));
+    if (const int fault = injectedFault(FileStep::Rename, target))
+        return failed(error, fileError(FileAction::Replace, target, fault));
     if (::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0)
         return failed(error, fileError(FileAction::Replace, target, errno));
-    if (const int code = syncPath(QFileInfo(target).absolutePath()); code && code != EINVAL && code != ENOTSUP)
+    int code = injectedFault(FileStep::SyncFolder, target);
+    if (!code)
+        code = syncPath(QFileInfo(target).absolutePath());
+    if (code && code != EINVAL && code != ENOTSUP)
         return failed(error, fileError(FileAction::Write, target, code));
     return true;
 }

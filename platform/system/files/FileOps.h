@@ -4,6 +4,8 @@
 // disk and read back, or stays exactly as it was. A failure's text says, in
 // Spanish, what could not be done to which file and why.
 
+#include "system/files/SystemError.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -14,6 +16,8 @@ namespace plat::sys {
 
 // Copies source, which must be a regular file, to target.
 bool copyFileDurably(const QString& source, const QString& target, QString* error = nullptr);
+// The same, with the failure's error number.
+bool copyFileDurably(const QString& source, const QString& target, FileError* error);
 // Makes data the whole of target; without a mode a replaced file keeps its permissions.
 bool writeFileDurably(const QString& target, const QByteArray& data, QString* error = nullptr,
                       std::optional<mode_t> mode = std::nullopt);

@@ -142,6 +142,28 @@ FileError Folder::rename(const QString& from, const QString& to) const
     return {};
 }
 
+FileError Folder::link(const QString& existing, const QString& newName) const
+{
+    if (::linkat(m_fd, encoded(existing).constData(), m_fd, encoded(newName).constData(), 0) != 0)
+        return fileError(FileAction::Write, pathOf(newName), errno);
+    return {};
+}
+
+bool Folder::sameFile(const QString& a, const QString& b) const
+{
+    struct stat first {}, second {};
+    return ::fstatat(m_fd, encoded(a).constData(), &first, AT_SYMLINK_NOFOLLOW) == 0
+        && ::fstatat(m_fd, encoded(b).constData(), &second, AT_SYMLINK_NOFOLLOW) == 0
+        && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+bool Folder::sameFolder(const Folder& other) const
+{
+    struct stat mine {}, theirs {};
+    return isOpen() && other.isOpen() && ::fstat(m_fd, &mine) == 0 && ::fstat(other.m_fd, &theirs) == 0
+        && mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino;
+}
+
 FileError Folder::remove(const QString& name) const
 {
     if (::unlinkat(m_fd, encoded(name).constData(), 0) != 0)

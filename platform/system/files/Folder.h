@@ -49,6 +49,13 @@ public:
 
     // A rename within this folder; the folder is not synced.
     FileError rename(const QString& from, const QString& to) const;
+    // A second name in this folder for the file of another, never
+    // following a link; the folder is not synced.
+    FileError link(const QString& existing, const QString& newName) const;
+    // True when both names are there and are one file.
+    bool sameFile(const QString& a, const QString& b) const;
+    // True when both are open on one folder.
+    bool sameFolder(const Folder& other) const;
     // Removes a file or link (never what a link leads to).
     FileError remove(const QString& name) const;
     // Removes a folder of this one that is empty; one that is not stays.

@@ -1,5 +1,6 @@
 #include "system/files/NewFile.h"
 #include "system/files/FileFaults.h"
+#include "system/files/RegularFile.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -13,103 +14,8 @@
 namespace plat::sys {
 
 namespace {
-
 constexpr qint64 Chunk = 1 << 16;
-
-void setError(FileError* error, FileError value)
-{
-    if (error)
-        *error = std::move(value);
-}
-
-// What a file that is not a regular one is, for the message that refuses it.
-QString notRegular(mode_t mode)
-{
-    QString kind;
-    if (S_ISDIR(mode))
-        kind = QStringLiteral("una carpeta");
-    else if (S_ISFIFO(mode))
-        kind = QStringLiteral("una tubería");
-    else if (S_ISCHR(mode) || S_ISBLK(mode))
-        kind = QStringLiteral("un dispositivo");
-    else if (S_ISSOCK(mode))
-        kind = QStringLiteral("un socket");
-    else if (S_ISLNK(mode))
-        kind = QStringLiteral("un enlace simbólico");
-    else
-        return QStringLiteral("no es un archivo normal");
-    return QStringLiteral("no es un archivo normal, sino %1").arg(kind);
-}
-
-// Opens name (relative to dirFd) for reading if stat finds a regular file,
-// without waiting on it should it have become a pipe since, and checks again
-// what was opened. In a folder a link is not followed (and so refused).
-int openRegular(int dirFd, const QByteArray& name, bool inFolder, const QString& path, FileError* error)
-{
-    struct stat st {};
-    if (::fstatat(dirFd, name.constData(), &st, inFolder ? AT_SYMLINK_NOFOLLOW : 0) != 0) {
-        setError(error, fileError(FileAction::Read, path, errno));
-        return -1;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        setError(error, fileError(FileAction::Read, path, notRegular(st.st_mode)));
-        return -1;
-    }
-    const int fd = ::openat(dirFd, name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (inFolder ? O_NOFOLLOW : 0));
-    if (fd < 0) {
-        setError(error, fileError(FileAction::Read, path, errno));
-        return -1;
-    }
-    st = {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        setError(error, fileError(FileAction::Read, path, notRegular(st.st_mode)));
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-// A name in an open folder, opened as openRegularFile opens a path; a link
-// there is refused.
-int openRegularFileIn(const Folder& folder, const QString& name, FileError* error)
-{
-    return openRegular(folder.fd(), QFile::encodeName(name), true, folder.pathOf(name), error);
-}
-
 } // namespace
-
-qint64 readRetrying(int fd, char* data, qint64 size, const QString& path, FileError* error)
-{
-    while (true) {
-        const ssize_t n = ::read(fd, data, size_t(size));
-        if (n >= 0)
-            return n;
-        if (errno != EINTR) {
-            setError(error, fileError(FileAction::Read, path, errno));
-            return -1;
-        }
-    }
-}
-
-int openRegularFile(const QString& path, FileError* error)
-{
-    return openRegular(AT_FDCWD, QFile::encodeName(path), false, path, error);
-}
-
-FileError readRegularFileIn(const Folder& folder, const QString& name, QByteArray& data)
-{
-    FileError error;
-    const int fd = openRegularFileIn(folder, name, &error);
-    if (fd < 0)
-        return error;
-    data.clear();
-    QByteArray buffer(Chunk, Qt::Uninitialized);
-    qint64 n;
-    while ((n = readRetrying(fd, buffer.data(), buffer.size(), folder.pathOf(name), &error)) > 0)
-        data.append(buffer.constData(), n);
-    ::close(fd);
-    return error;
-}
 
 NewFile::NewFile(const Folder& folder, QString name, QString target)
     : m_folder(folder), m_name(std::move(name)), m_target(std::move(target)), m_hash(QCryptographicHash::Md5)
@@ -186,12 +92,25 @@ FileError NewFile::finish()
     return readBack();
 }
 
-// The file as the system now gives it back must be what was written: its
+// The file as the medium now gives it back must be what was written: its
 // size, and every byte (by a digest of both).
+//
+// Once synced, the file's pages in the system's cache are clean, and are
+// dropped before the reading, so that the bytes come from the medium. This
+// catches a medium that loses writes or puts them elsewhere, such as a
+// stick that claims more room than it has and wraps around, as long as it
+// does so by the time the sync returns. It cannot catch what a device keeps
+// in a cache of its own and gives back from there, a page the system keeps
+// anyway (mapped by another program, or on a file system without a medium
+// such as tmpfs, where the check compares the cache with itself), nor
+// anything the medium loses after the check.
 FileError NewFile::readBack()
 {
-    const FileError lost = fileError(FileAction::Write, m_target,
-                                     QStringLiteral("lo escrito no coincide con el original al leerlo de nuevo"));
+    FileError lost = fileError(FileAction::Write, m_target,
+                               QStringLiteral("lo escrito no coincide con el original al leerlo de nuevo"));
+    lost.code = EIO;
+    // Only a hint: a system that keeps the pages reads them from the cache.
+    ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_DONTNEED);
     struct stat st {};
     if (::fstat(m_fd, &st) != 0)
         return fileError(FileAction::Write, m_target, errno);

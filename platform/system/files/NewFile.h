@@ -1,11 +1,12 @@
 #pragma once
 // A file made new under a name that must be free, in an open folder, and
 // written with every step checked: each write is complete or fails with its
-// error number, and finish() syncs the file to disk and reads it back
-// against what was written, so that a write the system lost is caught
-// while the file still has a name nobody uses.
+// error number, and finish() syncs the file to disk and reads it back from
+// the medium against what was written, so that a write the medium lost is
+// caught while the file still has a name nobody uses.
 
 #include "system/files/Folder.h"
+#include "system/files/RegularFile.h"
 
 #include <QCryptographicHash>
 #include <QString>
@@ -30,7 +31,7 @@ public:
     // Copies the whole of an open file into it.
     FileError copyFrom(int sourceFd, const QString& sourcePath);
     // Copies the whole of a regular file of a folder into it, as
-    // readRegularFileIn reads one.
+    // readRegularFileIn (RegularFile.h) reads one.
     FileError copyFrom(const Folder& folder, const QString& name);
     // Syncs the file and compares it with what was written.
     FileError finish();
@@ -55,17 +56,5 @@ private:
     qint64 m_written = 0;
     QCryptographicHash m_hash;
 };
-
-// Reads up to size bytes of fd, again whenever a signal interrupts the read.
-// Returns the number read, 0 at the end, or -1 and the error naming path.
-qint64 readRetrying(int fd, char* data, qint64 size, const QString& path, FileError* error);
-
-// Opens a file for reading by its path, refusing what is not a regular file
-// (a folder, a pipe, a device, a socket) before reading anything from it: a
-// pipe must not block. Returns the descriptor, or -1 and the error.
-int openRegularFile(const QString& path, FileError* error);
-// The whole of a regular file of an open folder, opened as openRegularFile
-// opens one, where a link is refused as well.
-FileError readRegularFileIn(const Folder& folder, const QString& name, QByteArray& data);
 
 } // namespace plat::sys

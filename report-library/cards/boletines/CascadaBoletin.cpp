@@ -7,7 +7,6 @@
 #include "db/Database.h"
 #include "system/Messages.h"
 
-#include <cmath>
 
 namespace informes::boletines {
 
@@ -251,7 +250,7 @@ void CascadaBoletin::CargarComboPorClave(Clave clave, ListaDatos& lista, plat::d
             texto = rs.value(QStringLiteral("Descripcion")).toString();
             break;
         }
-        lista.Anadir(texto, qint32(std::llround(rs.value(campoClave).toDouble())));
+        lista.Anadir(texto, rs.int32(campoClave));
     }
     if (clave == Clave::Alumno)
         lista.InsertarPrimera(TextoRecurso(114), -1);

@@ -59,7 +59,7 @@ CondicionAlumnos ObtenerCondicionAlumnos(plat::db::Connection& conPublicacion, b
                        "Nota.Aprobado=0 AND Evaluacion.codNumEvaluacion=?"),
         {*seccion, *evaluacion});
     for (; !rs.eof(); rs.moveNext())
-        condicion.alumnos << qint32(rs.value(0).toLongLong());
+        condicion.alumnos << rs.int32(0);
     if (!condicion.alumnos.isEmpty())
         condicion.tipo = CondicionAlumnos::Tipo::Lista;
     return condicion;

@@ -159,7 +159,7 @@ public:
                 QStringLiteral("SELECT CodAlumno, RE_AC_DIV FROM Seccion_Alumno WHERE CodSeccion=? ORDER BY rowid"),
                 {seccion});
             for (; !rs.eof(); rs.moveNext()) {
-                const qint32 id = qint32(rs.value(0).toLongLong());
+                const qint32 id = rs.int32(0);
                 if (!medidas.contains(id))
                     medidas.insert(id, TextoMedida(rs.value(1)));
             }
@@ -176,7 +176,7 @@ private:
     QHash<qint32, QHash<qint32, QString>> m_medidas;
 };
 
-qint32 Entero(const plat::db::Recordset& rs, const QString& campo) { return qint32(rs.value(campo).toLongLong()); }
+qint32 Entero(const plat::db::Recordset& rs, const QString& campo) { return rs.int32(campo); }
 
 // The pupils and evaluations of the choice; the range compares the surnames
 // and name run together, both bounds included.

@@ -80,7 +80,7 @@ std::vector<FilaMateria> LeerFilasMaterias(const PorAlumnos& consulta)
                        "Alumno_MateriaDetalles.codAlumno IN (%1) AND (Alumno_MateriaDetalles.codNumEvaluacion IN (%2) "
                        "OR Alumno_MateriaDetalles.codNumEvaluacion=0)"),
         [&](const plat::db::Recordset& rs) {
-            filas.push_back({qint32(rs.value(0).toLongLong()), qint32(rs.value(1).toLongLong()), rs.value(2),
+            filas.push_back({rs.int32(0), rs.int32(1), rs.value(2),
                              rs.value(3), rs.value(4).toLongLong(), rs.value(5).toLongLong()});
         });
     return filas;

@@ -74,7 +74,7 @@ void CascadaMaterias::CargarCombo(ListaDatos& lista, plat::db::Recordset& rs, co
     if (rs.recordCount() == 0)
         return;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        lista.Anadir(rs.value(texto).toString(), qint32(rs.value(clave).toLongLong()));
+        lista.Anadir(rs.value(texto).toString(), rs.int32(clave));
         QCoreApplication::processEvents();
     }
     Elegir(lista, 0);
@@ -87,7 +87,7 @@ void CascadaMaterias::CargarComboEvaluaciones(plat::db::Recordset& rs)
         return;
     m_finales.clear();
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        const qint32 id = qint32(rs.value(QStringLiteral("IDNumEvaluacion")).toLongLong());
+        const qint32 id = rs.int32(QStringLiteral("IDNumEvaluacion"));
         evaluaciones.Anadir(rs.value(QStringLiteral("Evaluacion")).toString(), id);
         m_finales.insert(id, rs.value(QStringLiteral("Final")).toLongLong() != 0);
         QCoreApplication::processEvents();

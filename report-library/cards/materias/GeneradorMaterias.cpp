@@ -18,7 +18,6 @@ namespace informes::materias {
 
 namespace {
 
-qint32 Id(const QVariant& valor) { return qint32(valor.toLongLong()); }
 quint64 Clave(qint32 alumno, qint32 materia) { return (quint64(quint32(alumno)) << 32) | quint32(materia); }
 
 // Ids as the text of an IN list; they are whole numbers read by the code.
@@ -95,7 +94,7 @@ QList<qint32> Ids(plat::db::Recordset rs)
 {
     QList<qint32> ids;
     for (; !rs.eof(); rs.moveNext())
-        ids << Id(rs.value(0));
+        ids << rs.int32(0);
     return ids;
 }
 
@@ -146,7 +145,7 @@ private:
     void Anadir(plat::db::Recordset rs)
     {
         for (; !rs.eof(); rs.moveNext())
-            m_pares.insert(Clave(Id(rs.value(0)), Id(rs.value(1))));
+            m_pares.insert(Clave(rs.int32(0), rs.int32(1)));
     }
 
     plat::db::Connection& m_con;
@@ -158,7 +157,7 @@ private:
 
 MateriaInforme Materia(const plat::db::Recordset& rs)
 {
-    return {rs.value(0).toString(), rs.value(1), Id(rs.value(2))};
+    return {rs.value(0).toString(), rs.value(1), rs.int32(2)};
 }
 
 // A subject's row of [Datos para Boletines], with the report's header texts.
@@ -277,7 +276,7 @@ bool GeneradorMaterias::LeerAlumnos(Construccion& c)
     Ceder();
     QList<qint32> ids;
     for (; !rs.eof(); rs.moveNext()) {
-        c.alumnos.push_back({Id(rs.value(0)), rs.value(1), rs.value(2), rs.value(3), rs.value(4), rs.value(5)});
+        c.alumnos.push_back({rs.int32(0), rs.value(1), rs.value(2), rs.value(3), rs.value(4), rs.value(5)});
         ids << c.alumnos.back().id;
     }
     c.listaAlumnos = Lista(ids);
@@ -320,7 +319,7 @@ void GeneradorMaterias::LeerAsociadas(Construccion& c)
         {e.seccion});
     Ceder();
     for (; !rs.eof(); rs.moveNext()) {
-        std::vector<MateriaInforme>& hijas = c.asociadas[Id(rs.value(3))];
+        std::vector<MateriaInforme>& hijas = c.asociadas[rs.int32(3)];
         hijas.push_back(Materia(rs));
         c.idsMaterias << hijas.back().id;
     }
@@ -351,7 +350,7 @@ bool GeneradorMaterias::LeerNotas(Construccion& c)
     Ceder();
     c.notasAlumnos.reserve(rs.recordCount());
     for (; !rs.eof(); rs.moveNext()) {
-        const quint64 clave = Clave(Id(rs.value(0)), Id(rs.value(1)));
+        const quint64 clave = Clave(rs.int32(0), rs.int32(1));
         if (!c.notasAlumnos.contains(clave))
             c.notasAlumnos.insert(clave, {rs.value(2), rs.value(3), rs.value(4), rs.value(5), rs.value(6),
                                           rs.value(7), rs.value(8)});

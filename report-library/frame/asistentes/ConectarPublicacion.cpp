@@ -35,7 +35,7 @@ void MapaEvaluaciones::Cargar(plat::db::Recordset& rs)
     m_rutas.clear();
     const bool conRegistro = rs.fieldIndex(QStringLiteral("IDPublicacion_Usuario")) >= 0;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        const qint32 id = rs.value(QStringLiteral("IDNumEvaluacion")).toInt();
+        const qint32 id = rs.int32(QStringLiteral("IDNumEvaluacion"));
         const qint64 registro = conRegistro ? rs.value(QStringLiteral("IDPublicacion_Usuario")).toLongLong() : 0;
         const auto it = m_rutas.constFind(id);
         if (it == m_rutas.constEnd() || registro > it->registro)

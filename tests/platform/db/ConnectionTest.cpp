@@ -1,4 +1,7 @@
 #include "DbTestSupport.h"
+#include "db/SqliteError.h"
+
+#include "NombresRaros.h"
 
 #include "system/ProgramFolder.h"
 
@@ -21,9 +24,63 @@ TEST_F(ConnectionTest, OpeningAMissingFileFailsAndCreatesNothing)
         EXPECT_EQ(connection.state(), Connection::StateClosed);
         EXPECT_FALSE(QFileInfo::exists(path(name)));
     }
-    Connection folder(JetString);
-    folder.setDataSource(path(""));
-    EXPECT_EQ(errorNumberOf([&] { folder.open(); }), ErrFileNotFound);
+}
+
+// SQLite opens the database, and a journal it finds beside it, by name, and
+// would wait for ever on a named pipe there. The database and its journals
+// (-journal, -wal, -shm) are opened only as regular files: anything else is
+// refused before SQLite opens anything, by a Spanish message that names it,
+// it stays as it was, and nothing is written. A link that stays in the
+// program folder still leads to the database, with its journals beside the
+// file it leads to.
+TEST_F(ConnectionTest, ADatabaseOrAJournalThatIsNotARegularFileIsRefusedByName)
+{
+    ASSERT_TRUE(QDir().mkpath(path("programa/datos")));
+    plat::sys::setProgramFolder(path("programa"));
+    struct Restore {
+        ~Restore() { plat::sys::setProgramFolder({}); }
+    } restore;
+    makeDatabase("programa/datos/Real.mdb", {"CREATE TABLE Nota (Id INTEGER)"})->close();
+    ASSERT_TRUE(QFile::link("datos/Real.mdb", path("programa/Brumel.mdb")));
+    const auto contenido = [this] {
+        QFile f(path("programa/datos/Real.mdb"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray antes = contenido();
+
+    for (const QString& nombre : {QString("programa/Nueva.mdb"), QString("programa/datos/Real.mdb-journal"),
+                                  QString("programa/datos/Real.mdb-wal"), QString("programa/datos/Real.mdb-shm")})
+        for (const auto& clase : pruebas::NombresRaros()) {
+            SCOPED_TRACE(testing::Message() << nombre.toStdString() << ": " << clase.nombre);
+            const bool laBase = nombre.endsWith(".mdb");
+            if (laBase && (clase.raro == pruebas::Raro::EnlaceRoto || clase.raro == pruebas::Raro::EnlaceAArchivo))
+                continue;   // nothing there, or a file to open
+            ASSERT_TRUE(pruebas::CrearRaro(clase.raro, path(nombre)));
+            const QStringList carpeta = QDir(path("programa/datos")).entryList(QDir::AllEntries | QDir::System);
+            const mode_t era = pruebas::ClaseDe(path(nombre));
+
+            Connection connection(JetString);
+            connection.setDataSource(laBase ? path(nombre) : path("programa/Brumel.mdb"));
+            try {
+                connection.open();
+                ADD_FAILURE() << "opened";
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.number(), ErrNotRegularFile);
+                // Where a link leads to a pipe or a folder, that one is named.
+                const bool enlace = clase.raro == pruebas::Raro::EnlaceATuberia
+                                 || clase.raro == pruebas::Raro::EnlaceACarpeta;
+                const QString nombrado = laBase && enlace ? path(nombre) + "-destino" : path(nombre);
+                EXPECT_TRUE(e.description().startsWith("No se puede leer '" + nombrado + "': no es un archivo normal"))
+                    << e.description().toStdString();
+            }
+            EXPECT_FALSE(connection.isOpen());
+            EXPECT_EQ(pruebas::ClaseDe(path(nombre)), era);
+            EXPECT_EQ(QDir(path("programa/datos")).entryList(QDir::AllEntries | QDir::System), carpeta);
+            EXPECT_EQ(contenido(), antes);
+            pruebas::QuitarRaro(path(nombre));
+        }
+    // With nothing in the way, the link opens the database.
+    EXPECT_EQ(count(*openExisting("programa/Brumel.mdb"), "Nota"), 0);
 }
 
 TEST_F(ConnectionTest, AFileThatIsNotADatabaseFailsAtOpen)
@@ -191,11 +248,11 @@ TEST_F(ConnectionTest, ErrorsKeepSqliteCodesAndMessages)
          "ya hay una fila con el mismo valor en 'Usuario.Nombre'"},
         {"INSERT INTO Usuario VALUES (1, 'Eva')", {}, SQLITE_CONSTRAINT_PRIMARYKEY,
          "ya hay una fila con la misma clave en 'Usuario.Id'"},
-        {"SELECT * FROM Usuario WHERE Id = ?", {}, SQLITE_RANGE, "1 values; 0"},
-        {"SELECT * FROM Usuario WHERE Id = ?", {1, 2}, SQLITE_RANGE, "1 values; 2"},
+        {"SELECT * FROM Usuario WHERE Id = ?", {}, SQLITE_RANGE, "espera 1 y se le han dado 0"},
+        {"SELECT * FROM Usuario WHERE Id = ?", {1, 2}, SQLITE_RANGE, "espera 1 y se le han dado 2"},
         {"INSERT INTO Usuario VALUES (3, 'Eva'); INSERT INTO Usuario VALUES (4, 'Luz')", {}, SQLITE_MISUSE,
-         "more than one statement"},
-        {"  -- nothing\n", {}, SQLITE_MISUSE, "no statement"},
+         "más de una instrucción"},
+        {"  -- nothing\n", {}, SQLITE_MISUSE, "ninguna instrucción"},
     };
     for (const auto& c : cases) {
         try {
@@ -219,6 +276,7 @@ TEST_F(ConnectionTest, WhatAFileHoldsIsDescribedInSpanishNamingTheFile)
     auto db = makeDatabase("Pub.mdb", {"CREATE TABLE Evaluacion (Id INTEGER PRIMARY KEY, CodNota INTEGER NOT NULL "
                                        "CHECK (CodNota >= 0), Marca INTEGER, CONSTRAINT sin_marca CHECK (Marca <> 5))",
                                        "CREATE TABLE Estricta (Id INTEGER) STRICT",
+                                       "CREATE TABLE Calculada (Id INTEGER, Doble INTEGER AS (Id * 2))",
                                        "CREATE VIEW Vista AS SELECT Id FROM Evaluacion",
                                        "INSERT INTO Evaluacion VALUES (1, 0, 0)"});
     const QString file = path("Pub.mdb");
@@ -245,6 +303,11 @@ TEST_F(ConnectionTest, WhatAFileHoldsIsDescribedInSpanishNamingTheFile)
          "La base de datos '" + file + "' no admite el cambio: la columna 'Evaluacion.CodNota' no puede quedar vacía."},
         {"INSERT INTO Estricta VALUES ('x')", SQLITE_CONSTRAINT_DATATYPE,
          "La base de datos '" + file + "' no admite el cambio: la columna 'Estricta.Id' no admite ese tipo de valor."},
+        {"UPDATE Calculada SET Doble=1", SQLITE_ERROR,
+         "La columna 'Doble' de la base de datos '" + file
+             + "' se calcula a partir de otras (es una columna generada), y el programa no puede escribir en ella."},
+        {"SELEC 1", SQLITE_ERROR,
+         "La base de datos '" + file + "' no admite la instrucción (near \"SELEC\": syntax error)."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);
@@ -305,6 +368,32 @@ TEST_F(ConnectionTest, WhatAFileHoldsIsDescribedInSpanishNamingTheFile)
         EXPECT_EQ(e.number(), SQLITE_NOTADB);
         EXPECT_EQ(e.description(), "El archivo '" + path("Vacia.mdb") + "' no es una base de datos o está dañado.");
     }
+}
+
+// Every result code of SQLite, and every kind of constraint, has its own
+// description in Spanish that names the file: none reaches the teacher in
+// SQLite's generic English words.
+TEST(DbErrorTest, EverySqliteErrorHasASpanishDescriptionNamingTheFile)
+{
+    const QString file = "/datos/BdImport/PUB1.mdb";
+    std::vector<int> codes;
+    for (int code = SQLITE_ERROR; code <= SQLITE_WARNING; ++code)
+        codes.push_back(code);
+    for (int kind = 1; kind <= 12; ++kind)   // SQLITE_CONSTRAINT_CHECK to SQLITE_CONSTRAINT_DATATYPE
+        codes.push_back(SQLITE_CONSTRAINT | (kind << 8));
+    QStringList descriptions;
+    for (int code : codes) {
+        SCOPED_TRACE(code);
+        const QString text = describeSqliteError(code, {}, file);
+        EXPECT_TRUE(text.contains("'" + file + "'")) << text.toStdString();
+        EXPECT_FALSE(text.contains(QString::fromUtf8(sqlite3_errstr(code)), Qt::CaseInsensitive)) << text.toStdString();
+        EXPECT_FALSE(text.startsWith("Error desconocido")) << text.toStdString();
+        descriptions << text;
+    }
+    // Each kind of constraint says what kind of rule it is.
+    for (int kind = 2; kind <= 12; ++kind)
+        EXPECT_NE(descriptions[SQLITE_WARNING - 1 + kind - 1], descriptions[SQLITE_WARNING - 1 + kind - 2]);
+    EXPECT_TRUE(describeSqliteError(9999, {}, file).contains(file));
 }
 
 // A file is data, never code: what its schema holds runs nothing, whichever

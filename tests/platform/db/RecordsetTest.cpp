@@ -334,3 +334,86 @@ TEST_F(RecordsetTest, LoadsTenThousandRowsAtOnce)
 
 } // namespace
 } // namespace plat::db::test
+
+namespace plat::db::test {
+namespace {
+
+// A number read into a field of fixed width keeps its value or fails as an
+// overflow that names the file, table and column: never the value its
+// lower bits make (4294967298 is not 2). A number stored as text or as a
+// real number converts as QVariant converts it.
+TEST_F(RecordsetTest, ANumberReadIntoAFieldOfFixedWidthKeepsItsValueOrOverflows)
+{
+    db->execute("CREATE TABLE Evaluacion (IDEvaluacion INTEGER PRIMARY KEY, Valor)");
+    enum Ancho { De32, De16, Byte };
+    const QVariant desborda;   // the case overflows
+    const struct {
+        const char* guardado;   // the value as SQL writes it
+        Ancho ancho;
+        QVariant leido;
+    } casos[] = {
+        {"2147483647", De32, 2147483647},      {"-2147483648", De32, -2147483647 - 1},
+        {"2147483648", De32, desborda},        {"-2147483649", De32, desborda},
+        {"4294967298", De32, desborda},        {"4294967397", De32, desborda},
+        {"32767", De16, 32767},                {"-32768", De16, -32768},
+        {"32768", De16, desborda},             {"65537", De16, desborda},
+        {"255", Byte, 255},                    {"0", Byte, 0},
+        {"256", Byte, desborda},               {"-1", Byte, desborda},
+        {"NULL", De32, 0},                     {"'12'", De32, 12},
+        {"'doce'", De32, 0},                   {"'4294967298'", De32, desborda},
+        {"2.5", De32, 3},                      {"1e10", De32, desborda},
+        {"300.0", Byte, desborda},
+    };
+    int id = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.guardado);
+        db->execute(QString("INSERT INTO Evaluacion VALUES (%1, %2)").arg(++id).arg(c.guardado));
+        Recordset rs = db->execute("SELECT Valor FROM Evaluacion WHERE IDEvaluacion=?", {id});
+        const auto leer = [&]() -> int {
+            switch (c.ancho) {
+            case De32: return rs.int32("Valor");
+            case De16: return rs.int16("Valor");
+            default: return rs.byte("Valor");
+            }
+        };
+        if (!c.leido.isNull()) {
+            EXPECT_EQ(leer(), c.leido.toInt());
+            continue;
+        }
+        try {
+            leer();
+            ADD_FAILURE() << "no overflow";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.number(), ErrOverflow);
+            EXPECT_TRUE(e.description().startsWith("Desbordamiento: el valor ")) << e.what();
+            EXPECT_TRUE(e.description().contains("de la columna 'Valor' de la tabla 'Evaluacion' de la base de datos '"
+                                                 + path("Brumel.mdb") + "'"))
+                << e.what();
+        }
+    }
+
+    // Under another name in the result the column is still named as the
+    // file has it; a value the statement computes is named as written.
+    db->execute("INSERT INTO Evaluacion VALUES (100, 4294967298)");
+    Recordset rs = db->execute("SELECT Valor AS Clave_, Valor + 1 FROM Evaluacion WHERE IDEvaluacion=100");
+    try {
+        rs.int32("Clave_");
+        ADD_FAILURE() << "no overflow";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.description(), "Desbordamiento: el valor 4294967298 de la columna 'Valor' de la tabla 'Evaluacion' "
+                                   "de la base de datos '" + path("Brumel.mdb")
+                                       + "' no está entre -2147483648 y 2147483647, los números que el programa "
+                                         "admite ahí.");
+    }
+    try {
+        rs.int32(1);
+        ADD_FAILURE() << "no overflow";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.description().startsWith("Desbordamiento: el valor 4294967299 de 'Valor + 1' leído de la base "
+                                               "de datos '" + path("Brumel.mdb") + "'"))
+            << e.what();
+    }
+}
+
+} // namespace
+} // namespace plat::db::test

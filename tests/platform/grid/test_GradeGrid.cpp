@@ -1,6 +1,8 @@
 #include "grid/GradeGrid.h"
 #include "grid/ToolTipText.h"
 
+#include "Wheel.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
@@ -9,12 +11,12 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QToolTip>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <functional>
 #include <ostream>
@@ -83,6 +85,19 @@ protected:
         grid->comboAddItem(col, "SU", 2);
         grid->comboAddItem(col, "BI", 3);
         grid->comboAddItem(col, "SB", 5);
+    }
+    // A click as the mouse's goes: through the window, so that a list
+    // dropped down gets it first.
+    static void press(QWidget* widget, QPoint at)
+    {
+        QTest::mouseClick(widget->window()->windowHandle(), Qt::LeftButton, {}, widget->mapTo(widget->window(), at));
+    }
+    // The window the list dropped down from active again, as on a desktop
+    // (the offscreen platform leaves no window active once a list closes).
+    void activate()
+    {
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
     void goTo(int row, int col)
     {
@@ -374,11 +389,6 @@ TEST_F(GradeGridTest, OtherInputActsOnTheCurrentEditableCellOnly)
         QTest::keyClick(editor()->view(), Qt::Key_S);
         QTest::keyClick(editor()->view(), then);
     };
-    const auto wheel = [](QWidget* w) {
-        const QPointF at(w->width() / 2, w->height() / 2);
-        QWheelEvent down(at, w->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(w, &down);
-    };
 
     using Cells = std::vector<std::pair<int, int>>;
     struct Case {
@@ -393,22 +403,6 @@ TEST_F(GradeGridTest, OtherInputActsOnTheCurrentEditableCellOnly)
          {"SB", "SB", "SU"}},
         {"a letter typed in an open list, Tab", {1, 1}, [&] { typeInOpenList(Qt::Key_Tab); }, {1, 2}, {{1, 1}},
          {"SB", "SB", "SU"}},
-        {"the wheel over a closed list, Enter", {1, 1},
-         [&] {
-             key(Qt::Key_F2);
-             ASSERT_NE(editor(), nullptr);
-             wheel(editor());
-             key(Qt::Key_Return, editor());
-         },
-         {1, 1}, {{1, 1}}, {"SB", "SB", "SU"}},
-        {"the wheel over a closed list, then another cell: the entry shown is kept", {1, 1},
-         [&] {
-             key(Qt::Key_F2);
-             ASSERT_NE(editor(), nullptr);
-             wheel(editor());
-             click(3, 2);
-         },
-         {3, 2}, {{1, 1}}, {"SB", "SB", "SU"}},
         {"a double click on a read-only cell, Enter", {1, 1},
          [&] {
              QTest::mouseDClick(view()->viewport(), Qt::LeftButton, {}, centre(2, 1));
@@ -469,15 +463,19 @@ TEST_F(GradeGridTest, ATextLongerThanItsCellShowsWholeInItsTooltip)
     }
 }
 
-TEST_F(GradeGridTest, AClickOnTheCurrentCellDropsTheListDown)
+// The cell pressed is the cell clicked: its list drops down also when
+// entering it widens a column and moves it from under the mouse.
+TEST_F(GradeGridTest, AClickOnACellDropsItsListDown)
 {
     fillGrades(1);
-    // The list is built when the cell is entered, as the sheets do.
+    // The list is built when the cell is entered, as the sheets do, and the
+    // first grade column widened to show its grades whole.
     QObject::connect(grid, &GradeGrid::enterCell, [&] {
         if (grid->col() == 3) {
             grid->comboClear(3);
             grid->comboAddItem(3, "Buena", 7);
             grid->comboAddItem(3, "Mejorable", 8);
+            grid->setColWidth(1, 3000);
         }
     });
     int32_t chosen = 0;
@@ -600,13 +598,8 @@ TEST_F(GradeGridTest, AClickWhileAListIsDroppedDownActsOnTheCellClicked)
     fillGrades(3);
     std::vector<std::pair<int, int>> edited;
     QObject::connect(grid, &GradeGrid::afterEdit, [&] { edited.emplace_back(grid->row(), grid->col()); });
-    // The press goes through the window, as the mouse's does, so that the
-    // dropped-down list gets it first. The cells pressed lie beside the
-    // list, which covers the rows under the first cell.
-    const auto press = [&](int row, int col) {
-        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, view()->viewport()->mapTo(&window, centre(row, col)));
-    };
-
+    // The cells pressed lie beside the list, which covers the rows under
+    // the first cell.
     using Cells = std::vector<std::pair<int, int>>;
     struct Case {
         const char* name;
@@ -642,11 +635,8 @@ TEST_F(GradeGridTest, AClickWhileAListIsDroppedDownActsOnTheCellClicked)
         list->view()->setCurrentIndex(list->model()->index(1, 0));
         edited.clear();
 
-        press(c.row, c.col);
-        // The window the list dropped down from is active again, as on a
-        // desktop (the offscreen platform leaves no window active).
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        press(view()->viewport(), centre(c.row, c.col));
+        activate();
         EXPECT_EQ(std::make_pair(grid->row(), grid->col()), std::make_pair(c.row, c.col));
         EXPECT_TRUE(view()->hasFocus());
         // Each key goes where the keyboard sends it: the widget with the focus.
@@ -656,6 +646,183 @@ TEST_F(GradeGridTest, AClickWhileAListIsDroppedDownActsOnTheCellClicked)
 
         EXPECT_EQ(edited, c.edited);
         EXPECT_EQ(QStringList({grid->textMatrix(1, 1), grid->textMatrix(2, 3), grid->textMatrix(3, 3)}), c.cells);
+        if (QComboBox* open = editor())
+            key(Qt::Key_Escape, open);
+        QTest::qWait(20);
+    }
+}
+
+// The wheel never changes a cell: over the cells and over a cell's box it
+// scrolls the grid, the box keeping its entry; over a dropped-down list it
+// scrolls the list, whose highlight stays; over the cells while a list is
+// dropped down it does nothing. The cell is then left with Tab.
+TEST_F(GradeGridTest, TheWheelScrollsAndNeverChangesACell)
+{
+    for (int i = 0; i < 40; ++i)
+        grid->addItem(QString("Materia %1").arg(i));
+    fillGrades(1);
+    // More entries than a dropped-down list shows at once.
+    for (int i = 0; i < 80; ++i)
+        grid->comboAddItem(2, QString("Nivel %1").arg(i), 100 + i);
+    std::vector<std::pair<int, int>> edited;
+    QObject::connect(grid, &GradeGrid::afterEdit, [&] { edited.emplace_back(grid->row(), grid->col()); });
+    const auto list = [&] { return editor() ? editor()->view() : nullptr; };
+
+    struct Case {
+        const char* name;
+        int col; // of the current cell, in row 1
+        std::function<void()> open;
+        std::function<QWidget*()> under; // under the pointer
+        bool gridScrolls, listScrolls;
+        QString text; // of the cell, left with Tab
+        bool edited;
+    } cases[] = {
+        {"over the cells", 1, [] {}, [&] { return view()->viewport(); }, true, false, "BI", false},
+        {"over a cell's box", 1, [&] { key(Qt::Key_F2); }, [&] { return editor(); }, true, false, "BI", false},
+        {"over a box an arrow moved", 1,
+         [&] {
+             key(Qt::Key_F2);
+             key(Qt::Key_Up, editor()); // " ", "SU", "BI", "SB"
+         },
+         [&] { return editor(); }, true, false, "SU", true},
+        {"over a dropped-down list", 1, [&] { click(1, 1); }, [&] { return list()->viewport(); }, false, false, "BI",
+         false},
+        {"over a long dropped-down list", 2, [&] { click(1, 2); }, [&] { return list()->viewport(); }, false, true,
+         "Nivel 5", false},
+        {"over the cells while a list is dropped down", 1, [&] { click(1, 1); },
+         [&] { return view()->viewport(); }, false, false, "BI", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->setTextMatrix(1, 1, "BI");
+        grid->setTextMatrix(1, 2, "Nivel 5");
+        grid->setTopRow(1);
+        goTo(1, c.col);
+        c.open();
+        QWidget* under = c.under();
+        ASSERT_NE(under, nullptr);
+        const QString shown = editor() ? editor()->currentText() : QString();
+        const int highlighted = list() ? list()->currentIndex().row() : -1;
+        const int listTop = list() ? list()->verticalScrollBar()->value() : 0;
+        edited.clear();
+
+        turnWheel(*under, under->rect().center(), -2);
+
+        EXPECT_EQ(grid->topRow() > 1, c.gridScrolls) << grid->topRow();
+        if (editor()) {
+            EXPECT_EQ(editor()->currentText(), shown);
+        }
+        if (list()) {
+            EXPECT_EQ(list()->verticalScrollBar()->value() > listTop, c.listScrolls);
+            EXPECT_EQ(list()->currentIndex().row(), highlighted);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        activate();
+        QTest::qWait(20);
+        EXPECT_EQ(grid->textMatrix(1, c.col), c.text);
+        using Cells = std::vector<std::pair<int, int>>;
+        EXPECT_EQ(edited, (c.edited ? Cells{{1, c.col}} : Cells{}));
+        if (QComboBox* open = editor())
+            key(Qt::Key_Escape, open);
+        QTest::qWait(20);
+    }
+}
+
+// An entry highlighted in a dropped-down list with a key (a letter, an
+// arrow) is what the box shows once the list closes, however it closes but
+// by Esc, and what the cell keeps when it is left; the mouse passing over
+// another entry on its way out changes nothing. A click on another cell
+// acts there; on another control it only closes the list, and the next
+// click acts.
+TEST_F(GradeGridTest, AnEntryHighlightedWithAKeyIsKeptHoweverTheListCloses)
+{
+    fillGrades(1);
+    fillGrades(3);
+    int saved = 0;
+    QObject::connect(&save, &QPushButton::clicked, [&] { ++saved; });
+    QWidget another;
+    another.resize(200, 100);
+    another.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&another));
+
+    // In the list of cell 1, 1, dropped down on "BI": " ", "SU", "BI", "SB".
+    const auto typed = [](QComboBox* l) { QTest::keyClick(l->view(), Qt::Key_S); };
+    const auto arrowed = [](QComboBox* l) { QTest::keyClick(l->view(), Qt::Key_Down); };
+    const auto typedThenPassedOver = [](QComboBox* l) {
+        QTest::keyClick(l->view(), Qt::Key_S);
+        QTest::mouseMove(l->view()->viewport(), l->view()->visualRect(l->model()->index(1, 0)).center());
+        EXPECT_EQ(l->view()->currentIndex().row(), 1) << "the mouse moved the highlight";
+    };
+    // A click that only closes the list: the box shows the entry
+    // highlighted, and nothing else happens.
+    const auto onlyCloses = [&](QWidget* w) {
+        press(w, w->rect().center());
+        activate();
+        EXPECT_EQ(saved, 0);
+        EXPECT_FALSE(editor() && editor()->view()->isVisible());
+        EXPECT_EQ(editor() ? editor()->currentText() : grid->textMatrix(1, 1), "SB");
+        press(w, w->rect().center());
+    };
+
+    struct Case {
+        const char* name;
+        std::function<void(QComboBox*)> highlight;
+        std::function<void()> close;
+        std::pair<int, int> current; // afterwards
+        QString text;                // of cell 1, 1 afterwards
+        int saved;
+    } cases[] = {
+        {"a letter, a click on another cell", typed, [&] { press(view()->viewport(), centre(3, 3)); }, {3, 3},
+         "SB", 0},
+        {"an arrow, a click on another cell", arrowed, [&] { press(view()->viewport(), centre(3, 3)); }, {3, 3},
+         "SB", 0},
+        {"a letter, the mouse over another entry, a click on another cell", typedThenPassedOver,
+         [&] { press(view()->viewport(), centre(3, 3)); }, {3, 3}, "SB", 0},
+        {"a letter, a click under the rows", typed,
+         [&] { press(view()->viewport(), {10, view()->viewport()->height() - 5}); }, {1, 1}, "SB", 0},
+        {"a letter, two clicks on the window's button", typed, [&] { onlyCloses(&save); }, {1, 1}, "SB", 1},
+        {"an arrow, two clicks on another control", arrowed, [&] { onlyCloses(&other); }, {1, 1}, "SB", 0},
+        {"a letter, a click on another window, which takes the keys", typed,
+         [&] {
+             press(&another, another.rect().center());
+             another.activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&another));
+         },
+         {1, 1}, "SB", 0},
+        {"an arrow, Esc, a click on another cell", arrowed,
+         [&] {
+             QTest::keyClick(editor()->view(), Qt::Key_Escape);
+             ASSERT_NE(editor(), nullptr);
+             EXPECT_EQ(editor()->currentText(), "BI");
+             activate();
+             press(view()->viewport(), centre(3, 3));
+         },
+         {3, 3}, "BI", 0},
+        {"a letter, Enter", typed, [&] { QTest::keyClick(editor()->view(), Qt::Key_Return); }, {1, 1}, "SB", 0},
+        {"an arrow, Tab", arrowed, [&] { QTest::keyClick(editor()->view(), Qt::Key_Tab); }, {1, 2}, "SB", 0},
+        {"a letter, the edit ended from code", typed, [&] { grid->commitEdit(); }, {1, 1}, "SB", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->setTextMatrix(1, 1, "BI");
+        grid->setTextMatrix(3, 3, "");
+        saved = 0;
+        goTo(1, 1);
+        click(1, 1);
+        QComboBox* list = editor();
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(list->view()->isVisible());
+        c.highlight(list);
+
+        c.close();
+        activate();
+        QTest::qWait(20);
+
+        EXPECT_EQ(std::make_pair(grid->row(), grid->col()), c.current);
+        EXPECT_FALSE(editor() && grid->row() == 1 && grid->col() == 1) << "the first cell is still being edited";
+        EXPECT_EQ(grid->textMatrix(1, 1), c.text);
+        EXPECT_EQ(grid->textMatrix(3, 3), "");
+        EXPECT_EQ(saved, c.saved);
         if (QComboBox* open = editor())
             key(Qt::Key_Escape, open);
         QTest::qWait(20);

@@ -3,6 +3,8 @@
 #include "registry/RegistryKey.h"
 #include "system/files/FileFaults.h"
 
+#include "NombresRaros.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -192,6 +194,39 @@ TEST_F(RegistryKeyTest, UnwritableFileThrows)
 
     EXPECT_THROW(RegistryKey::create(Root::LocalMachine, "Classes"), RegistryError);
     EXPECT_FALSE(RegistryKey::open(Root::LocalMachine, "Classes"));
+}
+
+// The machine registry, or its lock, that is not a regular file is never
+// opened (a pipe would hold the program up for ever): the registry reads as
+// unreadable, a write is refused naming the file, and the name stays as it
+// was.
+TEST_F(RegistryKeyTest, ARegistryOrItsLockThatIsNotARegularFileIsNotOpened)
+{
+    const QString registro = dir.filePath("machine/registry.ini");
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("machine")));
+    for (const QString& nombre : {registro, registro + ".lock"})
+        for (const auto& clase : pruebas::NombresRaros()) {
+            SCOPED_TRACE(testing::Message() << nombre.toStdString() << ": " << clase.nombre);
+            const bool registroMismo = nombre == registro;
+            if (registroMismo && clase.raro == pruebas::Raro::EnlaceRoto)
+                continue;   // nothing there: an empty registry
+            ASSERT_TRUE(pruebas::CrearRaro(clase.raro, nombre));
+            const mode_t era = pruebas::ClaseDe(nombre);
+            if (registroMismo) {
+                EXPECT_FALSE(Registry::readable(Root::LocalMachine));
+                EXPECT_FALSE(RegistryKey::open(Root::LocalMachine, kMsInfo));
+            }
+            try {
+                RegistryKey::create(Root::LocalMachine, kMsInfo).setValue("PATH", "/usr/bin/sysinfo");
+                ADD_FAILURE() << "written";
+            } catch (const RegistryError& e) {
+                const QString texto = QString::fromStdString(e.what());
+                EXPECT_TRUE(texto.contains("'" + (registroMismo ? registro : registro + ".lock") + "'"))
+                    << e.what();
+            }
+            EXPECT_EQ(pruebas::ClaseDe(nombre), era);
+            pruebas::QuitarRaro(nombre);
+        }
 }
 
 } // namespace

@@ -12,7 +12,9 @@
 
 #include <QJsonArray>
 #include <QRegularExpression>
+#include <QtMath>
 
+#include <algorithm>
 #include <map>
 
 namespace plat::report::test {
@@ -101,6 +103,16 @@ protected:
         return ruta;
     }
 
+    // Lays out a report of one row, whose text prints in the box.
+    bool maquetar(const Caja& caja, const QString& texto)
+    {
+        db.execute("DELETE FROM Textos");
+        db.execute("INSERT INTO Textos VALUES (?)", {texto});
+        engine.reset();
+        engine.setReportFileName(plantilla(caja));
+        return engine.render(db);
+    }
+
     ReportEngine engine;
 };
 
@@ -128,11 +140,7 @@ TEST_F(FittingTest, EveryWordIsDrawnInsideItsBoxOrEndsWithAnEllipsis)
     for (const Caja& caja : cajas) {
         for (const auto& [clave, texto] : textos) {
             SCOPED_TRACE(std::string(caja.nombre) + " × " + clave.toStdString());
-            db.execute("DELETE FROM Textos");
-            db.execute("INSERT INTO Textos VALUES (?)", {texto});
-            engine.reset();
-            engine.setReportFileName(plantilla(caja));
-            ASSERT_TRUE(engine.render(db)) << engine.lastErrorString().toStdString();
+            ASSERT_TRUE(maquetar(caja, texto)) << engine.lastErrorString().toStdString();
             const Document& d = engine.document();
             writePdf(d, path("texto.pdf"));
             const std::vector<testsupport::PdfWord> palabras = testsupport::pdfWords(path("texto.pdf"));
@@ -176,14 +184,7 @@ TEST_F(FittingTest, EveryWordIsDrawnInsideItsBoxOrEndsWithAnEllipsis)
             }
             for (const auto& [op, dentro] : enCaja)
                 EXPECT_EQ(dentro.join(u' '), op->text.simplified()) << "the words of a text in its box";
-            // No word over another.
-            for (size_t i = 0; i < palabras.size(); ++i)
-                for (size_t j = i + 1; j < palabras.size(); ++j)
-                    if (palabras[i].page == palabras[j].page) {
-                        const QRectF a = palabras[i].box.adjusted(0.1, 0.1, -0.1, -0.1);
-                        EXPECT_FALSE(a.intersects(palabras[j].box.adjusted(0.1, 0.1, -0.1, -0.1)))
-                            << palabras[i].text.toStdString() << " over " << palabras[j].text.toStdString();
-                    }
+            EXPECT_EQ(testsupport::overlappingWords(palabras), QStringList()) << "no word over another";
 
             if (clave == "palabra" && caja.w == 700) {
                 ASSERT_EQ(impreso.size(), 1);
@@ -272,6 +273,75 @@ TEST_F(FittingTest, ALongerTextTakesMoreLinesBeforeASmallerSize)
     EXPECT_EQ(crece.shrink, 1.0);
     EXPECT_FALSE(crece.cut);
     EXPECT_GT(crece.lines.size(), 20);
+}
+
+// Whether a word of the PDF is written in Arabic letters.
+bool arabe(const QString& palabra)
+{
+    return std::any_of(palabra.begin(), palabra.end(), [](QChar c) { return c.script() == QChar::Script_Arabic; });
+}
+
+// A paragraph keeps its direction on every line it is broken into, also on
+// one that begins with a word of the other direction: in a paragraph that
+// reads left to right the words of a line go from left to right in the
+// order written, in one that reads right to left from right to left.
+TEST_F(FittingTest, AWrappedLineKeepsItsParagraphsDirection)
+{
+    const struct {
+        const char* caso;
+        const char* primera;   // the first line, as the box is made to hold it
+        const char* resto;     // the rest of the paragraph, from the first word of the second line
+        bool derechaAIzquierda;
+    } casos[] = {
+        {"de izquierda a derecha", "Observación: el alumno", "محمد العربي participa. CJK: 漢字", false},
+        {"de derecha a izquierda", "الطالب محمد العربي", "participa مع الصف", true},
+    };
+    db.execute("CREATE TABLE Textos (texto TEXT)");
+    const FontSpec fuente{QStringLiteral("DejaVu Sans"), 8.5, false};
+    const QFontMetricsF medida(makeFont(fuente));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString primera = QString::fromUtf8(c.primera), resto = QString::fromUtf8(c.resto);
+        const QString texto = primera + u' ' + resto;
+        // Room for the first line and not for the next word after it.
+        const int ancho = qCeil(medida.horizontalAdvance(primera)) + 2 * TextPadding + 10;
+        ASSERT_GT(medida.horizontalAdvance(primera + u' ' + resto.section(u' ', 0, 0)), ancho - 2 * TextPadding);
+        const Caja caja{"direccion", ancho, 300, fuente.points, true};
+        ASSERT_TRUE(maquetar(caja, texto)) << engine.lastErrorString().toStdString();
+        const Document& d = engine.document();
+        const DrawOp* op = nullptr;
+        for (const DrawOp& o : d.pages.at(0).ops)
+            if (o.kind == DrawOp::Kind::Text && o.font == 0)
+                op = &o;
+        ASSERT_NE(op, nullptr);
+        const QStringList lineas = op->text.split(u'\n');
+        ASSERT_GE(lineas.size(), 2);
+        ASSERT_EQ(lineas[0], primera);
+        ASSERT_TRUE(lineas[1].startsWith(resto.section(u' ', 0, 0))) << lineas[1].toStdString();
+        ASSERT_NE(QString(lineas[1]).isRightToLeft(), c.derechaAIzquierda) << "the line alone would read the other way";
+
+        writePdf(d, path("direccion.pdf"));
+        // The words of the second line, by where the PDF draws them.
+        const qreal arriba = (op->textTop + op->lineHeight) / 20.0, abajo = (op->textTop + 2 * op->lineHeight) / 20.0;
+        qreal latina = -1, arabeMasALaIzquierda = 1e9, arabeMasALaDerecha = -1;
+        for (const testsupport::PdfWord& w : testsupport::pdfWords(path("direccion.pdf"))) {
+            const qreal medio = w.box.center().y();
+            if (w.page != 0 || medio < arriba || medio > abajo)
+                continue;
+            if (arabe(w.text)) {
+                arabeMasALaIzquierda = qMin(arabeMasALaIzquierda, w.box.left());
+                arabeMasALaDerecha = qMax(arabeMasALaDerecha, w.box.left());
+            } else if (w.text.contains(QStringLiteral("participa"))) {
+                latina = w.box.left();
+            }
+        }
+        ASSERT_GE(latina, 0) << "the Latin word is on the second line";
+        ASSERT_GE(arabeMasALaDerecha, 0) << "so are the Arabic ones";
+        // Left to right: "محمد العربي" comes first, at the left, then
+        // "participa.". Right to left: "participa" comes first, at the right.
+        EXPECT_LT(arabeMasALaDerecha, latina) << "the Arabic words left of the Latin one";
+        EXPECT_LT(arabeMasALaIzquierda, latina);
+    }
 }
 
 } // namespace

@@ -121,6 +121,41 @@ TEST_F(FileServiceTest, AFailedReplacementLeavesTheTargetAsItWas)
             }
 }
 
+// What the medium gives back after the sync is compared with what was
+// written: a medium that lost part of it, or put other bytes in its place
+// (here, changed behind the writer's back as the sync runs), fails the
+// copy, and the target stays as it was.
+TEST_F(FileServiceTest, ACopyThatDoesNotReadBackAsWrittenIsRefused)
+{
+    write("origen", pattern(200000, 'o'));
+    write("destino", "antes");
+    const QString target = path("destino");
+    for (const bool corto : {false, true}) {
+        SCOPED_TRACE(corto ? "lost its end" : "other bytes");
+        FileFaultGuard fault([&](FileStep step, const QString& file) {
+            if (step != FileStep::Sync || file != target)
+                return 0;
+            for (const QString& name : entries())
+                if (name.startsWith("destino.")) {
+                    QFile nueva(path(name));
+                    EXPECT_TRUE(nueva.open(QIODevice::ReadWrite));
+                    if (corto)
+                        nueva.resize(1000);
+                    else
+                        nueva.seek(150000), nueva.write("xyz");
+                }
+            return 0;
+        });
+        FileError error;
+        EXPECT_FALSE(copyFileDurably(path("origen"), target, &error));
+        EXPECT_EQ(error.message, "No se puede escribir '" + target
+                                     + "': lo escrito no coincide con el original al leerlo de nuevo.");
+        EXPECT_EQ(error.code, EIO);
+        EXPECT_EQ(read("destino"), "antes");
+        EXPECT_EQ(entries(), (QStringList{"destino", "origen"}));
+    }
+}
+
 // After the rename the new file is the target: a folder that cannot be
 // synced is reported, so that nobody counts on the name lasting.
 TEST_F(FileServiceTest, AFolderSyncThatFailsIsReported)

@@ -2,8 +2,12 @@
 #include "system/Help.h"
 #include "system/InputBlock.h"
 #include "system/Messages.h"
+#include "system/ProgramFolder.h"
+#include "system/Settings.h"
 #include "system/SingleInstance.h"
 #include "system/StringTable.h"
+
+#include "NombresRaros.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -12,7 +16,9 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QFileDialog>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QLineEdit>
 #include <QTest>
 #include <QLockFile>
@@ -115,8 +121,74 @@ TEST(MessagesTest, AMessageShowsItsTextAsWritten)
 
 TEST(MessagesTest, PipeFiltersBecomeQtFilters)
 {
-    EXPECT_EQ(toQtFilter("Publicaciones (*.mdb)|*.mdb"), QString("Publicaciones (*.mdb) (*.mdb)"));
+    EXPECT_EQ(toQtFilter("Publicaciones (*.mdb)|*.mdb"), QString("Publicaciones (*.mdb)"));
+    EXPECT_EQ(toQtFilter("Publicaciones (*.db)|*.mdb"), QString("Publicaciones (*.db) (*.mdb)"));
     EXPECT_EQ(toQtFilter("Bases|*.mdb;*.db|Todos|*.*"), QString("Bases (*.mdb *.db);;Todos (*.*)"));
+}
+
+// The save dialog adds the chosen filter's extension to a name typed
+// without it before it asks whether to replace a file, so that the question
+// is about the file that will be written; a name that has it is taken as
+// typed. Asked, No leaves the dialog open.
+TEST(MessagesTest, TheSaveDialogAsksAboutTheFileItWillGive)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("informe.pdf"), "antiguo");
+    const struct {
+        const char* escrito;
+        int respuesta;          // to the replace question; 0: none expected
+        const char* devuelto;   // nullptr: the dialog is cancelled
+    } casos[] = {
+        {"informe", QMessageBox::No, nullptr},
+        {"informe", QMessageBox::Yes, "informe.pdf"},
+        {"nuevo", 0, "nuevo.pdf"},
+        {"informe.v2", 0, "informe.v2.pdf"},
+        {"otro.PDF", 0, "otro.PDF"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.escrito);
+        // Plays the user, whatever window is in front: types the name and
+        // presses Enter, answers the question, and cancels what stays open.
+        QString pregunta;
+        int preguntas = 0;
+        bool escrito = false;
+        QTimer usuario;
+        QObject::connect(&usuario, &QTimer::timeout, [&] {
+            QWidget* delante = QApplication::activeModalWidget();
+            if (auto* caja = qobject_cast<QMessageBox*>(delante)) {
+                pregunta = caja->text();
+                ++preguntas;
+                caja->button(QMessageBox::StandardButton(c.respuesta ? c.respuesta : QMessageBox::No))->click();
+            } else if (auto* dialogo = qobject_cast<QFileDialog*>(delante); dialogo && !escrito) {
+                escrito = true;
+                auto* nombre = dialogo->findChild<QLineEdit*>("fileNameEdit");
+                nombre->setText(c.escrito);
+                QTest::keyClick(nombre, Qt::Key_Return);
+            } else if (dialogo) {
+                dialogo->reject();
+            }
+        });
+        usuario.start(20);
+        const std::optional<QString> elegido =
+            saveFileDialog("Guardar como PDF", dir.path(), "Documentos PDF (*.pdf)|*.pdf", "informe.pdf");
+        usuario.stop();
+        EXPECT_EQ(elegido.value_or("<cancelado>").toStdString(),
+                  (c.devuelto ? dir.filePath(c.devuelto) : QString("<cancelado>")).toStdString());
+        EXPECT_EQ(preguntas, c.respuesta ? 1 : 0) << "asked once, when the file is there";
+        EXPECT_EQ(pregunta.toStdString(),
+                  (c.respuesta ? "El archivo '" + dir.filePath("informe.pdf") + "' ya existe.\n¿Desea reemplazarlo?"
+                               : QString())
+                      .toStdString());
+    }
+    // A script answers as the dialog does.
+    ScriptedResponder script;
+    ResponderGuard guard(&script);
+    for (const char* respuesta : {"/x/informe", "/x/informe.pdf"})
+        script.answerFile(QString(respuesta));
+    script.answerFile(QString("/x/datos"));
+    EXPECT_EQ(saveFileDialog("Guardar", "/x", "Documentos PDF (*.pdf)|*.pdf"), std::optional<QString>("/x/informe.pdf"));
+    EXPECT_EQ(saveFileDialog("Guardar", "/x", "Documentos PDF (*.pdf)|*.pdf"), std::optional<QString>("/x/informe.pdf"));
+    EXPECT_EQ(saveFileDialog("Guardar", "/x", "Todos|*.*"), std::optional<QString>("/x/datos"));
 }
 
 TEST(SingleInstanceTest, SecondCopyIsRefusedUntilTheFirstEnds)
@@ -139,6 +211,61 @@ TEST(SingleInstanceTest, LockLeftByADeadProcessDoesNotBlock)
     EXPECT_TRUE(copy.acquire());
 }
 
+// A lock left by a copy on another machine (a shared program folder)
+// cannot be checked from here: it is not taken, and its machine is told.
+TEST(SingleInstanceTest, ALockOfAnotherMachineNamesIt)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("Brumel.lock"), "4242\nBrumel\notro-equipo\n");
+    SingleInstance copy(dir.path(), "Brumel");
+    EXPECT_FALSE(copy.acquire());
+    EXPECT_EQ(copy.state(), SingleInstance::State::OtherMachine);
+    EXPECT_EQ(copy.holder(), QString("otro-equipo"));
+    EXPECT_TRUE(SingleInstance::isHeld(dir.path(), "Brumel"));
+
+    SingleInstance first(dir.path(), "Otro");
+    ASSERT_TRUE(first.acquire());
+    SingleInstance second(dir.path(), "Otro");
+    EXPECT_FALSE(second.acquire());
+    EXPECT_EQ(second.state(), SingleInstance::State::RunningHere);
+}
+
+// A lock file that is not a regular file is never opened (a pipe would
+// hold the start up for ever) nor removed: nobody can take the lock, and
+// nobody is said to hold it.
+TEST(SingleInstanceTest, ALockThatIsNotARegularFileIsLeftAlone)
+{
+    for (const auto& clase : pruebas::NombresRaros()) {
+        SCOPED_TRACE(clase.nombre);
+        QTemporaryDir dir;
+        const QString lock = dir.filePath("Brumel.lock");
+        ASSERT_TRUE(pruebas::CrearRaro(clase.raro, lock));
+        const mode_t era = pruebas::ClaseDe(lock);
+        SingleInstance copy(dir.path(), "Brumel");
+        EXPECT_FALSE(copy.acquire());
+        EXPECT_EQ(copy.state(), SingleInstance::State::NotARegularFile);
+        EXPECT_FALSE(SingleInstance::isHeld(dir.path(), "Brumel"));
+        EXPECT_EQ(pruebas::ClaseDe(lock), era);
+    }
+}
+
+// The settings are read by name wherever they are needed: a settings file
+// that is not a regular file is never opened (a pipe would hold every
+// reader up) and holds no settings.
+TEST(SettingsTest, ASettingsFileThatIsNotAFileHoldsNoSettings)
+{
+    for (const auto& clase : pruebas::NombresRaros()) {
+        SCOPED_TRACE(clase.nombre);
+        QTemporaryDir dir;
+        ASSERT_TRUE(pruebas::CrearRaro(clase.raro, dir.filePath("brumel.ini")));
+        EXPECT_EQ(Settings::valueIn(dir.path(), "Seguridad", "ClaveCifrado", "ninguna"), QString("ninguna"));
+        EXPECT_EQ(systemFolderOf(dir.path()), dir.filePath("system"));
+    }
+    QTemporaryDir dir;
+    writeFile(dir.filePath("brumel.ini"), "[Carpetas]\nSistema=sys32\n");
+    EXPECT_EQ(systemFolderOf(dir.path()), dir.filePath("sys32"));
+}
+
 TEST(HelpTest, F1InAnyControlOfAWindowShowsItsContext)
 {
     QList<int> shown;
@@ -153,6 +280,34 @@ TEST(HelpTest, F1InAnyControlOfAWindowShowsItsContext)
     Help::setViewer({});
     EXPECT_EQ(shown, (QList<int>{7, 7}));
     EXPECT_EQ(box->text(), QString("a"));
+}
+
+// The help reads its pages, and what they show, only as regular files: a
+// pipe named like a page says so in the help window, naming it; one named
+// like a picture is left out; nothing waits.
+TEST(HelpTest, APageOrPictureThatIsNotAFileIsNotRead)
+{
+    QTemporaryDir dir;
+    Help::setHelpFolder(dir.path());
+    writeFile(dir.filePath("index.html"), "<html><body><p>Contenido</p><img src=\"foto.png\"></body></html>");
+    for (const char* nombre : {"7.html", "foto.png"})
+        ASSERT_TRUE(pruebas::CrearRaro(pruebas::Raro::Tuberia, dir.filePath(nombre)));
+    const auto ventana = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* browser = qobject_cast<QTextBrowser*>(w); browser && browser->isVisible())
+                return browser;
+        return static_cast<QTextBrowser*>(nullptr);
+    };
+
+    Help::show(7);
+    QTextBrowser* ayuda = ventana();
+    ASSERT_NE(ayuda, nullptr);
+    EXPECT_EQ(ayuda->toPlainText(),
+              "No se puede leer '" + dir.filePath("7.html") + "': no es un archivo normal, sino una tubería.");
+    Help::showContents();
+    EXPECT_EQ(ayuda->toPlainText().left(9), QString("Contenido"));
+    ayuda->close();
+    Help::setHelpFolder({});
 }
 
 namespace {

@@ -77,6 +77,17 @@ EleccionBoletin PruebaBoletines::Eso()
     return e;
 }
 
+std::vector<testsupport::PdfWord> PruebaBoletines::PalabrasPdf(int& paginas)
+{
+    paginas = 0;
+    if (salida.documentos.empty())
+        return {};
+    const QString pdf = QDir(carpeta.path()).filePath(QStringLiteral("palabras.pdf"));
+    plat::report::writePdf(salida.documentos.back().documento, pdf);
+    paginas = testsupport::pdfPages(pdf).count;
+    return testsupport::pdfWords(pdf);
+}
+
 QString PruebaBoletines::Construir(const EleccionBoletin& eleccion)
 {
     informes::ConectarPublicacion(publicacion);

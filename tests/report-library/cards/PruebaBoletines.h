@@ -12,6 +12,7 @@
 #include "boletines/EleccionBoletin.h"
 #include "boletines/ProgresoBoletines.h"
 
+#include "PdfText.h"
 #include "report/Output.h"
 #include "report/ReportEngine.h"
 
@@ -79,6 +80,9 @@ protected:
     static QString Volcar(plat::db::Connection& con, const QString& tabla);
     // Rows of a staging table as another connection sees them.
     int FilasEnReport(const QString& tabla);
+    // The last report shown, written as a PDF and read back: its words where
+    // the PDF draws them, and its number of pages.
+    std::vector<testsupport::PdfWord> PalabrasPdf(int& paginas);
 
     QString publicacion;   // the path of the registered publication
     SalidaGrabada salida;

@@ -8,6 +8,8 @@
 #include "PdfText.h"
 #include "fixtures/Ids.h"
 
+#include <QFileInfo>
+
 namespace {
 
 namespace ids = fixtures::ids;
@@ -108,6 +110,32 @@ TEST_F(GeneradorBoletinesTest, ASectionWithoutTutorGetsOneCardPerPupil)
             EXPECT_EQ(rs.value(0).toString(), QString::fromUtf8(c.tutor));
             EXPECT_EQ(rs.value(1).toString(), QString::fromUtf8(c.tutor));
         }
+    }
+}
+
+// A pupil's id past the 32 bits the cards hold ids in stops the build with
+// an overflow that names where it was read: the card is never made for the
+// pupil its lower bits name (Pedro's 2^32 + 12 is not Mario's 12).
+TEST_F(GeneradorBoletinesTest, AnIdPastThirtyTwoBitsStopsTheBuildAsAnOverflow)
+{
+    const qint64 ancho = (qint64(1) << 32) + bp::mario;
+    for (const char* tabla : {"Alumno SET IDAlumno", "Seccion_Alumno SET CodAlumno", "Alumno_NumEvaluacion SET CodAlumno",
+                              "Alumno_MateriaDetalles SET CodAlumno"})
+        enPublicacion(QString("UPDATE %1=? WHERE %2=?").arg(tabla, QString(tabla).section(' ', 2)), {ancho, bp::pedro});
+    informes::ConectarPublicacion(publicacion);
+    informes::EjecucionInforme ejecucion;
+    informes::boletines::ProgresoBoletines progreso;
+    try {
+        informes::boletines::GeneradorBoletines(conPublicacion(), ejecucion.Conexion(), contador)
+            .GenerarBoletines(Primaria(ids::evaluacion1, false), progreso);
+        ADD_FAILURE() << "no overflow";
+    } catch (const plat::db::DbError& e) {
+        EXPECT_EQ(e.number(), 6);
+        EXPECT_EQ(e.description(), QString("Desbordamiento: el valor %1 de la columna 'IDAlumno' de la tabla 'Alumno' de "
+                                           "la base de datos '%2' no está entre -2147483648 y 2147483647, los "
+                                           "números que el programa admite ahí.")
+                                       .arg(ancho)
+                                       .arg(QFileInfo(publicacion).absoluteFilePath()));
     }
 }
 

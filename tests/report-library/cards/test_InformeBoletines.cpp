@@ -110,6 +110,43 @@ TEST_F(InformeBoletinesTest, ALongCardRepeatsItsHeader)
     EXPECT_TRUE(paginas[1].contains(QStringLiteral("Observaciones del tutor/a:"))) << "the card's end comes after its lines";
 }
 
+// A subject's observation longer than a page: its line runs on over the
+// pages it needs, each starting with the card's header and, under the
+// column headings, the subject's line again, so that the page says whose
+// text it is. Nothing is drawn over anything else.
+TEST_F(InformeBoletinesTest, AnObservationThatRunsOnStartsEachPageWithItsSubjectsLine)
+{
+    QString observacion;
+    for (int i = 1; observacion.size() < 9000; ++i)
+        observacion += QStringLiteral("Frase %1: razona con rigor y argumenta sus respuestas con ejemplos propios. ").arg(i);
+    observacion += QStringLiteral("Final.");
+    informes::EjecucionInforme ejecucion;
+    plat::db::Connection& con = ejecucion.Conexion();
+    con.execute("INSERT INTO [Datos para Boletines] (IDBoletin, idalumno, apellido1, apellido2, Nombre, Evaluacion) "
+                "VALUES (1, 11, 'Núñez', 'D''Arcy', 'Irene', '1ª Evaluación')");
+    int fila = 0;
+    for (const char* materia : {"Historia", "Filosofía", "Latín"})
+        con.execute("INSERT INTO [Evaluacion Boletines] (IDEvaluacion, codBoletin, idalumno, Materia, Nota, "
+                    "NotaObservacion, codEspecificarTipoMateria) VALUES (?, 1, 11, ?, 'SU', ?, 1)",
+                    {++fila, QString::fromUtf8(materia),
+                     QByteArray(materia) == "Filosofía" ? observacion : QStringLiteral("Atenta.")});
+    informes::cInformes().MostrarInforme(ejecucion, ruta("Informes/70-84 Boletin de Bachillerato y COU.rpt"), 2);
+    int paginas = 0;
+    const std::vector<testsupport::PdfWord> palabras = PalabrasPdf(paginas);
+    ASSERT_GE(paginas, 3) << "the observation runs over pages";
+
+    for (int p = 0; p < paginas; ++p)
+        EXPECT_TRUE(testsupport::hasWord(palabras, p, "Núñez")) << "the card's header names the pupil, page " << p + 1;
+    // The page footer starts 1000 twips above the page's foot; a subject's
+    // line is 420 twips high.
+    EXPECT_EQ(testsupport::pagesNotStartingWith(palabras, paginas, "Calificación", (16838 - 1000) / 20.0, 420 / 20.0,
+                                                "Filosofía"),
+              QStringList());
+    EXPECT_TRUE(testsupport::hasWord(palabras, paginas - 1, "Final.")) << "the observation's end on the last page";
+    EXPECT_TRUE(testsupport::hasWord(palabras, paginas - 1, "Latín")) << "the next subject after it";
+    EXPECT_EQ(testsupport::overlappingWords(palabras), QStringList());
+}
+
 // A primary card's lines: a line that hangs under another subject of the
 // card is set in, whatever its kind, and one of its own stands at the left,
 // whatever its kind; a long grade or name is printed whole inside its cell

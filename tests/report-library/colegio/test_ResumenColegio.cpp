@@ -9,7 +9,11 @@
 #include "frmQIResumenEvaluacion.h"
 #include "ui_frmQIResumenEvaluacion.h"
 
+#include "PdfText.h"
+#include "report/Output.h"
+
 #include <QApplication>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -174,6 +178,46 @@ TEST_F(ResumenColegioTest, AlphabeticalOrderIsTheClassListsOrder)
         if (f.size() >= 2 && numeros.contains(f[0].texto))
             lineas << f[1].texto;
     EXPECT_EQ(lineas, esperados);
+}
+
+// The school's large 3º Primaria A: 35 pupils, 15 areas of 10 criteria.
+class ResumenGrandeTest : public ResumenColegioTest {
+protected:
+    ResumenGrandeTest() { escuela.largePupils = 35; }
+};
+
+// The matrix over several pages: an area stays on one page with its
+// criteria, and every page starts, under the pupils' columns, with the
+// evaluation and an area, never with a criterion whose area stayed on the
+// page before. Nothing is drawn over anything else.
+TEST_F(ResumenGrandeTest, EachPageOfTheMatrixStartsWithTheEvaluationAndAnArea)
+{
+    Pedir({"Educación Primaria", "3º Primaria", "3º Primaria A", "1ª Evaluación"});
+    const QString pdf = ruta(QStringLiteral("matriz.pdf"));
+    plat::report::writePdf(Informe(), pdf);
+    const std::vector<testsupport::PdfWord> palabras = testsupport::pdfWords(pdf);
+    const int paginas = testsupport::pdfPages(pdf).count;
+    ASSERT_GE(paginas, 3);
+
+    // The areas' and criteria's column: 2050 twips from the left margin of
+    // 340; the page footer starts 754 twips above the page's foot.
+    const double columna = (340 + 2050) / 20.0, pie = (11906 - 754) / 20.0;
+    static const QRegularExpression criterio(QStringLiteral("^\\d+\\.\\d+$"));
+    int areas = 0;
+    for (int p = 0; p < paginas; ++p) {
+        SCOPED_TRACE(p + 1);
+        // Under the heading "Criterios de evaluación" of the pupils' numbers.
+        std::vector<testsupport::PdfWord> cuerpo = testsupport::wordsBelow(palabras, p, "evaluación", pie);
+        std::erase_if(cuerpo, [&](const testsupport::PdfWord& w) { return w.box.left() >= columna; });
+        ASSERT_GE(cuerpo.size(), 3u);
+        EXPECT_EQ(cuerpo[0].text, "1ª");
+        EXPECT_EQ(cuerpo[1].text, "Evaluación");
+        EXPECT_FALSE(criterio.match(cuerpo[2].text).hasMatch()) << cuerpo[2].text.toStdString() << " starts the page";
+        for (const testsupport::PdfWord& w : cuerpo)
+            areas += w.text == "Matemáticas";
+    }
+    EXPECT_EQ(areas, 1) << "each area once";
+    EXPECT_EQ(testsupport::overlappingWords(palabras), QStringList());
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "PruebaInformes.h"
 
+#include "NombresRaros.h"
+
 #include "EjecucionInforme.h"
 #include "TextosInforme.h"
 #include "cInformes.h"
@@ -179,6 +181,10 @@ TEST_F(MostrarInformeTest, ABadTemplateShows501WithTheReasonAndTheRunStillEnds)
     ASSERT_TRUE(ejemplo.open(QIODevice::ReadOnly));
     columna.write(ejemplo.readAll().replace("\"field\": \"alumno\"", "\"field\": \"NombreAlumno\""));
     columna.close();
+    // A pipe in a template's place is never read: it would hold the report up for ever.
+    const QString tuberia = ruta("Informes/78 Boletin Formacion Profesional.rpt");
+    QFile::remove(tuberia);
+    ASSERT_TRUE(pruebas::CrearRaro(pruebas::Raro::Tuberia, tuberia));
 
     const struct {
         QString archivo;
@@ -189,6 +195,7 @@ TEST_F(MostrarInformeTest, ABadTemplateShows501WithTheReasonAndTheRunStillEnds)
          "la columna «NombreAlumno» no está en la fuente «main»"},
         {plantilla("54 Boletin de evaluacion primaria.rpt"), "no tiene el subinforme «54 Sub.rpt»"},
         {ruta("Informes/48 Boletin de evaluacion infantil.rpt"), "no se puede leer la plantilla"},
+        {tuberia, "No se puede leer '" + tuberia + "': no es un archivo normal, sino una tubería."},
     };
     for (const auto& c : casos) {
         script.messages.clear();

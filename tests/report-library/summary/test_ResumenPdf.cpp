@@ -155,9 +155,10 @@ TEST_F(ResumenPdfTest, ImprimirSendsTheSummaryToThePrinter)
     EXPECT_EQ(cuantasFilasIntermedias(), 0);
 }
 
-// All the teacher's types (a type of id 0) from the publication connected
-// for ESO: no infant or primary type, so only the main layout is built, and
-// it covers every evaluation of the connected publication.
+// All the teacher's types (a type of id 0, listed first) from the
+// publication that an earlier window connected for ESO: no infant or
+// primary type, so only the main layout is built, and it covers every
+// evaluation of the connected publication.
 TEST_F(ResumenPdfTest, AllTheTeachersTypesPrintTheMainLayoutOfEveryEvaluation)
 {
     registrar("PUB1.mdb", TodasLasEnsenanzas);
@@ -166,8 +167,10 @@ TEST_F(ResumenPdfTest, AllTheTeachersTypesPrintTheMainLayoutOfEveryEvaluation)
     QComboBox* tipos = asistente->ui()->cboResumen_0;
     tipos->setCurrentIndex(tipos->findText("Educación Secundaria Obligatoria"));
     emit tipos->activated(tipos->currentIndex());
-    tipos->setCurrentIndex(tipos->findText("Todas las enseñanzas"));
-    emit tipos->activated(tipos->currentIndex());
+    ASSERT_TRUE(conPublicacion().isOpen());
+    asistente.reset();
+    abrir();
+    ASSERT_EQ(asistente->ui()->cboResumen_0->currentText(), "Todas las enseñanzas");
     ASSERT_TRUE(asistente->ui()->cmdResumen_2->isEnabled());
 
     const QString pdf = ruta("todas.pdf");

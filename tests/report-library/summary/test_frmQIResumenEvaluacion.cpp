@@ -202,29 +202,66 @@ TEST_F(frmQIResumenEvaluacionTest, EachEvaluationConnectsItsOwnFileAndReadsItsOp
     EXPECT_EQ(script.messages.size(), 1u);
 }
 
-// A teaching type of 0 or less stands for all the teacher's types: it has no
-// course of its own, and its summary is built from the publication already
-// connected, so its report buttons follow that connection.
-TEST_F(frmQIResumenEvaluacionTest, ATypeOfZeroOrLessReportsOnThePublicationAlreadyConnected)
+// A teaching type of 0 or less has no courses: choosing it empties the
+// lists below it, so no evaluation is chosen and the report buttons go off;
+// the recovery box is read again from the publication still connected,
+// for that type's sections, and keeps its tick where it stays enabled.
+// Only a window that opens on such a type, with a publication connected,
+// offers its report.
+TEST_F(frmQIResumenEvaluacionTest, ATypeOfZeroOrLessTurnsTheReportButtonsOffAndReadsTheRecoveryBox)
 {
-    registrar("PUB1.mdb", TodasLasEnsenanzas);
-    unUsuario();
-    const auto w = abrir();
-    ASSERT_EQ(w->ui()->cboResumen_0->itemText(0), "Todas las enseñanzas");
-    EXPECT_TRUE(w->TiposResto().contains(0));
-    EXPECT_EQ(w->ui()->cboResumen_1->count(), 0);
-    EXPECT_EQ(w->ui()->cboResumen_3->count(), 0);
-    EXPECT_FALSE(conPublicacion().isOpen());
-    EXPECT_FALSE(botonesInforme(*w)) << "nothing connected yet to build from";
+    const struct {
+        const char* caso;
+        bool seguimiento;   // the sections of type 0 follow up recovery
+    } casos[] = {
+        {"sin seguimiento", false},
+        {"con seguimiento", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const bool seguimiento = c.seguimiento;
+        registrar(QStringLiteral("PUB%1.mdb").arg(int(seguimiento)),
+                  Juntas({TodasLasEnsenanzas, SinObjetivos, [=](plat::db::Connection& db) {
+                              db.execute("UPDATE Seccion SET Seguimiento=? WHERE IDSeccion=10", {seguimiento ? -1 : 0});
+                          }}));
+        unUsuario();
+        auto w = abrir();
+        ASSERT_EQ(w->ui()->cboResumen_0->itemText(0), "Todas las enseñanzas");
+        EXPECT_TRUE(w->TiposResto().contains(0));
+        EXPECT_EQ(w->ui()->cboResumen_1->count(), 0) << "no courses are read for it";
+        EXPECT_EQ(w->ui()->cboResumen_3->count(), 0);
+        EXPECT_FALSE(conPublicacion().isOpen());
+        EXPECT_FALSE(botonesInforme(*w)) << "nothing connected to build from";
 
-    elegir(w->ui()->cboResumen_0, "Educación Secundaria Obligatoria");
-    ASSERT_TRUE(conPublicacion().isOpen());
-    EXPECT_TRUE(botonesInforme(*w));
-    elegir(w->ui()->cboResumen_0, "Todas las enseñanzas");
-    EXPECT_EQ(w->ui()->cboResumen_3->count(), 0);
-    EXPECT_TRUE(conPublicacion().isOpen()) << "the connection stays";
-    EXPECT_TRUE(botonesInforme(*w));
-    EXPECT_TRUE(script.messages.empty()) << script.texts().join('|').toStdString();
+        elegir(w->ui()->cboResumen_0, "Educación Secundaria Obligatoria");
+        ASSERT_TRUE(conPublicacion().isOpen());
+        EXPECT_TRUE(botonesInforme(*w));
+        ASSERT_TRUE(w->ui()->chkRecuperacion->isEnabled()) << "2º ESO A has follow-up";
+        QTest::mouseClick(w->ui()->chkRecuperacion, Qt::LeftButton);
+        ASSERT_TRUE(w->ui()->chkRecuperacion->isChecked());
+
+        elegir(w->ui()->cboResumen_0, "Todas las enseñanzas");
+        EXPECT_EQ(w->ui()->cboResumen_1->count(), 0);
+        EXPECT_EQ(w->ui()->cboResumen_2->count(), 0);
+        EXPECT_EQ(w->ui()->cboResumen_3->count(), 0);
+        EXPECT_TRUE(conPublicacion().isOpen()) << "the connection stays";
+        EXPECT_FALSE(botonesInforme(*w)) << "no evaluation, no report";
+        EXPECT_TRUE(w->ui()->cmdResumen_4->isEnabled());
+        EXPECT_EQ(w->ui()->chkRecuperacion->isEnabled(), c.seguimiento);
+        EXPECT_EQ(w->ui()->chkRecuperacion->isChecked(), c.seguimiento) << "unticked only where it is disabled";
+
+        // Opened again on it while the publication is connected.
+        w.reset();
+        w = abrir();
+        EXPECT_EQ(w->ui()->cboResumen_0->currentText(), "Todas las enseñanzas");
+        EXPECT_TRUE(botonesInforme(*w));
+        EXPECT_TRUE(script.messages.empty()) << script.texts().join('|').toStdString();
+
+        w.reset();
+        conPublicacion().close();
+        conBrumel.execute("DELETE FROM Publicacion_Usuario");
+        conBrumel.execute("DELETE FROM Aux");
+    }
 }
 
 // An older import of the same publication left registered beside the new

@@ -8,6 +8,7 @@
 #include "ui_frmNotaManual.h"
 
 #include "fixtures/Folders.h"
+#include "fixtures/SqlScript.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -583,6 +584,32 @@ TEST_F(frmNotaManualTest, ARuleOfThePublicationThatASaveBreaksLosesNothing)
     EXPECT_EQ(notas()->textMatrix(1, 1), "NT") << "the edits stay";
 }
 
+// A table whose rule resolves a clash by deleting the row already there
+// (UNIQUE ... ON CONFLICT REPLACE) does not make a save without a single
+// edit delete the section's grade rows: the clash fails in Spanish, naming
+// the file, nothing is written and the sheet stays open.
+TEST_F(frmNotaManualTest, ARuleThatWouldReplaceRowsFailsTheSaveAndDeletesNothing)
+{
+    sql("UPDATE Evaluacion SET CodNotaObservacion=NULL");
+    fixtures::redefineTable(conNotas(), "Evaluacion", [](QString tabla) {
+        return tabla.insert(tabla.lastIndexOf(')'), ", UNIQUE (CodNumEvaluacion, CodNotaObservacion) ON CONFLICT REPLACE");
+    });
+    const int filas = contar("Evaluacion WHERE CodNumEvaluacion=1");
+    publicaciones = std::make_unique<frmPublicaciones>();
+    ASSERT_TRUE(abrir(eleccion(ids::usuarioTutora)));
+
+    QTest::mouseClick(ui().cmdAceptar, Qt::LeftButton);
+    ASSERT_EQ(script.messages.size(), 1u);
+    EXPECT_EQ(script.messages[0].text,
+              QString("Error 2067: La base de datos '%1' no admite el cambio: ya hay una fila con el mismo valor en "
+                      "'Evaluacion.CodNumEvaluacion, Evaluacion.CodNotaObservacion'.")
+                  .arg(QFileInfo(conNotas().dataSource()).absoluteFilePath()));
+    EXPECT_TRUE(hoja->isVisible());
+    EXPECT_FALSE(publicaciones->Modificado());
+    EXPECT_EQ(contar("Evaluacion WHERE CodNumEvaluacion=1"), filas);
+    EXPECT_EQ(contar("Evaluacion WHERE CodNotaObservacion IS NOT NULL"), 0);
+}
+
 // "&Cancelar" and Esc close without writing anything.
 TEST_F(frmNotaManualTest, CancelarWritesNothing)
 {
@@ -685,19 +712,27 @@ TEST_F(frmNotaManualTest, ActivatingTheSheetAgainKeepsItsModel)
 
 // With the full-width option a column widens to its widest grade when a
 // cell is entered, and falls back when the teacher moves on without choosing.
+// The sheet opens on the first grade cell, entered already: the width kept
+// shows once another column's cell is entered.
 TEST_F(frmNotaManualTest, TheFullWidthOptionWidensTheColumnWhileACellIsEdited)
 {
     MostrarAnchoCompleto = true;
     ASSERT_TRUE(abrir(eleccion(ids::usuarioTutora)));
+    const auto cerrarLista = [&] {
+        if (QComboBox* l = lista(notas()))
+            QTest::keyClick(l->view(), Qt::Key_Escape);
+        QTest::qWait(20);
+    };
+    clic(notas(), 1, 4);
+    cerrarLista();
     const int antes = notas()->colWidth(1);
+
     clic(notas(), 2, 1);
     const QFontMetricsF m(hoja->font());
     const int esperado =
         int(std::lround(m.horizontalAdvance("No conseguido" + QString(12, ' ')) * 1440 / hoja->logicalDpiX()));
     EXPECT_EQ(notas()->colWidth(1), esperado);
-    if (QComboBox* l = lista(notas()))
-        QTest::keyClick(l->view(), Qt::Key_Escape);
-    QTest::qWait(20);
+    cerrarLista();
     clic(notas(), 1, 4);
     EXPECT_EQ(notas()->colWidth(1), antes);
 }

@@ -7,6 +7,8 @@
 #include "PdfText.h"
 #include "cInformes.h"
 
+#include <QFileInfo>
+
 #include <map>
 #include <set>
 #include "fixtures/Ids.h"
@@ -136,7 +138,10 @@ TEST_F(InformeMateriasTest, WithoutAReportTellsWhyOnce)
              // On the library's own connection: a trigger of the file never fires.
              conInformes().execute("CREATE TEMP TRIGGER lleno BEFORE INSERT ON [Evaluacion Boletines] "
                                    "WHEN NEW.IDEvaluacion=6 BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
-         }, Primaria(ids::evaluacion1), FinInforme::Fallido, "Error 1811: disco lleno", plat::sys::Critical},
+         }, Primaria(ids::evaluacion1), FinInforme::Fallido,
+         QString("Error 1811: La base de datos '%1' no admite el cambio: lo impide una regla suya (disco lleno).")
+             .arg(QFileInfo(conInformes().dataSource()).absoluteFilePath()),
+         plat::sys::Critical},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -226,6 +231,49 @@ TEST_F(InformeMateriasTest, APupilsObjectivesStayUnderHisName)
     for (int n = 2; n < largo; ++n)
         movido = movido || *paginasDe[n].begin() > *paginasDe[n - 1].rbegin();
     EXPECT_TRUE(movido);
+}
+
+// A pupil's observation longer than a page, in both report files: his line
+// runs on over the pages it needs, and every page it runs onto starts, under
+// the column headings, with his line again, so that the page says whose
+// text it is. Nothing is drawn over anything else.
+TEST_F(InformeMateriasTest, AnObservationThatRunsOnStartsEachPageWithItsPupilsLine)
+{
+    QString observacion;
+    for (int i = 1; observacion.size() < 7000; ++i)
+        observacion += QStringLiteral("Frase %1: progresa adecuadamente en la lectura comprensiva y la expresión "
+                                      "escrita. ").arg(i);
+    observacion += QStringLiteral("Final.");
+    const char* const alumnos[] = {"Alonso Vidal, Mario", "Zubiri Echeverría, Amaia", "Bravo Lago, Carmen"};
+    for (const char* archivo : {"Informe de Primaria por materias.rpt", "Informe de Primaria, ESO por materias Final.rpt"}) {
+        SCOPED_TRACE(archivo);
+        salida.documentos.clear();
+        informes::EjecucionInforme ejecucion;
+        plat::db::Connection& con = ejecucion.Conexion();
+        con.execute("INSERT INTO [Datos para Boletines] (IDBoletin, Nombre, Evaluacion) "
+                    "VALUES (1, 'Matemáticas', '1ª Evaluación')");
+        int fila = 0;
+        for (const char* alumno : alumnos) {
+            const QString nombre = QString::fromUtf8(alumno);
+            con.execute("INSERT INTO [Evaluacion Boletines] (IDEvaluacion, codEspecificarTipoMateria, codBoletin, "
+                        "Materia, Nota, NotaObservacion, LiteralValorActitud) VALUES (?, 1, 1, ?, 'Bien', ?, "
+                        "'Matemáticas')",
+                        {++fila, nombre, nombre.startsWith("Zubiri") ? observacion : QStringLiteral("Atento.")});
+        }
+        informes::cInformes().MostrarInforme(ejecucion, ruta(QStringLiteral("Informes/") + QString::fromUtf8(archivo)), 2);
+        int paginas = 0;
+        const std::vector<testsupport::PdfWord> palabras = PalabrasPdf(paginas);
+        ASSERT_GE(paginas, 3) << "the observation runs over pages";
+
+        // The page footer starts 754 twips above the page's foot; a pupil's
+        // line is 400 twips high.
+        EXPECT_EQ(testsupport::pagesNotStartingWith(palabras, paginas, "Alumno/a", (11906 - 754) / 20.0, 400 / 20.0,
+                                                    "Zubiri"),
+                  QStringList());
+        EXPECT_TRUE(testsupport::hasWord(palabras, paginas - 1, "Final.")) << "the observation's end on the last page";
+        EXPECT_TRUE(testsupport::hasWord(palabras, paginas - 1, "Bravo")) << "the next pupil after it";
+        EXPECT_EQ(testsupport::overlappingWords(palabras), QStringList());
+    }
 }
 
 } // namespace

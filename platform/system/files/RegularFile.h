@@ -1,0 +1,42 @@
+#pragma once
+// Files that are read only when they are regular files. Opening a named pipe
+// waits for a writer, for ever if none comes; a socket, a device or a folder
+// is no file of the program's either. What is not a regular file is refused
+// before anything is read from it, and the refusal names it and says what it
+// is ("no es un archivo normal, sino una tubería").
+
+#include "system/files/Folder.h"
+#include "system/files/SystemError.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace plat::sys {
+
+// Whether the last name of a path may be a symbolic link.
+enum class Links { Follow, Refuse };
+
+// Opens a file for reading by its path without waiting on it (O_NONBLOCK),
+// and keeps it only when fstat finds a regular file; with Links::Refuse a
+// link at its last name is refused too (O_NOFOLLOW). Returns the
+// descriptor, or -1 and the error.
+int openRegularFile(const QString& path, FileError* error, Links links = Links::Follow);
+// A name in an open folder, opened as openRegularFile opens a path; a link
+// there is refused.
+int openRegularFileIn(const Folder& folder, const QString& name, FileError* error);
+// The whole of a regular file, opened as openRegularFile opens one.
+FileError readRegularFile(const QString& path, QByteArray& data, Links links = Links::Follow);
+// The whole of a regular file of an open folder, where a link is refused.
+FileError readRegularFileIn(const Folder& folder, const QString& name, QByteArray& data);
+
+// Looks at a name without opening it or following a link there: nothing
+// there, or a regular file, is no error; anything else (a pipe, a socket, a
+// device, a folder, a link) is the error for action on path. For files that
+// another library opens by name (SQLite, QSettings, QLockFile).
+FileError checkRegularName(const QString& path, FileAction action = FileAction::Read);
+
+// Reads up to size bytes of fd, again whenever a signal interrupts the read.
+// Returns the number read, 0 at the end, or -1 and the error naming path.
+qint64 readRetrying(int fd, char* data, qint64 size, const QString& path, FileError* error);
+
+} // namespace plat::sys
