@@ -210,8 +210,9 @@ InformeBase InformePrincipal(const ColegioGrande& colegio)
 // first 45 pupils by roll number (his initials and number), a row for each
 // area with its grades and, under it, a row for each of its criteria with
 // theirs, each with how many failed it, as many rows as a page holds (a
-// row as high as its name's lines); then each pupil's failed areas,
-// absences and lateness.
+// row as high as its name's lines; an area with its criteria on the next
+// page when this one cannot hold them and an empty one can); then each
+// pupil's failed areas, absences and lateness.
 InformeBase InformeMatriz(const ColegioGrande& colegio)
 {
     constexpr int Columnas = 45;
@@ -287,7 +288,23 @@ InformeBase InformeMatriz(const ColegioGrande& colegio)
     constexpr int Izquierda = 340, Ancho = 16158, Pies = 11906 - 454 - 300, Paso = 302, Nombre = 2050, Alto = 210;
     const auto caja = [&](int x, int y, int w, int h) { return QRect(Izquierda + x, y, w, h); };
     const int sangria = qRound(informe.AnchoDe(Normal, QStringLiteral("    ")));
-    int y = 0;
+    const auto altoDe = [&](const Fila& f) {
+        const int ancho = Nombre - (f.area ? 0 : sangria) - 2 * Sangria;
+        const int lineas = int(informe.Partir(Normal, ancho, f.nombre).size());
+        return std::max(Alto, int(std::ceil(lineas * informe.AltoLinea(Normal))));
+    };
+    const auto escribirFila = [&](const Fila& f, int y, int alto) {
+        const QRect nombre = caja(f.area ? 0 : sangria, y, Nombre - (f.area ? 0 : sangria), alto);
+        informe.Marco(caja(0, y, Nombre, alto), 5);
+        informe.EscribirPartido(nombre, Normal, f.nombre);
+        for (int k = 0; k < Columnas; ++k)
+            informe.Celda(caja(Nombre + k * Paso, y, Paso, alto), 5, Nota, f.notas[k], Lado::Centro);
+        informe.Celda(caja(15640, y, 500, alto), 5, Normal, QString::number(f.suspensos), Lado::Centro);
+    };
+    // Every page starts with the section's heading and the evaluation; a
+    // page that an area's criteria run onto, with the area's row again.
+    int y = 0, arriba = 0;
+    const Fila* areaAbierta = nullptr;
     const auto empezarPagina = [&] {
         informe.NuevaPagina();
         y = 567 + EncabezarResumen(informe, cabecera, Izquierda, Ancho);
@@ -299,6 +316,13 @@ InformeBase InformeMatriz(const ColegioGrande& colegio)
         }
         informe.Celda(caja(15640, y, 500, 440), 10, Total, QStringLiteral("Susp."), Lado::Centro);
         y += 440;
+        informe.Escribir(caja(0, y + 40, 6000, 240), Negrita, cabecera.evaluacion);
+        y += 280;
+        arriba = y;
+        if (areaAbierta) {
+            escribirFila(*areaAbierta, y, Alto);
+            y += Alto;
+        }
     };
     // A row that the rest of the page cannot hold starts the next one.
     const auto sitio = [&](int alto) {
@@ -306,19 +330,27 @@ InformeBase InformeMatriz(const ColegioGrande& colegio)
             empezarPagina();
     };
     empezarPagina();
-    informe.Escribir(caja(0, y + 40, 6000, 240), Negrita, cabecera.evaluacion);
-    y += 280;
-    for (const Fila& f : filas) {
-        const QRect nombre = caja(f.area ? 0 : sangria, y, Nombre - (f.area ? 0 : sangria), Alto);
-        const int lineas = int(informe.Partir(Normal, nombre.width() - 2 * Sangria, f.nombre).size());
-        const int alto = std::max(Alto, int(std::ceil(lineas * informe.AltoLinea(Normal))));
-        sitio(alto);
-        informe.Marco(caja(0, y, Nombre, alto), 5);
-        informe.EscribirPartido(nombre.translated(0, y - nombre.top()), Normal, f.nombre);
-        for (int k = 0; k < Columnas; ++k)
-            informe.Celda(caja(Nombre + k * Paso, y, Paso, alto), 5, Nota, f.notas[k], Lado::Centro);
-        informe.Celda(caja(15640, y, 500, alto), 5, Normal, QString::number(f.suspensos), Lado::Centro);
-        y += alto;
+    // An area and its criteria go to the next page together when this one
+    // cannot hold them and an empty one can.
+    for (size_t i = 0; i < filas.size();) {
+        size_t fin = i + 1;
+        while (fin < filas.size() && !filas[fin].area)
+            ++fin;
+        int total = 0;
+        for (size_t j = i; j < fin; ++j)
+            total += altoDe(filas[j]);
+        if (fin - i > 1 && y + total > Pies && total <= Pies - arriba)
+            empezarPagina();
+        for (size_t j = i; j < fin; ++j) {
+            const int alto = altoDe(filas[j]);
+            sitio(alto);
+            escribirFila(filas[j], y, alto);
+            y += alto;
+            if (filas[i].area)
+                areaAbierta = &filas[i];
+        }
+        areaAbierta = nullptr;
+        i = fin;
     }
     const QString cuentas[] = {QStringLiteral("Áreas suspensas"), QStringLiteral("Faltas de asistencia"),
                                QStringLiteral("Retrasos")};
