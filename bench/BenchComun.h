@@ -34,20 +34,32 @@ qint64 Cronometrar(Trabajo&& trabajo)
     return reloj.nsecsElapsed();
 }
 
-// Times the program's work and right after it, in every iteration, its
-// baseline's, so that both meet the same load of the machine. obra does the
-// program's work, its preparation untimed, and gives the nanoseconds of its
-// timed part; base does the baseline's, timed whole. The benchmark's time is
-// the program's (it runs with UseManualTime); the counters give the
-// baseline's (base_ms) and the ratio of the two.
+// Times the program's work and its baseline's in every iteration, one
+// right after the other, so that both meet the same load of the machine;
+// which one goes first alternates from one iteration to the next, and on
+// from one run to the next (a run of one iteration included), so that
+// neither always finds the fonts, caches and files the other has just
+// warmed. obra and base each do their
+// work, their preparation untimed, and give the nanoseconds of its timed
+// part. The benchmark's time is the program's (it runs with UseManualTime);
+// the counters give the baseline's (base_ms) and the ratio of the two.
 inline void MedirConBase(benchmark::State& state, const std::function<qint64()>& obra,
-                         const std::function<void()>& base)
+                         const std::function<qint64()>& base)
 {
+    static bool baseAntes = false;
     double tiempoObra = 0, tiempoBase = 0;
     for (auto _ : state) {
-        const qint64 programa = obra();
-        tiempoBase += double(Cronometrar(base));
+        qint64 programa = 0, linea = 0;
+        if (baseAntes) {
+            linea = base();
+            programa = obra();
+        } else {
+            programa = obra();
+            linea = base();
+        }
+        baseAntes = !baseAntes;
         tiempoObra += double(programa);
+        tiempoBase += double(linea);
         state.SetIterationTime(double(programa) / 1e9);
     }
     state.counters["base_ms"] = benchmark::Counter(tiempoBase / 1e6, benchmark::Counter::kAvgIterations);

@@ -2,23 +2,26 @@
 // one section of a publication that holds three such sections graded over
 // three evaluations, at three section sizes (20, 35 and 70 pupils, each
 // with 16 subjects and 150 objectives), to show how each grows with the
-// class: against a baseline that reads the same rows with a few joins and
-// writes the same UPDATEs and INSERTs as prepared statements, each in one
-// transaction; and, by subject, the change of subject against reading
-// that subject's rows; and the sheet by pupil opened and saved through its
-// window. Run on a Release build with
+// class: against a baseline that reads the same rows with a few joins, or
+// writes the same UPDATEs as prepared statements and finds and inserts the
+// carried rows with INSERT ... SELECT, each in one transaction; and, by
+// subject, the change of subject against reading that subject's rows; and
+// the sheet by pupil opened and saved through its window. Run on a Release
+// build with
 //   build-release/bin/bench_hoja_ordinaria --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 // Each opening (BM_AbrirHoja, BM_AbrirHojaMateria: the sheet loaded;
 // BM_AbrirVentana: the window made, loaded, shown and painted) and each
 // save (BM_GuardarHoja, BM_GuardarHojaMateria: "&Aceptar" of a loaded
 // sheet; BM_GuardarVentana: its click in the window shown, to the window
-// closed) runs its baseline, the join read or the writes, right after it
-// in every iteration, so that both meet the same load of the machine: its
-// time is the program's, the counters base_ms and ratio the baseline's and
-// the ratio of the two. A save writes every row of the sheet and, as the
-// section carries failed objectives into the next evaluation, which here
-// lacks them, inserts their rows there (the counter insertadas); each
-// iteration saves on the publication as it was before (undone untimed). A
+// closed) runs with its baseline, the join read or the writes, in every
+// iteration, one after the other and in turns first, so that both meet the
+// same load of the machine: its time is the program's, the counters
+// base_ms and ratio the baseline's and the ratio of the two. A save writes
+// every row of the sheet and, as the section carries failed objectives
+// into the next evaluation, which here lacks them, inserts their rows there
+// (the counter insertadas); each iteration saves on a fresh copy of the
+// publication as it was, synced before the timing, and the run fails when
+// the baseline's save leaves the section otherwise than the program's. A
 // change of subject (BM_CambiarMateria) compares with BM_LeerMateriaBase
 // of the same size.
 #include "BenchComun.h"
@@ -43,10 +46,14 @@
 #include <QFile>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <fcntl.h>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <sqlite3.h>
 #include <stdexcept>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -72,6 +79,7 @@ const char* const IndicesBase[] = {
     "CREATE INDEX b4 ON MateriaDetalles (CodMateria)",
     "CREATE INDEX b5 ON Alumno_NumEvaluacion (CodAlumno, CodNumEvaluacion)",
     "CREATE INDEX b6 ON Alumno (CodSeccion)",
+    "CREATE INDEX b7 ON Alumno_MateriaDetalles (CodAlumno, CodMateriaDetalles, CodNumEvaluacion)",
 };
 
 // A program folder with the publication of one size, made once: the copy
@@ -305,15 +313,22 @@ int Entero(sqlite3* db, const char* sql)
     return valor;
 }
 
-// Copies original over copia.
+// Copies original over copia and syncs the copy and its folder, so that
+// no save finds the copy's writes still to be flushed.
 void Copiar(const QString& original, const QString& copia)
 {
     QFile::remove(copia);
     if (!QFile::copy(original, copia))
         throw std::runtime_error("cannot copy " + original.toStdString());
+    for (const QString& ruta : {copia, QFileInfo(copia).absolutePath()}) {
+        const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::fsync(fd) != 0)
+            throw std::runtime_error("cannot sync " + ruta.toStdString());
+        ::close(fd);
+    }
 }
 
-// A subject row carried into the next evaluation.
+// A subject row the program's save carried into the next evaluation.
 struct Llevada {
     int alumno, materia, asociada, evaluacion, orden;
     bool operator==(const Llevada&) const = default;
@@ -348,16 +363,65 @@ private:
     int m_ultimaFila;
 };
 
-// The baseline of a save: every pupil, value, subject and objective of the
-// section written back with prepared UPDATEs, and the objectives the
-// program carried into the next evaluation inserted there, each with its
-// grade row, in one transaction.
+// The statements of the baseline's save that carry failed objectives, on
+// the section ?1 saved in the evaluation ?2: the next ordinary evaluation of
+// the section, then each statement's work.
+const std::string Siguiente =
+    "WITH siguiente AS (SELECT IDNumEvaluacion AS id FROM NumEvaluacion WHERE Final=0 AND Orden>(SELECT Orden FROM "
+    "NumEvaluacion WHERE IDNumEvaluacion=?2) AND IDNumEvaluacion IN (SELECT CodNumEvaluacion FROM "
+    "Seccion_NumEvaluacion WHERE CodSeccion=?1) ORDER BY Orden LIMIT 1) ";
+// An objective is carried, in a section that carries them, when its
+// subject does not pass and either its recovery grade fails or, without
+// one, its own grade fails and it is not in recovery; unless the next
+// evaluation has its row. Its new row keeps its order; the ids follow the
+// largest. The joins go from the pupils to their subjects, and from the
+// subjects that do not pass to their objectives.
+const std::string Llevar =
+    Siguiente
+    + "INSERT INTO Alumno_MateriaDetalles SELECT (SELECT MAX(IDAlumno_MateriaDetalles) FROM Alumno_MateriaDetalles) "
+      "+ ROW_NUMBER() OVER (ORDER BY a.OrdenSeccion, m.Orden, o.Orden), o.CodAlumno, o.CodMateriaDetalles, "
+      "o.CodMateriaDetallesAsociada, siguiente.id, o.Orden, -1, -1, 0 FROM siguiente CROSS JOIN Alumno a CROSS JOIN "
+      "Seccion s ON s.IDSeccion=a.CodSeccion AND s.AcumularObjetivos<>0 CROSS JOIN Alumno_MateriaDetalles m ON "
+      "m.CodAlumno=a.IDAlumno AND m.CodMateriaDetallesAsociada=0 AND m.CodNumEvaluacion IN (0, ?2) CROSS JOIN "
+      "Evaluacion em ON em.CodAlumno_MateriaDetalles=m.IDAlumno_MateriaDetalles AND em.CodNumEvaluacion=?2 CROSS JOIN "
+      "Alumno_MateriaDetalles o ON o.CodAlumno=a.IDAlumno AND o.CodMateriaDetallesAsociada=m.CodMateriaDetalles AND "
+      "o.CodNumEvaluacion=?2 CROSS JOIN Evaluacion eo ON eo.CodAlumno_MateriaDetalles=o.IDAlumno_MateriaDetalles AND "
+      "eo.CodNumEvaluacion=?2 CROSS JOIN Nota nota ON nota.IDNota=eo.CodNota LEFT JOIN Nota recuperacion ON "
+      "recuperacion.IDNota=eo.CodNotaR WHERE a.CodSeccion=?1 AND NOT EXISTS (SELECT 1 FROM Nota WHERE "
+      "IDNota=em.CodNota AND Aprobado<>0) AND CASE WHEN eo.CodNotaR>0 THEN recuperacion.Aprobado=0 ELSE "
+      "nota.Aprobado=0 AND eo.Recuperacion=0 END AND NOT EXISTS (SELECT 1 FROM Alumno_MateriaDetalles n WHERE "
+      "n.CodAlumno=o.CodAlumno AND n.CodNumEvaluacion=siguiente.id AND n.CodMateriaDetalles=o.CodMateriaDetalles)";
+// The row of the evaluation of each pupil with a row carried there, where
+// he lacks it; the carried rows are those beyond the row ?1.
+const char* const FilasEvaluacionSiguiente =
+    "INSERT INTO Alumno_NumEvaluacion SELECT (SELECT MAX(IDAlumno_NumEvaluacion) FROM Alumno_NumEvaluacion) + "
+    "ROW_NUMBER() OVER (ORDER BY CodAlumno), CodAlumno, CodNumEvaluacion, 0, 0, 0, 0, -1 FROM (SELECT DISTINCT "
+    "d.CodAlumno, d.CodNumEvaluacion FROM Alumno_MateriaDetalles d WHERE d.IDAlumno_MateriaDetalles>?1 AND NOT "
+    "EXISTS (SELECT 1 FROM Alumno_NumEvaluacion n WHERE n.CodAlumno=d.CodAlumno AND "
+    "n.CodNumEvaluacion=d.CodNumEvaluacion))";
+// An empty grade row for each carried row.
+const char* const NotasLlevadas =
+    "INSERT INTO Evaluacion SELECT (SELECT MAX(IDEvaluacion) FROM Evaluacion) + ROW_NUMBER() OVER (ORDER BY "
+    "IDAlumno_MateriaDetalles), IDAlumno_MateriaDetalles, CodNumEvaluacion, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1 "
+    "FROM Alumno_MateriaDetalles WHERE IDAlumno_MateriaDetalles>?1";
+
+// The baseline of a save, on a copy of its own opened beforehand with the
+// program's durability (synchronous EXTRA), in one transaction: every
+// pupil, value, subject and objective of the section written back with
+// prepared UPDATEs, then the failed objectives carried into the next
+// evaluation, where they lack their rows, found and inserted with one
+// INSERT ... SELECT, their grade rows with another (and the pupils' rows
+// of that evaluation, where missing, with a third), each new row's id
+// after the largest. Its statements are
+// prepared within the save, as the program's are on a connection just
+// opened.
 class GuardadoBase {
 public:
-    GuardadoBase(const Carpeta& c, const Tamano& t, std::vector<Llevada> llevadas)
-        : m_base(c.guardadoBase), m_tamano(t), m_llevadas(std::move(llevadas))
+    GuardadoBase(const QString& ruta, const Tamano& t) : m_base(ruta), m_tamano(t)
     {
-        // The keys of the section's rows in the first evaluation, in the order written.
+        sqlite3_exec(m_base.db, "PRAGMA synchronous=EXTRA", nullptr, nullptr, nullptr);
+        // The keys of the section's rows in the first evaluation, in the
+        // order written, and their grades: what the sheet holds when saved.
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(m_base.db,
                            "SELECT f.IDAlumno_MateriaDetalles, e.CodNota, t.CodEspecificarTipoMateria FROM Alumno a "
@@ -376,20 +440,25 @@ public:
     void Escribir()
     {
         const Transaccion pasada(m_base.db);
+        Sentencia alumno(m_base.db, "UPDATE Alumno_NumEvaluacion SET Ausencias=? ,Retrasos=? ,CodNotaObservacion=? "
+                                    "WHERE CodAlumno=? AND CodNumEvaluacion=?");
+        Sentencia valor(m_base.db, "UPDATE Evaluacion SET Evaluado=-1,CodNota=?,CodNotaActitud=? WHERE "
+                                   "CodNumEvaluacion=? AND CodAlumno_MateriaDetalles=?");
+        Sentencia notas(m_base.db, "UPDATE Evaluacion SET Evaluado=-1,CodNota=?,CodNotaActitud=?, "
+                                   "CodNotaObservacion=?,CodNotaConcepto=?,CodNotaProcedimiento=? WHERE "
+                                   "CodNumEvaluacion=? AND CodAlumno_MateriaDetalles=?");
         for (int a = 1; a <= m_tamano.alumnos; ++a)
-            m_alumno({a % 4, 0, 0, idAlumno(SeccionAbierta, a), ids::evaluacion1});
+            alumno({a % 4, 0, 0, idAlumno(SeccionAbierta, a), ids::evaluacion1});
         for (const Fila& f : m_filas) {
             if (f.valor)
-                m_valor({f.nota, 0, ids::evaluacion1, f.clave});
+                valor({f.nota, 0, ids::evaluacion1, f.clave});
             else
-                m_notas({f.nota, 0, 0, 0, 0, ids::evaluacion1, f.clave});
+                notas({f.nota, 0, 0, 0, 0, ids::evaluacion1, f.clave});
         }
-        int fila = Entero(m_base.db, "SELECT MAX(IDAlumno_MateriaDetalles) FROM Alumno_MateriaDetalles");
-        int nota = Entero(m_base.db, "SELECT MAX(IDEvaluacion) FROM Evaluacion");
-        for (const Llevada& f : m_llevadas) {
-            m_nuevaFila({++fila, f.alumno, f.materia, f.asociada, f.evaluacion, f.orden});
-            m_nuevaNota({++nota, fila, f.evaluacion});
-        }
+        const int ultima = Entero(m_base.db, "SELECT MAX(IDAlumno_MateriaDetalles) FROM Alumno_MateriaDetalles");
+        Sentencia(m_base.db, Llevar)({idSeccion(SeccionAbierta), ids::evaluacion1});
+        Sentencia(m_base.db, FilasEvaluacionSiguiente)({ultima});
+        Sentencia(m_base.db, NotasLlevadas)({ultima});
     }
 
 private:
@@ -399,23 +468,46 @@ private:
     };
     Base m_base;
     Tamano m_tamano;
-    std::vector<Llevada> m_llevadas;
     std::vector<Fila> m_filas;
-    Sentencia m_alumno{m_base.db, "UPDATE Alumno_NumEvaluacion SET Ausencias=? ,Retrasos=? ,CodNotaObservacion=? "
-                                  "WHERE CodAlumno=? AND CodNumEvaluacion=?"};
-    Sentencia m_valor{m_base.db, "UPDATE Evaluacion SET Evaluado=-1,CodNota=?,CodNotaActitud=? WHERE "
-                                 "CodNumEvaluacion=? AND CodAlumno_MateriaDetalles=?"};
-    Sentencia m_notas{m_base.db, "UPDATE Evaluacion SET Evaluado=-1,CodNota=?,CodNotaActitud=?, "
-                                 "CodNotaObservacion=?,CodNotaConcepto=?,CodNotaProcedimiento=? WHERE "
-                                 "CodNumEvaluacion=? AND CodAlumno_MateriaDetalles=?"};
-    Sentencia m_nuevaFila{m_base.db, "INSERT INTO Alumno_MateriaDetalles VALUES (?,?,?,?,?,?,-1,-1,0)"};
-    Sentencia m_nuevaNota{m_base.db, "INSERT INTO Evaluacion VALUES (?,?,?,0,0,0,0,0,0,0,0,0,0,0,0,-1)"};
 };
 
+// What a save leaves of the section in the copy at ruta: every subject row
+// of its pupils with its grade rows, and their evaluation rows, without
+// the ids new rows take, each a line of text, in order.
+QStringList EstadoSeccion(const QString& ruta)
+{
+    const Base base(ruta);
+    QStringList filas;
+    for (const char* sql :
+         {"SELECT d.CodAlumno, d.CodMateriaDetalles, d.CodMateriaDetallesAsociada, d.CodNumEvaluacion, d.Orden, "
+          "d.Marca1, d.Marca2, d.NotaExcepcional, e.CodNumEvaluacion, e.Evaluado, e.CodNota, e.CodNotaActitud, "
+          "e.CodNotaObservacion, e.CodNotaConcepto, e.CodNotaProcedimiento, e.CodNotaR, e.CodNotaActitudR, "
+          "e.CodNotaObservacionR, e.CodNotaConceptoR, e.CodNotaProcedimientoR, e.Recuperacion, e.Marca FROM Alumno a "
+          "JOIN Alumno_MateriaDetalles d ON d.CodAlumno=a.IDAlumno LEFT JOIN Evaluacion e ON "
+          "e.CodAlumno_MateriaDetalles=d.IDAlumno_MateriaDetalles WHERE a.CodSeccion=?",
+          "SELECT 'n', n.CodAlumno, n.CodNumEvaluacion, n.Ausencias, n.Retrasos, n.CodNotaObservacion, n.Promocion, "
+          "n.Marca FROM Alumno a JOIN Alumno_NumEvaluacion n ON n.CodAlumno=a.IDAlumno WHERE a.CodSeccion=?"}) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(base.db, sql, -1, &st, nullptr);
+        sqlite3_bind_int(st, 1, idSeccion(SeccionAbierta));
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QStringList valores;
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                valores << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+            filas << valores.join(u'|');
+        }
+        sqlite3_finalize(st);
+    }
+    filas.sort();
+    return filas;
+}
+
 // A save of the program beside the baseline's, each on a copy of its own
-// made afresh, untimed, before every save; the baseline carries the rows
-// that the program's save carried. The run fails when a save carries
-// nothing, or not the same rows every time.
+// made afresh and synced, untimed, before every save. The run fails when a
+// save of the program carries nothing, or not the same rows every time,
+// and when the baseline's save leaves the section otherwise than the
+// program's: a grade, a carried row or its grade row missing, extra or
+// different.
 class Guardados {
 public:
     Guardados(benchmark::State& state, Carpeta& c)
@@ -438,13 +530,34 @@ public:
         else if (!m_llevadas.empty() && llevadas != m_llevadas)
             m_state.SkipWithError("the saves carried different rows");
         m_llevadas = llevadas;
-        m_base.reset();
-        Copiar(m_carpeta.paraGuardarBase, m_carpeta.guardadoBase);
-        m_base.emplace(m_carpeta, Tamanos[m_state.range(0)], m_llevadas);
         return tiempo;
     }
-    void Base() { m_base->Escribir(); }
-    ~Guardados() { m_state.counters["insertadas"] = double(m_llevadas.size()); }
+    // Times the baseline's save on its copy as it was.
+    qint64 Base()
+    {
+        Copiar(m_carpeta.paraGuardarBase, m_carpeta.guardadoBase);
+        GuardadoBase base(m_carpeta.guardadoBase, Tamanos[m_state.range(0)]);
+        return bench::Cronometrar([&] { base.Escribir(); });
+    }
+    ~Guardados()
+    {
+        m_state.counters["insertadas"] = double(m_llevadas.size());
+        ::Programa::conNotas().close();
+        const QStringList programa = EstadoSeccion(m_carpeta.guardado), base = EstadoSeccion(m_carpeta.guardadoBase);
+        if (programa != base) {
+            QStringList soloPrograma, soloBase;
+            std::set_difference(programa.begin(), programa.end(), base.begin(), base.end(), std::back_inserter(soloPrograma));
+            std::set_difference(base.begin(), base.end(), programa.begin(), programa.end(), std::back_inserter(soloBase));
+            m_state.SkipWithError(QStringLiteral("the baseline's save leaves the section otherwise: %1 rows only the "
+                                                 "program's has (first \"%2\"), %3 only the baseline's (first \"%4\")")
+                                      .arg(soloPrograma.size())
+                                      .arg(soloPrograma.value(0))
+                                      .arg(soloBase.size())
+                                      .arg(soloBase.value(0))
+                                      .toStdString()
+                                      .c_str());
+        }
+    }
 
 private:
     benchmark::State& m_state;
@@ -452,7 +565,6 @@ private:
     Insertadas m_insertadas;
     std::optional<::Programa> m_programa;
     std::vector<Llevada> m_llevadas;
-    std::optional<GuardadoBase> m_base;
 };
 
 // The rows of one subject or objective for the section's pupils, with
@@ -511,7 +623,7 @@ void BM_Abrir(benchmark::State& state)
                 alumnos = hoja.ColAlumnos().cantidad();
             });
         },
-        [&] { base.Leer(); });
+        [&] { return bench::Cronometrar([&] { base.Leer(); }); });
     if (alumnos != Tamanos[state.range(0)].alumnos)
         state.SkipWithError("the sheet did not load every pupil");
 }
@@ -536,7 +648,7 @@ void BM_Guardar(benchmark::State& state)
                 return guardado;
             });
         },
-        [&] { guardados.Base(); });
+        [&] { return guardados.Base(); });
 }
 void BM_GuardarHoja(benchmark::State& state) { BM_Guardar<brumel::frmNotaManual>(state); }
 void BM_GuardarHojaMateria(benchmark::State& state) { BM_Guardar<brumel::frmNotaMateria>(state); }
@@ -608,7 +720,7 @@ void BM_AbrirVentana(benchmark::State& state)
             std::unique_ptr<QDialog> hoja;
             return bench::Cronometrar([&] { hoja = VentanaMostrada(state); });
         },
-        [&] { base.Leer(); });
+        [&] { return bench::Cronometrar([&] { base.Leer(); }); });
 }
 
 // A click on "&Aceptar" of a window just shown: the sheet written and the
@@ -633,7 +745,7 @@ void BM_GuardarVentana(benchmark::State& state)
                 return guardado;
             });
         },
-        [&] { guardados.Base(); });
+        [&] { return guardados.Base(); });
 }
 
 } // namespace
