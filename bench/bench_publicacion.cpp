@@ -34,6 +34,7 @@
 #include <sqlite3.h>
 #include <string>
 #include <vector>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace {
@@ -89,21 +90,59 @@ struct Carpeta {
     }
 };
 
+// Deflates a file into another with zlib and stdio alone, at the level the
+// program writes publication files with, and syncs the result.
+bool desinflar(const QString& origen, const QString& destino)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> in(std::fopen(QFile::encodeName(origen).constData(), "rb"), std::fclose);
+    std::unique_ptr<FILE, int (*)(FILE*)> out(std::fopen(QFile::encodeName(destino).constData(), "wb"), std::fclose);
+    if (!in || !out)
+        return false;
+    z_stream zs{};
+    deflateInit(&zs, Z_BEST_COMPRESSION);
+    std::vector<unsigned char> entrada(64 * 1024), salida(64 * 1024);
+    int flush = Z_NO_FLUSH;
+    do {
+        zs.avail_in = uInt(std::fread(entrada.data(), 1, entrada.size(), in.get()));
+        zs.next_in = entrada.data();
+        flush = zs.avail_in == 0 ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            zs.avail_out = uInt(salida.size());
+            zs.next_out = salida.data();
+            deflate(&zs, flush);
+            std::fwrite(salida.data(), 1, salida.size() - zs.avail_out, out.get());
+        } while (zs.avail_out == 0);
+    } while (flush != Z_FINISH);
+    deflateEnd(&zs);
+    return std::fflush(out.get()) == 0 && ::fsync(fileno(out.get())) == 0;
+}
+
+// The baseline of the export: the publication compacted by SQLite's VACUUM
+// INTO and the copy deflated with zlib into a synced file.
 void BM_CompactarYComprimir(benchmark::State& state)
 {
     Carpeta carpeta(int(state.range(0)));
+    const std::string compactada = QFile::encodeName(carpeta.dir.filePath("c.mdb")).toStdString();
+    const QString comprimida = carpeta.dir.filePath("z.mdb");
     double peak = 0;
     for (auto _ : state) {
         resetPeak();
-        const QString compactada = carpeta.dir.filePath("c.mdb");
-        const QString comprimida = carpeta.dir.filePath("z.mdb");
-        const auto pub = bench::abrirBase(carpeta.publicacion);
-        pub->vacuumInto(compactada);
-        pub->close();
-        plat::compression::compressFile(compactada, comprimida);
-        QFile::remove(compactada);
-        QFile::remove(comprimida);
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(carpeta.publicacion).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* vacuum = nullptr;
+        sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &vacuum, nullptr);
+        sqlite3_bind_text(vacuum, 1, compactada.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(vacuum) != SQLITE_DONE)
+            state.SkipWithError(sqlite3_errmsg(db));
+        sqlite3_finalize(vacuum);
+        sqlite3_close(db);
+        if (!desinflar(QString::fromStdString(compactada), comprimida))
+            state.SkipWithError("the file did not deflate");
         peak = peakMb();
+        state.PauseTiming();
+        std::remove(compactada.c_str());
+        QFile::remove(comprimida);
+        state.ResumeTiming();
     }
     state.counters["file_mb"] = QFileInfo(carpeta.publicacion).size() / 1048576.0;
     state.counters["peak_rss_mb"] = peak;
