@@ -149,8 +149,10 @@ TEST(MessagesTest, TheSaveDialogAsksAboutTheFileItWillGive)
         SCOPED_TRACE(c.escrito);
         // Plays the user, whatever window is in front: types the name and
         // presses Enter, answers the question, and cancels what stays open.
+        // A user types only once the name box has the keys: until then the
+        // dialog keeps the file it was opened on selected in its list.
         QString pregunta;
-        int preguntas = 0;
+        int preguntas = 0, esperas = 0;
         bool escrito = false;
         QTimer usuario;
         QObject::connect(&usuario, &QTimer::timeout, [&] {
@@ -160,8 +162,15 @@ TEST(MessagesTest, TheSaveDialogAsksAboutTheFileItWillGive)
                 ++preguntas;
                 caja->button(QMessageBox::StandardButton(c.respuesta ? c.respuesta : QMessageBox::No))->click();
             } else if (auto* dialogo = qobject_cast<QFileDialog*>(delante); dialogo && !escrito) {
-                escrito = true;
                 auto* nombre = dialogo->findChild<QLineEdit*>("fileNameEdit");
+                if (!nombre->hasFocus() && ++esperas < 500)
+                    return;
+                escrito = true;
+                if (!nombre->hasFocus()) {
+                    ADD_FAILURE() << "the name box never had the keys";
+                    dialogo->reject();
+                    return;
+                }
                 nombre->setText(c.escrito);
                 QTest::keyClick(nombre, Qt::Key_Return);
             } else if (dialogo) {
