@@ -510,3 +510,63 @@ TEST_F(TablasPublicacionTest, TheExceptionalGradesFlagMayStandInColumnSevenEight
         EXPECT_EQ(llevada.value("NotaExcepcional").toInt(), orden == ultimas ? 0 : -1);
     }
 }
+
+// The saves and the carrying of objectives find their rows by comparing a
+// key column with the number the sheet read, where the loads compared it
+// with another table's numbers. A number held as text in a column without
+// a type, or as a text other than its own in a text column, is found by
+// the loads and not by the saves, which would change nothing and report
+// success: such a publication is refused at import. Keys in a form both
+// find import, and a grade entered is stored.
+TEST_F(TablasPublicacionTest, AKeyTheSavesCouldNotFindIsRefusedAtImport)
+{
+    const struct {
+        const char* tabla;
+        const char* columna;
+        const char* tipo;     // the column's declared type
+        const char* valor;    // what the column holds, made from its number c
+        bool rechazada;
+    } casos[] = {
+        {"Evaluacion", "CodAlumno_MateriaDetalles", "", "CAST(c AS TEXT)", true},
+        {"Evaluacion", "CodAlumno_MateriaDetalles", "TEXT", "'0' || c", true},
+        {"Evaluacion", "CodNumEvaluacion", "VARCHAR(10)", "c || '.0'", true},
+        {"Alumno_NumEvaluacion", "CodAlumno", "", "CAST(c AS TEXT)", true},
+        {"Alumno_MateriaDetalles", "CodMateriaDetalles", "", "CAST(c AS TEXT)", true},
+        {"EvaluacionActa", "CodAlumno_MateriaDetalles", "BLOB", "CAST(c AS BLOB)", true},
+        {"EvaluacionPte", "CodAlumnoPte_MatDet", "TEXT", "' ' || c", true},
+        {"EvaluacionActaPte", "CodNumEvaluacion", "", "CAST(c AS TEXT)", true},
+        // Found both ways.
+        {"Evaluacion", "CodAlumno_MateriaDetalles", "TEXT", "c", false},
+        {"Evaluacion", "CodAlumno_MateriaDetalles", "", "c", false},
+        {"Evaluacion", "CodAlumno_MateriaDetalles", "LONG", "CAST(c AS TEXT)", false},
+        {"Evaluacion", "CodNumEvaluacion", "", "c * 1.0", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(QString("%1.%2 '%3' %4").arg(c.tabla, c.columna, c.tipo, c.valor).toStdString());
+        const ImportacionPublicacion::Informe informe = importar([&](plat::db::Connection& db) {
+            fixtures::redefineTable(db, c.tabla, [&](QString sql) {
+                return sql.replace(QRegularExpression(QString("\\b%1 INTEGER\\b").arg(c.columna)),
+                                   QString("%1 %2").arg(c.columna, c.tipo));
+            });
+            db.execute(QString("UPDATE %1 SET %2=(SELECT %3 FROM (SELECT %2 AS c))").arg(c.tabla, c.columna, c.valor));
+        });
+        if (c.rechazada) {
+            EXPECT_EQ(informe.resultado, Resultado::Fallida);
+            EXPECT_EQ(script.texts(), QStringList{Texto(4961).arg("PUB1.mdb", c.tabla, c.columna)});
+            EXPECT_EQ(programa().execute("SELECT COUNT(*) FROM Publicacion_Usuario").value(0).toInt(), 0);
+            EXPECT_FALSE(QFile::exists(publicacion()));
+            continue;
+        }
+        ASSERT_EQ(informe.resultado, Resultado::Importada) << script.texts().join('|').toStdString();
+        const EleccionNotas e = eleccion(ids::evaluacion1);
+        Coleccion<cAlumno> alumnos = cargarOrdinaria(e);
+        cMateria& matematicas = alumnos.elemento(ids::alumnoSean).Materias().elemento(ids::matematicas);
+        const int nueva = matematicas.Nota == ids::insuficiente ? ids::insuficiente + 1 : ids::insuficiente;
+        matematicas.Nota = nueva;
+        GuardadoNotas(conNotas(), e).Guardar(alumnos);
+        EXPECT_EQ(leer("SELECT CodNota FROM Evaluacion WHERE CodAlumno_MateriaDetalles+0=? AND CodNumEvaluacion+0=?",
+                       {filaMatesSean, ids::evaluacion1})
+                      .toInt(),
+                  nueva);
+    }
+}

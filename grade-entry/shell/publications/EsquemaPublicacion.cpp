@@ -5,6 +5,7 @@
 #include "db/Database.h"
 
 #include <QStringList>
+#include <utility>
 
 namespace brumel {
 
@@ -48,6 +49,34 @@ const Disposicion Disposiciones[] = {
 const char* const TablasEscritas[] = {"Alumno_NumEvaluacion", "Alumno_MateriaDetalles", "Evaluacion",
                                       "EvaluacionActa",       "EvaluacionPte",          "EvaluacionActaPte",
                                       "Centro_Usuario"};
+
+// The columns the saves and the carrying of objectives find their rows by,
+// comparing them with the numbers the sheet read.
+const std::pair<const char*, const char*> ClavesBuscadas[] = {
+    {"Evaluacion", "CodNumEvaluacion"},           {"Evaluacion", "CodAlumno_MateriaDetalles"},
+    {"Alumno_NumEvaluacion", "CodAlumno"},        {"Alumno_NumEvaluacion", "CodNumEvaluacion"},
+    {"Alumno_MateriaDetalles", "CodAlumno"},      {"Alumno_MateriaDetalles", "CodNumEvaluacion"},
+    {"Alumno_MateriaDetalles", "CodMateriaDetalles"},
+    {"EvaluacionActa", "CodNumEvaluacion"},       {"EvaluacionActa", "CodAlumno_MateriaDetalles"},
+    {"EvaluacionPte", "CodNumEvaluacion"},        {"EvaluacionPte", "CodAlumnoPte_MatDet"},
+    {"EvaluacionActaPte", "CodNumEvaluacion"},    {"EvaluacionActaPte", "CodAlumnoPte_MatDet"},
+};
+
+// How SQLite compares a column of that declared type: a numeric column
+// converts what it is compared with, a text one turns a number into its
+// text, and one without a type compares values as stored.
+enum class Afinidad { Numero, Texto, Ninguna };
+Afinidad AfinidadDe(const QString& tipoDeclarado)
+{
+    const QString tipo = tipoDeclarado.toUpper();
+    if (tipo.contains(QLatin1String("INT")))
+        return Afinidad::Numero;
+    if (tipo.contains(QLatin1String("CHAR")) || tipo.contains(QLatin1String("CLOB")) || tipo.contains(QLatin1String("TEXT")))
+        return Afinidad::Texto;
+    if (tipo.isEmpty() || tipo.contains(QLatin1String("BLOB")))
+        return Afinidad::Ninguna;
+    return Afinidad::Numero;
+}
 
 // The planner's statistics, by the names SQLite has given them over time.
 const char* const Estadisticas[] = {"sqlite_stat1", "sqlite_stat2", "sqlite_stat3", "sqlite_stat4"};
@@ -143,6 +172,38 @@ std::optional<ColumnaGenerada> ColumnaGeneradaEn(plat::db::Connection& publicaci
     return std::nullopt;
 }
 
+std::optional<ColumnaClave> ClaveNoComparableEn(plat::db::Connection& publicacion)
+{
+    for (const auto& [tabla, columna] : ClavesBuscadas) {
+        plat::db::Recordset tipo = publicacion.execute(
+            QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name=? COLLATE NOCASE"),
+            {QLatin1String(tabla), QLatin1String(columna)});
+        if (tipo.eof())
+            continue;   // a missing table or column fails where it is read
+        // A number held as text is found by the loads, which compare it with
+        // the number of another table's column, but not by a statement that
+        // compares it with the number itself: in a column without a type,
+        // never; in a text column, only when it is the number's own text.
+        QString condicion;
+        switch (AfinidadDe(tipo.value(0).toString())) {
+        case Afinidad::Numero:
+            continue;
+        case Afinidad::Ninguna:
+            condicion = QStringLiteral("typeof(c) IN ('text', 'blob')");
+            break;
+        case Afinidad::Texto:
+            condicion = QStringLiteral("typeof(c)='blob' OR (typeof(c)='text' AND c<>CAST(CAST(c AS INTEGER) AS TEXT))");
+            break;
+        }
+        plat::db::Recordset hallada = publicacion.execute(
+            QStringLiteral("SELECT 1 FROM (SELECT [%1] AS c FROM [%2]) WHERE %3 LIMIT 1")
+                .arg(QLatin1String(columna), QLatin1String(tabla), condicion));
+        if (!hallada.eof())
+            return ColumnaClave{QLatin1String(tabla), QLatin1String(columna)};
+    }
+    return std::nullopt;
+}
+
 void VaciarEstadisticas(plat::db::Connection& publicacion)
 {
     bool habia = false;
@@ -174,6 +235,11 @@ QString TextoOtraDisposicion(const QString& archivo, const QString& tabla)
 QString TextoColumnaGenerada(const QString& archivo, const ColumnaGenerada& columna)
 {
     return Texto(4960).arg(archivo, columna.tabla, columna.columna);
+}
+
+QString TextoClaveNoComparable(const QString& archivo, const ColumnaClave& columna)
+{
+    return Texto(4961).arg(archivo, columna.tabla, columna.columna);
 }
 
 } // namespace brumel

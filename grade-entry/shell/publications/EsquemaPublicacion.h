@@ -45,6 +45,18 @@ struct ColumnaGenerada {
 // program updates or inserts into; none when there is none.
 std::optional<ColumnaGenerada> ColumnaGeneradaEn(plat::db::Connection& publicacion);
 
+struct ColumnaClave {
+    QString tabla;
+    QString columna;
+};
+
+// The first column that the saves or the carrying of objectives find rows
+// by and that holds a number in a form their comparisons would not find
+// (as text in a column without a type, or, in a text column, as a text
+// other than the number's own): the load would show the row, and its save
+// change nothing while it reported success. None when there is none.
+std::optional<ColumnaClave> ClaveNoComparableEn(plat::db::Connection& publicacion);
+
 // Empties the planner statistics (sqlite_stat1 to sqlite_stat4) the file
 // holds, and has the connection's planner forget them.
 void VaciarEstadisticas(plat::db::Connection& publicacion);
@@ -53,5 +65,6 @@ void VaciarEstadisticas(plat::db::Connection& publicacion);
 QString TextoObjetoNoAdmitido(const QString& archivo, const ObjetoNoAdmitido& objeto);
 QString TextoOtraDisposicion(const QString& archivo, const QString& tabla);
 QString TextoColumnaGenerada(const QString& archivo, const ColumnaGenerada& columna);
+QString TextoClaveNoComparable(const QString& archivo, const ColumnaClave& columna);
 
 } // namespace brumel

@@ -245,8 +245,9 @@ void ImportacionPublicacion::Ejecucion::AbrirPublicacion()
 }
 
 // Tables and plain indexes only, no generated column where the programs
-// write, and the tables that grade entry writes by position in the order
-// it writes them; otherwise what the teacher is told of what was found.
+// write, the tables that grade entry writes by position in the order it
+// writes them, and the numbers the saves find rows by in a form they can
+// find; otherwise what the teacher is told of what was found.
 std::optional<QString> ImportacionPublicacion::Ejecucion::Rechazo()
 {
     const QString archivo = m_funciones.NombreArchivoMDB(m_rutaElegida);
@@ -256,6 +257,8 @@ std::optional<QString> ImportacionPublicacion::Ejecucion::Rechazo()
         return TextoColumnaGenerada(archivo, *columna);
     if (const auto tabla = TablaConOtraDisposicion(m_publicacion))
         return TextoOtraDisposicion(archivo, *tabla);
+    if (const auto clave = ClaveNoComparableEn(m_publicacion))
+        return TextoClaveNoComparable(archivo, *clave);
     return std::nullopt;
 }
 
