@@ -13,6 +13,7 @@
 #include "system/Hourglass.h"
 #include "system/Messages.h"
 #include "grid/GradeGrid.h"
+#include "grid/KeyedHighlight.h"
 #include "db/Database.h"
 
 #include <QAbstractButton>
@@ -56,11 +57,15 @@ void HojaAlumnos::IniciarControles(const ControlesHoja& controles)
     connect(controles.notas, &GradeGrid::lostFocus, this, &HojaAlumnos::qfgNotasAlumno_LostFocus);
     connect(controles.aceptar, &QAbstractButton::clicked, this, &HojaAlumnos::cmdAceptar_Click);
     connect(controles.cancelar, &QAbstractButton::clicked, this, &HojaAlumnos::cmdCancelar_Click);
-    // The lists of values (the tutor's observation) take no wheel; the
-    // list the teacher moves through does.
+    // The lists of values (the tutor's observation) take no wheel, and an
+    // entry highlighted in them with a key is chosen however the list
+    // closes, as in the grids; the list the teacher moves through takes
+    // the wheel.
     for (QComboBox* lista : findChildren<QComboBox*>())
-        if (lista != controles.lista)
+        if (lista != controles.lista) {
             lista->installEventFilter(this);
+            plat::grid::keepHighlightAsChoice(lista);
+        }
 }
 
 // A wheel turned over a closed list would choose another entry: as in the

@@ -1,5 +1,6 @@
 #include "grid/GradeGrid.h"
 
+#include "grid/KeyedHighlight.h"
 #include "grid/ToolTipText.h"
 
 #include <QAbstractTableModel>
@@ -176,15 +177,8 @@ class ListEditor : public QComboBox {
 public:
     explicit ListEditor(QWidget* parent) : QComboBox(parent)
     {
-        // The list's own handling sees the events after these filters.
-        QAbstractItemView* list = view();
-        list->installEventFilter(this);
-        list->viewport()->installEventFilter(this);
-        list->window()->installEventFilter(this);
-        connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
-            if (m_byKey)
-                m_keyed = current.row();
-        });
+        // An entry taken from the list is reported right after it closes.
+        new KeyedHighlight(this, [this](int) { QTimer::singleShot(0, this, [this] { m_fromList = false; }); });
     }
     // Shows the entry of the cell's value (-1 for none).
     void openOn(int index)
@@ -207,50 +201,13 @@ protected:
     void showPopup() override
     {
         m_fromList = true;
-        m_byKey = false;
-        m_keyed = -1;
         QComboBox::showPopup();
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::ShortcutOverride:
-        case QEvent::KeyPress:
-            if (watched == view()) {
-                m_byKey = !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel);
-                if (!m_byKey)
-                    m_keyed = -1;
-            }
-            break;
-        case QEvent::MouseMove:
-            m_byKey = false;
-            break;
-        case QEvent::Hide:
-            if (watched == view()->window())
-                listClosed();
-            break;
-        default:
-            break;
-        }
-        return QComboBox::eventFilter(watched, event);
     }
 
 private:
-    void listClosed()
-    {
-        if (m_keyed >= 0 && m_keyed < count())
-            setCurrentIndex(m_keyed);
-        m_keyed = -1;
-        m_byKey = false;
-        // An entry taken from the list is reported right after it closes.
-        QTimer::singleShot(0, this, [this] { m_fromList = false; });
-    }
-
     int m_opened = -1;
     bool m_fromList = false;
     bool m_chosen = false;
-    bool m_byKey = false; // the list's highlight is moving by a key
-    int m_keyed = -1;     // the entry highlighted last by a key
 };
 
 } // namespace

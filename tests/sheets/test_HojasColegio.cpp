@@ -373,8 +373,9 @@ TEST_F(HojasColegioTest, TheSheetShowsTheNamesAndWidensToItsColumns)
             EXPECT_LE(lista->view()->window()->maximumWidth(), h.screen()->geometry().width() / 3);
             for (int i = 0; i < lista->count(); ++i) {
                 const QString texto = lista->itemText(i);
-                if (lista->view()->minimumWidth() < lista->fontMetrics().horizontalAdvance(texto))
+                if (lista->view()->minimumWidth() < lista->fontMetrics().horizontalAdvance(texto)) {
                     EXPECT_EQ(lista->itemData(i, Qt::ToolTipRole).toString().split('\n').join(' '), texto);
+                }
             }
         }, false);
     }

@@ -25,12 +25,14 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -513,6 +515,104 @@ TEST_F(ManejoHojaTest, AGradeHighlightedInAListIsKeptHoweverAClickClosesIt)
          false},
         {"an arrow in a's list, a click on another window", seguidos(conFlecha, enOtraVentana), true, false},
     });
+}
+
+// The tutor's observation list beside the grids keeps an entry highlighted
+// with a key as the grids' lists do: the click that closes the list, on
+// "&Aceptar" or on another window, keeps it, and the pupil's row of the
+// evaluation is stored with it; Esc keeps the observation shown before.
+TEST_F(ManejoHojaTest, AnObservationHighlightedInItsListIsKeptHoweverTheListCloses)
+{
+    using namespace ids;
+    const struct {
+        recorrido::HojaEnEntrada hoja;
+        int pagina;   // of the sheet's tabs; -1: it has none
+        QString fila; // the pupil's row of the evaluation
+    } hojas[] = {
+        {{"by pupil, the page \"Tutor\"", crear<frmNotaManual>, evaluacion1, Lucia}, 1,
+         QString("Alumno_NumEvaluacion:%1").arg(filaAlumnoEvaluacion(alumnaLucia, evaluacion1))},
+        {{"final by pupil", crear<frmNotaManualFinal>, evaluacionFinal, Lucia}, -1,
+         QString("Alumno_NumEvaluacion:%1").arg(filaAlumnoEvaluacion(alumnaLucia, evaluacionFinal))},
+    };
+    QWidget otra;
+    otra.resize(200, 100);
+    const struct {
+        const char* nombre;
+        std::function<void(QComboBox*)> cerrar;
+        bool cambia;
+    } cierres[] = {
+        {"a click on a button",
+         [&](QComboBox* observacion) {
+             // "&Aceptar", or the first button that the dropped-down list
+             // leaves a spot of: a click on the list would take the entry
+             // under it.
+             const QRect lista = observacion->view()->window()->geometry();
+             QList<QPushButton*> botones = hoja->findChildren<QPushButton*>();
+             std::stable_partition(botones.begin(), botones.end(),
+                                   [](QPushButton* b) { return b->objectName() == "cmdAceptar"; });
+             for (QPushButton* boton : botones) {
+                 if (!boton->isVisible() || !boton->isEnabled())
+                     continue;
+                 const QRect r = boton->rect().adjusted(2, 2, -2, -2);
+                 for (const QPoint en : {r.center(), QPoint(r.left(), r.center().y()), QPoint(r.right(), r.center().y()),
+                                         QPoint(r.center().x(), r.top()), QPoint(r.center().x(), r.bottom())})
+                     if (!lista.contains(boton->mapToGlobal(en))) {
+                         QTest::mouseClick(hoja->windowHandle(), Qt::LeftButton, {}, boton->mapTo(hoja.get(), en));
+                         QTest::qWait(20);
+                         return;
+                     }
+             }
+             FAIL() << "the list covers every button";
+         },
+         true},
+        {"a click on the list of pupils", [&](QComboBox*) { pulsarControl(recorrido::listaHoja(*hoja)); }, true},
+        {"another window",
+         [&](QComboBox*) {
+             otra.show();
+             QTest::mouseClick(otra.windowHandle(), Qt::LeftButton, {}, otra.rect().center());
+             otra.activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&otra));
+             otra.hide();
+         },
+         true},
+        {"Esc", [&](QComboBox* observacion) { QTest::keyClick(observacion->view(), Qt::Key_Escape); }, false},
+    };
+    for (const auto& h : hojas) {
+        SCOPED_TRACE(h.hoja.nombre);
+        abrir(h.hoja.crear, h.hoja.evaluacion, [] {}, h.hoja.entrada);
+        aceptar();
+        const recorrido::Foto sinTocar = recorrido::foto(conNotas());
+        for (const auto& c : cierres)
+            for (const bool conLetra : {false, true}) {
+                SCOPED_TRACE(std::string(c.nombre) + (conLetra ? ", after a letter" : ", after an arrow"));
+                abrir(h.hoja.crear, h.hoja.evaluacion, [] {}, h.hoja.entrada);
+                if (h.pagina >= 0)
+                    hoja->findChild<QTabWidget*>()->setCurrentIndex(h.pagina);
+                QComboBox* observacion = hoja->findChild<QComboBox*>("cboObservacion");
+                ASSERT_NE(observacion, nullptr);
+                ASSERT_GT(observacion->count(), 1);
+                const int antes = observacion->currentIndex();
+                pulsarControl(observacion);
+                ASSERT_TRUE(observacion->view()->isVisible());
+                // Another entry highlighted: by the letter it starts with,
+                // or by the arrow that moves from where the list opened.
+                const int otraEntrada = antes + 1 < observacion->count() ? antes + 1 : antes - 1;
+                if (conLetra)
+                    QTest::keyClicks(observacion->view(), observacion->itemText(otraEntrada).left(1));
+                else
+                    QTest::keyClick(observacion->view(), otraEntrada > antes ? Qt::Key_Down : Qt::Key_Up);
+                const int resaltada = observacion->view()->currentIndex().row();
+                ASSERT_NE(resaltada, antes) << "the key highlights no other entry";
+                c.cerrar(observacion);
+                EXPECT_FALSE(observacion->view()->isVisible());
+                teclado();
+                EXPECT_TRUE(hoja->isVisible()) << "the click that closes the list only closes it";
+                EXPECT_EQ(observacion->currentIndex(), c.cambia ? resaltada : antes);
+                aceptar();
+                EXPECT_EQ(recorrido::cambiadas(sinTocar, recorrido::foto(conNotas())),
+                          c.cambia ? QStringList{h.fila} : QStringList());
+            }
+    }
 }
 
 // The current cell shows the selection highlight only while keys go to the
