@@ -391,6 +391,43 @@ TEST_F(ManejoHojaTest, AGradeTypedIsKeptInItsOwnRowHoweverTheCellIsLeft)
     });
 }
 
+// A click's own repeats never choose a grade: a double click on a cell
+// drops its list down and leaves it as it was, and so does a press on a
+// cell dragged down over its list before the button is released.
+TEST_F(ManejoHojaTest, ADoubleClickOrAPressDraggedOverTheListChoosesNoGrade)
+{
+    const auto punto = [&](Notas notas, const Celda& c) {
+        return notas->view()->viewport()->mapTo(hoja.get(), rejilla::centro(notas, filaDe(notas, c), c.col));
+    };
+    recorrer({
+        {"a double click on b, Tab",
+         [&](Notas notas, const Familia& f) {
+             QTest::mouseDClick(hoja->windowHandle(), Qt::LeftButton, {}, punto(notas, f.b));
+             QTest::qWait(50);
+             tecla(Qt::Key_Tab);
+         },
+         false, false},
+        {"a double click on a", [&](Notas notas, const Familia& f) {
+             QTest::mouseDClick(hoja->windowHandle(), Qt::LeftButton, {}, punto(notas, f.a));
+             QTest::qWait(50);
+         },
+         false, false},
+        {"a press on a dragged two rows down, Tab",
+         [&](Notas notas, const Familia& f) {
+             const QPoint en = punto(notas, f.a);
+             const QPoint abajo = en + QPoint(0, 2 * notas->view()->rowHeight(0));
+             QTest::mousePress(hoja->windowHandle(), Qt::LeftButton, {}, en);
+             QTest::qWait(QApplication::doubleClickInterval() + 200);
+             QTest::mouseMove(hoja->windowHandle(), abajo);
+             QTest::qWait(50);
+             QTest::mouseRelease(hoja->windowHandle(), Qt::LeftButton, {}, abajo);
+             QTest::qWait(50);
+             tecla(Qt::Key_Tab);
+         },
+         false, false},
+    });
+}
+
 // The wheel scrolls and never changes a grade: over the grid, over a
 // cell's box (also the one Tab opens after a letter) and over a
 // dropped-down list.
