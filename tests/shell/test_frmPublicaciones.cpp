@@ -249,6 +249,18 @@ TEST_F(frmPublicacionesTest, ADamagedPublicationHasOneRowFromWhichItCanOnlyBeDel
              });
          },
          "3343: " + Texto(4960).arg("PUB2.mdb", "Evaluacion", "CodNota")},
+        // Likewise with a key its saves would not find: the grade rows'
+        // pupil-subject rows held as text in a column without a type.
+        {"a key is held in a form the saves cannot find",
+         [](const QString& bd) {
+             Connection c("Data Source=" + bd + ";");
+             c.open();
+             fixtures::redefineTable(c, "Evaluacion", [](QString sql) {
+                 return sql.replace("CodAlumno_MateriaDetalles INTEGER,", "CodAlumno_MateriaDetalles,");
+             });
+             c.execute("UPDATE Evaluacion SET CodAlumno_MateriaDetalles=CAST(CodAlumno_MateriaDetalles AS TEXT)");
+         },
+         "3343: " + Texto(4961).arg("PUB2.mdb", "Evaluacion", "CodAlumno_MateriaDetalles")},
     };
     std::vector<brumel::FilaNotas> abiertas;
     brumel::InstalarIntroduccionNotas([&](const brumel::FilaNotas& f) { abiertas.push_back(f); });
