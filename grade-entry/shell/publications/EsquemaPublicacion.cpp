@@ -4,8 +4,9 @@
 
 #include "db/Database.h"
 
+#include <QHash>
 #include <QStringList>
-#include <utility>
+#include <vector>
 
 namespace brumel {
 
@@ -52,14 +53,17 @@ const char* const TablasEscritas[] = {"Alumno_NumEvaluacion", "Alumno_MateriaDet
 
 // The columns the saves and the carrying of objectives find their rows by,
 // comparing them with the numbers the sheet read.
-const std::pair<const char*, const char*> ClavesBuscadas[] = {
-    {"Evaluacion", "CodNumEvaluacion"},           {"Evaluacion", "CodAlumno_MateriaDetalles"},
-    {"Alumno_NumEvaluacion", "CodAlumno"},        {"Alumno_NumEvaluacion", "CodNumEvaluacion"},
-    {"Alumno_MateriaDetalles", "CodAlumno"},      {"Alumno_MateriaDetalles", "CodNumEvaluacion"},
-    {"Alumno_MateriaDetalles", "CodMateriaDetalles"},
-    {"EvaluacionActa", "CodNumEvaluacion"},       {"EvaluacionActa", "CodAlumno_MateriaDetalles"},
-    {"EvaluacionPte", "CodNumEvaluacion"},        {"EvaluacionPte", "CodAlumnoPte_MatDet"},
-    {"EvaluacionActaPte", "CodNumEvaluacion"},    {"EvaluacionActaPte", "CodAlumnoPte_MatDet"},
+struct ClavesDeTabla {
+    const char* tabla;
+    std::vector<const char*> columnas;
+};
+const ClavesDeTabla ClavesBuscadas[] = {
+    {"Evaluacion", {"CodNumEvaluacion", "CodAlumno_MateriaDetalles"}},
+    {"Alumno_NumEvaluacion", {"CodAlumno", "CodNumEvaluacion"}},
+    {"Alumno_MateriaDetalles", {"CodAlumno", "CodNumEvaluacion", "CodMateriaDetalles"}},
+    {"EvaluacionActa", {"CodNumEvaluacion", "CodAlumno_MateriaDetalles"}},
+    {"EvaluacionPte", {"CodNumEvaluacion", "CodAlumnoPte_MatDet"}},
+    {"EvaluacionActaPte", {"CodNumEvaluacion", "CodAlumnoPte_MatDet"}},
 };
 
 // How SQLite compares a column of that declared type: a numeric column
@@ -158,7 +162,7 @@ std::optional<QString> TablaConOtraDisposicion(plat::db::Connection& publicacion
     return std::nullopt;
 }
 
-std::optional<ColumnaGenerada> ColumnaGeneradaEn(plat::db::Connection& publicacion)
+std::optional<ColumnaTabla> ColumnaGeneradaEn(plat::db::Connection& publicacion)
 {
     // table_xinfo lists the generated columns that table_info hides:
     // hidden is 2 for a virtual one, 3 for a stored one.
@@ -167,39 +171,47 @@ std::optional<ColumnaGenerada> ColumnaGeneradaEn(plat::db::Connection& publicaci
             QStringLiteral("SELECT name FROM pragma_table_xinfo(?) WHERE hidden IN (2, 3) ORDER BY cid"),
             {QLatin1String(tabla)});
         if (!rs.eof())
-            return ColumnaGenerada{QLatin1String(tabla), rs.value(0).toString()};
+            return ColumnaTabla{QLatin1String(tabla), rs.value(0).toString()};
     }
     return std::nullopt;
 }
 
-std::optional<ColumnaClave> ClaveNoComparableEn(plat::db::Connection& publicacion)
+std::optional<ColumnaTabla> ClaveNoComparableEn(plat::db::Connection& publicacion)
 {
-    for (const auto& [tabla, columna] : ClavesBuscadas) {
-        plat::db::Recordset tipo = publicacion.execute(
-            QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name=? COLLATE NOCASE"),
-            {QLatin1String(tabla), QLatin1String(columna)});
-        if (tipo.eof())
-            continue;   // a missing table or column fails where it is read
-        // A number held as text is found by the loads, which compare it with
-        // the number of another table's column, but not by a statement that
-        // compares it with the number itself: in a column without a type,
-        // never; in a text column, only when it is the number's own text.
-        QString condicion;
-        switch (AfinidadDe(tipo.value(0).toString())) {
-        case Afinidad::Numero:
-            continue;
-        case Afinidad::Ninguna:
-            condicion = QStringLiteral("typeof(c) IN ('text', 'blob')");
-            break;
-        case Afinidad::Texto:
-            condicion = QStringLiteral("typeof(c)='blob' OR (typeof(c)='text' AND c<>CAST(CAST(c AS INTEGER) AS TEXT))");
-            break;
+    for (const ClavesDeTabla& claves : ClavesBuscadas) {
+        const QString tabla = QLatin1String(claves.tabla);
+        QHash<QString, QString> tipos;   // declared types, by the column's name in lower case
+        for (plat::db::Recordset rs =
+                 publicacion.execute(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {tabla});
+             !rs.eof(); rs.moveNext())
+            tipos.insert(rs.value(0).toString().toLower(), rs.value(1).toString());
+        for (const char* nombre : claves.columnas) {
+            const QString columna = QLatin1String(nombre);
+            const auto tipo = tipos.constFind(columna.toLower());
+            if (tipo == tipos.constEnd())
+                continue;   // a missing table or column fails where it is read
+            // A number held as text is found by the loads, which compare it
+            // with the number of another table's column, but not by a
+            // statement that compares it with the number itself: in a column
+            // without a type, never; in a text column, only when it is the
+            // number's own text.
+            QString condicion;
+            switch (AfinidadDe(*tipo)) {
+            case Afinidad::Numero:
+                continue;
+            case Afinidad::Ninguna:
+                condicion = QStringLiteral("typeof(c) IN ('text', 'blob')");
+                break;
+            case Afinidad::Texto:
+                condicion =
+                    QStringLiteral("typeof(c)='blob' OR (typeof(c)='text' AND c<>CAST(CAST(c AS INTEGER) AS TEXT))");
+                break;
+            }
+            plat::db::Recordset hallada = publicacion.execute(
+                QStringLiteral("SELECT 1 FROM (SELECT [%1] AS c FROM [%2]) WHERE %3 LIMIT 1").arg(columna, tabla, condicion));
+            if (!hallada.eof())
+                return ColumnaTabla{tabla, columna};
         }
-        plat::db::Recordset hallada = publicacion.execute(
-            QStringLiteral("SELECT 1 FROM (SELECT [%1] AS c FROM [%2]) WHERE %3 LIMIT 1")
-                .arg(QLatin1String(columna), QLatin1String(tabla), condicion));
-        if (!hallada.eof())
-            return ColumnaClave{QLatin1String(tabla), QLatin1String(columna)};
     }
     return std::nullopt;
 }
@@ -232,12 +244,12 @@ QString TextoOtraDisposicion(const QString& archivo, const QString& tabla)
     return Texto(4946).arg(archivo, tabla);
 }
 
-QString TextoColumnaGenerada(const QString& archivo, const ColumnaGenerada& columna)
+QString TextoColumnaGenerada(const QString& archivo, const ColumnaTabla& columna)
 {
     return Texto(4960).arg(archivo, columna.tabla, columna.columna);
 }
 
-QString TextoClaveNoComparable(const QString& archivo, const ColumnaClave& columna)
+QString TextoClaveNoComparable(const QString& archivo, const ColumnaTabla& columna)
 {
     return Texto(4961).arg(archivo, columna.tabla, columna.columna);
 }

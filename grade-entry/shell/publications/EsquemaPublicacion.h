@@ -36,26 +36,22 @@ std::optional<ObjetoNoAdmitido> ObjetoNoAdmitidoEn(plat::db::Connection& publica
 // it fails when it is read.
 std::optional<QString> TablaConOtraDisposicion(plat::db::Connection& publicacion);
 
-struct ColumnaGenerada {
+// A column of a table, as a refusal names it.
+struct ColumnaTabla {
     QString tabla;
     QString columna;
 };
 
 // The first generated column (stored or virtual) of a table that the
 // program updates or inserts into; none when there is none.
-std::optional<ColumnaGenerada> ColumnaGeneradaEn(plat::db::Connection& publicacion);
-
-struct ColumnaClave {
-    QString tabla;
-    QString columna;
-};
+std::optional<ColumnaTabla> ColumnaGeneradaEn(plat::db::Connection& publicacion);
 
 // The first column that the saves or the carrying of objectives find rows
 // by and that holds a number in a form their comparisons would not find
 // (as text in a column without a type, or, in a text column, as a text
 // other than the number's own): the load would show the row, and its save
 // change nothing while it reported success. None when there is none.
-std::optional<ColumnaClave> ClaveNoComparableEn(plat::db::Connection& publicacion);
+std::optional<ColumnaTabla> ClaveNoComparableEn(plat::db::Connection& publicacion);
 
 // Empties the planner statistics (sqlite_stat1 to sqlite_stat4) the file
 // holds, and has the connection's planner forget them.
@@ -64,7 +60,7 @@ void VaciarEstadisticas(plat::db::Connection& publicacion);
 // The message that refuses a publication (file name as the teacher chose it).
 QString TextoObjetoNoAdmitido(const QString& archivo, const ObjetoNoAdmitido& objeto);
 QString TextoOtraDisposicion(const QString& archivo, const QString& tabla);
-QString TextoColumnaGenerada(const QString& archivo, const ColumnaGenerada& columna);
-QString TextoClaveNoComparable(const QString& archivo, const ColumnaClave& columna);
+QString TextoColumnaGenerada(const QString& archivo, const ColumnaTabla& columna);
+QString TextoClaveNoComparable(const QString& archivo, const ColumnaTabla& columna);
 
 } // namespace brumel
