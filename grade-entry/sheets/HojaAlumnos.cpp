@@ -13,12 +13,11 @@
 #include "system/Hourglass.h"
 #include "system/Messages.h"
 #include "grid/GradeGrid.h"
-#include "grid/KeyedHighlight.h"
+#include "grid/ListChoice.h"
 #include "db/Database.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
@@ -62,21 +61,8 @@ void HojaAlumnos::IniciarControles(const ControlesHoja& controles)
     // closes, as in the grids; the list the teacher moves through takes
     // the wheel.
     for (QComboBox* lista : findChildren<QComboBox*>())
-        if (lista != controles.lista) {
-            lista->installEventFilter(this);
+        if (lista != controles.lista)
             plat::grid::keepHighlightAsChoice(lista);
-        }
-}
-
-// A wheel turned over a closed list would choose another entry: as in the
-// grids, it never changes a value, and goes on to the list's parents.
-bool HojaAlumnos::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Wheel) {
-        event->ignore();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 plat::db::Connection& HojaAlumnos::conNotas() { return denBrumel::instancia().conNotas(); }

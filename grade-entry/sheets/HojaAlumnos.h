@@ -105,7 +105,6 @@ protected:
     // The connection was opened again on another file: what the load read
     // of the publication to spare the save a reading no longer stands.
     virtual void PublicacionReabierta() {}
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // The grade grid the first showing fits the window to, and the list.
     plat::grid::GradeGrid* m_rejillaNotas = nullptr;

@@ -1,6 +1,6 @@
 #include "grid/GradeGrid.h"
 
-#include "grid/KeyedHighlight.h"
+#include "grid/ListChoice.h"
 #include "grid/ToolTipText.h"
 
 #include <QAbstractTableModel>
@@ -18,7 +18,6 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 #include <stdexcept>
 
 namespace plat::grid {
@@ -178,7 +177,7 @@ public:
     explicit ListEditor(QWidget* parent) : QComboBox(parent)
     {
         // An entry taken from the list is reported right after it closes.
-        new KeyedHighlight(this, [this](int) { QTimer::singleShot(0, this, [this] { m_fromList = false; }); });
+        new ListChoice(this, [this](int) { QTimer::singleShot(0, this, [this] { m_fromList = false; }); });
     }
     // Shows the entry of the cell's value (-1 for none).
     void openOn(int index)
@@ -197,7 +196,6 @@ protected:
             m_chosen = true;
         QComboBox::keyPressEvent(event);
     }
-    void wheelEvent(QWheelEvent* event) override { event->ignore(); }
     void showPopup() override
     {
         m_fromList = true;

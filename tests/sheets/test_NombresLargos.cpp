@@ -48,7 +48,7 @@ QString conNombre(const QStringList& textos, const QString& nombre)
 QString tooltip(QWidget* w, QPoint en)
 {
     QToolTip::hideText();
-    QTest::qWaitFor([] { return !QToolTip::isVisible(); });
+    static_cast<void>(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
     QHelpEvent ayuda(QEvent::ToolTip, en, w->mapToGlobal(en));
     QApplication::sendEvent(w, &ayuda);
     const QStringList lineas = QToolTip::isVisible() ? QToolTip::text().split('\n') : QStringList();

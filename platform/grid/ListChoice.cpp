@@ -1,4 +1,4 @@
-#include "grid/KeyedHighlight.h"
+#include "grid/ListChoice.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -9,10 +9,11 @@
 
 namespace plat::grid {
 
-KeyedHighlight::KeyedHighlight(QComboBox* box, std::function<void(int kept)> closed)
+ListChoice::ListChoice(QComboBox* box, std::function<void(int kept)> closed)
     : QObject(box), m_box(box), m_closed(std::move(closed))
 {
-    // The list's own handling sees the events after this filter.
+    // The box's and the list's own handling see the events after this filter.
+    box->installEventFilter(this);
     QAbstractItemView* list = box->view();
     list->installEventFilter(this);
     list->viewport()->installEventFilter(this);
@@ -23,8 +24,16 @@ KeyedHighlight::KeyedHighlight(QComboBox* box, std::function<void(int kept)> clo
     });
 }
 
-bool KeyedHighlight::eventFilter(QObject* watched, QEvent* event)
+bool ListChoice::eventFilter(QObject* watched, QEvent* event)
 {
+    // The box's own events are looked at for the wheel only: the box may be
+    // partly destroyed when it sends the others.
+    if (watched == m_box) {
+        if (event->type() != QEvent::Wheel)
+            return false;
+        event->ignore();   // handled here, so the box does not step; ignored, so it goes on to the parents
+        return true;
+    }
     QAbstractItemView* list = m_box->view();
     switch (event->type()) {
     case QEvent::ShortcutOverride:
@@ -54,7 +63,7 @@ bool KeyedHighlight::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void KeyedHighlight::listClosed()
+void ListChoice::listClosed()
 {
     const int kept = m_keyed >= 0 && m_keyed < m_box->count() ? m_keyed : -1;
     if (kept >= 0)
@@ -67,7 +76,7 @@ void KeyedHighlight::listClosed()
 
 void keepHighlightAsChoice(QComboBox* box)
 {
-    new KeyedHighlight(box, [box](int kept) {
+    new ListChoice(box, [box](int kept) {
         if (kept >= 0)
             emit box->activated(kept);
     });
