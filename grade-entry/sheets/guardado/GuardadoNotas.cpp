@@ -14,6 +14,7 @@ namespace {
 // conflicts otherwise (UNIQUE ... ON CONFLICT REPLACE or IGNORE) would have
 // a save delete other rows or skip its own without a word. A clash fails
 // the statement, and the save writes nothing.
+const QString Actualizar = QStringLiteral("UPDATE OR ABORT Evaluacion SET ");
 const QString DondeFila = QStringLiteral(" WHERE CodNumEvaluacion=? AND CodAlumno_MateriaDetalles=?");
 const QString ListaR = QStringLiteral(
     "CodNotaR=?,CodNotaActitudR=?, CodNotaObservacionR=?,CodNotaConceptoR=?,CodNotaProcedimientoR=?");
@@ -41,22 +42,22 @@ const QString& CambioEstado(bool aprueba, std::optional<int> estado)
 const QString& SentenciaNotas(bool aprueba, std::optional<int> estado)
 {
     static const QString sentencias[] = {
-        QStringLiteral("UPDATE OR ABORT Evaluacion SET Evaluado=-1,") + ListaG + DondeFila,
-        QStringLiteral("UPDATE OR ABORT Evaluacion SET Recuperacion=1,Evaluado=-1,") + ListaG + DondeFila,
-        QStringLiteral("UPDATE OR ABORT Evaluacion SET Recuperacion=2,Evaluado=-1,") + ListaG + DondeFila,
+        Actualizar + QStringLiteral("Evaluado=-1,") + ListaG + DondeFila,
+        Actualizar + QStringLiteral("Recuperacion=1,Evaluado=-1,") + ListaG + DondeFila,
+        Actualizar + QStringLiteral("Recuperacion=2,Evaluado=-1,") + ListaG + DondeFila,
     };
     return sentencias[EstadoNuevo(aprueba, estado).value_or(0)];
 }
 
 // ...that of one without a grade...
-const QString SentenciaSinNota = QStringLiteral("UPDATE OR ABORT Evaluacion SET ") + ListaG + DondeFila;
+const QString SentenciaSinNota = Actualizar + ListaG + DondeFila;
 
 // ...and that of recovery entry, which marks a row given a recovery grade.
 const QString& SentenciaRecuperacion(bool conNota)
 {
     static const QString sentencias[] = {
-        QStringLiteral("UPDATE OR ABORT Evaluacion SET ") + ListaR + DondeFila,
-        QStringLiteral("UPDATE OR ABORT Evaluacion SET Recuperacion=3,") + ListaR + DondeFila,
+        Actualizar + ListaR + DondeFila,
+        Actualizar + QStringLiteral("Recuperacion=3,") + ListaR + DondeFila,
     };
     return sentencias[conNota];
 }
@@ -99,7 +100,7 @@ void GuardadoNotas::EscribirValor(const cValor& valor)
     const int clave = valor.Alumno_MateriaDetalles;
     if (m_eleccion.ModoRecuperacion) {
         const QString estado = valor.NotaR > 0 ? QStringLiteral("Recuperacion=3,") : QString();
-        m_conexion.execute(QStringLiteral("UPDATE OR ABORT Evaluacion SET ") + estado
+        m_conexion.execute(Actualizar + estado
                                + QStringLiteral("CodNotaR=?,CodNotaActitudR=?") + DondeFila,
                            {valor.NotaR, valor.ActitudR, m_eleccion.IDEvaluacion, clave});
         return;
@@ -111,7 +112,7 @@ void GuardadoNotas::EscribirValor(const cValor& valor)
     }
     // The recovery grades stay as stored, as a subject's do: an ordinary
     // save after a recovery session must not erase them.
-    m_conexion.execute(QStringLiteral("UPDATE OR ABORT Evaluacion SET ") + prefijo
+    m_conexion.execute(Actualizar + prefijo
                            + QStringLiteral("CodNota=?,CodNotaActitud=?") + DondeFila,
                        {valor.Nota, valor.Actitud, m_eleccion.IDEvaluacion, clave});
 }
