@@ -5,6 +5,8 @@
 namespace plat::db {
 
 bool DbError::fileMoved() const { return m_number == SQLITE_READONLY_DBMOVED; }
+bool DbError::keyTaken() const { return m_number == SQLITE_CONSTRAINT_PRIMARYKEY; }
+bool DbError::valueTaken() const { return m_number == SQLITE_CONSTRAINT_UNIQUE; }
 
 void reopen(Connection& connection)
 {

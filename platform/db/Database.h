@@ -25,6 +25,11 @@ public:
     // it open (SQLite's SQLITE_READONLY_DBMOVED): the connection can no
     // longer write, and reopen() reaches the file now at its path.
     bool fileMoved() const;
+    // A row the statement would write is there already: by its primary key
+    // (SQLITE_CONSTRAINT_PRIMARYKEY), or by a rule of the table's own that
+    // its values be unique (SQLITE_CONSTRAINT_UNIQUE).
+    bool keyTaken() const;
+    bool valueTaken() const;
 
 private:
     int m_number;

@@ -10,12 +10,6 @@ namespace brumel {
 
 namespace {
 
-// The database layer reports SQLite's extended result codes: a primary key
-// that is already taken, and a row that a rule of the table's own
-// (UNIQUE) says is there already.
-constexpr int ErrClaveRepetida = 1555;
-constexpr int ErrValorRepetido = 2067;
-
 void AvisarErrorInsercion()
 {
     plat::sys::beep();
@@ -44,9 +38,9 @@ std::optional<int> AcumulacionObjetivos::Insertar(const char* tabla, const char*
                 throw;
             // The row clashes with one the publication holds: no other id
             // helps, and leaving it out would lose the objective quietly.
-            if (e.number() == ErrValorRepetido)
+            if (e.valueTaken())
                 throw;
-            if (e.number() == ErrClaveRepetida && intento < MaxIntentos)
+            if (e.keyTaken() && intento < MaxIntentos)
                 continue;
             AvisarErrorInsercion();
             return std::nullopt;
