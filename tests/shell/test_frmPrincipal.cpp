@@ -429,8 +429,9 @@ TEST_F(EliminarTodoTest, ThroughALinkOnlyTheLinkGoesNeverWhatItLeadsTo)
         EXPECT_EQ(contar(bd(), "Aux"), 0);
         EXPECT_EQ(fixtures::folderContents(fuera.path()), delProfesor);
         EXPECT_EQ(QFileInfo(ruta("BdImport")).isSymLink(), c.enlaceQueda);
-        if (!c.enlaceQueda)
+        if (!c.enlaceQueda) {
             EXPECT_FALSE(QFileInfo::exists(ruta("BdImport")));
+        }
         EXPECT_EQ(QDir(ruta("datos")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
 }
