@@ -70,6 +70,9 @@ quint8 toByte(const QVariant& value, const FieldOrigin& origin);
 // The overflow error of a number that is not between lowest and highest,
 // "what" saying which number and where it was read.
 DbError overflowError(const QString& what, qint64 lowest, qint64 highest);
+// The error of a column that the rows read from source (a file; empty when
+// not known) lack (ErrItemNotFound).
+DbError fieldNotFound(const QString& name, const QString& source);
 
 // "Key=Value;Key=Value;" parsed into ordered fields. Keys keep their spelling;
 // look-ups ignore case. Values are never edited as text of the whole string.

@@ -51,12 +51,14 @@ QString readFrom(const QString& source)
                             : QStringLiteral("los datos leídos de la base de datos '%1'").arg(source);
 }
 
-[[noreturn]] void itemNotFound(const QString& name, const QString& source)
-{
-    throw DbError(ErrItemNotFound, QStringLiteral("La columna '%1' no está entre %2.").arg(name, readFrom(source)));
-}
+[[noreturn]] void itemNotFound(const QString& name, const QString& source) { throw fieldNotFound(name, source); }
 
 } // namespace
+
+DbError fieldNotFound(const QString& name, const QString& source)
+{
+    return DbError(ErrItemNotFound, QStringLiteral("La columna '%1' no está entre %2.").arg(name, readFrom(source)));
+}
 
 // ---- Data -------------------------------------------------------------------
 

@@ -42,33 +42,23 @@ int FilaLeida::indice(QStringView columna) const
 int FilaLeida::requerir(QStringView columna) const
 {
     const int c = indice(columna);
-    if (c < 0) {
-        const QString archivo = m_columnas && !m_columnas->origenes.empty() ? m_columnas->origenes.front().file : QString();
-        throw plat::db::DbError(plat::db::ErrItemNotFound,
-                                QStringLiteral("La columna '%1' no está entre los datos leídos de la base de datos '%2'.")
-                                    .arg(columna, archivo));
-    }
+    if (c < 0)
+        throw plat::db::fieldNotFound(
+            columna.toString(), m_columnas && !m_columnas->origenes.empty() ? m_columnas->origenes.front().file : QString());
     return c;
 }
 
 QVariant FilaLeida::value(QStringView columna) const { return m_valores[size_t(requerir(columna))]; }
 
-int32_t FilaLeida::Entero(QStringView columna) const
+template <class T>
+T FilaLeida::Numero(QStringView columna, T (*convertir)(const QVariant&, const plat::db::FieldOrigin&)) const
 {
     const int c = requerir(columna);
-    return plat::db::toInt32(m_valores[size_t(c)], m_columnas->origenes[size_t(c)]);
+    return convertir(m_valores[size_t(c)], m_columnas->origenes[size_t(c)]);
 }
 
-int16_t FilaLeida::Entero16(QStringView columna) const
-{
-    const int c = requerir(columna);
-    return plat::db::toInt16(m_valores[size_t(c)], m_columnas->origenes[size_t(c)]);
-}
-
-uint8_t FilaLeida::Byte(QStringView columna) const
-{
-    const int c = requerir(columna);
-    return plat::db::toByte(m_valores[size_t(c)], m_columnas->origenes[size_t(c)]);
-}
+int32_t FilaLeida::Entero(QStringView columna) const { return Numero<qint32>(columna, plat::db::toInt32); }
+int16_t FilaLeida::Entero16(QStringView columna) const { return Numero<qint16>(columna, plat::db::toInt16); }
+uint8_t FilaLeida::Byte(QStringView columna) const { return Numero<quint8>(columna, plat::db::toByte); }
 
 } // namespace brumel

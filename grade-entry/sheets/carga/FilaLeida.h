@@ -35,6 +35,9 @@ private:
     };
     int indice(QStringView columna) const;
     int requerir(QStringView columna) const;
+    // The column converted to a number of fixed width, naming where it was read.
+    template <class T>
+    T Numero(QStringView columna, T (*convertir)(const QVariant&, const plat::db::FieldOrigin&)) const;
 
     std::shared_ptr<const Columnas> m_columnas;
     std::vector<QVariant> m_valores;
