@@ -280,9 +280,10 @@ private:
         return true;
     }
 
-    // Copies a source of the update's folder, which must be a regular file
-    // there and not a link, to a new file of the given name in a folder,
-    // synced and read back. Without a mode the copy takes the source's.
+    // Copies a file of a folder (a source of the update, or the registry),
+    // which must be a regular file there and not a link, to a new file of the
+    // given name in a folder, synced and read back. Without a mode the copy
+    // takes the source's.
     static FileError copiar(const Folder& origenes, const QString& origen, const Folder& destino,
                             const QString& nombre, const QString& mostrado, std::optional<mode_t> modo)
     {
@@ -396,17 +397,8 @@ private:
                                            [this](const Paso& paso) { return paso.lugar == m_lugarRegistro; });
         if (!registro || esDestino)
             return true;
-        QByteArray contenido;
-        if (const FileError error = plat::sys::readRegularFileIn(m_sistema, nombre, contenido))
-            return fallo(paso, error.message);
-        plat::sys::NewFile copia(m_sistema, nuevo(nombre), m_sistema.pathOf(nuevo(nombre)));
-        FileError error = copia.create(registro->mode);
-        if (!error)
-            error = copia.write(contenido.constData(), contenido.size());
-        if (!error)
-            error = copia.finish();
-        if (!error)
-            copia.keep();
+        const FileError error =
+            copiar(m_sistema, nombre, m_sistema, nuevo(nombre), m_sistema.pathOf(nuevo(nombre)), registro->mode);
         return duradero(m_sistema, error, QStringLiteral("copiar ") + m_sistema.pathOf(nuevo(nombre)), paso);
     }
 
