@@ -122,15 +122,7 @@ private:
         return hecho(QStringLiteral("sincronizar ") + c.path());
     }
 
-    QString rutaCarpeta(const Lugar& l) const
-    {
-        QString ruta = m_plan.raices[l.raiz];
-        for (const QString& nombre : l.carpetas)
-            ruta += (ruta.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + nombre;
-        return ruta;
-    }
-
-    ArchivoDiario enDiario(const Lugar& l) const { return {rutaCarpeta(l), l.nombre, false, {}}; }
+    ArchivoDiario enDiario(const Lugar& l) const { return {m_plan.rutaCarpeta(l), l.nombre, false, {}}; }
 
     // The allowed folders, and the system folder, each opened once. A
     // system folder that cannot be opened is only needed by the libraries.
@@ -143,7 +135,7 @@ private:
                 return fallo(QStringLiteral("Abrir carpeta: ") + raiz, error.message);
         }
         if (m_plan.sistemaPermitido) {
-            m_rutaSistema = rutaCarpeta(m_lugarSistema);
+            m_rutaSistema = m_plan.rutaCarpeta(m_lugarSistema);
             m_sistema = carpeta(m_lugarSistema, &m_errorSistema);
         }
         return true;
@@ -169,23 +161,15 @@ private:
     {
         if (m_sistema.isOpen() && a.carpeta == m_rutaSistema)
             return m_sistema.walk({}, error);
-        int mejor = -1;
-        for (int i = 0; i < m_plan.raices.size(); ++i) {
-            const QString& raiz = m_plan.raices[i];
-            const QString dentro = raiz.endsWith(QLatin1Char('/')) ? raiz : raiz + QLatin1Char('/');
-            if ((a.carpeta == raiz || a.carpeta.startsWith(dentro))
-                && (mejor < 0 || raiz.size() > m_plan.raices[mejor].size()))
-                mejor = i;
-        }
-        if (mejor < 0) {
+        const std::optional<Lugar> lugar = m_plan.lugarDe(a.carpeta, true);
+        if (!lugar) {
             if (error)
                 *error = plat::sys::fileError(plat::sys::FileAction::OpenFolder, a.carpeta,
                                               QStringLiteral("queda fuera de la carpeta de la aplicación y de sus "
                                                              "carpetas del sistema"));
             return {};
         }
-        const QString debajo = a.carpeta.mid(m_plan.raices[mejor].size());
-        return carpeta(Lugar{mejor, debajo.split(QLatin1Char('/'), Qt::SkipEmptyParts), {}}, error);
+        return carpeta(*lugar, error);
     }
 
     // The system folder, as long as it is still the one at its place: a
