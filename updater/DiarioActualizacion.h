@@ -31,8 +31,6 @@ struct ArchivoDiario {
     QString nombre;
     bool existia = false;   // a target: it was there before the run
     QByteArray huella;      // a new target: the digest of the file put there
-
-    bool operator==(const ArchivoDiario&) const = default;
 };
 
 struct Diario {

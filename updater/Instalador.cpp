@@ -122,15 +122,7 @@ private:
         return hecho(QStringLiteral("sincronizar ") + c.path());
     }
 
-    QString rutaCarpeta(const Lugar& l) const
-    {
-        QString ruta = m_plan.raices[l.raiz];
-        for (const QString& nombre : l.carpetas)
-            ruta += (ruta.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + nombre;
-        return ruta;
-    }
-
-    ArchivoDiario enDiario(const Lugar& l) const { return {rutaCarpeta(l), l.nombre, false, {}}; }
+    ArchivoDiario enDiario(const Lugar& l) const { return {m_plan.rutaCarpeta(l), l.nombre, false, {}}; }
 
     // The allowed folders, and the system folder, each opened once. A
     // system folder that cannot be opened is only needed by the libraries.
@@ -143,7 +135,7 @@ private:
                 return fallo(QStringLiteral("Abrir carpeta: ") + raiz, error.message);
         }
         if (m_plan.sistemaPermitido) {
-            m_rutaSistema = rutaCarpeta(m_lugarSistema);
+            m_rutaSistema = m_plan.rutaCarpeta(m_lugarSistema);
             m_sistema = carpeta(m_lugarSistema, &m_errorSistema);
         }
         return true;
@@ -169,23 +161,15 @@ private:
     {
         if (m_sistema.isOpen() && a.carpeta == m_rutaSistema)
             return m_sistema.walk({}, error);
-        int mejor = -1;
-        for (int i = 0; i < m_plan.raices.size(); ++i) {
-            const QString& raiz = m_plan.raices[i];
-            const QString dentro = raiz.endsWith(QLatin1Char('/')) ? raiz : raiz + QLatin1Char('/');
-            if ((a.carpeta == raiz || a.carpeta.startsWith(dentro))
-                && (mejor < 0 || raiz.size() > m_plan.raices[mejor].size()))
-                mejor = i;
-        }
-        if (mejor < 0) {
+        const std::optional<Lugar> lugar = m_plan.lugarDe(a.carpeta, true);
+        if (!lugar) {
             if (error)
                 *error = plat::sys::fileError(plat::sys::FileAction::OpenFolder, a.carpeta,
                                               QStringLiteral("queda fuera de la carpeta de la aplicación y de sus "
                                                              "carpetas del sistema"));
             return {};
         }
-        const QString debajo = a.carpeta.mid(m_plan.raices[mejor].size());
-        return carpeta(Lugar{mejor, debajo.split(QLatin1Char('/'), Qt::SkipEmptyParts), {}}, error);
+        return carpeta(*lugar, error);
     }
 
     // The system folder, as long as it is still the one at its place: a
@@ -280,9 +264,10 @@ private:
         return true;
     }
 
-    // Copies a source of the update's folder, which must be a regular file
-    // there and not a link, to a new file of the given name in a folder,
-    // synced and read back. Without a mode the copy takes the source's.
+    // Copies a file of a folder (a source of the update, or the registry),
+    // which must be a regular file there and not a link, to a new file of the
+    // given name in a folder, synced and read back. Without a mode the copy
+    // takes the source's.
     static FileError copiar(const Folder& origenes, const QString& origen, const Folder& destino,
                             const QString& nombre, const QString& mostrado, std::optional<mode_t> modo)
     {
@@ -396,17 +381,8 @@ private:
                                            [this](const Paso& paso) { return paso.lugar == m_lugarRegistro; });
         if (!registro || esDestino)
             return true;
-        QByteArray contenido;
-        if (const FileError error = plat::sys::readRegularFileIn(m_sistema, nombre, contenido))
-            return fallo(paso, error.message);
-        plat::sys::NewFile copia(m_sistema, nuevo(nombre), m_sistema.pathOf(nuevo(nombre)));
-        FileError error = copia.create(registro->mode);
-        if (!error)
-            error = copia.write(contenido.constData(), contenido.size());
-        if (!error)
-            error = copia.finish();
-        if (!error)
-            copia.keep();
+        const FileError error =
+            copiar(m_sistema, nombre, m_sistema, nuevo(nombre), m_sistema.pathOf(nuevo(nombre)), registro->mode);
         return duradero(m_sistema, error, QStringLiteral("copiar ") + m_sistema.pathOf(nuevo(nombre)), paso);
     }
 

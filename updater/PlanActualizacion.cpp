@@ -74,6 +74,12 @@ bool dentroOIgual(const QString& ruta, const QString& raiz)
     return ruta == raiz || dentroDe(ruta, raiz);
 }
 
+// A name below a folder's path, the root "/" included.
+QString unidas(const QString& carpeta, const QString& nombre)
+{
+    return carpeta.endsWith(QLatin1Char('/')) ? carpeta + nombre : carpeta + QLatin1Char('/') + nombre;
+}
+
 // A target, resolved, and where it lies.
 struct Destino {
     QString ruta;
@@ -91,7 +97,7 @@ public:
         for (const QString& carpeta : {carpetas.sistema, carpetas.windows})
             if (!dentroOIgual(carpeta, carpetas.aplicacion))
                 m_plan.raices << resolverRuta(carpeta);
-        const std::optional<Lugar> sistema = lugarDe(resolverRuta(carpetas.sistema), true);
+        const std::optional<Lugar> sistema = m_plan.lugarDe(resolverRuta(carpetas.sistema), true);
         m_plan.sistemaPermitido = sistema.has_value();
         if (sistema) {
             m_plan.raizSistema = sistema->raiz;
@@ -197,28 +203,12 @@ private:
     {
         const QFileInfo info(ruta);
         const QString real = QDir(resolverRuta(info.path())).filePath(info.fileName());
-        if (std::optional<Lugar> lugar = lugarDe(real, false)) {
+        if (std::optional<Lugar> lugar = m_plan.lugarDe(real, false)) {
             lugar->nombre = lugar->carpetas.takeLast();
             return Destino{real, *lugar};
         }
         *motivo = QStringLiteral("la ruta queda fuera de la carpeta de la aplicación y de sus carpetas del sistema");
         return std::nullopt;
-    }
-
-    // Where a resolved path lies below the deepest root that holds it (or
-    // that it is, when raizIncluida): that root and every name below it, as
-    // folders; nothing when it lies in none.
-    std::optional<Lugar> lugarDe(const QString& ruta, bool raizIncluida) const
-    {
-        std::optional<Lugar> lugar;
-        for (int i = 0; i < m_plan.raices.size(); ++i) {
-            const QString& raiz = m_plan.raices[i];
-            if (!(raizIncluida ? dentroOIgual(ruta, raiz) : dentroDe(ruta, raiz)))
-                continue;
-            if (!lugar || raiz.size() > m_plan.raices[lugar->raiz].size())
-                lugar = Lugar{i, ruta.mid(raiz.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts), {}};
-        }
-        return lugar;
     }
 
     const Carpetas& m_carpetas;
@@ -252,10 +242,30 @@ bool Plan::tieneLibrerias() const
 
 QString Plan::ruta(const Lugar& lugar) const
 {
+    return unidas(rutaCarpeta(lugar), lugar.nombre);
+}
+
+// Joined by hand: QDir::filePath would take a name that begins with ':' for
+// a path of its own. The journal keeps these paths as written here.
+QString Plan::rutaCarpeta(const Lugar& lugar) const
+{
     QString ruta = raices[lugar.raiz];
-    for (const QString& nombre : lugar.carpetas + QStringList{lugar.nombre})
-        ruta = QDir(ruta).filePath(nombre);
+    for (const QString& nombre : lugar.carpetas)
+        ruta = unidas(ruta, nombre);
     return ruta;
+}
+
+std::optional<Lugar> Plan::lugarDe(const QString& ruta, bool raizIncluida) const
+{
+    std::optional<Lugar> lugar;
+    for (int i = 0; i < raices.size(); ++i) {
+        const QString& raiz = raices[i];
+        if (!(raizIncluida ? dentroOIgual(ruta, raiz) : dentroDe(ruta, raiz)))
+            continue;
+        if (!lugar || raiz.size() > raices[lugar->raiz].size())
+            lugar = Lugar{i, ruta.mid(raiz.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts), {}};
+    }
+    return lugar;
 }
 
 QString SustituirRutas(const QString& linea, const QString& sistema, const QString& windows)

@@ -106,8 +106,13 @@ struct Plan {
     bool tieneLibrerias() const;
     // The place of a file of the system folder (only while sistemaPermitido).
     Lugar enSistema(const QString& nombre) const { return {raizSistema, carpetasSistema, nombre}; }
-    // The path of a place, as the plan resolved it.
+    // The path of a place, as the plan resolved it, and of its folder.
     QString ruta(const Lugar& lugar) const;
+    QString rutaCarpeta(const Lugar& lugar) const;
+    // Where a resolved path lies below the deepest allowed folder that holds
+    // it (or that it is, when raizIncluida): that folder and every name below
+    // it, as folders; nothing when it lies in none.
+    std::optional<Lugar> lugarDe(const QString& ruta, bool raizIncluida) const;
 };
 
 // "$WINSYSPATH" by sistema or else "$WINPATH" by windows (both without a trailing separator).

@@ -218,6 +218,7 @@ public:
     QVariant value(int index) const;
     QVariant value(const QString& name) const; // throws ErrItemNotFound
     QVariant operator[](const QString& name) const { return value(name); }
+    int requireField(const QString& name) const;   // its index; ErrItemNotFound when absent
     // Where the field's values come from.
     FieldOrigin fieldOrigin(int index) const;
     // The field of the current row as a whole number of fixed width
@@ -241,7 +242,6 @@ private:
     void attach(std::shared_ptr<const Data> data);
     void requireOpen() const;
     void requireCurrent() const;
-    int requireField(const QString& name) const;   // its index; ErrItemNotFound when absent
     void showAllRows();
     std::shared_ptr<const Data> d;
     std::vector<int> m_rows;     // rows of d that pass the filter

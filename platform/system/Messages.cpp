@@ -12,6 +12,10 @@
 
 namespace plat::sys {
 
+namespace {
+
+// The extensions a Qt filter names ("Documentos PDF (*.pdf)" gives "pdf");
+// none for one that takes any name.
 QStringList filterExtensions(const QString& qtFilter)
 {
     const qsizetype open = qtFilter.lastIndexOf(QLatin1Char('('));
@@ -29,6 +33,7 @@ QStringList filterExtensions(const QString& qtFilter)
     return extensions;
 }
 
+// A path whose file name ends in none of the extensions gets the first of them.
 QString withExtension(const QString& path, const QStringList& extensions)
 {
     const QString name = QFileInfo(path).fileName();
@@ -39,8 +44,6 @@ QString withExtension(const QString& path, const QStringList& extensions)
             return path;
     return path + QLatin1Char('.') + extensions.first();
 }
-
-namespace {
 
 QString& defaultTitle()
 {

@@ -125,10 +125,5 @@ void setDefaultTitle(const QString& title);
 
 // Converts "Description|*.mdb|Other|*.x" to a Qt file-dialog filter.
 QString toQtFilter(const QString& pipeFilter);
-// The extensions a Qt filter names ("Documentos PDF (*.pdf)" gives "pdf");
-// none for one that takes any name.
-QStringList filterExtensions(const QString& qtFilter);
-// A path whose file name ends in none of the extensions gets the first of them.
-QString withExtension(const QString& path, const QStringList& extensions);
 
 } // namespace plat::sys

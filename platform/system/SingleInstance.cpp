@@ -3,7 +3,6 @@
 #include "system/files/RegularFile.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QLockFile>
 #include <QSysInfo>
 
@@ -14,13 +13,19 @@ namespace plat::sys {
 
 namespace {
 
+// A lock file's machine is another one (as on a shared folder).
+bool isOtherMachine(const QString& host)
+{
+    return !host.isEmpty() && host != QSysInfo::machineHostName();
+}
+
 // The machine a lock file names, when it is not this one.
 QString otherMachine(QLockFile& lock)
 {
     qint64 pid = 0;
     QString host;
     QString application;
-    if (!lock.getLockInfo(&pid, &host, &application) || host.isEmpty() || host == QSysInfo::machineHostName())
+    if (!lock.getLockInfo(&pid, &host, &application) || !isOtherMachine(host))
         return {};
     return host;
 }
@@ -64,16 +69,16 @@ void SingleInstance::release() { m_lock.reset(); }
 bool SingleInstance::isHeld(const QString& folder, const QString& name)
 {
     const QString path = QDir(folder).filePath(name + QStringLiteral(".lock"));
-    if (checkRegularName(path) || !QFileInfo::exists(path))
-        return false;   // nothing there, or nothing a running copy would have made
+    if (checkRegularName(path))
+        return false;   // nothing a running copy would have made
     QLockFile lock(path);
     qint64 pid = 0;
     QString host;
     QString application;
     if (!lock.getLockInfo(&pid, &host, &application))
-        return false;   // a lock file being written or left half-written holds nothing
-    // A copy running on another machine (a shared folder) cannot be asked.
-    if (!host.isEmpty() && host != QSysInfo::machineHostName())
+        return false;   // none there, or one being written or left half-written, holds nothing
+    // A copy running on another machine cannot be asked.
+    if (isOtherMachine(host))
         return true;
     return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
 }

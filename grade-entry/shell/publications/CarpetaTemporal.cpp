@@ -31,13 +31,20 @@ void QuitarExportaciones(const Folder& carpeta, bool soloCarpetas)
 
 CarpetaTemporalAbierta AbrirTemporal()
 {
-    CarpetaTemporalAbierta temporal;
     FileError error;
     const Folder programa = Folder::open(plat::sys::programFolder(), &error);
     if (!programa.isOpen()) {
+        CarpetaTemporalAbierta temporal;
         temporal.error = error.message;
         return temporal;
     }
+    return AbrirTemporal(programa);
+}
+
+CarpetaTemporalAbierta AbrirTemporal(const Folder& programa)
+{
+    CarpetaTemporalAbierta temporal;
+    FileError error;
     temporal.ruta = programa.pathOf(NombreTemporal);
     if (const auto entrada = programa.entry(NombreTemporal)) {
         if (entrada->kind != Folder::Kind::Folder) {
@@ -77,9 +84,11 @@ QString CarpetaExportacion::filePath(const QString& nombre) const
 
 void QuitarTemporalesAnteriores()
 {
-    if (const CarpetaTemporalAbierta temporal = AbrirTemporal(); temporal.carpeta.isOpen())
-        QuitarExportaciones(temporal.carpeta, false);
     const Folder programa = Folder::open(plat::sys::programFolder());
+    if (!programa.isOpen())
+        return;
+    if (const CarpetaTemporalAbierta temporal = AbrirTemporal(programa); temporal.carpeta.isOpen())
+        QuitarExportaciones(temporal.carpeta, false);
     if (const CarpetaImportacionAbierta importacion = AbrirCarpetaImportacion(programa);
         importacion.carpeta.isOpen())
         QuitarExportaciones(importacion.carpeta, true);

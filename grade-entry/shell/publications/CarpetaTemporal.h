@@ -27,6 +27,8 @@ struct CarpetaTemporalAbierta {
     QString error;              // why it could not be opened or made
 };
 CarpetaTemporalAbierta AbrirTemporal();
+// The same, in a program folder already open.
+CarpetaTemporalAbierta AbrirTemporal(const plat::sys::Folder& programa);
 
 // One export's own folder in another, removed with what it holds when the
 // export ends.

@@ -16,7 +16,6 @@ int EnteroLeido(const QVariant& valor, const plat::db::FieldOrigin& origen)
 {
     if (valor.isNull())
         tiposNoCoinciden();
-    bool ok = false;
     switch (valor.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
@@ -30,19 +29,22 @@ int EnteroLeido(const QVariant& valor, const plat::db::FieldOrigin& origen)
             tiposNoCoinciden();
         break;
     }
-    default:
-        valor.toString().trimmed().toLongLong(&ok);
+    default: {
+        const QString texto = valor.toString().trimmed();
+        bool ok = false;
+        texto.toLongLong(&ok);
         if (!ok)
             tiposNoCoinciden();
-        return plat::db::toInt32(valor.toString().trimmed(), origen);
+        return plat::db::toInt32(texto, origen);
+    }
     }
     return plat::db::toInt32(valor, origen);
 }
 
 int EnteroLeido(const plat::db::Recordset& rs, const QString& campo)
 {
-    const QVariant valor = rs.value(campo); // a column the rows lack fails here
-    return EnteroLeido(valor, rs.fieldOrigin(rs.fieldIndex(campo)));
+    const int indice = rs.requireField(campo); // a column the rows lack fails here
+    return EnteroLeido(rs.value(indice), rs.fieldOrigin(indice));
 }
 
 QString TextoLeido(const QVariant& valor)
