@@ -8,12 +8,17 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QString>
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string_view>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace bench {
 
@@ -22,6 +27,19 @@ inline std::unique_ptr<plat::db::Connection> abrirBase(const QString& ruta)
     auto db = std::make_unique<plat::db::Connection>("Data Source=" + ruta + ";");
     db->open();
     return db;
+}
+
+// Syncs the file or folder at ruta, as the program's saves do; throws when
+// it cannot.
+inline void SincronizarRuta(const QString& ruta)
+{
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw std::runtime_error("cannot sync " + ruta.toStdString());
+    const bool sincronizado = ::fsync(fd) == 0;
+    ::close(fd);
+    if (!sincronizado)
+        throw std::runtime_error("cannot sync " + ruta.toStdString());
 }
 
 // The nanoseconds that trabajo takes.

@@ -28,9 +28,7 @@
 #include "fixtures/ReportDb.h"
 #include "fixtures/SchoolIds.h"
 #include "fixtures/SchoolPublication.h"
-#include "report/Document.h"
 #include "report/Output.h"
-#include "report/ReportEngine.h"
 #include "system/Messages.h"
 #include "system/Modal.h"
 #include "system/ProgramFolder.h"
@@ -184,12 +182,6 @@ public:
     {
         m_mensajes.answerFile(pdf);
         vista.saveAsPdfAction()->trigger();
-    }
-
-    // The laid-out report of the last request, as the report engine keeps it.
-    static const plat::report::Document& Documento()
-    {
-        return informes::objConfiguracion().objCReport()->document();
     }
 
 private:

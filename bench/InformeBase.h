@@ -8,6 +8,8 @@
 // that is then synced, with its folder, or into a preview that keeps every
 // page and paints the first.
 
+#include "BenchComun.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -21,9 +23,6 @@
 #include <QPicture>
 #include <QRect>
 #include <QWidget>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <map>
 #include <stdexcept>
@@ -187,13 +186,6 @@ inline void DibujarPagina(QPainter& pintor, const InformeBase& informe, const In
     }
 }
 
-// Syncs what was written to the file open on fd; throws when it cannot.
-inline void Sincronizar(int fd, const QString& ruta)
-{
-    if (fd < 0 || ::fsync(fd) != 0)
-        throw std::runtime_error("cannot sync " + ruta.toStdString());
-}
-
 // Writes the report as a PDF at ruta through a buffered file, then syncs
 // the file and its folder, as the program's save does; throws on a failure.
 inline void EscribirPdf(const InformeBase& informe, const QString& ruta)
@@ -216,12 +208,9 @@ inline void EscribirPdf(const InformeBase& informe, const QString& ruta)
     }
     if (!archivo.flush())
         throw std::runtime_error("cannot write " + ruta.toStdString());
-    Sincronizar(archivo.handle(), ruta);
     archivo.close();
-    const QString carpeta = QFileInfo(ruta).absolutePath();
-    const int fd = ::open(QFile::encodeName(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    Sincronizar(fd, carpeta);
-    ::close(fd);
+    SincronizarRuta(ruta);
+    SincronizarRuta(QFileInfo(ruta).absolutePath());
 }
 
 // The baseline's preview: every page recorded, the first one painted at

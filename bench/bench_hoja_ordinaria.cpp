@@ -47,13 +47,11 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <fcntl.h>
 #include <iterator>
 #include <map>
 #include <optional>
 #include <sqlite3.h>
 #include <stdexcept>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -320,12 +318,8 @@ void Copiar(const QString& original, const QString& copia)
     QFile::remove(copia);
     if (!QFile::copy(original, copia))
         throw std::runtime_error("cannot copy " + original.toStdString());
-    for (const QString& ruta : {copia, QFileInfo(copia).absolutePath()}) {
-        const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0 || ::fsync(fd) != 0)
-            throw std::runtime_error("cannot sync " + ruta.toStdString());
-        ::close(fd);
-    }
+    bench::SincronizarRuta(copia);
+    bench::SincronizarRuta(QFileInfo(copia).absolutePath());
 }
 
 // A subject row the program's save carried into the next evaluation.

@@ -19,15 +19,17 @@ qint32 Id(const QVariant& valor, const plat::db::FieldOrigin& origen)
     return plat::db::toInt32(valor, origen);
 }
 
-qint32 Id(const plat::db::Recordset& rs, const QString& columna)
-{
-    const QVariant valor = rs.value(columna); // a column the rows lack fails here
-    return Id(valor, rs.fieldOrigin(rs.fieldIndex(columna)));
-}
-
 qint32 Id(const plat::db::Recordset& rs, int columna)
 {
     return Id(rs.value(columna), rs.fieldOrigin(columna));
+}
+
+qint32 Id(const plat::db::Recordset& rs, const QString& columna)
+{
+    const int indice = rs.fieldIndex(columna);
+    if (indice < 0)
+        rs.value(columna); // a column the rows lack fails here, naming it
+    return Id(rs, indice);
 }
 
 QString TextoIds(const ListaIds& ids)

@@ -149,10 +149,7 @@ void frmQIResumenEvaluacion::ElegirTipo()
         plat::db::Recordset rs = CursosUsuario(conBrumel(), objConfiguracion().IDUsuarioBrumel(), tipo);
         CargarCombo(m_ui->cboResumen_1, rs, QStringLiteral("Descripcion"), QStringLiteral("IDCurso"));
     }
-    if (m_ui->cboResumen_1->count() > 0)
-        ElegirCurso();
-    else
-        CargarEvaluaciones();
+    ElegirCurso();
 }
 
 void frmQIResumenEvaluacion::ElegirCurso()
@@ -163,10 +160,7 @@ void frmQIResumenEvaluacion::ElegirCurso()
                                                   Elegido(m_ui->cboResumen_0).value_or(0), *curso);
         CargarCombo(m_ui->cboResumen_2, rs, QStringLiteral("Descripcion"), QStringLiteral("IDSeccion"));
     }
-    if (m_ui->cboResumen_2->count() > 0)
-        ElegirSeccion();
-    else
-        CargarEvaluaciones();
+    ElegirSeccion();
 }
 
 void frmQIResumenEvaluacion::ElegirSeccion()

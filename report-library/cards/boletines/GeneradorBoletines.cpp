@@ -176,8 +176,6 @@ private:
     QHash<qint32, QHash<qint32, QString>> m_medidas;
 };
 
-qint32 Entero(const plat::db::Recordset& rs, const QString& campo) { return rs.int32(campo); }
-
 // The pupils and evaluations of the choice; the range compares the surnames
 // and name run together, both bounds included.
 Condiciones CondicionesEleccion(plat::db::Connection& con, const EleccionBoletin& eleccion)
@@ -228,8 +226,8 @@ LecturaBoletines LeerLectura(plat::db::Connection& con, plat::db::Recordset& alu
 {
     QList<qint32> idsAlumnos, idsEvaluaciones;
     for (; !alumnos.eof(); alumnos.moveNext()) {
-        const qint32 alumno = Entero(alumnos, QStringLiteral("IDAlumno"));
-        const qint32 evaluacion = Entero(alumnos, QStringLiteral("codNumEvaluacion"));
+        const qint32 alumno = alumnos.int32(QStringLiteral("IDAlumno"));
+        const qint32 evaluacion = alumnos.int32(QStringLiteral("codNumEvaluacion"));
         if (!idsAlumnos.contains(alumno))
             idsAlumnos << alumno;
         if (!idsEvaluaciones.contains(evaluacion))
@@ -263,8 +261,8 @@ public:
     // that alumno stands on.
     void Escribir(qint32 boletin, const plat::db::Recordset& alumno)
     {
-        const qint32 seccion = Entero(alumno, QStringLiteral("IDSeccion"));
-        const qint32 idAlumno = Entero(alumno, QStringLiteral("IDAlumno"));
+        const qint32 seccion = alumno.int32(QStringLiteral("IDSeccion"));
+        const qint32 idAlumno = alumno.int32(QStringLiteral("IDAlumno"));
         const NotaPublicacion* observacion =
             m_notas.Buscar(alumno.value(QStringLiteral("codNotaObservacion")).toLongLong());
         const Tutor tutor = m_consultas.TutorDe(seccion);
@@ -282,7 +280,7 @@ public:
             {boletin,
              idAlumno,
              alumno.value(QStringLiteral("Evaluacion")).toString(),
-             m_consultas.Fecha(Entero(alumno, QStringLiteral("codNumEvaluacion")), seccion),
+             m_consultas.Fecha(alumno.int32(QStringLiteral("codNumEvaluacion")), seccion),
              alumno.value(QStringLiteral("Apellido_1")).toString(),
              alumno.value(QStringLiteral("Apellido_2")).toString(),
              alumno.value(QStringLiteral("Nombre")).toString(),
@@ -367,8 +365,8 @@ bool GeneradorBoletines::GenerarBoletines(const EleccionBoletin& eleccion, Progr
     for (int posicion = 1; !alumnos.eof(); alumnos.moveNext(), ++posicion) {
         progreso.Alumno(NombreProgreso(alumnos), posicion, total);
         progreso.Ceder();
-        const qint32 alumno = Entero(alumnos, QStringLiteral("IDAlumno"));
-        const qint32 evaluacion = Entero(alumnos, QStringLiteral("codNumEvaluacion"));
+        const qint32 alumno = alumnos.int32(QStringLiteral("IDAlumno"));
+        const qint32 evaluacion = alumnos.int32(QStringLiteral("codNumEvaluacion"));
         // In final evaluations only a pupil evaluated gets a card.
         if (!eleccion.finales || lectura.Evaluado(alumno, evaluacion)) {
             cabeceras.Escribir(++boletin, alumnos);
