@@ -24,13 +24,7 @@ qint32 Id(const plat::db::Recordset& rs, int columna)
     return Id(rs.value(columna), rs.fieldOrigin(columna));
 }
 
-qint32 Id(const plat::db::Recordset& rs, const QString& columna)
-{
-    const int indice = rs.fieldIndex(columna);
-    if (indice < 0)
-        rs.value(columna); // a column the rows lack fails here, naming it
-    return Id(rs, indice);
-}
+qint32 Id(const plat::db::Recordset& rs, const QString& columna) { return Id(rs, rs.requireField(columna)); }
 
 QString TextoIds(const ListaIds& ids)
 {

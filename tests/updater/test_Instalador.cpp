@@ -297,11 +297,12 @@ TEST_F(InstaladorTest, ASystemFolderSwappedForALinkGetsNoRegistration)
         // What was in system/ is in fuera/ as it was: no registration, no copy, no tool added.
         auto ahora = instantanea();
         for (const auto& [ruta, contenido] : antes)
-            if (ruta.startsWith("programa/system/"))
+            if (ruta.startsWith("programa/system/")) {
                 EXPECT_EQ(ahora["fuera/" + ruta.mid(QString("programa/system/").size())], contenido)
                     << ruta.toStdString();
-            else if (ruta != "programa/system")
+            } else if (ruta != "programa/system") {
                 EXPECT_EQ(ahora[ruta], contenido) << ruta.toStdString();
+            }
         EXPECT_FALSE(QFile::exists(QDir(fuera()).filePath("regsvr32")));
         EXPECT_EQ(restos(raiz->path()), QStringList());
     }
