@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
+#include <optional>
 #include <unordered_map>
 
 namespace plat::report {
@@ -106,16 +108,55 @@ struct PlacedBand {
     };
     std::vector<Piece> pieces;
     int height = 0;
+    // The tops of the first and the last line of its own texts (not of a
+    // heading above them or of a band kept below them); -1 when it has none.
+    int ownFirst = -1, ownLast = -1;
 };
 
-// The first line of the lines kept together that are being placed,
-// repeated at the top of each page they run onto.
-struct Block {
-    const Band* band = nullptr;
+// How a band is measured: as a body band, whose texts that may grow take
+// the room they need; as a header or footer, whose texts keep their boxes;
+// or as the first line of a row repeated at the top of a page it runs
+// onto: grown as it was printed, its cells that do not repeat left empty.
+enum class Measure { Body, Fixed, Repeat };
+
+// What each page a band's rows run onto starts with, below the page's
+// headers: the band's heading and the first line of the rows kept together
+// that are being placed.
+struct Run {
+    const std::vector<Band>* heading = nullptr;
     const Row* row = nullptr;
-    const Row* first = nullptr;
-    const Table* table = nullptr;
+    const PlacedBand* line = nullptr;
 };
+
+// `below` stacked under `above`, placed as one band.
+PlacedBand stacked(PlacedBand above, const PlacedBand& below)
+{
+    for (PlacedBand::Piece piece : below.pieces) {
+        piece.op.rect.translate(0, above.height);
+        piece.op.line.translate(0, above.height);
+        piece.op.textTop += above.height;
+        above.pieces.push_back(std::move(piece));
+    }
+    above.height += below.height;
+    return above;
+}
+
+// A band with its heading above it and the band that keeps with it below
+// it: a page holds at least one line of the band's own with either.
+PlacedBand withCompany(const PlacedBand* heading, const PlacedBand& band, const PlacedBand* tail)
+{
+    PlacedBand whole = heading ? stacked(*heading, band) : band;
+    const int shift = heading ? heading->height : 0;
+    whole.ownFirst = band.ownFirst < 0 ? -1 : band.ownFirst + shift;
+    whole.ownLast = band.ownLast < 0 ? -1 : band.ownLast + shift;
+    if (tail) {
+        const int ownFirst = whole.ownFirst, ownLast = whole.ownLast;
+        whole = stacked(std::move(whole), *tail);
+        whole.ownFirst = ownFirst;
+        whole.ownLast = ownLast;
+    }
+    return whole;
+}
 
 // The room a band's part on a page after its first keeps above its lines.
 constexpr int ContinuedLead = 60;
@@ -197,8 +238,9 @@ private:
                     unknownColumn(key, QStringLiteral("main"));
         if (m_in.sort && m_main.column(m_in.sort->field) < 0)
             unknownColumn(m_in.sort->field, QStringLiteral("main"));
-        auto check = [&](const std::vector<Band>& bands) {
+        std::function<void(const std::vector<Band>&)> check = [&](const std::vector<Band>& bands) {
             for (const Band& b : bands) {
+                check(b.heading);
                 for (const QString& key : b.keepTogether)
                     if (m_linked.at(b.source.toLower()).table().column(key) < 0)
                         unknownColumn(key, b.source);
@@ -290,8 +332,8 @@ private:
 
     // Ends the page there is and starts a new one, with the report header on
     // the first, the page header, the headers of the groups below
-    // `repeatUpTo` that repeat on every page they run onto, and the first
-    // line of the lines kept together that run onto it.
+    // `repeatUpTo` that repeat on every page they run onto, and the heading
+    // and first line of the rows that run onto it.
     void startPage(const Row* row, int repeatUpTo)
     {
         if (!m_doc.pages.empty())
@@ -311,13 +353,17 @@ private:
                 for (const Band& b : group.header)
                     emitFixed(b, m_groupFirst[size_t(g)], nullptr, nullptr);
         }
-        if (m_block.band)
-            emitFixed(*m_block.band, m_block.row, m_block.first, m_block.table);
+        if (m_run.heading)
+            for (const Band& b : *m_run.heading)
+                emitFixed(b, m_run.row, nullptr, nullptr);
+        if (m_run.line) {
+            emitSlice(*m_run.line, 0, m_run.line->height, 0);
+            m_y += m_run.line->height;
+        }
     }
 
-    // The room a new page leaves below its headers (and the first line of
-    // the lines kept together, while they are placed), as startPage lays
-    // them out.
+    // The room a new page leaves below its headers (and the heading and
+    // first line of the rows being placed), as startPage lays them out.
     int freshRoom() const
     {
         int top = m_t.marginTop;
@@ -327,8 +373,11 @@ private:
             if (m_t.groups[size_t(g)].repeatHeader)
                 for (const Band& b : m_t.groups[size_t(g)].header)
                     top += b.height;
-        if (m_block.band)
-            top += m_block.band->height;
+        if (m_run.heading)
+            for (const Band& b : *m_run.heading)
+                top += b.height;
+        if (m_run.line)
+            top += m_run.line->height;
         return m_bodyBottom - top;
     }
 
@@ -346,21 +395,54 @@ private:
 
     void placeBands(const std::vector<Band>& bands, const Row* row)
     {
-        for (const Band& b : bands) {
-            if (b.source.isEmpty()) {
-                place(measure(b, row, nullptr, nullptr, false), row);
-                continue;
-            }
-            const LinkedRows& linked = m_linked.at(b.source.toLower());
-            const std::vector<const Row*> rows = linked.of(row);
-            for (size_t i = 0; i < rows.size();) {
-                size_t end = i + 1;
-                while (end < rows.size() && sameBlock(b, linked.table(), *rows[i], *rows[end]))
-                    ++end;
-                placeBlock(b, row, rows, i, end, linked.table());
-                i = end;
-            }
+        for (size_t k = 0; k < bands.size(); ++k) {
+            const Band* tail = k + 1 < bands.size() && bands[k + 1].keepWithPrevious ? &bands[k + 1] : nullptr;
+            placeBand(bands[k], row, tail);
+            k += tail ? 1 : 0;
         }
+    }
+
+    // A band (the rows of its source) with its heading above it, and with
+    // `tail`, the band that keeps with it, below its last line.
+    void placeBand(const Band& b, const Row* row, const Band* tail)
+    {
+        std::optional<PlacedBand> heading, end;
+        if (!b.heading.empty()) {
+            heading.emplace();
+            for (const Band& h : b.heading)
+                heading = stacked(std::move(*heading), measure(h, row, nullptr, nullptr, Measure::Fixed));
+        }
+        if (tail)
+            end = measure(*tail, row, nullptr, nullptr, Measure::Body);
+        const Run run{heading ? &b.heading : nullptr, row, nullptr};
+        const auto company = [&](const PlacedBand& band, bool first, bool last) {
+            return withCompany(first && heading ? &*heading : nullptr, band, last && end ? &*end : nullptr);
+        };
+        if (b.source.isEmpty()) {
+            place(company(measure(b, row, nullptr, nullptr, Measure::Body), true, true), row, &run);
+            m_run = {};
+            return;
+        }
+        const LinkedRows& linked = m_linked.at(b.source.toLower());
+        const std::vector<const Row*> rows = linked.of(row);
+        if (rows.empty()) {
+            // A heading over no rows, and what keeps with them, print as they are.
+            if (heading)
+                place(withCompany(nullptr, *heading, nullptr), row);
+            if (end)
+                place(*end, row);
+            return;
+        }
+        for (size_t i = 0; i < rows.size();) {
+            size_t next = i + 1;
+            while (next < rows.size() && sameBlock(b, linked.table(), *rows[i], *rows[next]))
+                ++next;
+            placeBlock(b, row, rows, i, next, linked.table(), run, [&](const PlacedBand& line, size_t at) {
+                return company(line, at == 0, at + 1 == rows.size());
+            });
+            i = next;
+        }
+        m_run = {};
     }
 
     // Rows of a band's source that follow one another with the same values
@@ -379,64 +461,103 @@ private:
     }
 
     // The lines [begin, end) of a band's source kept together (a line that
-    // stands alone is a block of its own): measured first, on the next page
-    // when this one cannot hold them and an empty one can; otherwise they
-    // run on from here, and each page they run onto, also within their
-    // first line, starts with their first line again.
+    // stands alone is a block of its own), each with what `company` puts
+    // round it: measured first, on the next page when this one cannot hold
+    // them and an empty one can; otherwise they run on from here, and each
+    // page they run onto, also within their first line, starts with `run`
+    // and their first line again.
+    template <typename Company>
     void placeBlock(const Band& b, const Row* row, const std::vector<const Row*>& rows, size_t begin, size_t end,
-                    const Table& table)
+                    const Table& table, Run run, const Company& company)
     {
         std::vector<PlacedBand> lines;
         int total = 0;
         for (size_t i = begin; i < end; ++i) {
-            lines.push_back(measure(b, row, rows[i], &table, false));
+            lines.push_back(company(measure(b, row, rows[i], &table, Measure::Body), i));
             total += lines.back().height;
         }
         if (end - begin > 1 && m_y + total > m_bodyBottom && m_bodyUsed && total <= freshRoom())
             startPage(row, m_openGroups);
-        const Block block{&b, row, rows[begin], &table};
-        for (size_t i = begin; i < end; ++i) {
-            place(lines[i - begin], row, &block);
-            m_block = block;
+        const PlacedBand first = measure(b, row, rows[begin], &table, Measure::Repeat);
+        const Run heading = run;
+        run.line = &first;
+        for (const PlacedBand& line : lines) {
+            place(line, row, &run);
+            m_run = run;
         }
-        m_block = {};
+        m_run = heading;   // the next block's first line is its own
     }
 
     // A body band: on this page when it fits, on the next when it does not
-    // and an empty page can hold it; one taller than that starts here and
-    // runs on over as many pages as it needs, its texts that grow parted
-    // between their lines. Once it has started, the pages it runs onto
-    // repeat the first line of `block`, when it belongs to one.
-    void place(const PlacedBand& band, const Row* row, const Block* block = nullptr)
+    // and an empty page can hold it; one taller than that runs on over as
+    // many pages as it needs, parted between lines of its texts so that
+    // each page it stands on holds at least one line of its own text
+    // (cutAt): it starts on the next page when this one cannot hold one.
+    // Once it has started, the pages it runs onto start with `then`.
+    void place(const PlacedBand& band, const Row* row, const Run* then = nullptr)
     {
         if (m_y + band.height > m_bodyBottom && m_bodyUsed && band.height <= freshRoom())
             startPage(row, m_openGroups);
-        // A part after the first starts a little below its frames' top, so
-        // that its first line does not touch the rule above it.
-        for (int from = 0, lead = 0;; lead = ContinuedLead) {
+        for (int from = 0;;) {
+            // A part after the first starts a little below its frames' top,
+            // so that its first line does not touch the rule above it.
+            const int lead = from > 0 ? ContinuedLead : 0;
             const int room = m_bodyBottom - m_y - lead;
-            if (band.height - from <= room || room <= 0) {
+            if (band.height - from <= room) {
                 emitSlice(band, from, band.height, lead);
                 m_y += lead + band.height - from;
                 break;
             }
-            int cut = cutBetweenLines(band, from, from + room);
+            int cut = cutAt(band, from, room);
             if (cut <= from) {
                 if (m_bodyUsed) {
                     startPage(row, m_openGroups);
                     continue;
                 }
-                cut = from + room;   // not even one line fits an empty page: it is cut at its foot
+                if (room <= 0) {
+                    // The page's headers leave it no room at all.
+                    emitSlice(band, from, band.height, lead);
+                    m_y += lead + band.height - from;
+                    break;
+                }
+                // Not even one line of its own fits an empty page: it is
+                // parted where the page ends.
+                cut = cutBetweenLines(band, from, from + room);
+                if (cut <= from)
+                    cut = from + room;
             }
             emitSlice(band, from, cut, lead);
             m_lastRow = row;
-            if (block)
-                m_block = *block;
+            if (then)
+                m_run = *then;
             startPage(row, m_openGroups);
             from = cut;
         }
         m_bodyUsed = true;
         m_lastRow = row;
+    }
+
+    // Where the part of a band from `from` ends on a page that has `room`
+    // twips left: between lines of its texts, after at least one line of its
+    // own and no later than the top of its last one, so that every page it
+    // stands on holds a line of its own text (a heading above it and a band
+    // kept below it go with one). `from` when there is no such place.
+    static int cutAt(const PlacedBand& band, int from, int room)
+    {
+        if (band.ownFirst < 0)
+            return from;
+        const int cut = cutBetweenLines(band, from, qMin(from + room, band.ownLast));
+        const int low = qMax(from, band.ownFirst);
+        for (const PlacedBand::Piece& piece : band.pieces) {
+            const DrawOp& op = piece.op;
+            if (op.kind != DrawOp::Kind::Text || op.text.isEmpty() || piece.pageNumber)
+                continue;
+            const int count = piece.grows ? int(op.text.count(u'\n')) + 1 : 1;
+            for (int i = 0; i < count; ++i)
+                if (lineTop(op, i) >= low && lineTop(op, i) < cut)
+                    return cut;
+        }
+        return from;
     }
 
     // Where a band that runs on from `from` ends on a page whose room ends
@@ -552,7 +673,7 @@ private:
     // the top of a page.
     void emitFixed(const Band& b, const Row* row, const Row* own, const Table* ownTable)
     {
-        const PlacedBand band = measure(b, row, own, ownTable, true);
+        const PlacedBand band = measure(b, row, own, ownTable, Measure::Fixed);
         emitSlice(band, 0, band.height, 0);
         m_y += band.height;
     }
@@ -609,13 +730,13 @@ private:
         op.textTop = top + (height - fit.height()) / 2;
     }
 
-    // The band as it prints for a row. A text that may grow (and fixed is
-    // false) takes the height its lines need; every point of the band below
+    // The band as it prints for a row. A text that may grow (but in a band
+    // measured as fixed) takes the height its lines need; every point of the band below
     // the foot of such a text moves down by its growth (after the move of
     // its own top), so the elements below it move down, and boxes, lines and
     // frames that reach below it stretch. Every other text keeps its place
     // and height; its lines are centred in that height.
-    PlacedBand measure(const Band& b, const Row* row, const Row* own, const Table* ownTable, bool fixed)
+    PlacedBand measure(const Band& b, const Row* row, const Row* own, const Table* ownTable, Measure mode)
     {
         struct Cell {
             const Element* e;
@@ -653,6 +774,9 @@ private:
             case Element::Type::Box:
                 break;
             }
+            if (mode == Measure::Repeat && !e.repeat)
+                for (size_t i = cells.size(); i > 0 && cells[i - 1].e == &e; --i)
+                    cells[i - 1].text.clear();
         }
 
         // How far down each point of the band moves: steps at the feet of
@@ -675,7 +799,7 @@ private:
             c.font = m_fontIndex.at(c.e->font);
             if (c.e->type == Element::Type::PageNumber)
                 continue;
-            const bool grows = c.e->grow && !fixed;
+            const bool grows = c.e->grow && mode != Measure::Fixed;
             c.fit = &fitted({c.font, c.box.width() - 2 * TextPadding, grows ? 0 : c.box.height(), c.text});
             if (grows && c.fit->height() > c.box.height()) {
                 c.height = qCeil(c.fit->height());
@@ -727,6 +851,12 @@ private:
                     op.text = c.text;   // the page number's format
                     piece.pageNumber = true;
                 }
+                if (!piece.pageNumber && !op.text.isEmpty()) {
+                    const int count = piece.grows ? int(op.text.count(u'\n')) + 1 : 1;
+                    const int first = lineTop(op, 0), last = lineTop(op, count - 1);
+                    placed.ownFirst = placed.ownFirst < 0 ? first : qMin(placed.ownFirst, first);
+                    placed.ownLast = qMax(placed.ownLast, last);
+                }
                 placed.pieces.push_back(piece);
             }
         }
@@ -759,7 +889,7 @@ private:
     std::unordered_map<FitKey, Fit, FitKeyHash> m_fits;
     Document m_doc;
     std::vector<PageNumber> m_pageNumbers;
-    Block m_block;
+    Run m_run;
     int m_y = 0;
     int m_footerHeight = 0;
     int m_bodyBottom = 0;

@@ -34,6 +34,8 @@ struct Element {
     Align align = Align::Left;
     bool grow = false;   // a text of any length: its box grows to hold its lines, the band with it
     int border = 0;      // width of the frame around the box (Line, Box: of the line); 0 none
+    bool repeat = true;  // false: left empty where its row is repeated at the top of a page it runs onto
+                         // (a text that goes on below it there, as an observation)
     int first = 1;       // Columns: number of the first column
     int count = 0;       // Columns: how many columns
     int step = 0;        // Columns: distance from one column's x to the next
@@ -45,12 +47,17 @@ struct Element {
 // A horizontal strip of the page. With a source, it prints once for each
 // row of that linked source that belongs to the current row; those rows
 // that follow one another with the same values of keepTogether are kept on
-// one page (a pupil's line and the lines under it).
+// one page (a pupil's line and the lines under it). Its heading prints
+// above it (above its rows) and again at the top of every page it runs
+// onto; a band that keeps with the previous one goes with at least the last
+// line of the band before it.
 struct Band {
     int height = 0;
     QString source;
     QStringList keepTogether;
     std::vector<Element> elements;
+    std::vector<Band> heading;     // bands of the main row, without a source
+    bool keepWithPrevious = false;
 };
 
 // Rows with the same values of the keys form one group; the group's header

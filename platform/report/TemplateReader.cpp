@@ -63,11 +63,11 @@ public:
         return v.toDouble();
     }
 
-    bool flag(const QString& key)
+    bool flag(const QString& key, bool fallback = false)
     {
         const QJsonValue v = take(key, false);
         if (v.isUndefined())
-            return false;
+            return fallback;
         if (!v.isBool())
             fail(QStringLiteral("«%1» debe ser true o false").arg(key));
         return v.toBool();
@@ -248,10 +248,13 @@ Element readElement(Node n, const Template& t)
         n.fail(QStringLiteral("la fuente «%1» no está en «fonts»").arg(e.font));
     e.align = readAlign(n);
     e.grow = n.flag(QStringLiteral("grow"));
+    e.repeat = n.flag(QStringLiteral("repeat"), true);
     e.border = n.twips(QStringLiteral("border"));
     n.done();
     return e;
 }
+
+std::vector<Band> readBands(Node& parent, const QString& key, const Template& t);
 
 Band readBand(Node n, const Template& t)
 {
@@ -265,6 +268,13 @@ Band readBand(Node n, const Template& t)
         n.fail(QStringLiteral("«keepTogether» solo vale en una banda con «source»"));
     for (Node& e : n.objects(QStringLiteral("elements")))
         b.elements.push_back(readElement(std::move(e), t));
+    b.heading = readBands(n, QStringLiteral("heading"), t);
+    for (const Band& h : b.heading)
+        if (!h.source.isEmpty() || !h.heading.empty() || h.keepWithPrevious)
+            n.fail(QStringLiteral("una banda de «heading» no lleva «source», «heading» ni «keepWithPrevious»"));
+    b.keepWithPrevious = n.flag(QStringLiteral("keepWithPrevious"));
+    if (b.keepWithPrevious && (!b.source.isEmpty() || !b.heading.empty()))
+        n.fail(QStringLiteral("«keepWithPrevious» solo vale en una banda sin «source» ni «heading»"));
     n.done();
     return b;
 }
@@ -393,13 +403,18 @@ Group readGroup(Node g, const Template& t)
 // source there is.
 void checkBandSources(const Node& root, const Template& t)
 {
+    const auto elements = [&](const Band& b, const QString& where) {
+        for (const Element& e : b.elements)
+            if (!e.source.isEmpty() && !t.linkedSource(e.source))
+                root.fail(QStringLiteral("%1: la fuente «%2» no está en «sources»").arg(where, e.source));
+    };
     const auto check = [&](const std::vector<Band>& bands, const QString& where) {
         for (const Band& b : bands) {
             if (!b.source.isEmpty() && !t.linkedSource(b.source))
                 root.fail(QStringLiteral("%1: la fuente «%2» no está en «sources»").arg(where, b.source));
-            for (const Element& e : b.elements)
-                if (!e.source.isEmpty() && !t.linkedSource(e.source))
-                    root.fail(QStringLiteral("%1: la fuente «%2» no está en «sources»").arg(where, e.source));
+            elements(b, where);
+            for (const Band& h : b.heading)
+                elements(h, where + QStringLiteral(".heading"));
         }
     };
     check(t.reportHeader, QStringLiteral("reportHeader"));

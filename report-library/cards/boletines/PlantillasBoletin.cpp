@@ -114,8 +114,12 @@ QJsonObject Texto(const QString& texto, int x, int y, int w, int h, const char* 
 }
 
 // Whether a field's box keeps its height (its text fitted to it, smaller or
-// cut with "…" when it must) or grows with text written at any length.
-enum Altura { Fija, Crece };
+// cut with "…" when it must) or grows with text written at any length. A
+// text that continues below its line (an observation, a description) also
+// grows, and is left empty where its line is repeated at the top of a page
+// it runs onto: its words print once, in order; the line's name and grades
+// repeat.
+enum Altura { Fija, Crece, Continua };
 
 QJsonObject Campo(const char* campo, int x, int y, int w, int h, const char* fuente, const char* alineado = nullptr,
                   Altura altura = Fija, const char* fuenteDatos = nullptr)
@@ -124,8 +128,10 @@ QJsonObject Campo(const char* campo, int x, int y, int w, int h, const char* fue
     e["field"] = campo;
     if (alineado)
         e["align"] = alineado;
-    if (altura == Crece)
+    if (altura != Fija)
         e["grow"] = true;
+    if (altura == Continua)
+        e["repeat"] = false;
     if (fuenteDatos)
         e["source"] = fuenteDatos;
     return e;
@@ -142,6 +148,14 @@ QJsonObject Banda(int alto, const QJsonArray& elementos, const char* fuenteDatos
     if (fuenteDatos)
         b["source"] = fuenteDatos;
     return b;
+}
+
+// A band under its heading, which prints above it and again above its
+// continuation on every page it runs onto.
+QJsonObject ConEncabezado(QJsonObject banda, const QJsonObject& encabezado)
+{
+    banda["heading"] = encabezado;
+    return banda;
 }
 
 // A band of a source whose rows with the same value of the column
@@ -263,12 +277,11 @@ QJsonObject Plantilla(const Variante& v)
         const bool larga = c.larga || c.columna == Columna::Observacion;
         const bool izquierda = larga || c.columna == Columna::Medidas;
         celdas.append(Campo(t.campo, x, 10, c.ancho, alto - 20, "linea", izquierda ? nullptr : "center",
-                            larga ? Crece : Fija));
+                            larga ? Continua : Fija));
         x += c.ancho;
     }
     titulos.append(Linea(0, 430, Ancho));
     celdas.append(Linea(0, alto - 5, Ancho, 5));
-    cabecera.append(Banda(440, titulos));
 
     // Absences and promotion, the observation texts, the tutor's
     // observation and the signature.
@@ -286,22 +299,23 @@ QJsonObject Plantilla(const Variante& v)
     pie.append(Banda(420, faltas));
     if (v.leyendaValores)
         pie.append(Banda(360, {Campo("leyenda", 0, 40, Ancho, 280, "etiqueta", nullptr, Fija, lineas)}));
-    if (observacionesAparte) {
-        pie.append(Banda(420, {Texto("Observaciones de las materias:", 0, 120, Ancho, 280, "columna")}));
-        pie.append(Banda(520, {
+    // Each block of observations under its label, also where it runs on.
+    if (observacionesAparte)
+        pie.append(ConEncabezado(Banda(520, {
             Campo("Materia", 0, 20, 2800, 480, "columna", nullptr, Crece),
-            Campo("NotaObservacion", 2800, 20, Ancho - 2800, 480, "linea", nullptr, Crece),
-        }, SubObservaciones));
-    }
-    pie.append(Banda(1000, {
-        Texto("Observaciones del tutor/a:", 0, 100, Ancho, 280, "columna"),
-        QJsonObject{{"type", "box"}, {"x", 0}, {"y", 380}, {"w", Ancho}, {"h", 580}, {"width", 10}},
-        Campo("observacion", 60, 400, Ancho - 120, 540, "linea", nullptr, Crece),
-    }));
-    pie.append(Banda(760, {
+            Campo("NotaObservacion", 2800, 20, Ancho - 2800, 480, "linea", nullptr, Continua),
+        }, SubObservaciones), Banda(420, {Texto("Observaciones de las materias:", 0, 120, Ancho, 280, "columna")})));
+    pie.append(ConEncabezado(Banda(620, {
+        QJsonObject{{"type", "box"}, {"x", 0}, {"y", 0}, {"w", Ancho}, {"h", 580}, {"width", 10}},
+        Campo("observacion", 60, 20, Ancho - 120, 540, "linea", nullptr, Crece),
+    }), Banda(380, {Texto("Observaciones del tutor/a:", 0, 100, Ancho, 280, "columna")})));
+    // The tutor signs under at least the card's last line, never alone.
+    QJsonObject firma = Banda(760, {
         Texto("El/La tutor/a", 6000, 120, Ancho - 6000, 280, "etiqueta", "center"),
         Campo("tutor", 6000, 460, Ancho - 6000, 280, "dato", "center"),
-    }));
+    });
+    firma["keepWithPrevious"] = true;
+    pie.append(firma);
 
     const QJsonObject fuente{{"family", "DejaVu Sans"}};
     auto tipo = [&](double puntos, bool negrita) {
@@ -326,7 +340,8 @@ QJsonObject Plantilla(const Variante& v)
         // that runs onto another page repeats its header there.
         {"groups", QJsonArray{QJsonObject{{"keys", QJsonArray{"IDBoletin"}}, {"pageBreak", true},
                                           {"repeatHeader", true}, {"header", cabecera}, {"footer", pie}}}},
-        {"detail", BandaAgrupada(alto, celdas, lineas, "bloque")},
+        // The column headings head the subject lines, on every page they run onto.
+        {"detail", ConEncabezado(BandaAgrupada(alto, celdas, lineas, "bloque"), Banda(440, titulos))},
         {"pageFooter", Banda(300, {
             Campo("alumno", 0, 60, 6000, 240, "pie"),
             Campo("Evaluacion", 6000, 60, Ancho - 6000, 240, "pie", "right"),

@@ -6,6 +6,7 @@
 #include "EjecucionInforme.h"
 #include "cInformes.h"
 #include "PdfText.h"
+#include "FilaContinuada.h"
 #include "fixtures/Ids.h"
 #include "TextoEnCaja.h"
 
@@ -288,6 +289,150 @@ TEST_F(InformeBoletinesTest, WithoutCardsTellsWhyAndLeavesTheTablesEmpty)
     EXPECT_EQ(progreso.terminados, 1) << "the window is put back";
     EXPECT_EQ(FilasIntermedias(), 0);
     EXPECT_TRUE(salida.documentos.empty());
+}
+
+} // namespace
+
+namespace {
+
+// A card's page: its body ends where its footer starts, 1,000 twips above
+// the page's foot (in points).
+constexpr double PieCarta = (16838 - 1000) / 20.0;
+
+// A card of Irene's (the tutor's observation given) with a line for each
+// subject, the last one's observation given: Historia, Latín and Griego,
+// then Filosofía.
+void Tarjeta(plat::db::Connection& con, const QString& observacionFilosofia, const QString& observacionTutor = {})
+{
+    con.execute("INSERT INTO [Datos para Boletines] (IDBoletin, idalumno, apellido1, apellido2, Nombre, Evaluacion, "
+                "observacion) VALUES (1, 11, 'Núñez', 'D''Arcy', 'Irene', '1ª Evaluación', ?)",
+                {observacionTutor});
+    int fila = 0;
+    for (const char* materia : {"Historia", "Latín", "Griego", "Filosofía"})
+        con.execute("INSERT INTO [Evaluacion Boletines] (IDEvaluacion, codBoletin, idalumno, Materia, Nota, "
+                    "NotaObservacion, codEspecificarTipoMateria) VALUES (?, 1, 11, ?, 'SU', ?, 1)",
+                    {++fila, QString::fromUtf8(materia),
+                     QByteArray(materia) == "Filosofía" ? observacionFilosofia : QString()});
+}
+
+// A subject's observation three pages long, after lines that leave no
+// room, less than a line or several lines of the card's first page:
+// nothing of it lies on the footer or off the sheet; it starts on the next
+// page when this one cannot hold a line of it; every page it stands on
+// starts with the subject's line once, at the size it had where it began,
+// without the observation, whose words print once each and in order.
+TEST_F(InformeBoletinesTest, AnObservationOverThreePagesPrintsEachWordOnceUnderItsSubjectsLine)
+{
+    // Under the card's header, the column headings (440 twips) and three
+    // subject lines (420 each) leave 10,938 twips of the page's body.
+    const struct {
+        const char* caso;
+        int sitio;
+        int paginaInicial;
+    } casos[] = {{"sin sitio", 0, 1}, {"menos de una línea", 18, 1}, {"varias líneas", 1000, 0}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        salida.documentos.clear();
+        const QString archivo = ruta("Informes/70-84 Boletin de Bachillerato y COU.rpt");
+        testsupport::ocuparPrimeraPagina(archivo, 10938 - c.sitio);
+        informes::EjecucionInforme ejecucion;
+        Tarjeta(ejecucion.Conexion(), testsupport::palabrasNumeradas("obs", 1300));
+        informes::cInformes().MostrarInforme(ejecucion, archivo, 2);
+        int paginas = 0;
+        const std::vector<testsupport::PdfWord> palabras = PalabrasPdf(paginas);
+        ASSERT_GE(paginas, 3);
+
+        int primera = -1;
+        EXPECT_EQ(testsupport::enLineas(testsupport::fallosDeFilaContinuada(palabras,
+                                                      {"Filosofía", "obs", 1300, PieCarta, 11906 / 20.0, 16838 / 20.0},
+                                                      &primera)), "");
+        EXPECT_EQ(primera, c.paginaInicial);
+        EXPECT_TRUE(testsupport::hasWord(palabras, 0, "Griego")) << "the lines before it on the first page";
+        EXPECT_TRUE(testsupport::hasWord(palabras, paginas - 1, "El/La")) << "the signature after it";
+    }
+}
+
+// The pages a numbered text stands on after its first, and whether each
+// holds `etiqueta` above the text's first word there and none of `ajenas`
+// (the words of another table's headings): as faults, empty when none.
+QStringList fallosDeEtiqueta(const std::vector<testsupport::PdfWord>& palabras, const QString& prefijo,
+                             const QString& etiqueta, const QStringList& ajenas)
+{
+    QStringList fallos;
+    const std::vector<const testsupport::PdfWord*> texto = testsupport::numeradas(palabras, prefijo);
+    if (texto.empty())
+        return {QStringLiteral("%1… not printed").arg(prefijo)};
+    std::map<int, const testsupport::PdfWord*> primeraDe;
+    for (const testsupport::PdfWord* w : texto)
+        primeraDe.emplace(w->page, w);
+    if (primeraDe.size() < 2)
+        fallos << QStringLiteral("%1… does not run on").arg(prefijo);
+    for (const auto& [pagina, primera] : primeraDe) {
+        if (pagina == texto.front()->page)
+            continue;
+        const bool encima = std::any_of(palabras.begin(), palabras.end(), [&](const testsupport::PdfWord& w) {
+            return w.page == pagina && w.text == etiqueta && w.box.bottom() <= primera->box.top() + 0.5;
+        });
+        if (!encima)
+            fallos << QStringLiteral("page %1: %2… without «%3» above it").arg(pagina + 1).arg(prefijo, etiqueta);
+        for (const QString& ajena : ajenas)
+            if (testsupport::hasWord(palabras, pagina, ajena))
+                fallos << QStringLiteral("page %1: %2… under «%3»").arg(pagina + 1).arg(prefijo, ajena);
+    }
+    return fallos;
+}
+
+// An ESO card whose observations are listed apart, both those of the
+// subjects and the tutor's longer than a page: each continues under its own
+// label, never under the grade table's headings, every word once, in order.
+TEST_F(InformeBoletinesTest, AnEsoCardsObservationsContinueUnderTheirLabels)
+{
+    informes::EjecucionInforme ejecucion;
+    Tarjeta(ejecucion.Conexion(), testsupport::palabrasNumeradas("sub", 1400), testsupport::palabrasNumeradas("tut", 1400));
+    informes::cInformes().MostrarInforme(ejecucion, ruta("Informes/63 Boletin de evaluación secundaria 3ev.rpt"), 2);
+    int paginas = 0;
+    const std::vector<testsupport::PdfWord> palabras = PalabrasPdf(paginas);
+    ASSERT_GE(paginas, 3);
+
+    const QStringList encabezados{"Calificación", "Actitud", "Conceptos", "Procedimientos"};
+    EXPECT_EQ(testsupport::enLineas(fallosDeEtiqueta(palabras, "sub", "materias:", encabezados)), "");
+    EXPECT_EQ(testsupport::enLineas(fallosDeEtiqueta(palabras, "tut", "tutor/a:", encabezados + QStringList{"materias:"})), "");
+    EXPECT_EQ(testsupport::enLineas(testsupport::fallosDeOrden(testsupport::numeradas(palabras, "sub"), "sub", 1400)), "");
+    EXPECT_EQ(testsupport::enLineas(testsupport::fallosDeOrden(testsupport::numeradas(palabras, "tut"), "tut", 1400)), "");
+    EXPECT_EQ(testsupport::enLineas(testsupport::overlappingWords(palabras)), "");
+    for (const testsupport::PdfWord& w : palabras)
+        if (w.text.startsWith("sub") || w.text.startsWith("tut"))
+            EXPECT_LE(w.box.bottom(), PieCarta + 0.5) << w.text.toStdString() << " on the footer";
+}
+
+// A card whose signature the first page cannot hold under the tutor's
+// observation: the signature goes over with at least the observation's last
+// line and its label, never alone.
+TEST_F(InformeBoletinesTest, TheSignatureGoesOverWithTheCardsLastLine)
+{
+    // The first page keeps 1,800 twips for the card's end: absences (420),
+    // the tutor's label (380) and observation (620, more with three lines),
+    // not the signature (760).
+    for (const int palabrasTutor : {3, 40}) {
+        SCOPED_TRACE(palabrasTutor);
+        salida.documentos.clear();
+        const QString archivo = ruta("Informes/70-84 Boletin de Bachillerato y COU.rpt");
+        testsupport::ocuparPrimeraPagina(archivo, 10938 - 420 - 1800);
+        informes::EjecucionInforme ejecucion;
+        Tarjeta(ejecucion.Conexion(), QStringLiteral("Atenta."), testsupport::palabrasNumeradas("tut", palabrasTutor));
+        informes::cInformes().MostrarInforme(ejecucion, archivo, 2);
+        int paginas = 0;
+        const std::vector<testsupport::PdfWord> palabras = PalabrasPdf(paginas);
+        ASSERT_EQ(paginas, 2) << "the first page cannot hold the signature";
+
+        const std::vector<const testsupport::PdfWord*> texto = testsupport::numeradas(palabras, "tut");
+        EXPECT_EQ(testsupport::enLineas(testsupport::fallosDeOrden(texto, "tut", palabrasTutor)), "");
+        ASSERT_FALSE(texto.empty());
+        EXPECT_TRUE(testsupport::hasWord(palabras, 1, "El/La"));
+        EXPECT_EQ(texto.back()->page, 1) << "the observation's last line with the signature";
+        EXPECT_TRUE(testsupport::hasWord(palabras, 1, "tutor/a:")) << "under its label";
+        EXPECT_EQ(testsupport::enLineas(testsupport::overlappingWords(palabras)), "");
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "ConectarPublicacion.h"
 #include "EjecucionInforme.h"
 #include "PdfText.h"
+#include "FilaContinuada.h"
 #include "cInformes.h"
 
 #include <QFileInfo>
@@ -273,6 +274,60 @@ TEST_F(InformeMateriasTest, AnObservationThatRunsOnStartsEachPageWithItsPupilsLi
         EXPECT_TRUE(testsupport::hasWord(palabras, paginas - 1, "Final.")) << "the observation's end on the last page";
         EXPECT_TRUE(testsupport::hasWord(palabras, paginas - 1, "Bravo")) << "the next pupil after it";
         EXPECT_EQ(testsupport::overlappingWords(palabras), QStringList());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A pupil's observation three pages long, after rows that leave no room,
+// less than a line or several lines of the first page: nothing of it lies
+// on the footer or off the sheet; it starts on the next page when this one
+// cannot hold a line of it; every page it stands on starts with his line
+// once, at the size it had where it began, without the observation, whose
+// words print once each and in order.
+TEST_F(InformeMateriasTest, AnObservationOverThreePagesPrintsEachWordOnceUnderItsPupilsLine)
+{
+    // The page's body is 8,425 twips below the subject's header; a pupil's
+    // line is 400 twips high, and a line of the observation 186.
+    const struct {
+        const char* caso;
+        int sitio;            // twips left on the first page before the pupil
+        int paginaInicial;    // where his line starts
+    } casos[] = {{"sin sitio", 0, 1}, {"menos de una línea", 25, 1}, {"varias líneas", 1000, 0}};
+    const char* const antes[] = {"Alonso Vidal, Mario", "Bravo Lago, Carmen", "Cano Ruiz, Pedro"};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        salida.documentos.clear();
+        const QString archivo = ruta("Informes/Informe de Primaria por materias.rpt");
+        testsupport::ocuparPrimeraPagina(archivo, 8425 - 400 * 3 - c.sitio);
+        informes::EjecucionInforme ejecucion;
+        plat::db::Connection& con = ejecucion.Conexion();
+        con.execute("INSERT INTO [Datos para Boletines] (IDBoletin, Nombre, Evaluacion) "
+                    "VALUES (1, 'Matemáticas', '1ª Evaluación')");
+        int fila = 0;
+        auto alumno = [&](const QString& nombre, const QString& observacion) {
+            con.execute("INSERT INTO [Evaluacion Boletines] (IDEvaluacion, codEspecificarTipoMateria, codBoletin, "
+                        "Materia, Nota, NotaObservacion, LiteralValorActitud) VALUES (?, 1, 1, ?, 'Bien', ?, "
+                        "'Matemáticas')",
+                        {++fila, nombre, observacion});
+        };
+        for (const char* nombre : antes)
+            alumno(QString::fromUtf8(nombre), QStringLiteral("Atento."));
+        alumno(QStringLiteral("O'Connor, Connor"), testsupport::palabrasNumeradas("obs", 600));
+        alumno(QStringLiteral("Zubiri Echeverría, Amaia"), QStringLiteral("Atenta."));
+        informes::cInformes().MostrarInforme(ejecucion, archivo, 2);
+        int paginas = 0;
+        const std::vector<testsupport::PdfWord> palabras = PalabrasPdf(paginas);
+        ASSERT_GE(paginas, 3);
+
+        int primera = -1;
+        EXPECT_EQ(testsupport::enLineas(testsupport::fallosDeFilaContinuada(
+                      palabras, {"O'Connor,", "obs", 600, (11906 - 754) / 20.0, 16838 / 20.0, 11906 / 20.0}, &primera)), "");
+        EXPECT_EQ(primera, c.paginaInicial);
+        EXPECT_TRUE(testsupport::hasWord(palabras, 0, "Cano")) << "the rows before it on the first page";
+        EXPECT_TRUE(testsupport::hasWord(palabras, paginas - 1, "Zubiri")) << "the next pupil after it";
     }
 }
 
