@@ -90,8 +90,13 @@ struct FilaContinuada {
 // without the identifying line just once above it, at the size it had on
 // the first, or a page of the row without a line of its text. Empty when
 // there is none. `primera` is set to the page the row starts on.
-// The faults, one a line, as a test prints them.
-inline std::string enLineas(const QStringList& fallos) { return fallos.join(u'\n').toStdString(); }
+// Passes when there is no fault; otherwise prints them, one a line.
+inline ::testing::AssertionResult sinFallos(const QStringList& fallos)
+{
+    if (fallos.isEmpty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << fallos.join(u'\n').toStdString();
+}
 
 inline QStringList fallosDeFilaContinuada(const std::vector<PdfWord>& words, const FilaContinuada& f,
                                           int* primera = nullptr)

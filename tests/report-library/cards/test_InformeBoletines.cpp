@@ -340,12 +340,12 @@ TEST_F(InformeBoletinesTest, AnObservationOverThreePagesPrintsEachWordOnceUnderI
         informes::cInformes().MostrarInforme(ejecucion, archivo, 2);
         int paginas = 0;
         const std::vector<testsupport::PdfWord> palabras = PalabrasPdf(paginas);
-        ASSERT_GE(paginas, 3);
+        EXPECT_GE(paginas, 3);
 
         int primera = -1;
-        EXPECT_EQ(testsupport::enLineas(testsupport::fallosDeFilaContinuada(palabras,
+        EXPECT_TRUE(testsupport::sinFallos(testsupport::fallosDeFilaContinuada(palabras,
                                                       {"Filosofía", "obs", 1300, PieCarta, 11906 / 20.0, 16838 / 20.0},
-                                                      &primera)), "");
+                                                      &primera)));
         EXPECT_EQ(primera, c.paginaInicial);
         EXPECT_TRUE(testsupport::hasWord(palabras, 0, "Griego")) << "the lines before it on the first page";
         EXPECT_TRUE(testsupport::hasWord(palabras, paginas - 1, "El/La")) << "the signature after it";
@@ -395,11 +395,11 @@ TEST_F(InformeBoletinesTest, AnEsoCardsObservationsContinueUnderTheirLabels)
     ASSERT_GE(paginas, 3);
 
     const QStringList encabezados{"Calificación", "Actitud", "Conceptos", "Procedimientos"};
-    EXPECT_EQ(testsupport::enLineas(fallosDeEtiqueta(palabras, "sub", "materias:", encabezados)), "");
-    EXPECT_EQ(testsupport::enLineas(fallosDeEtiqueta(palabras, "tut", "tutor/a:", encabezados + QStringList{"materias:"})), "");
-    EXPECT_EQ(testsupport::enLineas(testsupport::fallosDeOrden(testsupport::numeradas(palabras, "sub"), "sub", 1400)), "");
-    EXPECT_EQ(testsupport::enLineas(testsupport::fallosDeOrden(testsupport::numeradas(palabras, "tut"), "tut", 1400)), "");
-    EXPECT_EQ(testsupport::enLineas(testsupport::overlappingWords(palabras)), "");
+    EXPECT_TRUE(testsupport::sinFallos(fallosDeEtiqueta(palabras, "sub", "materias:", encabezados)));
+    EXPECT_TRUE(testsupport::sinFallos(fallosDeEtiqueta(palabras, "tut", "tutor/a:", encabezados + QStringList{"materias:"})));
+    EXPECT_TRUE(testsupport::sinFallos(testsupport::fallosDeOrden(testsupport::numeradas(palabras, "sub"), "sub", 1400)));
+    EXPECT_TRUE(testsupport::sinFallos(testsupport::fallosDeOrden(testsupport::numeradas(palabras, "tut"), "tut", 1400)));
+    EXPECT_TRUE(testsupport::sinFallos(testsupport::overlappingWords(palabras)));
     for (const testsupport::PdfWord& w : palabras)
         if (w.text.startsWith("sub") || w.text.startsWith("tut"))
             EXPECT_LE(w.box.bottom(), PieCarta + 0.5) << w.text.toStdString() << " on the footer";
@@ -426,12 +426,12 @@ TEST_F(InformeBoletinesTest, TheSignatureGoesOverWithTheCardsLastLine)
         ASSERT_EQ(paginas, 2) << "the first page cannot hold the signature";
 
         const std::vector<const testsupport::PdfWord*> texto = testsupport::numeradas(palabras, "tut");
-        EXPECT_EQ(testsupport::enLineas(testsupport::fallosDeOrden(texto, "tut", palabrasTutor)), "");
+        EXPECT_TRUE(testsupport::sinFallos(testsupport::fallosDeOrden(texto, "tut", palabrasTutor)));
         ASSERT_FALSE(texto.empty());
         EXPECT_TRUE(testsupport::hasWord(palabras, 1, "El/La"));
         EXPECT_EQ(texto.back()->page, 1) << "the observation's last line with the signature";
         EXPECT_TRUE(testsupport::hasWord(palabras, 1, "tutor/a:")) << "under its label";
-        EXPECT_EQ(testsupport::enLineas(testsupport::overlappingWords(palabras)), "");
+        EXPECT_TRUE(testsupport::sinFallos(testsupport::overlappingWords(palabras)));
     }
 }
 

@@ -320,11 +320,11 @@ TEST_F(InformeMateriasTest, AnObservationOverThreePagesPrintsEachWordOnceUnderIt
         informes::cInformes().MostrarInforme(ejecucion, archivo, 2);
         int paginas = 0;
         const std::vector<testsupport::PdfWord> palabras = PalabrasPdf(paginas);
-        ASSERT_GE(paginas, 3);
+        EXPECT_GE(paginas, 3);
 
         int primera = -1;
-        EXPECT_EQ(testsupport::enLineas(testsupport::fallosDeFilaContinuada(
-                      palabras, {"O'Connor,", "obs", 600, (11906 - 754) / 20.0, 16838 / 20.0, 11906 / 20.0}, &primera)), "");
+        EXPECT_TRUE(testsupport::sinFallos(testsupport::fallosDeFilaContinuada(
+                      palabras, {"O'Connor,", "obs", 600, (11906 - 754) / 20.0, 16838 / 20.0, 11906 / 20.0}, &primera)));
         EXPECT_EQ(primera, c.paginaInicial);
         EXPECT_TRUE(testsupport::hasWord(palabras, 0, "Cano")) << "the rows before it on the first page";
         EXPECT_TRUE(testsupport::hasWord(palabras, paginas - 1, "Zubiri")) << "the next pupil after it";
