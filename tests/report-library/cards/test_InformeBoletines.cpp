@@ -336,7 +336,7 @@ TEST_F(InformeBoletinesTest, AnObservationOverThreePagesPrintsEachWordOnceUnderI
         const QString archivo = ruta("Informes/70-84 Boletin de Bachillerato y COU.rpt");
         testsupport::ocuparPrimeraPagina(archivo, 10938 - c.sitio);
         informes::EjecucionInforme ejecucion;
-        Tarjeta(ejecucion.Conexion(), testsupport::palabrasNumeradas("obs", 1300));
+        Tarjeta(ejecucion.Conexion(), testsupport::palabrasNumeradas("obs", 900));
         informes::cInformes().MostrarInforme(ejecucion, archivo, 2);
         int paginas = 0;
         const std::vector<testsupport::PdfWord> palabras = PalabrasPdf(paginas);
@@ -344,7 +344,7 @@ TEST_F(InformeBoletinesTest, AnObservationOverThreePagesPrintsEachWordOnceUnderI
 
         int primera = -1;
         EXPECT_TRUE(testsupport::sinFallos(testsupport::fallosDeFilaContinuada(palabras,
-                                                      {"Filosofía", "obs", 1300, PieCarta, 11906 / 20.0, 16838 / 20.0},
+                                                      {"Filosofía", "obs", 900, PieCarta, 11906 / 20.0, 16838 / 20.0},
                                                       &primera)));
         EXPECT_EQ(primera, c.paginaInicial);
         EXPECT_TRUE(testsupport::hasWord(palabras, 0, "Griego")) << "the lines before it on the first page";

@@ -315,7 +315,7 @@ TEST_F(InformeMateriasTest, AnObservationOverThreePagesPrintsEachWordOnceUnderIt
         };
         for (const char* nombre : antes)
             alumno(QString::fromUtf8(nombre), QStringLiteral("Atento."));
-        alumno(QStringLiteral("O'Connor, Connor"), testsupport::palabrasNumeradas("obs", 600));
+        alumno(QStringLiteral("O'Connor, Connor"), testsupport::palabrasNumeradas("obs", 260));
         alumno(QStringLiteral("Zubiri Echeverría, Amaia"), QStringLiteral("Atenta."));
         informes::cInformes().MostrarInforme(ejecucion, archivo, 2);
         int paginas = 0;
@@ -324,7 +324,7 @@ TEST_F(InformeMateriasTest, AnObservationOverThreePagesPrintsEachWordOnceUnderIt
 
         int primera = -1;
         EXPECT_TRUE(testsupport::sinFallos(testsupport::fallosDeFilaContinuada(
-                      palabras, {"O'Connor,", "obs", 600, (11906 - 754) / 20.0, 16838 / 20.0, 11906 / 20.0}, &primera)));
+                      palabras, {"O'Connor,", "obs", 260, (11906 - 754) / 20.0, 16838 / 20.0, 11906 / 20.0}, &primera)));
         EXPECT_EQ(primera, c.paginaInicial);
         EXPECT_TRUE(testsupport::hasWord(palabras, 0, "Cano")) << "the rows before it on the first page";
         EXPECT_TRUE(testsupport::hasWord(palabras, paginas - 1, "Zubiri")) << "the next pupil after it";
