@@ -1,16 +1,18 @@
 // Export and import of a school's publication (every table a publication
-// has, sections of 35 pupils with 16 subjects and 150 objectives) against
-// what they are made of. The export beside compacting the database and
-// compressing the result directly; the import beside a baseline that
-// inflates the file with zlib, writes it and makes the same lookup indexes
-// with SQLite in one transaction. Sizes: a large school's publication of
-// three sections (52,920 grade rows) and one of twelve. Run on a Release
-// build with
-//   build-release/bin/bench_publicacion --benchmark_repetitions=5
-//       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
-// and compare BM_ImportarPublicacion with BM_ImportarBase, BM_ExportarPublicacion
-// with BM_CompactarYComprimir. peak_rss_mb is the peak resident memory of
-// one run, of the whole process: read it from a run of one benchmark alone.
+// has, sections of 35 pupils with 16 subjects and 150 objectives), each
+// beside what it is made of, done the simplest fast way: the export beside
+// compacting the database with VACUUM INTO and deflating the copy with zlib
+// into a synced file; the import beside inflating the file with zlib,
+// writing it and making the same lookup indexes with SQLite in one
+// transaction. Each runs with its baseline in every iteration, one after
+// the other and in turns first, so that both meet the same load of the
+// machine: its time is the program's, the counters base_ms and ratio the
+// baseline's and the ratio of the two. Sizes: a large school's publication
+// of three sections (52,920 grade rows) and one of twelve. Run on a
+// Release build with
+//   build-release/bin/bench_publicacion --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+// peak_rss_mb and peak_base_mb are the peak resident memory of the whole
+// process during the program's work and during the baseline's.
 #include "BenchComun.h"
 #include "SeccionesGeneradas.h"
 
@@ -28,6 +30,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -119,35 +122,23 @@ bool desinflar(const QString& origen, const QString& destino)
 
 // The baseline of the export: the publication compacted by SQLite's VACUUM
 // INTO and the copy deflated with zlib into a synced file.
-void BM_CompactarYComprimir(benchmark::State& state)
+bool compactarYComprimir(const QString& publicacion, const QString& compactada, const QString& comprimida)
 {
-    Carpeta carpeta(int(state.range(0)));
-    const std::string compactada = QFile::encodeName(carpeta.dir.filePath("c.mdb")).toStdString();
-    const QString comprimida = carpeta.dir.filePath("z.mdb");
-    double peak = 0;
-    for (auto _ : state) {
-        resetPeak();
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(QFile::encodeName(carpeta.publicacion).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_stmt* vacuum = nullptr;
-        sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &vacuum, nullptr);
-        sqlite3_bind_text(vacuum, 1, compactada.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(vacuum) != SQLITE_DONE)
-            state.SkipWithError(sqlite3_errmsg(db));
-        sqlite3_finalize(vacuum);
-        sqlite3_close(db);
-        if (!desinflar(QString::fromStdString(compactada), comprimida))
-            state.SkipWithError("the file did not deflate");
-        peak = peakMb();
-        state.PauseTiming();
-        std::remove(compactada.c_str());
-        QFile::remove(comprimida);
-        state.ResumeTiming();
-    }
-    state.counters["file_mb"] = QFileInfo(carpeta.publicacion).size() / 1048576.0;
-    state.counters["peak_rss_mb"] = peak;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(publicacion).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* vacuum = nullptr;
+    sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &vacuum, nullptr);
+    const QByteArray destino = QFile::encodeName(compactada);
+    sqlite3_bind_text(vacuum, 1, destino.constData(), -1, SQLITE_TRANSIENT);
+    const bool compactado = sqlite3_step(vacuum) == SQLITE_DONE;
+    sqlite3_finalize(vacuum);
+    sqlite3_close(db);
+    return compactado && desinflar(compactada, comprimida);
 }
 
+// The export kept (its local copy replaced by the compacted one), beside
+// the baseline; each iteration starts with neither's files at their
+// destination.
 void BM_ExportarPublicacion(benchmark::State& state)
 {
     Carpeta carpeta(int(state.range(0)));
@@ -156,19 +147,37 @@ void BM_ExportarPublicacion(benchmark::State& state)
     brumel::ExportarPublicacion exportar(brumel::denBrumel::instancia().conPublicacion(),
                                          {[] {}, [] {}, [](bool) {}});
     const QString destino = carpeta.dir.filePath("destino/Grande.mdb");
-    double peak = 0;
-    for (auto _ : state) {
-        resetPeak();
-        script.answerMessage(plat::sys::ResNo);
-        script.answerFile(destino);
-        exportar.Ejecutar(1, carpeta.publicacion);
-        peak = peakMb();
-        state.PauseTiming();
-        QFile::remove(destino);
-        state.ResumeTiming();
-    }
+    const QString compactada = carpeta.dir.filePath("c.mdb");
+    const QString comprimida = carpeta.dir.filePath("z.mdb");
+    double pico = 0, picoBase = 0;
+    bench::MedirConBase(
+        state,
+        [&] {
+            QFile::remove(destino);
+            script.answerMessage(plat::sys::ResNo);
+            script.answerFile(destino);
+            resetPeak();
+            const qint64 tiempo = bench::Cronometrar([&] { exportar.Ejecutar(1, carpeta.publicacion); });
+            pico = std::max(pico, peakMb());
+            if (!QFileInfo::exists(destino))
+                state.SkipWithError("the export failed");
+            return tiempo;
+        },
+        [&] {
+            QFile::remove(compactada);
+            QFile::remove(comprimida);
+            resetPeak();
+            bool hecho = false;
+            const qint64 tiempo = bench::Cronometrar(
+                [&] { hecho = compactarYComprimir(carpeta.publicacion, compactada, comprimida); });
+            picoBase = std::max(picoBase, peakMb());
+            if (!hecho)
+                state.SkipWithError("the baseline did not compact and deflate the file");
+            return tiempo;
+        });
     state.counters["file_mb"] = QFileInfo(carpeta.publicacion).size() / 1048576.0;
-    state.counters["peak_rss_mb"] = peak;
+    state.counters["peak_rss_mb"] = pico;
+    state.counters["peak_base_mb"] = picoBase;
 }
 
 // The publication file of the publication, as the central system hands it
@@ -210,35 +219,22 @@ bool inflar(const QString& origen, const QString& destino)
     return rc == Z_STREAM_END;
 }
 
-// The baseline: the file inflated and written, then its lookup indexes made
-// in one transaction, with a page cache that sorts their keys in memory.
-void BM_ImportarBase(benchmark::State& state)
+// The import's baseline: the file inflated and written, then its lookup
+// indexes made in one transaction, with a page cache that sorts their keys
+// in memory.
+bool importarBase(const QString& archivo, const QString& destino, const std::string& indices)
 {
-    Carpeta carpeta(int(state.range(0)));
-    const QString archivo = archivoPublicacion(carpeta);
-    const QString destino = carpeta.dir.filePath("BdImport/Base.mdb");
-    std::string indices = "PRAGMA cache_size=-65536;BEGIN;";
-    for (const QString& sentencia : brumel::SentenciasIndicesConsulta())
-        indices += sentencia.toStdString() + ';';
-    indices += "COMMIT;";
-    double peak = 0;
-    for (auto _ : state) {
-        resetPeak();
-        if (!inflar(archivo, destino))
-            state.SkipWithError("the file did not inflate");
-        sqlite3* db = nullptr;
-        sqlite3_open(QFile::encodeName(destino).constData(), &db);
-        if (sqlite3_exec(db, indices.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-            state.SkipWithError(sqlite3_errmsg(db));
-        sqlite3_close(db);
-        peak = peakMb();
-        state.PauseTiming();
-        QFile::remove(destino);
-        state.ResumeTiming();
-    }
-    state.counters["peak_rss_mb"] = peak;
+    if (!inflar(archivo, destino))
+        return false;
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(destino).constData(), &db);
+    const bool indexado = sqlite3_exec(db, indices.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return indexado;
 }
 
+// The import into the program, beside the baseline; what each made is
+// removed, untimed, before the next iteration.
 void BM_ImportarPublicacion(benchmark::State& state)
 {
     Carpeta carpeta(int(state.range(0)));
@@ -246,28 +242,50 @@ void BM_ImportarPublicacion(benchmark::State& state)
     plat::sys::ScriptedResponder script;
     plat::sys::ResponderGuard guard(&script);
     plat::db::Connection& programa = brumel::denBrumel::instancia().conPublicacion();
-    double peak = 0;
-    for (auto _ : state) {
-        resetPeak();
-        const auto informe = brumel::ImportacionPublicacion(programa).ImportarEnCentro(archivo, 1, "IES");
-        peak = peakMb();
-        state.PauseTiming();
-        if (informe.resultado != brumel::ImportacionPublicacion::Resultado::Importada)
-            state.SkipWithError("the import failed");
-        programa.execute("DELETE FROM Publicacion_Usuario");
-        programa.execute("DELETE FROM Aux");
-        QFile::remove(informe.rutaDestino);
-        state.ResumeTiming();
-    }
-    state.counters["peak_rss_mb"] = peak;
+    const QString destinoBase = carpeta.dir.filePath("BdImport/Base.mdb");
+    std::string indices = "PRAGMA cache_size=-65536;BEGIN;";
+    for (const QString& sentencia : brumel::SentenciasIndicesConsulta())
+        indices += sentencia.toStdString() + ';';
+    indices += "COMMIT;";
+    double pico = 0, picoBase = 0;
+    bench::MedirConBase(
+        state,
+        [&] {
+            resetPeak();
+            bool importada = false;
+            QString copia;
+            const qint64 tiempo = bench::Cronometrar([&] {
+                const auto informe = brumel::ImportacionPublicacion(programa).ImportarEnCentro(archivo, 1, "IES");
+                importada = informe.resultado == brumel::ImportacionPublicacion::Resultado::Importada;
+                copia = informe.rutaDestino;
+            });
+            pico = std::max(pico, peakMb());
+            if (!importada)
+                state.SkipWithError("the import failed");
+            programa.execute("DELETE FROM Publicacion_Usuario");
+            programa.execute("DELETE FROM Aux");
+            QFile::remove(copia);
+            return tiempo;
+        },
+        [&] {
+            resetPeak();
+            bool hecho = false;
+            const qint64 tiempo = bench::Cronometrar([&] { hecho = importarBase(archivo, destinoBase, indices); });
+            picoBase = std::max(picoBase, peakMb());
+            if (!hecho)
+                state.SkipWithError("the baseline did not inflate and index the file");
+            QFile::remove(destinoBase);
+            return tiempo;
+        });
+    state.counters["peak_rss_mb"] = pico;
+    state.counters["peak_base_mb"] = picoBase;
 }
 
 } // namespace
 
-// Argument: the sections of the publication.
-BENCHMARK(BM_ImportarBase)->Arg(3)->Arg(12)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_ImportarPublicacion)->Arg(3)->Arg(12)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_CompactarYComprimir)->Arg(3)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ExportarPublicacion)->Arg(3)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Argument: the sections of the publication. Each operation's time is
+// measured apart from its preparation and its baseline's.
+BENCHMARK(BM_ImportarPublicacion)->Arg(3)->Arg(12)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseManualTime();
+BENCHMARK(BM_ExportarPublicacion)->Arg(3)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 int main(int argc, char** argv) { return bench::ejecutar(argc, argv); }

@@ -4,10 +4,13 @@
 
 #include "registry/RegistryKey.h"
 #include "system/ProgramFolder.h"
+#include "system/files/RegularFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+
+#include <cerrno>
 
 namespace plat::com {
 
@@ -25,17 +28,40 @@ QStringList ownFolders()
     return folders;
 }
 
-// A library file lying, once its links are followed, in one of the folders.
-bool isOwnLibrary(const QString& path, const QStringList& folders)
+// Whether a path lies, once its links are followed, in one of the folders;
+// for a name where nothing is, where it would lie. A link that leads
+// nowhere lies nowhere.
+bool liesIn(const QString& path, const QStringList& folders)
 {
     const QFileInfo file(path);
-    const QString real = file.canonicalFilePath();
-    if (real.isEmpty() || !QFileInfo(real).isFile())
+    QString real = file.canonicalFilePath();
+    if (real.isEmpty() && !file.isSymLink()) {
+        if (const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath(); !folder.isEmpty())
+            real = folder + QLatin1Char('/') + file.fileName();
+    }
+    if (real.isEmpty())
         return false;
     for (const QString& folder : folders)
         if (real.startsWith(folder + QLatin1Char('/')))
             return true;
     return false;
+}
+
+// Something of the folders at path, whatever it is: whether it can be
+// loaded is told when it is.
+bool isOwnLibrary(const QString& path, const QStringList& folders)
+{
+    return QFileInfo::exists(path) && liesIn(path, folders);
+}
+
+// Why the library at path cannot be loaded, before the loader opens it:
+// it would wait for ever on a pipe, and names neither the file nor the
+// cause in Spanish. Empty when it is a regular file.
+sys::FileError unloadable(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return sys::fileError(sys::FileAction::Load, path, ENOENT);
+    return sys::checkRegularName(path, sys::FileAction::Load, sys::Links::Follow);
 }
 
 } // namespace
@@ -62,7 +88,8 @@ std::optional<QString> registeredLibrary(const QString& progId)
     // itself, serves instead, and the registry learns it. A library outside
     // this folder is never loaded.
     const QStringList folders = ownFolders();
-    if (isOwnLibrary(*library, folders))
+    const bool registeredHere = liesIn(*library, folders);
+    if (registeredHere && QFileInfo::exists(*library))
         return library;
     const QString name = QFileInfo(*library).fileName();
     for (const QString& folder : {sys::systemFolder(), sys::programFolder()}) {
@@ -77,6 +104,10 @@ std::optional<QString> registeredLibrary(const QString& progId)
         }
         return own;
     }
+    // Nothing by that name here: the library registered in this folder is
+    // named when it cannot be loaded.
+    if (registeredHere)
+        return library;
     return std::nullopt;
 }
 
@@ -86,11 +117,17 @@ QObject* createObject(const QString& progId)
     if (!path)
         throw ComError(ErrCantCreateObject, QStringLiteral("%1 is not registered").arg(progId));
 
+    // A library that cannot be loaded is named, with the cause, in Spanish.
+    if (const sys::FileError refused = unloadable(*path))
+        throw ComError(ErrCantCreateObject, progId, refused.message);
     QLibrary library(*path);
     // Objects of the library may outlive any handle to it: never unload.
     library.setLoadHints(QLibrary::PreventUnloadHint);
     if (!library.load())
-        throw ComError(ErrCantCreateObject, library.errorString());
+        throw ComError(ErrCantCreateObject, library.errorString(),
+                       sys::fileError(sys::FileAction::Load, *path,
+                                      QStringLiteral("el archivo está dañado o no es una biblioteca"))
+                           .message);
     const auto factory = reinterpret_cast<GetClassObjectFunction>(library.resolve(kGetClassObjectExport));
     if (!factory)
         throw ComError(ErrCantCreateObject,

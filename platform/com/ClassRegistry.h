@@ -19,13 +19,19 @@ QString classKeyPath(const QString& progId);
 // registered file when it lies in the program folder or its system folder
 // (links followed); otherwise the file of the same name in the system
 // folder or the program folder, which the registry is then rewritten to
-// name. nullopt when the id is not registered or no such library is here.
+// name; otherwise the registered name when it lies in those folders, with
+// nothing there. nullopt when the id is not registered or its library is
+// neither here nor to be here. What the name holds (a library, a pipe, a
+// damaged file) is not looked at.
 std::optional<QString> registeredLibrary(const QString& progId);
 
 // Loads the class's library (it stays loaded for the rest of the run) and
 // asks it for a new object. The caller owns the object: delete it, or give it
 // a parent. Throws ComError 429 when the id is not registered, or its library
-// cannot be loaded or does not create the object.
+// cannot be loaded or does not create the object. A library that cannot be
+// loaded (missing, not a regular file, damaged) is named in the error's
+// description, with the cause ("No se puede cargar '…': no es un archivo
+// normal, sino una tubería."); it is never opened when it is no regular file.
 QObject* createObject(const QString& progId);
 
 } // namespace plat::com

@@ -7,21 +7,21 @@ QString descriptionOf(int number)
 {
     switch (number) {
     case ErrInvalidCall:
-        return QStringLiteral("Invalid procedure call or argument");
+        return QStringLiteral("Llamada a procedimiento o argumento no válido");
     case ErrOverflow:
-        return QStringLiteral("Overflow");
+        return QStringLiteral("Desbordamiento");
     case ErrTypeMismatch:
-        return QStringLiteral("Type mismatch");
+        return QStringLiteral("No coinciden los tipos");
     case ErrObjectNotSet:
-        return QStringLiteral("Object variable or With block variable not set");
+        return QStringLiteral("Variable de objeto o variable de bloque With no establecida");
     case ErrCantCreateObject:
-        return QStringLiteral("ActiveX component can't create object");
+        return QStringLiteral("El componente ActiveX no puede crear el objeto");
     case ErrMemberNotFound:
-        return QStringLiteral("Object doesn't support this property or method");
+        return QStringLiteral("El objeto no admite esta propiedad o método");
     case ErrWrongArguments:
-        return QStringLiteral("Wrong number of arguments or invalid property assignment");
+        return QStringLiteral("Número de argumentos incorrecto o asignación de propiedad no válida");
     default:
-        return QStringLiteral("Automation error");
+        return QStringLiteral("Error de automatización");
     }
 }
 
@@ -34,10 +34,12 @@ std::string message(int number, const QString& description, const QString& detai
 }
 } // namespace
 
-ComError::ComError(int number, const QString& detail)
-    : std::runtime_error(message(number, descriptionOf(number), detail)),
+ComError::ComError(int number, const QString& detail) : ComError(number, detail, descriptionOf(number)) {}
+
+ComError::ComError(int number, const QString& detail, const QString& description)
+    : std::runtime_error(message(number, description, detail)),
       m_number(number),
-      m_description(descriptionOf(number)),
+      m_description(description),
       m_detail(detail)
 {
 }

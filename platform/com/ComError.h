@@ -1,6 +1,7 @@
 #pragma once
 // Errors of object creation and late-bound calls, numbered as the callers
-// expect to see them ("Error 429: ActiveX component can't create object").
+// expect to see them, with the system's Spanish descriptions ("Error 429:
+// El componente ActiveX no puede crear el objeto").
 
 #include <QString>
 
@@ -23,6 +24,9 @@ public:
     // detail says what failed (which id, which library); it is not part of
     // the description that users see.
     explicit ComError(int number, const QString& detail = {});
+    // An error whose description says more than its number's: which
+    // library could not be loaded, and why.
+    ComError(int number, const QString& detail, const QString& description);
 
     int number() const { return m_number; }
     QString description() const { return m_description; }

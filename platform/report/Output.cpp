@@ -11,6 +11,7 @@
 #include <QGraphicsView>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -121,6 +122,14 @@ PreviewDialog::PreviewDialog(const Document& document, int zoomPercent, QPrinter
         paintDocument(painter, *target, m_document);
     });
 
+    // Qt's own print dialog offers to print into a file, whose name it opens
+    // as typed: a pipe there would hold the program for ever, and a failed
+    // write would leave half a file. The print button asks through a print
+    // dialog of ours, which offers printers only.
+    for (QAction* action : findChildren<QAction*>())
+        if (disconnect(action, SIGNAL(triggered(bool)), this, SLOT(_q_print())))
+            connect(action, &QAction::triggered, this, &PreviewDialog::printOnPrinter);
+
     if (auto* bar = findChild<QToolBar*>()) {
         bar->addSeparator();
         m_saveAsPdf = bar->addAction(QStringLiteral("Guardar como PDF"));
@@ -177,6 +186,28 @@ void PreviewDialog::saveAsPdf()
         plat::sys::beep();
         plat::sys::msgBox(QStringLiteral("No se ha podido guardar el PDF: %1").arg(e.reason()), plat::sys::Critical);
     }
+}
+
+void PreviewDialog::printOnPrinter()
+{
+    QPrinter* target = printer();
+    QPrintDialog dialog(target, this);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    if (plat::sys::showModal(&dialog) != QDialog::Accepted)
+        return;
+    // Only a printer of the system is printed on, never a file: without a
+    // printer to choose, Qt's printer falls back to writing a PDF.
+    if (target->outputFormat() != QPrinter::NativeFormat || target->printerName().isEmpty()
+        || !target->outputFileName().isEmpty()) {
+        plat::sys::beep();
+        plat::sys::msgBox(QStringLiteral("No se puede imprimir: no hay ninguna impresora. "
+                                         "Use «Guardar como PDF» para guardar el informe en un archivo."),
+                          plat::sys::Critical);
+        return;
+    }
+    if (auto* view = findChild<QPrintPreviewWidget*>())
+        view->print();
+    accept();
 }
 
 int PreviewDialog::pageCount() const

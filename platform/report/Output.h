@@ -39,6 +39,8 @@ void writePdf(const Document& document, const QString& path);
 // The preview window: the document's pages at the zoom asked for, the
 // print button of the preview, and "Guardar como PDF". It prints on
 // printer, which it sets to the document's page and which must outlive it.
+// Its print button prints on a printer only: a file is written through
+// "Guardar como PDF", never by the print dialog.
 class PreviewDialog : public QPrintPreviewDialog {
     Q_OBJECT
 public:
@@ -50,6 +52,9 @@ public:
     QAction* saveAsPdfAction() const { return m_saveAsPdf; }
     int pageCount() const;
     double zoomFactor() const;
+
+    // The print button: asks for the printer, then prints and closes.
+    void printOnPrinter();
 
 protected:
     void showEvent(QShowEvent* event) override;

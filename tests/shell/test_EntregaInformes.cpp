@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <sys/stat.h>
+
 using brumel::Texto;
 
 class EntregaInformesTest : public ProgramaPrueba {
@@ -119,6 +121,23 @@ TEST_F(EntregaInformesTest, OnlyTheLibraryOfTheSystemFolderIsUsed)
     ASSERT_EQ(script.messages.size(), 1u);
     EXPECT_TRUE(script.messages[0].text.startsWith(Texto(500) + " 429: "));
     EXPECT_TRUE(entregado().isEmpty());
+}
+
+// Something in the library's place that cannot be loaded is named, in
+// Spanish, with what it is; a pipe there holds nothing up.
+TEST_F(EntregaInformesTest, ALibraryThatCannotBeLoadedIsNamed)
+{
+    instalar(INFORME_PRUEBA);
+    const QString libreria = brumel::RutaLibreriaInformes();
+    ASSERT_TRUE(QFile::remove(libreria));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(libreria).constData(), 0600), 0);
+    brumel::ImprimirInformes(11, 301, 1);
+    ASSERT_EQ(script.messages.size(), 1u);
+    EXPECT_EQ(script.messages[0].text,
+              Texto(500) + " 429: No se puede cargar '" + libreria + "': no es un archivo normal, sino una tubería.");
+    EXPECT_EQ(script.messages[0].icon(), int(plat::sys::Critical));
+    EXPECT_TRUE(entregado().isEmpty());
+    EXPECT_TRUE(brumel::denBrumel::instancia().conPublicacion().isOpen());
 }
 
 // The report library itself, as the install leaves it.

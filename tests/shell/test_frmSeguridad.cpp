@@ -9,6 +9,7 @@
 #include "frmSeguridad.h"
 #include "ui_frmSeguridad.h"
 
+#include "com/ClassRegistry.h"
 #include "com/Registration.h"
 #include "db/Database.h"
 #include "fixtures/BrumelDb.h"
@@ -16,6 +17,7 @@
 #include "fixtures/ProgramFolder.h"
 #include "fixtures/Publication.h"
 #include "registry/Registry.h"
+#include "registry/RegistryKey.h"
 #include "system/Help.h"
 #include "system/Hourglass.h"
 #include "system/Modal.h"
@@ -23,6 +25,7 @@
 #include <QByteArray>
 #include <QTest>
 #include <functional>
+#include <sys/stat.h>
 
 using brumel::frmPrincipal;
 using brumel::frmSeguridad;
@@ -292,20 +295,47 @@ TEST_F(frmSeguridadTest, ChoosingAnotherCentreEmptiesBothBoxes)
 }
 
 // A missing or failing cipher class, like a database error, shows the error
-// box and closes the dialog without a login.
+// box and closes the dialog without a login. A cipher library that cannot be
+// loaded is named in Spanish, with the cause; a pipe in its place holds
+// nothing up. Each case breaks the cipher further than the one before.
 TEST_F(frmSeguridadTest, ACipherThatCannotBeCreatedShowsTheErrorBox)
 {
+    const QString clase = "Cifralia.cCifralia";
+    // Not the file loaded when the cipher was registered: a library loaded
+    // once is not read again under the same name.
+    const QString danada = ruta("system/" + QFileInfo(CIFRALIA_LIBRARY).fileName());
+    const QString noCrea = Texto(500) + " 429: El componente ActiveX no puede crear el objeto";
     const struct {
         const char* nombre;
         std::function<void()> romper;
+        QString mensaje;
     } casos[] = {
-        {"class not registered", [this] { plat::com::unregisterLibrary(cifrado()); }},
         {"no cipher key in the settings",
          [this] {
              QFile ini(ruta("brumel.ini"));
              ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
              ini.write("[Seguridad]\nContrasenaBaseDatos=zq7315kep\n");
-         }},
+         },
+         noCrea},
+        {"a pipe in the library's place",
+         [this] {
+             ASSERT_TRUE(QFile::remove(cifrado()));
+             ASSERT_EQ(::mkfifo(QFile::encodeName(cifrado()).constData(), 0600), 0);
+         },
+         Texto(500) + " 429: No se puede cargar '" + cifrado() + "': no es un archivo normal, sino una tubería."},
+        {"a damaged library",
+         [&] {
+             ASSERT_TRUE(QDir(carpeta.path()).mkpath("system"));
+             QFile archivo(danada);
+             ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+             archivo.write(QByteArray(4096, 'x'));
+             archivo.close();
+             plat::registry::RegistryKey::create(Root::LocalMachine, plat::com::classKeyPath(clase))
+                 .setValue("Library", danada);
+         },
+         Texto(500) + " 429: No se puede cargar '" + danada + "': el archivo está dañado o no es una biblioteca."},
+        {"class not registered",
+         [&] { plat::registry::RegistryKey::deleteKey(Root::LocalMachine, plat::com::classKeyPath(clase)); }, noCrea},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -318,7 +348,7 @@ TEST_F(frmSeguridadTest, ACipherThatCannotBeCreatedShowsTheErrorBox)
             EXPECT_FALSE(d.Aceptado());
         });
         ASSERT_EQ(script.messages.size(), 1u);
-        EXPECT_EQ(script.messages[0].text, Texto(500) + " 429: ActiveX component can't create object");
+        EXPECT_EQ(script.messages[0].text, c.mensaje);
         EXPECT_EQ(script.messages[0].icon(), plat::sys::Critical);
         EXPECT_EQ(script.messages[0].title, Texto(100));
         EXPECT_EQ(principal->IDUsuario(), 0);

@@ -5,6 +5,7 @@
 #include "denBrumel.h"
 
 #include "com/ClassRegistry.h"
+#include "com/ComError.h"
 #include "com/LateBinding.h"
 #include "system/Hourglass.h"
 #include "system/Messages.h"
@@ -24,8 +25,10 @@ QString RutaLibreriaInformes()
 
 void ImprimirInformes(int idPersonal, int idUsuarioOriginal, int idUsuario)
 {
+    // Nothing by that name: the library is not installed. Anything else
+    // there that cannot be loaded is named when the object is created.
     const QString libreria = RutaLibreriaInformes();
-    if (!QFileInfo(libreria).isFile()) {
+    if (!QFileInfo::exists(libreria)) {
         plat::sys::beep();
         plat::sys::msgBox(Texto(4950), plat::sys::Critical, Texto(100));
         return;
@@ -37,7 +40,7 @@ void ImprimirInformes(int idPersonal, int idUsuarioOriginal, int idUsuario)
         // Only the library of the system folder is trusted with the session.
         const auto registrada = plat::com::registeredLibrary(QString::fromLatin1(kClaseInformes));
         if (!registrada || QFileInfo(*registrada).canonicalFilePath() != QFileInfo(libreria).canonicalFilePath())
-            throw ErrorPrograma(429, QStringLiteral("El componente ActiveX no puede crear el objeto"));
+            throw plat::com::ComError(plat::com::ErrCantCreateObject, QStringLiteral("not the system folder's library"));
 
         auto sesion = std::make_unique<cDatosSesion>();
         sesion->setIDPersonal(idPersonal);

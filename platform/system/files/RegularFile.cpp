@@ -130,10 +130,11 @@ FileError readRegularFileIn(const Folder& folder, const QString& name, QByteArra
     return fd < 0 ? error : readAll(fd, folder.pathOf(name), data);
 }
 
-FileError checkRegularName(const QString& path, FileAction action)
+FileError checkRegularName(const QString& path, FileAction action, Links links)
 {
     struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+    const QByteArray name = QFile::encodeName(path);
+    if ((links == Links::Follow ? ::stat(name.constData(), &st) : ::lstat(name.constData(), &st)) != 0)
         return errno == ENOENT || errno == ENOTDIR ? FileError{} : fileError(action, path, errno);
     return S_ISREG(st.st_mode) ? FileError{} : notRegular(action, path, st.st_mode);
 }

@@ -24,6 +24,8 @@ QString actionText(FileAction action)
         return QStringLiteral("No se puede crear la carpeta");
     case FileAction::OpenFolder:
         return QStringLiteral("No se puede abrir la carpeta");
+    case FileAction::Load:
+        return QStringLiteral("No se puede cargar");
     }
     return {};
 }

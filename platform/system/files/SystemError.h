@@ -15,6 +15,7 @@ enum class FileAction {
     Remove,        // "No se puede borrar"
     CreateFolder,  // "No se puede crear la carpeta"
     OpenFolder,    // "No se puede abrir la carpeta"
+    Load,          // "No se puede cargar" (a library)
 };
 
 // A failed file step: the error number (0 for a failure the system did not

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 using namespace plat::com;
 using plat::registry::RegistryKey;
 using plat::registry::Root;
@@ -53,27 +55,56 @@ TEST_F(ClassRegistryTest, RegisterCreateCallUnregister)
     EXPECT_EQ(callByName(eco.get(), "Eco", {"sigue"}), "> sigue");
 }
 
+// Every failure is error 429. A library that cannot be loaded is named, with
+// the cause, in Spanish; one that is not a regular file is never opened (a
+// pipe would hold the program for ever).
 TEST_F(ClassRegistryTest, CreateObjectFailures)
 {
     const QString notAServer = dir.filePath("system/libnoserver.so");
     ASSERT_TRUE(QFile::copy(NOT_A_SERVER, notAServer));
+    const QString pipe = dir.filePath("system/libtuberia.so");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString folder = dir.filePath("system/libcarpeta.so");
+    ASSERT_TRUE(QDir(dir.path()).mkpath(folder));
+    const QString damaged = dir.filePath("system/libdanada.so");
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\x7f" "ELF y nada más");
+    }
+    const QString generic = "El componente ActiveX no puede crear el objeto";
+    const auto cannotLoad = [](const QString& path, const QString& cause) {
+        return "No se puede cargar '" + path + "': " + cause + ".";
+    };
     const struct {
         const char* name;
         QString progId;
         QString library; // registered for progId when not empty
+        QString description;
     } cases[] = {
-        {"not registered", "Prueba.cNada", {}},
-        {"library file missing", "Prueba.cEco", dir.filePath("system/libnada.so")},
-        {"library without the factory", "Prueba.cEco", notAServer},
-        {"library does not serve the id", "Prueba.cOtro", server()},
-        {"invalid id", "Prueba\\cEco", {}},
-        {"empty id", "", {}},
+        {"not registered", "Prueba.cNada", {}, generic},
+        {"library file missing", "Prueba.cEco", dir.filePath("system/libnada.so"),
+         cannotLoad(dir.filePath("system/libnada.so"), "no existe")},
+        {"a pipe at the library", "Prueba.cEco", pipe, cannotLoad(pipe, "no es un archivo normal, sino una tubería")},
+        {"a folder at the library", "Prueba.cEco", folder,
+         cannotLoad(folder, "no es un archivo normal, sino una carpeta")},
+        {"a damaged library", "Prueba.cEco", damaged, cannotLoad(damaged, "el archivo está dañado o no es una biblioteca")},
+        {"library without the factory", "Prueba.cEco", notAServer, generic},
+        {"library does not serve the id", "Prueba.cOtro", server(), generic},
+        {"invalid id", "Prueba\\cEco", {}, generic},
+        {"empty id", "", {}, generic},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (!c.library.isEmpty())
             RegistryKey::create(Root::LocalMachine, classKeyPath(c.progId)).setValue("Library", c.library);
-        EXPECT_EQ(errorOfCreate(c.progId), ErrCantCreateObject);
+        try {
+            delete createObject(c.progId);
+            ADD_FAILURE() << "created";
+        } catch (const ComError& e) {
+            EXPECT_EQ(e.number(), ErrCantCreateObject);
+            EXPECT_EQ(e.description(), c.description);
+        }
         RegistryKey::deleteKey(Root::LocalMachine, "Classes");
     }
 }

@@ -127,7 +127,7 @@ TEST(LateBindingTest, GetProperty)
             ADD_FAILURE() << "no error raised";
         } catch (const ComError& e) {
             EXPECT_EQ(e.number(), ErrMemberNotFound);
-            EXPECT_EQ(e.description(), "Object doesn't support this property or method");
+            EXPECT_EQ(e.description(), "El objeto no admite esta propiedad o método");
         }
     }
 }

@@ -6,8 +6,18 @@
 #include "report/Painter.h"
 #include "system/Messages.h"
 #include "system/files/FileFaults.h"
+#include "system/Modal.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QTimer>
 #include <QImage>
 #include <QPainter>
 #include <QPicture>
@@ -20,6 +30,9 @@
 #include <QTest>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace plat::report::test {
 namespace {
@@ -80,6 +93,92 @@ TEST_F(PreviewDialogTest, ShowsThePagesAtTheZoomAskedAndSavesThemAsPdf)
               "No se ha podido guardar el PDF: No se puede escribir '" + path("guardado.pdf") + "': el disco está lleno.");
     ASSERT_TRUE(guardado.open(QIODevice::ReadOnly));
     EXPECT_EQ(guardado.readAll(), antes);
+}
+
+// The print button asks for a printer only: its dialog offers no printing
+// into a file, whose name Qt's own dialog opens as typed (a pipe there held
+// the program for ever). A printer whose file name is a pipe, as printing
+// into a file would leave it, writes nothing into it; without a printer to
+// choose, nothing is printed and the window stays.
+TEST_F(PreviewDialogTest, ThePrintButtonPrintsOnAPrinterNeverIntoAFile)
+{
+    fillSummary();
+    ReportEngine engine;
+    engine.setReportFileName(templatePath(QStringLiteral("Resumen prueba.rpt")));
+    ASSERT_TRUE(engine.render(db)) << engine.lastErrorString().toStdString();
+
+    const QString tuberia = path("informe.pdf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tuberia).constData(), 0600), 0);
+    // A reader that never waits: a write into the pipe would not block, and shows.
+    const int lector = ::open(QFile::encodeName(tuberia).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(lector, 0);
+
+    QPrinter printer;
+    printer.setOutputFileName(tuberia);
+    PreviewDialog dialog(engine.document(), 90, &printer);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    plat::sys::ScriptedResponder script;
+    plat::sys::ResponderGuard guard(&script);
+
+    const bool hayImpresora = !QPrinterInfo::availablePrinterNames().isEmpty();
+    struct Visto {
+        bool alArchivo = true;
+        QStringList destinos;
+        bool nombreVisible = true;
+    };
+    std::vector<Visto> vistos;
+    plat::sys::ModalHandlerGuard modal([&](QWidget* ventana) {
+        auto* impresion = qobject_cast<QPrintDialog*>(ventana);
+        if (!impresion)
+            return 0;
+        Visto visto;
+        visto.alArchivo = impresion->testOption(QAbstractPrintDialog::PrintToFile);
+        if (auto* destinos = impresion->findChild<QComboBox*>(QStringLiteral("printers")))
+            for (int i = 0; i < destinos->count(); ++i)
+                visto.destinos << destinos->itemText(i);
+        if (auto* nombre = impresion->findChild<QLineEdit*>(QStringLiteral("filename")))
+            visto.nombreVisible = nombre->isVisible();
+        vistos.push_back(visto);
+        // The print button of the dialog, as the teacher presses it; never
+        // onto a real printer of the machine the tests run on.
+        if (hayImpresora)
+            impresion->reject();
+        else
+            impresion->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        return impresion->result();
+    });
+    // Qt's own dialog, which does not go through the program's modal
+    // windows, is closed unanswered rather than left waiting.
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [] {
+        for (QWidget* ventana : QApplication::topLevelWidgets())
+            if (auto* impresion = qobject_cast<QPrintDialog*>(ventana); impresion && impresion->isVisible())
+                impresion->reject();
+    });
+    vigia.start(200);
+
+    QAction* imprimir = nullptr;
+    for (QAction* action : dialog.findChildren<QAction*>())
+        if (action->text() == QCoreApplication::translate("QPrintPreviewDialog", "Print"))
+            imprimir = action;
+    ASSERT_NE(imprimir, nullptr);
+    imprimir->trigger();
+
+    ASSERT_EQ(vistos.size(), 1u) << "the print dialog is the program's own";
+    EXPECT_FALSE(vistos[0].alArchivo);
+    EXPECT_FALSE(vistos[0].destinos.contains(QPrintDialog::tr("Print to File (PDF)")))
+        << vistos[0].destinos.join('|').toStdString();
+    EXPECT_FALSE(vistos[0].nombreVisible) << "no file name is asked";
+    char byte;
+    EXPECT_LE(::read(lector, &byte, 1), 0) << "nothing is written into the pipe";
+    ::close(lector);
+    if (!hayImpresora) {
+        ASSERT_EQ(script.messages.size(), 1u);
+        EXPECT_TRUE(script.messages[0].text.startsWith("No se puede imprimir: no hay ninguna impresora."))
+            << script.messages[0].text.toStdString();
+        EXPECT_TRUE(dialog.isVisible()) << "the preview stays open";
+    }
 }
 
 // A landscape page at 90 % is wider than the window's first size: on this
