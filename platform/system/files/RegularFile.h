@@ -35,6 +35,10 @@ FileError readRegularFileIn(const Folder& folder, const QString& name, QByteArra
 // another library opens by name (SQLite, QSettings, QLockFile).
 FileError checkRegularName(const QString& path, FileAction action = FileAction::Read);
 
+// The refusal of path, whose kind (stat's st_mode) is not a regular file:
+// what it is ("no es un archivo normal, sino una tubería") for action.
+FileError notRegularFile(FileAction action, const QString& path, mode_t mode);
+
 // Reads up to size bytes of fd, again whenever a signal interrupts the read.
 // Returns the number read, 0 at the end, or -1 and the error naming path.
 qint64 readRetrying(int fd, char* data, qint64 size, const QString& path, FileError* error);
