@@ -437,8 +437,9 @@ TEST_F(InstaladorTest, TheRegistryChangesInOneStepAtTheEnd)
 // was. While a running program holds the lock, the run is refused.
 TEST_F(InstaladorTest, ARegistryLockLeftByACrashDoesNotHoldTheRerunUp)
 {
-    const QString bloqueo = registro() + ".lock";
-    const QString junto = bloqueo + ".rmlock";
+    // In the folders of the case.
+    const auto bloqueo = [this] { return registro() + ".lock"; };
+    const auto junto = [this] { return registro() + ".lock.rmlock"; };
     const struct {
         const char* nombre;
         QByteArray contenido;
@@ -457,26 +458,26 @@ TEST_F(InstaladorTest, ARegistryLockLeftByACrashDoesNotHoldTheRerunUp)
         auto cortada = opcionesDePrueba();
         cortada.continuarTras = [](int, const QString& cambio) { return !cambio.endsWith("/registry.ini" + SufijoNuevo); };
         ASSERT_FALSE(actualizar(programa(), cortada));
-        ASSERT_TRUE(pruebas::EscribirArchivo(bloqueo, c.contenido));
+        ASSERT_TRUE(pruebas::EscribirArchivo(bloqueo(), c.contenido));
         if (c.raroJunto) {
-            ASSERT_TRUE(pruebas::CrearRaro(*c.raroJunto, junto));
+            ASSERT_TRUE(pruebas::CrearRaro(*c.raroJunto, junto()));
         }
-        const mode_t era = pruebas::ClaseDe(junto);
+        const mode_t era = pruebas::ClaseDe(junto());
 
         respuestas = {};
         {
-            pruebas::VigiaTuberia vigia(junto, std::chrono::seconds(5));
+            pruebas::VigiaTuberia vigia(junto(), std::chrono::seconds(5));
             EXPECT_TRUE(actualizar(programa(), opcionesDePrueba())) << respuestas.texts().join("\n").toStdString();
             EXPECT_FALSE(vigia.atascado());
         }
         comprobarActualizada();
-        EXPECT_EQ(pruebas::ClaseDe(junto), era);
-        pruebas::QuitarRaro(junto);
+        EXPECT_EQ(pruebas::ClaseDe(junto()), era);
+        pruebas::QuitarRaro(junto());
     }
 
     reiniciar();
     lista(ListaCompleta);
-    pruebas::BloqueoAjeno otro(bloqueo);
+    pruebas::BloqueoAjeno otro(bloqueo());
     ASSERT_TRUE(otro.activo());
     const auto antes = instantanea();
     EXPECT_FALSE(actualizar(programa(), opcionesDePrueba()));

@@ -7,8 +7,6 @@
 // ends. A crash, a kill or a power cut therefore never leaves a lock that
 // blocks: a lock file whose kernel lock is free is stale whatever it holds
 // (nothing, a record cut short, a process that is gone) and is taken over.
-// The lock also meets the record lock Qt's QLockFile takes, so a program that
-// locks the file that way is seen too.
 //
 // The file's text names its holder for those who cannot ask the kernel:
 // "<process id>\n<program>\n<machine>\n", the layout QLockFile writes. One

@@ -32,7 +32,7 @@ FileError readRegularFileIn(const Folder& folder, const QString& name, QByteArra
 // Looks at a name without opening it or following a link there: nothing
 // there, or a regular file, is no error; anything else (a pipe, a socket, a
 // device, a folder, a link) is the error for action on path. For files that
-// another library opens by name (SQLite, QSettings, QLockFile).
+// another library opens by name (SQLite, QSettings).
 FileError checkRegularName(const QString& path, FileAction action = FileAction::Read);
 
 // The refusal of path, whose kind (stat's st_mode) is not a regular file:

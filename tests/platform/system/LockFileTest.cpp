@@ -153,4 +153,14 @@ TEST(LockFileTest, NoOtherNameIsOpenedAndTheLocksOwnOnlyWhenARegularFile)
     }
 }
 
+// A lock that cannot be made says why, naming what is missing.
+TEST(LockFileTest, ALockThatCannotBeMadeSaysWhy)
+{
+    QTemporaryDir dir;
+    LockFile lock(dir.filePath("falta/Brumel.lock"));
+    EXPECT_EQ(lock.tryLock(), State::Failed);
+    EXPECT_TRUE(lock.error().message.contains("'" + dir.filePath("falta") + "'")) << lock.error().message.toStdString();
+    EXPECT_FALSE(LockFile::isHeld(dir.filePath("falta/Brumel.lock")));
+}
+
 } // namespace
