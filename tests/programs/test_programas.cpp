@@ -241,10 +241,13 @@ TEST_P(BloqueoDejadoTest, BrumelStartsOverALockLeftByACrash)
     EXPECT_FALSE(QFile::exists(bloqueo)) << "let go at the end";
 }
 
-INSTANTIATE_TEST_SUITE_P(Bloqueos, BloqueoDejadoTest, ::testing::Range(0, 3), [](const auto& info) {
-    const char* nombres[] = {"Vaciado", "ConTuberiaJunto", "ConCarpetaJunto"};
-    return std::string(nombres[info.param]);
-});
+std::string NombreBloqueo(const ::testing::TestParamInfo<int>& info)
+{
+    static const char* const nombres[] = {"Vaciado", "ConTuberiaJunto", "ConCarpetaJunto"};
+    return nombres[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Bloqueos, BloqueoDejadoTest, ::testing::Range(0, 3), NombreBloqueo);
 
 // While another process of this machine holds the lock, Brumel says that
 // only one copy may run, and ends when the message is accepted.
