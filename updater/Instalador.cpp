@@ -4,12 +4,14 @@
 #include "modAPI.h"
 
 #include "system/files/Folder.h"
+#include "system/files/LockFile.h"
 #include "system/files/NewFile.h"
+
+#include "registry/Registry.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QProcess>
 
 #include <algorithm>
@@ -368,12 +370,18 @@ private:
             return false;
         // Its lock, as every program of the folder takes it, through the folder opened.
         const QString bloqueo = nombre + SufijoBloqueo;
-        if (const auto entrada = m_sistema.entry(bloqueo); entrada && entrada->kind != Folder::Kind::File)
-            return fallo(paso, plat::sys::checkRegularName(m_sistema.pathOf(bloqueo)).message);
-        m_bloqueoRegistro = std::make_unique<QLockFile>(aTraves(m_sistema) + QLatin1Char('/') + bloqueo);
-        if (!m_bloqueoRegistro->tryLock(2000))
+        m_bloqueoRegistro = std::make_unique<plat::sys::LockFile>(m_sistema, bloqueo);
+        m_bloqueoRegistro->setOtherMachineStaleAfter(plat::registry::Registry::OtherMachineLockStaleMs);
+        switch (m_bloqueoRegistro->tryLock(2000)) {
+        case plat::sys::LockFile::State::Held:
+            break;
+        case plat::sys::LockFile::State::HeldHere:
+        case plat::sys::LockFile::State::OtherMachine:
             return fallo(paso, QStringLiteral("el registro %1 está bloqueado por otro programa")
                                    .arg(m_sistema.pathOf(nombre)));
+        default:
+            return fallo(paso, m_bloqueoRegistro->error().message);
+        }
         const auto registro = m_sistema.entry(nombre);
         m_diario.registro = registro ? Diario::Registro::Presente : Diario::Registro::Ausente;
         m_diario.archivoRegistro = {m_rutaSistema, nombre, registro.has_value(), {}};
@@ -678,7 +686,7 @@ private:
     QString m_rutaSistema;
     Folder m_sistema;               // opened once, at the start
     FileError m_errorSistema;       // why it could not be
-    std::unique_ptr<QLockFile> m_bloqueoRegistro;   // held from the registry's copy to the run's end
+    std::unique_ptr<plat::sys::LockFile> m_bloqueoRegistro;   // held from the registry's copy to the run's end
     Diario m_diario;                // what this run has changed, or is about to
     bool m_interrumpida = false;
     int m_cambios = 0;

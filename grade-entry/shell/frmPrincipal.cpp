@@ -54,6 +54,8 @@ QString avisoInstancia(const plat::sys::SingleInstance& instancia)
         return Texto(1998).arg(archivo, instancia.holder());
     case plat::sys::SingleInstance::State::NotARegularFile:
         return Texto(1999).arg(archivo);
+    case plat::sys::SingleInstance::State::Failed:
+        return instancia.error() + QLatin1Char('\n') + Texto(1913);
     default:
         return Texto(1910);
     }

@@ -45,6 +45,12 @@ public:
     static QString machineFileOf(const QString& programFolder);
     // The program folder that an executable lying in executableFolder belongs to.
     static QString programFolderOf(const QString& executableFolder);
+
+    // A registry file's lock (its name and ".lock") whose file names another
+    // machine is taken for one left by a crash there once it is older than
+    // this: a shared program folder's file system may not carry kernel locks
+    // from one machine to another.
+    static constexpr qint64 OtherMachineLockStaleMs = 30000;
 };
 
 } // namespace plat::registry

@@ -1,6 +1,7 @@
 #include "RegistryStore.h"
 
 #include "system/files/FileOps.h"
+#include "system/files/LockFile.h"
 #include "system/files/RegularFile.h"
 
 #include <QDir>
@@ -11,6 +12,8 @@ namespace plat::registry {
 
 namespace {
 const QString kMarker = QStringLiteral(".");
+// How long a write waits for another program's lock on the file.
+constexpr int LockWaitMs = 10000;
 
 QString child(const QString& group, const QString& name)
 {
@@ -91,29 +94,24 @@ RegistryStore::RegistryStore(Root root, Access access) : m_file(Registry::rootFi
     m_writable = access == Access::Write;
 }
 
-// The lock QSettings itself takes on the file, so that no two programs write
-// it at once.
+// The file's lock, so that no two programs write it at once. A program that
+// writes the registry holds it for moments, so one that holds it is waited
+// for; the lock of a program that crashed holds nothing, and another
+// machine's (a shared folder) only while it is recent.
 void RegistryStore::lock()
 {
     const QString shown = QDir::toNativeSeparators(m_file);
-    const QString lockFile = m_file + QStringLiteral(".lock");
-    // QLockFile reads a lock file it finds, and would wait on a pipe.
-    if (const sys::FileError error = sys::checkRegularName(lockFile))
-        throw RegistryError(QStringLiteral("No se puede modificar el registro '%1': %2").arg(shown, error.message));
-    m_lock = std::make_unique<QLockFile>(lockFile);
-    if (m_lock->tryLock(10000))
+    m_lock = std::make_unique<sys::LockFile>(m_file + QStringLiteral(".lock"));
+    m_lock->setOtherMachineStaleAfter(Registry::OtherMachineLockStaleMs);
+    switch (m_lock->tryLock(LockWaitMs)) {
+    case sys::LockFile::State::Held:
         return;
-    switch (m_lock->error()) {
-    case QLockFile::LockFailedError:
+    case sys::LockFile::State::HeldHere:
+    case sys::LockFile::State::OtherMachine:
         throw RegistryError(QStringLiteral("El registro '%1' está bloqueado por otro programa.").arg(shown));
-    case QLockFile::PermissionError:
-        throw RegistryError(
-            QStringLiteral("No se puede modificar el registro '%1': no tiene permiso para escribir en su carpeta.")
-                .arg(shown));
     default:
-        throw RegistryError(QStringLiteral("No se puede modificar el registro '%1': no se ha podido escribir su "
-                                           "archivo de bloqueo; puede que el disco esté lleno.")
-                                .arg(shown));
+        throw RegistryError(
+            QStringLiteral("No se puede modificar el registro '%1': %2").arg(shown, m_lock->error().message));
     }
 }
 

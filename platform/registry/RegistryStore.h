@@ -15,13 +15,16 @@
 
 #include "Registry.h"
 
-#include <QLockFile>
 #include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
 #include <optional>
+
+namespace plat::sys {
+class LockFile;
+}
 
 namespace plat::registry {
 
@@ -75,7 +78,7 @@ private:
     bool m_writable = false;
     bool m_unreadable = false;
     std::optional<QByteArray> m_read;        // the file as it was read; nullopt if it did not exist
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<sys::LockFile> m_lock;
     std::unique_ptr<QTemporaryDir> m_scratch;
     std::unique_ptr<QSettings> m_settings;   // destroyed before the copy it works on
 };

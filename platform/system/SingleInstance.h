@@ -2,15 +2,17 @@
 #include <QString>
 #include <memory>
 
-class QLockFile;
-
 namespace plat::sys {
 
-// Holds a lock file in a folder while the program runs, so a second copy
-// started from the same program folder can tell. A lock left behind by a
-// crashed copy on this machine does not block a start. A lock file that is
-// not a regular file (a pipe, a socket, a folder, a link) is neither opened
-// nor removed: nobody can tell from it whether a copy runs.
+class LockFile;
+
+// Holds a lock file in a folder while the program runs, so that a second
+// copy started from the same program folder can tell (see LockFile). Only a
+// copy that really runs keeps another from starting: a lock left by a crash
+// (empty, cut short, its process gone) is taken over. A lock whose file names
+// another machine (a shared folder) is never taken over from here: whether a
+// copy still runs there cannot be told. A lock file that is not a regular
+// file (a pipe, a socket, a folder, a link) is neither opened nor removed.
 class SingleInstance {
 public:
     // What acquire() found.
@@ -20,6 +22,7 @@ public:
         OtherMachine,    // a copy on another machine holds it (a shared folder), or
                          // crashed there: from here it cannot be told which
         NotARegularFile, // the lock file is something else: it was left alone
+        Failed,          // the lock file could not be written: error() says why
     };
 
     explicit SingleInstance(const QString& folder, const QString& name);
@@ -31,6 +34,8 @@ public:
     State state() const { return m_state; }
     // The machine named in the lock file, when another one holds it.
     const QString& holder() const { return m_holder; }
+    // Why the lock file could not be written, naming it (State::Failed).
+    const QString& error() const { return m_error; }
     QString lockPath() const { return m_path; }
 
     // True when a running copy holds the lock of name in folder. Only looks:
@@ -40,9 +45,10 @@ public:
 
 private:
     QString m_path;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<LockFile> m_lock;
     State m_state = State::RunningHere;
     QString m_holder;
+    QString m_error;
 };
 
 } // namespace plat::sys

@@ -7,6 +7,9 @@
 
 #include "fixtures/UpdateFolder.h"
 
+#include "BloqueosPrueba.h"
+#include "NombresRaros.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -32,6 +35,8 @@ const QString TituloAsistente = QStringLiteral("Asistente de actualización de B
 const QStringList VentanasActualizador = {QStringLiteral("duruzevodevu"), QStringLiteral("Actualización de Brumel"),
                                           TituloAsistente};
 const QString TituloSinLista = QStringLiteral("Actualización de Programas");
+// The title of Brumel's message boxes.
+const QString TituloAvisoBrumel = QStringLiteral("Aplicación Brumel");
 
 class ProgramasTest : public ::testing::Test {
 protected:
@@ -57,6 +62,8 @@ protected:
     }
 
     QString ruta(const QString& relativa) const { return QDir(carpeta.path()).filePath(relativa); }
+    // The user's runtime folder in the program's desktop session, where the updater keeps its lock.
+    QString carpetaEjecucion() const { return ruta(QStringLiteral("sesion/run")); }
 
     static void ejecutar(const QString& programa, const QStringList& argumentos)
     {
@@ -81,6 +88,7 @@ protected:
     // desktop session of its own (runtime and settings folders).
     void iniciar(const QString& programa)
     {
+        ajenasAntes.clear();
         const QString sesion = ruta(QStringLiteral("sesion"));
         ASSERT_TRUE(QDir().mkpath(sesion + QStringLiteral("/run")) && QDir().mkpath(sesion + QStringLiteral("/config")));
         QFile::setPermissions(sesion + QStringLiteral("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -196,6 +204,85 @@ TEST_F(ProgramasTest, TheUpdaterWithoutItsListSaysSoAndEndsWhenTheMessageIsAccep
     ASSERT_TRUE(mensaje);
     pantalla->pulsar(mensaje->id, TeclaIntro);
     esperarFin({TituloSinLista});
+}
+
+// Only a copy that really runs keeps Brumel from starting: a lock that a
+// crash left in the program folder, emptied or naming a process that is gone,
+// is taken over and the main window shows; a pipe or a folder where Qt's lock
+// keeps its side lock (".rmlock") holds nothing up and is left as it is.
+class BloqueoDejadoTest : public ProgramasTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BloqueoDejadoTest, BrumelStartsOverALockLeftByACrash)
+{
+    const struct {
+        QByteArray contenido;
+        std::optional<pruebas::Raro> raroJunto;
+    } casos[] = {
+        {QByteArray(), std::nullopt},
+        {pruebas::RegistroDeBloqueo(pruebas::ProcesoTerminado()), pruebas::Raro::Tuberia},
+        {pruebas::RegistroDeBloqueo(pruebas::ProcesoTerminado()), pruebas::Raro::Carpeta},
+    };
+    const auto& c = casos[GetParam()];
+    const QString programa = carpetaPrograma();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString bloqueo = QDir(programa).filePath(QStringLiteral("Brumel.lock"));
+    const QString junto = bloqueo + QStringLiteral(".rmlock");
+    ASSERT_TRUE(pruebas::EscribirArchivo(bloqueo, c.contenido));
+    if (c.raroJunto) {
+        ASSERT_TRUE(pruebas::CrearRaro(*c.raroJunto, junto));
+    }
+    const mode_t era = pruebas::ClaseDe(junto);
+    iniciar(QDir(programa).filePath(QStringLiteral("Brumel")));
+    const auto principal = esperarVentana(TituloBrumel, {TituloBrumel});
+    ASSERT_TRUE(principal);
+    pantalla->cerrar(principal->id);
+    esperarFin({TituloBrumel});
+    EXPECT_EQ(pruebas::ClaseDe(junto), era);
+    EXPECT_FALSE(QFile::exists(bloqueo)) << "let go at the end";
+}
+
+std::string NombreBloqueo(const ::testing::TestParamInfo<int>& info)
+{
+    static const char* const nombres[] = {"Vaciado", "ConTuberiaJunto", "ConCarpetaJunto"};
+    return nombres[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Bloqueos, BloqueoDejadoTest, ::testing::Range(0, 3), NombreBloqueo);
+
+// While another process of this machine holds the lock, Brumel says that
+// only one copy may run, and ends when the message is accepted.
+TEST_F(ProgramasTest, BrumelWhoseLockIsHeldSaysOnlyOneCopyMayRun)
+{
+    const QString programa = carpetaPrograma();
+    ASSERT_FALSE(HasFatalFailure());
+    pruebas::BloqueoAjeno otro(QDir(programa).filePath(QStringLiteral("Brumel.lock")));
+    ASSERT_TRUE(otro.activo());
+    iniciar(QDir(programa).filePath(QStringLiteral("Brumel")));
+    const auto aviso = esperarVentana(TituloAvisoBrumel, {TituloAvisoBrumel});
+    ASSERT_TRUE(aviso);
+    pantalla->pulsar(aviso->id, TeclaIntro);
+    esperarFin({TituloAvisoBrumel});
+}
+
+// The updater's own lock, emptied by a crash, does not keep it from showing
+// its wizard; while another process holds it, the updater ends at once.
+TEST_F(ProgramasTest, TheUpdaterStartsOverItsOwnLockEmptiedByACrash)
+{
+    const QString actualizacion = fixtures::createDemoUpdate(ruta(QStringLiteral("actualizacion")), QStringLiteral(BUILD_BIN));
+    ASSERT_TRUE(QDir().mkpath(carpetaEjecucion()));
+    const QString bloqueo = QDir(carpetaEjecucion()).filePath(QStringLiteral("duruzevodevu.lock"));
+    {
+        pruebas::BloqueoAjeno otro(bloqueo);
+        ASSERT_TRUE(otro.activo());
+        iniciar(QDir(actualizacion).filePath(QStringLiteral("duruzevodevu")));
+        esperarFin({});
+    }
+    ASSERT_TRUE(pruebas::EscribirArchivo(bloqueo, QByteArray()));
+    iniciar(QDir(actualizacion).filePath(QStringLiteral("duruzevodevu")));
+    const auto asistente = esperarVentana(TituloAsistente, VentanasActualizador);
+    ASSERT_TRUE(asistente);
+    pantalla->pulsar(asistente->id, TeclaIntro);
+    esperarFin(VentanasActualizador);
 }
 
 } // namespace

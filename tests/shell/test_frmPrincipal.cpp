@@ -11,6 +11,7 @@
 #include "fixtures/Publication.h"
 #include "system/SingleInstance.h"
 
+#include "BloqueosPrueba.h"
 #include "NombresRaros.h"
 
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <optional>
 
 using brumel::frmPrincipal;
 using brumel::Texto;
@@ -127,6 +129,58 @@ TEST_F(frmPrincipalTest, ASecondCopyIsRefused)
     EXPECT_FALSE(w.Cargar());
     ASSERT_EQ(script.messages.size(), 1u);
     EXPECT_EQ(script.messages[0].text, QString("Solo se puede ejecutar una instancia de la aplicación"));
+}
+
+// Only a copy that really runs keeps the program from starting: a lock that
+// a crash left, emptied or naming a process that is gone, is taken over, and
+// a pipe or a folder where Qt's lock keeps its side lock (".rmlock") holds
+// nothing up and is left as it is. A lock that another process of this
+// machine holds keeps the message that only one copy may run.
+TEST_F(frmPrincipalTest, ALockLeftByACrashDoesNotKeepTheProgramFromStarting)
+{
+    fixtures::createBrumelDb(bd(), "6.0.9");
+    const QString bloqueo = ruta("Brumel.lock");
+    const QString junto = bloqueo + ".rmlock";
+    const struct {
+        const char* nombre;
+        QByteArray contenido;
+        std::optional<pruebas::Raro> raroJunto;
+    } casos[] = {
+        {"emptied", "", std::nullopt},
+        {"of a process that is gone, a pipe beside it", pruebas::RegistroDeBloqueo(pruebas::ProcesoTerminado()),
+         pruebas::Raro::Tuberia},
+        {"of a process that is gone, a folder beside it", pruebas::RegistroDeBloqueo(pruebas::ProcesoTerminado()),
+         pruebas::Raro::Carpeta},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_TRUE(pruebas::EscribirArchivo(bloqueo, c.contenido));
+        if (c.raroJunto) {
+            ASSERT_TRUE(pruebas::CrearRaro(*c.raroJunto, junto));
+        }
+        const mode_t era = pruebas::ClaseDe(junto);
+        script.messages.clear();
+        {
+            pruebas::VigiaTuberia vigia(junto, std::chrono::seconds(5));
+            frmPrincipal w;
+            EXPECT_TRUE(w.Cargar());
+            EXPECT_FALSE(vigia.atascado());
+        }
+        brumel::denBrumel::liberar();
+        EXPECT_EQ(script.texts(), QStringList());
+        EXPECT_EQ(pruebas::ClaseDe(junto), era);
+        pruebas::QuitarRaro(junto);
+    }
+
+    pruebas::BloqueoAjeno otro(bloqueo);
+    ASSERT_TRUE(otro.activo());
+    script.messages.clear();
+    {
+        frmPrincipal w;
+        EXPECT_FALSE(w.Cargar());
+    }
+    brumel::denBrumel::liberar();
+    EXPECT_EQ(script.texts(), QStringList{Texto(1910)});
 }
 
 TEST_F(frmPrincipalTest, AStartRemovesWhatAKilledExportLeftButNotWhileAnotherCopyRuns)

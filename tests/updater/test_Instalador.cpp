@@ -1,6 +1,8 @@
 #include "CarpetasPrueba.h"
 
+#include "BloqueosPrueba.h"
 #include "FileSizeLimit.h"
+#include "NombresRaros.h"
 
 #include "system/files/FileFaults.h"
 #include "system/files/FileOps.h"
@@ -426,6 +428,66 @@ TEST_F(InstaladorTest, TheRegistryChangesInOneStepAtTheEnd)
     ASSERT_TRUE(actualizar(programa(), opciones));
     EXPECT_TRUE(colocado);
     EXPECT_GT(vistos, 10);
+    comprobarActualizada();
+}
+
+// The machine registry's lock as a crash leaves it, with a pipe or a folder
+// where Qt's lock keeps its side lock (".rmlock"): the rerun of a run cut
+// short takes the lock at once and completes, and the side name stays as it
+// was. While a running program holds the lock, the run is refused.
+TEST_F(InstaladorTest, ARegistryLockLeftByACrashDoesNotHoldTheRerunUp)
+{
+    // In the folders of the case.
+    const auto bloqueo = [this] { return registro() + ".lock"; };
+    const auto junto = [this] { return registro() + ".lock.rmlock"; };
+    const struct {
+        const char* nombre;
+        QByteArray contenido;
+        std::optional<pruebas::Raro> raroJunto;
+    } casos[] = {
+        {"emptied", "", std::nullopt},
+        {"of a process that is gone, a pipe beside it", pruebas::RegistroDeBloqueo(pruebas::ProcesoTerminado()),
+         pruebas::Raro::Tuberia},
+        {"of a process that is gone, a folder beside it", pruebas::RegistroDeBloqueo(pruebas::ProcesoTerminado()),
+         pruebas::Raro::Carpeta},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        reiniciar();
+        lista(ListaCompleta);
+        auto cortada = opcionesDePrueba();
+        cortada.continuarTras = [](int, const QString& cambio) { return !cambio.endsWith("/registry.ini" + SufijoNuevo); };
+        ASSERT_FALSE(actualizar(programa(), cortada));
+        ASSERT_TRUE(pruebas::EscribirArchivo(bloqueo(), c.contenido));
+        if (c.raroJunto) {
+            ASSERT_TRUE(pruebas::CrearRaro(*c.raroJunto, junto()));
+        }
+        const mode_t era = pruebas::ClaseDe(junto());
+
+        respuestas = {};
+        {
+            pruebas::VigiaTuberia vigia(junto(), std::chrono::seconds(5));
+            EXPECT_TRUE(actualizar(programa(), opcionesDePrueba())) << respuestas.texts().join("\n").toStdString();
+            EXPECT_FALSE(vigia.atascado());
+        }
+        comprobarActualizada();
+        EXPECT_EQ(pruebas::ClaseDe(junto()), era);
+        pruebas::QuitarRaro(junto());
+    }
+
+    reiniciar();
+    lista(ListaCompleta);
+    pruebas::BloqueoAjeno otro(bloqueo());
+    ASSERT_TRUE(otro.activo());
+    const auto antes = instantanea();
+    EXPECT_FALSE(actualizar(programa(), opcionesDePrueba()));
+    ASSERT_EQ(respuestas.messages.size(), 1u);
+    EXPECT_TRUE(respuestas.messages[0].text.contains("el registro " + registro() + " está bloqueado por otro programa"))
+        << respuestas.messages[0].text.toStdString();
+    EXPECT_EQ(instantanea(), antes);
+    otro.matar();
+    respuestas = {};
+    EXPECT_TRUE(actualizar(programa(), opcionesDePrueba()));
     comprobarActualizada();
 }
 

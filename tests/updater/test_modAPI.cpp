@@ -2,6 +2,7 @@
 
 #include "system/SingleInstance.h"
 
+#include "BloqueosPrueba.h"
 #include "NombresRaros.h"
 
 #include <gtest/gtest.h>
@@ -90,12 +91,19 @@ TEST_F(ProcesosTest, TheProgramFolderLockCountsWhileItsCopyRuns)
     }
     EXPECT_FALSE(ProgramaEnEjecucion("Brumel", carpeta.path(), proc.path()));
 
-    // A lock left by a copy that is gone holds nothing.
-    QFile viejo(carpeta.filePath("Brumel.lock"));
-    ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
-    viejo.write("999999999\nBrumel\n\n");
-    viejo.close();
-    EXPECT_FALSE(ProgramaEnEjecucion("Brumel", carpeta.path(), proc.path()));
+    // A lock left by a copy that is gone, or emptied by a crash, holds
+    // nothing; one another process holds counts until that process ends.
+    for (const QByteArray& viejo : {QByteArray("999999999\nBrumel\n\n"), QByteArray()}) {
+        ASSERT_TRUE(pruebas::EscribirArchivo(carpeta.filePath("Brumel.lock"), viejo));
+        EXPECT_FALSE(ProgramaEnEjecucion("Brumel", carpeta.path(), proc.path()));
+    }
+    {
+        pruebas::BloqueoAjeno otro(carpeta.filePath("Brumel.lock"));
+        ASSERT_TRUE(otro.activo());
+        EXPECT_TRUE(ProgramaEnEjecucion("Brumel", carpeta.path(), proc.path()));
+        otro.matar();
+        EXPECT_FALSE(ProgramaEnEjecucion("Brumel", carpeta.path(), proc.path()));
+    }
 
     // A lock that is not a regular file is not read (a pipe would hold the
     // updater up) and counts for nothing: Brumel does not start with it.

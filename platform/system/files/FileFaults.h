@@ -14,6 +14,7 @@ enum class FileStep {
     Sync,        // the sync of the new file before it is compared
     Rename,      // the rename of the new file over its target
     SyncFolder,  // the sync of the target's folder after the rename
+    Lock,        // the kernel's lock on a lock file (target: the lock file)
 };
 
 // Given the step and the target's path, the error number to fail with, or 0.

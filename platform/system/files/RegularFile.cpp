@@ -19,9 +19,11 @@ void setError(FileError* error, FileError value)
         *error = std::move(value);
 }
 
+} // namespace
+
 // The refusal of what is not a regular file: what it is, and the error
 // number that comes nearest.
-FileError notRegular(FileAction action, const QString& path, mode_t mode)
+FileError notRegularFile(FileAction action, const QString& path, mode_t mode)
 {
     QString kind;
     int code = EINVAL;
@@ -45,6 +47,8 @@ FileError notRegular(FileAction action, const QString& path, mode_t mode)
     return error;
 }
 
+namespace {
+
 // Opens name (relative to dirFd) for reading if stat finds a regular file,
 // without waiting on it should it have become a pipe since, and checks again
 // what was opened.
@@ -57,7 +61,7 @@ int openRegular(int dirFd, const QByteArray& name, Links links, const QString& p
         return -1;
     }
     if (!S_ISREG(st.st_mode)) {
-        setError(error, notRegular(FileAction::Read, path, st.st_mode));
+        setError(error, notRegularFile(FileAction::Read, path, st.st_mode));
         return -1;
     }
     const int fd = ::openat(dirFd, name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW));
@@ -65,14 +69,14 @@ int openRegular(int dirFd, const QByteArray& name, Links links, const QString& p
         const int code = errno;
         // A link put there since: say what it is.
         if (code == ELOOP && ::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
-            setError(error, notRegular(FileAction::Read, path, st.st_mode));
+            setError(error, notRegularFile(FileAction::Read, path, st.st_mode));
         else
             setError(error, fileError(FileAction::Read, path, code));
         return -1;
     }
     st = {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        setError(error, notRegular(FileAction::Read, path, st.st_mode));
+        setError(error, notRegularFile(FileAction::Read, path, st.st_mode));
         ::close(fd);
         return -1;
     }
@@ -136,7 +140,7 @@ FileError checkRegularName(const QString& path, FileAction action, Links links)
     const QByteArray name = QFile::encodeName(path);
     if ((links == Links::Follow ? ::stat(name.constData(), &st) : ::lstat(name.constData(), &st)) != 0)
         return errno == ENOENT || errno == ENOTDIR ? FileError{} : fileError(action, path, errno);
-    return S_ISREG(st.st_mode) ? FileError{} : notRegular(action, path, st.st_mode);
+    return S_ISREG(st.st_mode) ? FileError{} : notRegularFile(action, path, st.st_mode);
 }
 
 } // namespace plat::sys

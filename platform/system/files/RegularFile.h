@@ -32,9 +32,13 @@ FileError readRegularFileIn(const Folder& folder, const QString& name, QByteArra
 // Looks at a name without opening it or following a link there: nothing
 // there, or a regular file, is no error; anything else (a pipe, a socket, a
 // device, a folder, a link) is the error for action on path. For files that
-// another library opens by name (SQLite, QSettings, QLockFile, dlopen).
+// another library opens by name (SQLite, QSettings, dlopen).
 // With Links::Follow a link there is looked through, at what it leads to.
 FileError checkRegularName(const QString& path, FileAction action = FileAction::Read, Links links = Links::Refuse);
+
+// The refusal of path, whose kind (stat's st_mode) is not a regular file:
+// what it is ("no es un archivo normal, sino una tubería") for action.
+FileError notRegularFile(FileAction action, const QString& path, mode_t mode);
 
 // Reads up to size bytes of fd, again whenever a signal interrupts the read.
 // Returns the number read, 0 at the end, or -1 and the error naming path.

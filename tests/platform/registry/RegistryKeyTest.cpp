@@ -3,12 +3,15 @@
 #include "registry/RegistryKey.h"
 #include "system/files/FileFaults.h"
 
+#include "BloqueosPrueba.h"
 #include "NombresRaros.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <cerrno>
+#include <optional>
 
 using namespace plat::registry;
 
@@ -227,6 +230,53 @@ TEST_F(RegistryKeyTest, ARegistryOrItsLockThatIsNotARegularFileIsNotOpened)
             EXPECT_EQ(pruebas::ClaseDe(nombre), era);
             pruebas::QuitarRaro(nombre);
         }
+}
+
+} // namespace
+
+namespace {
+
+// The registry's lock left by a program that crashed holds nothing: a write
+// goes ahead at once. No name beside the lock is used: a pipe or a folder
+// where Qt's lock keeps its side lock (".rmlock") holds nothing up and is
+// left as it is.
+TEST_F(RegistryKeyTest, ALockLeftByACrashDoesNotHoldAWriteUp)
+{
+    const QString bloqueo = dir.filePath("machine/registry.ini.lock");
+    const QString junto = bloqueo + ".rmlock";
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("machine")));
+    const struct {
+        const char* nombre;
+        QByteArray contenido;
+        std::optional<pruebas::Raro> raroJunto;
+    } casos[] = {
+        {"emptied", "", std::nullopt},
+        {"of a process that is gone", pruebas::RegistroDeBloqueo(pruebas::ProcesoTerminado()), std::nullopt},
+        {"with a pipe beside it", pruebas::RegistroDeBloqueo(pruebas::ProcesoTerminado()), pruebas::Raro::Tuberia},
+        {"with a folder beside it", pruebas::RegistroDeBloqueo(pruebas::ProcesoTerminado()), pruebas::Raro::Carpeta},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_TRUE(pruebas::EscribirArchivo(bloqueo, c.contenido));
+        if (c.raroJunto) {
+            ASSERT_TRUE(pruebas::CrearRaro(*c.raroJunto, junto));
+        }
+        const mode_t era = pruebas::ClaseDe(junto);
+        {
+            pruebas::VigiaTuberia vigia(junto, std::chrono::seconds(3));
+            QElapsedTimer reloj;
+            reloj.start();
+            EXPECT_NO_THROW(RegistryKey::create(Root::LocalMachine, kMsInfo).setValue("PATH", c.nombre));
+            EXPECT_LT(reloj.elapsed(), 3000);
+            EXPECT_FALSE(vigia.atascado());
+        }
+        const auto clave = RegistryKey::open(Root::LocalMachine, kMsInfo);
+        ASSERT_TRUE(clave);
+        EXPECT_EQ(clave->value("PATH"), QString(c.nombre));
+        EXPECT_FALSE(QFile::exists(bloqueo)) << "let go once written";
+        EXPECT_EQ(pruebas::ClaseDe(junto), era);
+        pruebas::QuitarRaro(junto);
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "system/SingleInstance.h"
 #include "system/StringTable.h"
 
+#include "BloqueosPrueba.h"
 #include "NombresRaros.h"
 
 #include <QApplication>
@@ -21,7 +22,6 @@
 #include <QTextBrowser>
 #include <QLineEdit>
 #include <QTest>
-#include <QLockFile>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -205,18 +205,60 @@ TEST(SingleInstanceTest, SecondCopyIsRefusedUntilTheFirstEnds)
     QTemporaryDir dir;
     SingleInstance first(dir.path(), "Brumel");
     ASSERT_TRUE(first.acquire());
+    EXPECT_TRUE(SingleInstance::isHeld(dir.path(), "Brumel"));
     SingleInstance second(dir.path(), "Brumel");
     EXPECT_FALSE(second.acquire());
+    EXPECT_EQ(second.state(), SingleInstance::State::RunningHere);
     first.release();
+    EXPECT_FALSE(QFile::exists(dir.filePath("Brumel.lock")));
+    EXPECT_FALSE(SingleInstance::isHeld(dir.path(), "Brumel"));
     EXPECT_TRUE(second.acquire());
 }
 
-TEST(SingleInstanceTest, LockLeftByADeadProcessDoesNotBlock)
+// Only a copy that really runs keeps another from starting: a lock file that
+// a crash or a power cut left, whatever it holds, is taken over at once and
+// then names this copy; while another process of this machine holds it, it
+// is refused as a running copy's.
+TEST(SingleInstanceTest, ALockLeftByACrashIsTakenOver)
 {
+    const struct {
+        const char* nombre;
+        QByteArray contenido;
+    } casos[] = {
+        {"empty, as a crash at its first write leaves it", ""},
+        {"a record cut short", "12"},
+        {"a record cut short in its machine's name", "4242\nBrumel\notro-equ"},
+        {"zeros, as a power cut may leave it", QByteArray(64, '\0')},
+        {"a process that is gone", pruebas::RegistroDeBloqueo(pruebas::ProcesoTerminado())},
+        {"a process id now another program's", pruebas::RegistroDeBloqueo(::getppid())},
+        {"two days old", "4242\nBrumel\n" + QSysInfo::machineHostName().toUtf8() + "\n"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QTemporaryDir dir;
+        const QString lock = dir.filePath("Brumel.lock");
+        ASSERT_TRUE(pruebas::EscribirArchivo(lock, c.contenido));
+        ASSERT_TRUE(pruebas::Envejecer(lock, 2 * 24 * 3600));
+        EXPECT_FALSE(SingleInstance::isHeld(dir.path(), "Brumel"));
+        SingleInstance copy(dir.path(), "Brumel");
+        ASSERT_TRUE(copy.acquire());
+        QFile f(lock);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll().startsWith(QByteArray::number(QCoreApplication::applicationPid()) + "\n"));
+        EXPECT_TRUE(SingleInstance::isHeld(dir.path(), "Brumel"));
+    }
+
     QTemporaryDir dir;
-    // A lock file as a crashed copy leaves it: a process id that is not running.
-    writeFile(dir.filePath("Brumel.lock"), "999999999\nBrumel\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    pruebas::BloqueoAjeno otro(dir.filePath("Brumel.lock"));
+    ASSERT_TRUE(otro.activo());
+    EXPECT_TRUE(SingleInstance::isHeld(dir.path(), "Brumel"));
     SingleInstance copy(dir.path(), "Brumel");
+    EXPECT_FALSE(copy.acquire());
+    EXPECT_EQ(copy.state(), SingleInstance::State::RunningHere);
+    // Killed, as a crash ends it: its file stays, naming it, and holds nothing.
+    otro.matar();
+    ASSERT_TRUE(QFile::exists(dir.filePath("Brumel.lock")));
+    EXPECT_FALSE(SingleInstance::isHeld(dir.path(), "Brumel"));
     EXPECT_TRUE(copy.acquire());
 }
 
@@ -226,6 +268,7 @@ TEST(SingleInstanceTest, ALockOfAnotherMachineNamesIt)
 {
     QTemporaryDir dir;
     writeFile(dir.filePath("Brumel.lock"), "4242\nBrumel\notro-equipo\n");
+    ASSERT_TRUE(pruebas::Envejecer(dir.filePath("Brumel.lock"), 2 * 24 * 3600));
     SingleInstance copy(dir.path(), "Brumel");
     EXPECT_FALSE(copy.acquire());
     EXPECT_EQ(copy.state(), SingleInstance::State::OtherMachine);

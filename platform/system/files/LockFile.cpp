@@ -1,0 +1,264 @@
+#include "system/files/LockFile.h"
+
+#include "system/files/FileFaults.h"
+#include "system/files/RegularFile.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
+
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace plat::sys {
+
+namespace {
+
+// The holder a lock file names.
+struct Record {
+    bool valid = false;
+    qint64 pid = 0;
+    QString machine;
+
+    // A machine other than this one (a record without one is this machine's).
+    bool otherMachine() const
+    {
+        return valid && !machine.isEmpty() && machine != QSysInfo::machineHostName();
+    }
+};
+
+// The record of the file: three whole lines, the first a process id.
+// Anything else (nothing, a record cut short by a crash, the zeros a power
+// cut may leave) names nobody.
+Record readRecord(int fd)
+{
+    char buffer[1024];
+    ssize_t n;
+    do
+        n = ::pread(fd, buffer, sizeof buffer, 0);
+    while (n < 0 && errno == EINTR);
+    Record record;
+    if (n <= 0)
+        return record;
+    const QList<QByteArray> lines = QByteArray(buffer, n).split('\n');
+    if (lines.size() < 4)   // the third line ends too
+        return record;
+    bool ok = false;
+    const qint64 pid = lines[0].toLongLong(&ok);
+    if (!ok || pid <= 0)
+        return record;
+    record.valid = true;
+    record.pid = pid;
+    record.machine = QString::fromUtf8(lines[2]);
+    return record;
+}
+
+QByteArray ownRecord()
+{
+    return QByteArray::number(QCoreApplication::applicationPid()) + '\n'
+        + QCoreApplication::applicationName().toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8() + '\n';
+}
+
+bool writeRecord(int fd)
+{
+    if (::ftruncate(fd, 0) != 0)
+        return false;
+    const QByteArray text = ownRecord();
+    qint64 done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::pwrite(fd, text.constData() + done, size_t(text.size() - done), done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+// A process of this machine that is still there (another user's too).
+bool running(qint64 pid)
+{
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// Another machine's lock, older than staleAfter (never, when 0).
+bool staleByAge(int fd, qint64 staleAfter)
+{
+    struct stat st {};
+    if (staleAfter <= 0 || ::fstat(fd, &st) != 0)
+        return false;
+    const qint64 modified = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+    return qAbs(QDateTime::currentMSecsSinceEpoch() - modified) > staleAfter;
+}
+
+// The kernel's lock on the whole file, or its test: the error number, 0
+// when done. Set to an error number on return, l_type tells a test's answer.
+int kernelLock(int fd, int command, struct flock& lock, const QString& path)
+{
+    lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    if (const int fault = injectedFault(FileStep::Lock, path))
+        return fault;
+    return ::fcntl(fd, command, &lock) == 0 ? 0 : errno;
+}
+
+// Both name the same file.
+bool sameFile(int fd, int dir, const QByteArray& name)
+{
+    struct stat opened {}, there {};
+    return ::fstat(fd, &opened) == 0 && ::fstatat(dir, name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0
+        && opened.st_dev == there.st_dev && opened.st_ino == there.st_ino;
+}
+
+constexpr int RetryMs = 50;
+
+} // namespace
+
+LockFile::LockFile(const QString& path)
+    : m_name(QFileInfo(path).fileName()), m_path(path)
+{
+    m_dir = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                   O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_dir < 0)
+        m_error = fileError(FileAction::OpenFolder, QFileInfo(path).absolutePath(), errno);
+}
+
+LockFile::LockFile(const Folder& folder, const QString& name)
+    : m_dir(folder.isOpen() ? ::fcntl(folder.fd(), F_DUPFD_CLOEXEC, 0) : -1), m_name(name),
+      m_path(folder.pathOf(name))
+{
+    if (m_dir < 0)
+        m_error = fileError(FileAction::OpenFolder, folder.path(), folder.isOpen() ? errno : EBADF);
+}
+
+LockFile::~LockFile()
+{
+    unlock();
+    if (m_dir >= 0)
+        ::close(m_dir);
+}
+
+LockFile::State LockFile::tryLock(int waitMs)
+{
+    if (isLocked())
+        return m_state;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    while (true) {
+        m_state = attempt();
+        if ((m_state != State::HeldHere && m_state != State::OtherMachine)
+            || std::chrono::steady_clock::now() >= until)
+            return m_state;
+        std::this_thread::sleep_for(std::chrono::milliseconds(RetryMs));
+    }
+}
+
+LockFile::State LockFile::refuse(State state, int fd)
+{
+    ::close(fd);
+    return state;
+}
+
+LockFile::State LockFile::attempt()
+{
+    m_holder.clear();
+    if (m_dir < 0)
+        return State::Failed;
+    m_error = {};
+    const QByteArray name = QFile::encodeName(m_name);
+    // Another program that let go removed the file it held just after it was
+    // opened here: the name is made again, and tried again.
+    for (int attempts = 0; attempts < 100; ++attempts) {
+        struct stat st {};
+        if (::fstatat(m_dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode)) {
+            m_error = notRegularFile(FileAction::Read, m_path, st.st_mode);
+            return State::NotARegularFile;
+        }
+        const int fd = ::openat(m_dir, name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            const int code = errno;
+            // Something else put there since.
+            if (::fstatat(m_dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode)) {
+                m_error = notRegularFile(FileAction::Read, m_path, st.st_mode);
+                return State::NotARegularFile;
+            }
+            m_error = fileError(FileAction::Write, m_path, code);
+            return State::Failed;
+        }
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            m_error = notRegularFile(FileAction::Read, m_path, st.st_mode);
+            return refuse(State::NotARegularFile, fd);
+        }
+
+        struct flock lock {};
+        const int code = kernelLock(fd, F_OFD_SETLK, lock, m_path);
+        const Record record = readRecord(fd);
+        if (record.otherMachine())
+            m_holder = record.machine;
+        if (code == EAGAIN || code == EACCES)
+            return refuse(record.otherMachine() ? State::OtherMachine : State::HeldHere, fd);
+        // Any other refusal: a file system without kernel locks.
+        m_kernel = code == 0;
+        if (m_kernel && !sameFile(fd, m_dir, name)) {
+            ::close(fd);
+            continue;
+        }
+        if (record.otherMachine() && !staleByAge(fd, m_otherMachineStaleAfter))
+            return refuse(State::OtherMachine, fd);
+        if (!m_kernel && record.valid && !record.otherMachine() && running(record.pid))
+            return refuse(State::HeldHere, fd);
+        m_holder.clear();
+        if (!writeRecord(fd)) {
+            m_error = fileError(FileAction::Write, m_path, errno);
+            return refuse(State::Failed, fd);
+        }
+        m_fd = fd;
+        return State::Held;
+    }
+    m_error = fileError(FileAction::Write, m_path, EBUSY);
+    return State::Failed;
+}
+
+void LockFile::unlock()
+{
+    if (m_fd >= 0) {
+        // Only the file held: a name taken over by someone else stays theirs.
+        const QByteArray name = QFile::encodeName(m_name);
+        if (sameFile(m_fd, m_dir, name))
+            ::unlinkat(m_dir, name.constData(), 0);
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (m_state == State::Held)
+        m_state = State::Unlocked;
+}
+
+bool LockFile::isHeld(const QString& path, qint64 otherMachineStaleAfter)
+{
+    FileError error;
+    const int fd = openRegularFile(path, &error, Links::Refuse);
+    if (fd < 0)
+        return false;   // none there, or nothing a running program would have made
+    struct flock lock {};
+    const int code = kernelLock(fd, F_OFD_GETLK, lock, path);
+    const Record record = readRecord(fd);
+    bool held = false;
+    if (code == 0 && lock.l_type != F_UNLCK)
+        held = true;
+    else if (record.otherMachine())
+        held = !staleByAge(fd, otherMachineStaleAfter);
+    else
+        held = code != 0 && record.valid && running(record.pid);
+    ::close(fd);
+    return held;
+}
+
+} // namespace plat::sys

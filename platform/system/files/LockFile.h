@@ -1,0 +1,93 @@
+#pragma once
+// A lock file that a running program holds, so that other programs, and other
+// copies of it, can tell.
+//
+// The lock is the kernel's: an open file description lock on the whole file
+// (fcntl F_OFD_SETLK), which the kernel drops when its holder ends, however it
+// ends. A crash, a kill or a power cut therefore never leaves a lock that
+// blocks: a lock file whose kernel lock is free is stale whatever it holds
+// (nothing, a record cut short, a process that is gone) and is taken over.
+//
+// The file's text names its holder for those who cannot ask the kernel:
+// "<process id>\n<program>\n<machine>\n", the layout QLockFile writes. One
+// exception to the rule above rests on it. A program folder on a shared folder
+// is locked from each machine that opens it, and not every network file system
+// carries a kernel lock from one machine to another: a free lock whose file
+// names another machine may still be held there. Such a lock is taken over only
+// once it is older than the time set for it (never, unless set); until then it
+// is refused, naming that machine.
+//
+// Where the file system keeps no kernel locks at all (ENOLCK), the record is
+// all there is: the lock is held while it names a running process of this
+// machine.
+//
+// The file is opened only when it is a regular file, never through a link and
+// never waiting (a pipe there holds nothing up); no other name beside it is
+// ever used, and a name that is not a regular file is left as it is. The
+// holder removes the file when it lets go.
+
+#include "system/files/Folder.h"
+#include "system/files/SystemError.h"
+
+#include <QString>
+
+namespace plat::sys {
+
+class LockFile {
+public:
+    enum class State {
+        Unlocked,         // not taken yet, or let go
+        Held,             // this object holds it
+        HeldHere,         // another program, or copy, of this machine holds it
+        OtherMachine,     // its file names another machine (holder()), that may hold it
+        NotARegularFile,  // something else has the name (error() says what)
+        Failed,           // it could not be made or written (error() says why)
+    };
+
+    // The lock file at path; its folder is reached through links, as named.
+    explicit LockFile(const QString& path);
+    // The lock file name in an open folder.
+    LockFile(const Folder& folder, const QString& name);
+    ~LockFile();
+    LockFile(const LockFile&) = delete;
+    LockFile& operator=(const LockFile&) = delete;
+
+    // How old (in milliseconds) another machine's lock must be to be taken
+    // over; 0, the default, never.
+    void setOtherMachineStaleAfter(qint64 ms) { m_otherMachineStaleAfter = ms; }
+
+    // Takes the lock, trying again for up to waitMs while another holds it.
+    // Returns the state, Held when taken.
+    State tryLock(int waitMs = 0);
+    // Lets go, and removes the file.
+    void unlock();
+
+    bool isLocked() const { return m_state == State::Held; }
+    State state() const { return m_state; }
+    // The machine the file names, when it is another one.
+    const QString& holder() const { return m_holder; }
+    const FileError& error() const { return m_error; }
+    const QString& path() const { return m_path; }
+
+    // Whether someone holds the lock at path now, as tryLock would judge it.
+    // Only looks: it takes nothing, removes nothing, and opens nothing that is
+    // not a regular file (which holds nothing). Another machine's lock counts
+    // while it is not older than otherMachineStaleAfter (0: always).
+    static bool isHeld(const QString& path, qint64 otherMachineStaleAfter = 0);
+
+private:
+    State attempt();
+    State refuse(State state, int fd);
+
+    int m_dir = -1;    // the folder, open
+    QString m_name;    // the name in it
+    QString m_path;    // for messages
+    int m_fd = -1;     // the file, while held
+    bool m_kernel = true;   // held by the kernel's lock (not on the record alone)
+    qint64 m_otherMachineStaleAfter = 0;
+    State m_state = State::Unlocked;
+    QString m_holder;
+    FileError m_error;
+};
+
+} // namespace plat::sys

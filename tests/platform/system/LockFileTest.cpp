@@ -1,0 +1,166 @@
+// The lock files every program of the folder takes: held by the kernel while
+// their holder runs, taken over once it is gone, another machine's judged by
+// its age, and no name but the lock's own ever opened.
+
+#include "system/files/FileFaults.h"
+#include "system/files/Folder.h"
+#include "system/files/LockFile.h"
+
+#include "BloqueosPrueba.h"
+#include "NombresRaros.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <thread>
+
+using namespace plat::sys;
+using State = LockFile::State;
+
+namespace {
+
+// A program that writes the file for moments waits for its holder; the lock
+// is taken as soon as the holder ends, however it ends.
+TEST(LockFileTest, AHolderIsWaitedForUntilItEnds)
+{
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath("registry.ini.lock");
+    pruebas::BloqueoAjeno otro(ruta);
+    ASSERT_TRUE(otro.activo());
+    LockFile lock(ruta);
+    QElapsedTimer reloj;
+    reloj.start();
+    EXPECT_EQ(lock.tryLock(300), State::HeldHere);
+    EXPECT_GE(reloj.elapsed(), 300);
+    EXPECT_TRUE(LockFile::isHeld(ruta));
+
+    std::thread matar([&otro] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        otro.matar();
+    });
+    reloj.restart();
+    EXPECT_EQ(lock.tryLock(10000), State::Held);
+    matar.join();
+    EXPECT_LT(reloj.elapsed(), 5000);
+    // Held through an open folder, as the updater takes it, it is the same lock.
+    LockFile enCarpeta(Folder::open(dir.path()), "registry.ini.lock");
+    EXPECT_EQ(enCarpeta.tryLock(), State::HeldHere);
+    lock.unlock();
+    EXPECT_FALSE(QFile::exists(ruta));
+    EXPECT_EQ(enCarpeta.tryLock(), State::Held);
+}
+
+// A free lock whose file names another machine may be held there (a shared
+// folder whose file system does not carry kernel locks between machines): it
+// is refused, naming the machine, until it is older than the time set.
+TEST(LockFileTest, AnotherMachinesLockIsJudgedByItsAge)
+{
+    const struct {
+        qint64 staleAfterMs;
+        qint64 edadSegundos;
+        bool tomado;
+    } casos[] = {
+        {0, 2 * 24 * 3600, false},
+        {30000, 5, false},
+        {30000, 60, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.staleAfterMs << " ms, " << c.edadSegundos << " s old");
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath("Brumel.lock");
+        ASSERT_TRUE(pruebas::EscribirArchivo(ruta, pruebas::RegistroDeBloqueo(4242, "aula-3")));
+        ASSERT_TRUE(pruebas::Envejecer(ruta, c.edadSegundos));
+        EXPECT_EQ(LockFile::isHeld(ruta, c.staleAfterMs), !c.tomado);
+        LockFile lock(ruta);
+        lock.setOtherMachineStaleAfter(c.staleAfterMs);
+        EXPECT_EQ(lock.tryLock(), c.tomado ? State::Held : State::OtherMachine);
+        EXPECT_EQ(lock.holder(), c.tomado ? QString() : QString("aula-3"));
+        if (!c.tomado) {
+            QFile f(ruta);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), pruebas::RegistroDeBloqueo(4242, "aula-3")) << "left as it was";
+        }
+    }
+}
+
+// On a file system that keeps no kernel locks, the record is all there is:
+// a running process of this machine named there holds the lock.
+TEST(LockFileTest, WithoutKernelLocksTheRecordDecides)
+{
+    FileFaultGuard sinBloqueos([](FileStep step, const QString&) { return step == FileStep::Lock ? ENOLCK : 0; });
+    const struct {
+        const char* nombre;
+        QByteArray contenido;
+        bool tomado;
+    } casos[] = {
+        {"a running process", pruebas::RegistroDeBloqueo(::getppid()), false},
+        {"a process that is gone", pruebas::RegistroDeBloqueo(pruebas::ProcesoTerminado()), true},
+        {"empty", "", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath("Brumel.lock");
+        ASSERT_TRUE(pruebas::EscribirArchivo(ruta, c.contenido));
+        EXPECT_EQ(LockFile::isHeld(ruta), !c.tomado);
+        LockFile lock(ruta);
+        EXPECT_EQ(lock.tryLock(), c.tomado ? State::Held : State::HeldHere);
+        if (c.tomado) {
+            LockFile segundo(ruta);
+            EXPECT_EQ(segundo.tryLock(), State::HeldHere) << "its own record now holds it";
+        }
+    }
+}
+
+// No name but the lock's own is used: a pipe or a folder where Qt's lock
+// keeps its side lock (".rmlock") holds nothing up, and is left as it is; a
+// lock file that is not a regular file is refused, naming it, and left too.
+TEST(LockFileTest, NoOtherNameIsOpenedAndTheLocksOwnOnlyWhenARegularFile)
+{
+    for (const auto raro : {pruebas::Raro::Tuberia, pruebas::Raro::Carpeta}) {
+        SCOPED_TRACE(int(raro));
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath("Brumel.lock");
+        ASSERT_TRUE(pruebas::EscribirArchivo(ruta, pruebas::RegistroDeBloqueo(pruebas::ProcesoTerminado())));
+        ASSERT_TRUE(pruebas::CrearRaro(raro, ruta + ".rmlock"));
+        const mode_t era = pruebas::ClaseDe(ruta + ".rmlock");
+        pruebas::VigiaTuberia vigia(ruta + ".rmlock", std::chrono::seconds(5));
+        LockFile lock(ruta);
+        EXPECT_EQ(lock.tryLock(), State::Held);
+        lock.unlock();
+        EXPECT_FALSE(vigia.atascado());
+        EXPECT_EQ(pruebas::ClaseDe(ruta + ".rmlock"), era);
+    }
+    for (const auto& clase : pruebas::NombresRaros()) {
+        SCOPED_TRACE(clase.nombre);
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath("Brumel.lock");
+        ASSERT_TRUE(pruebas::CrearRaro(clase.raro, ruta));
+        const mode_t era = pruebas::ClaseDe(ruta);
+        pruebas::VigiaTuberia vigia(ruta, std::chrono::seconds(5));
+        LockFile lock(ruta);
+        EXPECT_EQ(lock.tryLock(), State::NotARegularFile);
+        EXPECT_TRUE(lock.error().message.startsWith("No se puede leer '" + ruta + "': no es un archivo normal"))
+            << lock.error().message.toStdString();
+        EXPECT_FALSE(LockFile::isHeld(ruta));
+        EXPECT_FALSE(vigia.atascado());
+        EXPECT_EQ(pruebas::ClaseDe(ruta), era);
+    }
+}
+
+// A lock that cannot be made says why, naming what is missing.
+TEST(LockFileTest, ALockThatCannotBeMadeSaysWhy)
+{
+    QTemporaryDir dir;
+    LockFile lock(dir.filePath("falta/Brumel.lock"));
+    EXPECT_EQ(lock.tryLock(), State::Failed);
+    EXPECT_TRUE(lock.error().message.contains("'" + dir.filePath("falta") + "'")) << lock.error().message.toStdString();
+    EXPECT_FALSE(LockFile::isHeld(dir.filePath("falta/Brumel.lock")));
+}
+
+} // namespace
