@@ -204,8 +204,8 @@ QStringList CarpetasPrueba::restos(const QString& carpeta) const
     QDirIterator it(carpeta, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString ruta = it.next();
-        if (ruta.endsWith(SufijoNuevo) || ruta.endsWith(SufijoAnterior) || ruta.endsWith(SufijoDiario)
-            || ruta.endsWith(".lock"))
+        // The installer's own names, and what the registration tool makes of them.
+        if (QFileInfo(ruta).fileName().contains(".duruzevodevu-") || ruta.endsWith(".lock"))
             encontrados << ruta;
     }
     return encontrados;

@@ -14,6 +14,7 @@ enum class FileStep {
     Sync,        // the sync of the new file before it is compared
     Rename,      // the rename of the new file over its target
     SyncFolder,  // the sync of the target's folder after the rename
+    Link,        // a second name for a file (a hard link), by the new name's path
 };
 
 // Given the step and the target's path, the error number to fail with, or 0.
