@@ -678,7 +678,7 @@ private:
     // new target goes only when it is the file the run put there. A target
     // that is neither is left as it is, and said so. Then the target's
     // temporary copy goes, and what else of the run is given.
-    static FileError deshacerArchivo(const Folder& c, const ArchivoDiario& a, const QStringList& restos = {})
+    static FileError deshacerArchivo(const Folder& c, const ArchivoDiario& a, const QStringList& restos)
     {
         const QString& nombre = a.lugar.nombre;
         const auto es = [&](const QByteArray& huella) {
