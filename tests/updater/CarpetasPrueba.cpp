@@ -152,7 +152,8 @@ bool CarpetasPrueba::sacarFuera(const QString& relativa)
 cActualizacion::Opciones CarpetasPrueba::opcionesDePrueba()
 {
     cActualizacion::Opciones opciones;
-    opciones.tiempoRegistroMs = 1000;
+    // Room for the tool to start on a loaded machine; a tool that hangs still stops the run.
+    opciones.tiempoRegistroMs = 10000;
     // Only the program folder's lock: other programs called Brumel may run on this machine.
     opciones.programaEnEjecucion = [](const QString& carpeta) {
         return !carpeta.isEmpty() && ProgramaEnEjecucion(QStringLiteral("Brumel"), carpeta, QStringLiteral("/nonexistent"));

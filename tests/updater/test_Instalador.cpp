@@ -124,7 +124,7 @@ TEST_F(InstaladorTest, ADamagedOrHostileUpdateLeavesEverythingAsItWas)
              t.registradorQueSeCuelga(t.programa());
              return true;
          },
-         "no ha terminado en 1 segundos"},
+         "no ha terminado en 10 segundos"},
         {"a path that climbs out of the folder", ListaCompleta + "[DLLUnregister]\n$APPPATH/../canario.txt\n",
          [](InstaladorTest& t) { return QFile::copy(t.canario(), t.enActualizacion("canario.txt")); }, "\"..\""},
         {"an absolute path outside the folders", "[FILES]\n$APPPATH/Nuevo.txt\n" + canarioAbsoluto + "\n",
