@@ -5,33 +5,62 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace actualizador {
 
 namespace {
 
-constexpr int Version = 1;
+// 2: names relative to their allowed folder, and both digests of a target.
+constexpr int Version = 2;
 
 const char* const Estados[] = {"en curso", "completa"};
 const char* const Registros[] = {"sin usar", "ausente", "presente"};
 
-QJsonObject objeto(const ArchivoDiario& a)
+QString rutaDe(const Lugar& l)
 {
-    return {{QStringLiteral("carpeta"), a.carpeta},
-            {QStringLiteral("nombre"), a.nombre},
-            {QStringLiteral("existia"), a.existia},
-            {QStringLiteral("huella"), QString::fromLatin1(a.huella.toHex())}};
+    return (QStringList(l.carpetas) << l.nombre).join(QLatin1Char('/'));
 }
 
-// A name the journal may hold: a plain file name, and a folder that is an absolute path.
-std::optional<ArchivoDiario> archivo(const QJsonValue& valor)
+QString noEsDeLaActualizacion(const QString& ruta)
+{
+    return QStringLiteral("nombra \"%1\", que no es un archivo de esta actualización").arg(ruta);
+}
+
+QJsonObject objeto(const ArchivoDiario& a, bool conRaiz)
+{
+    QJsonObject o{{QStringLiteral("ruta"), rutaDe(a.lugar)},
+                  {QStringLiteral("existia"), a.existia},
+                  {QStringLiteral("huellaAnterior"), QString::fromLatin1(a.huellaAnterior.toHex())},
+                  {QStringLiteral("huellaNueva"), QString::fromLatin1(a.huellaNueva.toHex())}};
+    if (conRaiz)
+        o.insert(QStringLiteral("raiz"), a.lugar.raiz);
+    return o;
+}
+
+// An entry as the journal holds it: a path of plain names below its folder
+// (an allowed folder given by its number, or, without one, the system
+// folder, where it is a bare name). Anything else is refused with its text.
+std::optional<ArchivoDiario> archivo(const QJsonValue& valor, bool conRaiz, QString* motivo)
 {
     const QJsonObject o = valor.toObject();
-    ArchivoDiario a{o.value(QStringLiteral("carpeta")).toString(), o.value(QStringLiteral("nombre")).toString(),
-                    o.value(QStringLiteral("existia")).toBool(),
-                    QByteArray::fromHex(o.value(QStringLiteral("huella")).toString().toLatin1())};
-    if (!a.carpeta.startsWith(QLatin1Char('/')) || a.nombre.isEmpty() || a.nombre.contains(QLatin1Char('/'))
-        || a.nombre == QLatin1String(".") || a.nombre == QLatin1String(".."))
+    const QString ruta = o.value(QStringLiteral("ruta")).toString();
+    QStringList nombres = ruta.split(QLatin1Char('/'));
+    const bool plano = std::none_of(nombres.cbegin(), nombres.cend(), [](const QString& n) {
+        return n.isEmpty() || n == QLatin1String(".") || n == QLatin1String("..");
+    });
+    const QJsonValue raiz = o.value(QStringLiteral("raiz"));
+    if (!plano || (conRaiz ? !raiz.isDouble() || raiz.toInt(-1) < 0 : nombres.size() != 1)) {
+        *motivo = noEsDeLaActualizacion(ruta);
         return std::nullopt;
+    }
+    ArchivoDiario a;
+    a.lugar.raiz = conRaiz ? raiz.toInt() : -1;
+    a.lugar.nombre = nombres.takeLast();
+    a.lugar.carpetas = nombres;
+    a.existia = o.value(QStringLiteral("existia")).toBool();
+    a.huellaAnterior = QByteArray::fromHex(o.value(QStringLiteral("huellaAnterior")).toString().toLatin1());
+    a.huellaNueva = QByteArray::fromHex(o.value(QStringLiteral("huellaNueva")).toString().toLatin1());
     return a;
 }
 
@@ -55,16 +84,18 @@ QByteArray Diario::texto() const
 {
     QJsonArray lista;
     for (const ArchivoDiario& a : archivos)
-        lista.append(objeto(a));
-    const QJsonObject raiz{
+        lista.append(objeto(a, true));
+    QJsonObject raiz{
         {QStringLiteral("diario"), Version},
         {QStringLiteral("estado"), QLatin1String(Estados[int(estado)])},
         {QStringLiteral("archivos"), lista},
         {QStringLiteral("registro"), QLatin1String(Registros[int(registro)])},
-        {QStringLiteral("archivoRegistro"), objeto(archivoRegistro)},
         {QStringLiteral("registradorAnadido"), registradorAnadido},
-        {QStringLiteral("archivoRegistrador"), objeto(archivoRegistrador)},
     };
+    if (registro != Registro::SinUsar)
+        raiz.insert(QStringLiteral("archivoRegistro"), objeto(archivoRegistro, false));
+    if (registradorAnadido)
+        raiz.insert(QStringLiteral("archivoRegistrador"), objeto(archivoRegistrador, false));
     return QJsonDocument(raiz).toJson();
 }
 
@@ -84,23 +115,52 @@ std::optional<Diario> Diario::leer(const QByteArray& texto, QString* motivo)
     Diario diario;
     const int estado = indice(Estados, raiz.value(QStringLiteral("estado")));
     const int registro = indice(Registros, raiz.value(QStringLiteral("registro")));
-    const auto registroArchivo = archivo(raiz.value(QStringLiteral("archivoRegistro")));
-    const auto registrador = archivo(raiz.value(QStringLiteral("archivoRegistrador")));
-    if (estado < 0 || registro < 0 || (registro != int(Registro::SinUsar) && !registroArchivo)
-        || (raiz.value(QStringLiteral("registradorAnadido")).toBool() && !registrador))
+    if (estado < 0 || registro < 0 || !raiz.value(QStringLiteral("archivos")).isArray())
         return malo(QStringLiteral("está incompleto"));
     diario.estado = Estado(estado);
     diario.registro = Registro(registro);
-    diario.archivoRegistro = registroArchivo.value_or(ArchivoDiario{});
     diario.registradorAnadido = raiz.value(QStringLiteral("registradorAnadido")).toBool();
-    diario.archivoRegistrador = registrador.value_or(ArchivoDiario{});
-    for (const QJsonValue& valor : raiz.value(QStringLiteral("archivos")).toArray()) {
-        const auto a = archivo(valor);
+    if (diario.registro != Registro::SinUsar) {
+        const auto a = archivo(raiz.value(QStringLiteral("archivoRegistro")), false, motivo);
         if (!a)
-            return malo(QStringLiteral("nombra un archivo que no es válido"));
+            return std::nullopt;
+        diario.archivoRegistro = *a;
+    }
+    if (diario.registradorAnadido) {
+        const auto a = archivo(raiz.value(QStringLiteral("archivoRegistrador")), false, motivo);
+        if (!a)
+            return std::nullopt;
+        diario.archivoRegistrador = *a;
+    }
+    for (const QJsonValue& valor : raiz.value(QStringLiteral("archivos")).toArray()) {
+        const auto a = archivo(valor, true, motivo);
+        if (!a)
+            return std::nullopt;
         diario.archivos.push_back(*a);
     }
     return diario;
+}
+
+QString Diario::ajeno(const Plan& plan, const QString& nombreRegistro, const QString& nombreRegistrador) const
+{
+    // The registry is a target of its own while the plan has libraries.
+    const Lugar lugarRegistro = plan.enSistema(nombreRegistro);
+    std::vector<Lugar> vistos;
+    for (const ArchivoDiario& a : archivos) {
+        const bool esDestino = std::any_of(plan.pasos.cbegin(), plan.pasos.cend(),
+                                           [&](const Paso& paso) { return paso.lugar == a.lugar; });
+        if (!esDestino || (plan.tieneLibrerias() && a.lugar == lugarRegistro))
+            return noEsDeLaActualizacion(rutaDe(a.lugar));
+        if (std::find(vistos.cbegin(), vistos.cend(), a.lugar) != vistos.cend())
+            return QStringLiteral("nombra dos veces \"%1\"").arg(rutaDe(a.lugar));
+        vistos.push_back(a.lugar);
+    }
+    if (registro != Registro::SinUsar && (!plan.tieneLibrerias() || archivoRegistro.lugar.nombre != nombreRegistro))
+        return noEsDeLaActualizacion(archivoRegistro.lugar.nombre);
+    if (registradorAnadido
+        && (!plan.sistemaPermitido || archivoRegistrador.lugar.nombre != nombreRegistrador))
+        return noEsDeLaActualizacion(archivoRegistrador.lugar.nombre);
+    return {};
 }
 
 } // namespace actualizador

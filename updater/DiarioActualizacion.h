@@ -2,16 +2,19 @@
 // The journal of an update run: what the run changes, written to the
 // program folder before its first change to anything the program uses, so
 // that a run cut short (a crash, a power cut) is completed or undone by the
-// next one before it starts. It names each target by the folder the plan
-// resolved and its file name, with what is needed to undo it: whether the
-// target was there before, and for a new target a digest of the file put
-// there, so that only that file is ever removed; and whether the run writes
-// the machine registry, and whether it was there.
+// next one before it starts. For each target it keeps where the plan places
+// it, relative to its allowed folder (so that a folder moved since is still
+// the one the journal speaks of), whether it was there before the run, and
+// the digests of the file that was there and of the file the run puts
+// there: a file is removed or put back only when it is the one the journal
+// recorded. It also keeps whether the run writes the machine registry, and
+// whether it put the registration tool into the system folder, each by its
+// name in that folder.
 //
-// The journal is data: a run reads it only as a regular file, acts only on
-// names below the folders its own plan allows, and only through the
-// installer's own names (the backups and temporary copies) or on files
-// whose digest it holds.
+// The journal is data: a run reads it only as a regular file, and acts on
+// it only when every name it holds is one of the update's own (a target of
+// the plan, the registry or the tool at their one place); otherwise the
+// run refuses it, naming it, and changes nothing.
 
 #include "PlanActualizacion.h"
 
@@ -27,10 +30,12 @@ namespace actualizador {
 inline const QString NombreDiario = QStringLiteral("Actualizacion") + SufijoDiario;
 
 struct ArchivoDiario {
-    QString carpeta;   // the folder, as the plan resolved it
-    QString nombre;
-    bool existia = false;   // a target: it was there before the run
-    QByteArray huella;      // a new target: the digest of the file put there
+    // Where the plan places the target. The registry and the registration
+    // tool: only their name (carpetas empty, raiz -1), in the system folder.
+    Lugar lugar;
+    bool existia = false;       // it was there before the run
+    QByteArray huellaAnterior;  // the digest of the file that was there, when it could be read
+    QByteArray huellaNueva;     // the digest of the file the run puts there; empty while not known
 };
 
 struct Diario {
@@ -51,12 +56,17 @@ struct Diario {
     std::vector<ArchivoDiario> archivos;  // the targets but the registry, in the plan's order
     Registro registro = Registro::SinUsar;
     ArchivoDiario archivoRegistro;
-    bool registradorAnadido = false;      // the registration tool was put into the system folder
+    bool registradorAnadido = false;      // the run puts the registration tool into the system folder
     ArchivoDiario archivoRegistrador;
 
     QByteArray texto() const;
     // The journal a text holds, or nullopt and why not.
     static std::optional<Diario> leer(const QByteArray& texto, QString* motivo);
+    // Why the journal is not one of this plan's runs (it names something
+    // that is not the update's own: a file no step of the plan targets, a
+    // registry or tool other than the given names of the system folder);
+    // empty when it is one.
+    QString ajeno(const Plan& plan, const QString& nombreRegistro, const QString& nombreRegistrador) const;
 };
 
 // The digest the journal keeps of a file's contents.

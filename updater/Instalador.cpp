@@ -3,6 +3,7 @@
 #include "DiarioActualizacion.h"
 #include "modAPI.h"
 
+#include "system/files/AtomicFile.h"
 #include "system/files/Folder.h"
 #include "system/files/LockFile.h"
 #include "system/files/NewFile.h"
@@ -42,8 +43,20 @@ QByteArray HuellaDe(const Folder& c, const QString& nombre)
 // The journal's temporary copy, before it takes the journal's name.
 const QString DiarioNuevo = NombreDiario + SufijoNuevo;
 
-// What the lock of a registry file adds to its name.
+// What the lock of a registry file adds to its name, and what the side
+// name its stale lock is removed through adds to the lock's.
 const QString SufijoBloqueo = QStringLiteral(".lock");
+const QString SufijoLadoBloqueo = QStringLiteral(".rmlock");
+
+// The errors of a file system that keeps no second name for a file (FAT,
+// exFAT, many network shares), or not one more for this file.
+bool sinEnlaces(int codigo)
+{
+    for (const int sinEnlace : {EPERM, EXDEV, ENOTSUP, EOPNOTSUPP, EMLINK})
+        if (codigo == sinEnlace)
+            return true;
+    return false;
+}
 
 // A folder's path through its descriptor, as this process, or a child that
 // inherits the descriptor, reaches it without going by its path again.
@@ -70,11 +83,14 @@ public:
 
         if (!abrirRaices())
             return {Estado::Fallida, m_paso, m_motivo, {}};
-        if (!recuperar())
+        if (!recuperar()) {
+            if (m_diarioRechazado)
+                return {Estado::DiarioRechazado, m_paso, m_motivo, {}};
             return {Estado::SinRestaurar, m_paso, m_motivo,
                     QStringLiteral("la actualización interrumpida anterior sigue a medias")};
-        if (!limpiarRestos() || !antesDeCopiar() || !preparar() || !escribirDiario() || !desregistrar()
-            || !colocar() || !registrar() || !colocarRegistro() || !completar()) {
+        }
+        if (!limpiarRestos() || !antesDeCopiar() || !preparar() || !escribirDiario() || !colocarRegistrador()
+            || !desregistrar() || !colocar() || !registrar() || !colocarRegistro() || !completar()) {
             if (m_interrumpida)
                 return {Estado::Interrumpida, m_paso, m_motivo, {}};
             const QString pendiente = deshacer(m_diario);
@@ -124,7 +140,8 @@ private:
         return hecho(QStringLiteral("sincronizar ") + c.path());
     }
 
-    ArchivoDiario enDiario(const Lugar& l) const { return {m_plan.rutaCarpeta(l), l.nombre, false, {}}; }
+    // A file of the system folder, as the journal names it.
+    static Lugar enSistema(const QString& nombre) { return {-1, {}, nombre}; }
 
     // The allowed folders, and the system folder, each opened once. A
     // system folder that cannot be opened is only needed by the libraries.
@@ -136,10 +153,8 @@ private:
             if (!m_raices.back().isOpen())
                 return fallo(QStringLiteral("Abrir carpeta: ") + raiz, error.message);
         }
-        if (m_plan.sistemaPermitido) {
-            m_rutaSistema = m_plan.rutaCarpeta(m_lugarSistema);
+        if (m_plan.sistemaPermitido)
             m_sistema = carpeta(m_lugarSistema, &m_errorSistema);
-        }
         return true;
     }
 
@@ -156,22 +171,30 @@ private:
         return m_raices[size_t(l.raiz)].walk(l.carpetas, error);
     }
 
-    // The folder a journal names: the system folder opened at the start, or
-    // one walked anew below the deepest allowed folder that holds it. One
-    // outside them all is not opened.
-    Folder carpeta(const ArchivoDiario& a, FileError* error) const
+    // The system folder opened at the start, once more: the registry and
+    // the registration tool are reached only through it.
+    Folder sistema(FileError* error) const
     {
-        if (m_sistema.isOpen() && a.carpeta == m_rutaSistema)
+        if (m_sistema.isOpen())
             return m_sistema.walk({}, error);
-        const std::optional<Lugar> lugar = m_plan.lugarDe(a.carpeta, true);
-        if (!lugar) {
-            if (error)
-                *error = plat::sys::fileError(plat::sys::FileAction::OpenFolder, a.carpeta,
-                                              QStringLiteral("queda fuera de la carpeta de la aplicación y de sus "
-                                                             "carpetas del sistema"));
-            return {};
-        }
-        return carpeta(*lugar, error);
+        if (error)
+            *error = m_errorSistema;
+        return {};
+    }
+
+    // What the registration tool leaves of the registry's working copy when
+    // it is stopped mid-write: its temporary copies beside it, and its lock
+    // with the lock's side name. Their names are the working copy's own.
+    QStringList restosDelRegistrador(const Folder& s) const
+    {
+        const QString copia = nuevo(m_lugarRegistro.nombre);
+        QStringList restos;
+        for (const QString& nombre : s.entries())
+            if (nombre == copia + SufijoBloqueo || nombre == copia + SufijoBloqueo + SufijoLadoBloqueo
+                || plat::sys::isTemporaryOf(nombre, copia))
+                if (const auto entrada = s.entry(nombre); entrada && entrada->kind != Folder::Kind::Folder)
+                    restos << nombre;
+        return restos;
     }
 
     // The system folder, as long as it is still the one at its place: a
@@ -199,13 +222,18 @@ private:
             QStringLiteral("Recuperar la actualización interrumpida: ") + programa.pathOf(NombreDiario);
         if (!programa.entry(NombreDiario))
             return true;
+        // Until it is known to be this update's own, nothing is done for it.
+        m_diarioRechazado = true;
         QByteArray texto;
         if (const FileError error = plat::sys::readRegularFileIn(programa, NombreDiario, texto))
             return fallo(paso, error.message);
         QString motivo;
-        const std::optional<Diario> diario = Diario::leer(texto, &motivo);
-        if (!diario)
+        std::optional<Diario> diario = Diario::leer(texto, &motivo);
+        if (diario)
+            motivo = diario->ajeno(m_plan, m_lugarRegistro.nombre, NombreRegistrador);
+        if (!motivo.isEmpty())
             return fallo(paso, QStringLiteral("el diario %1").arg(motivo));
+        m_diarioRechazado = false;
         if (diario->estado == Diario::Estado::Completa) {
             confirmar(*diario, false);
             if (programa.entry(NombreDiario))
@@ -260,9 +288,14 @@ private:
             return true;
         if (!limpiarResto(m_lugarRegistro) || !limpiarResto(m_plan.enSistema(NombreRegistrador)))
             return false;
-        // What the tool leaves of the working copy's lock when it is stopped.
-        if (m_sistema.isOpen())
-            quitarSiEsta(m_sistema, nuevo(m_lugarRegistro.nombre) + SufijoBloqueo);
+        if (!m_sistema.isOpen())
+            return true;
+        const QStringList restos = restosDelRegistrador(m_sistema);
+        for (const QString& resto : restos)
+            if (const FileError error = m_sistema.remove(resto))
+                return fallo(QStringLiteral("Borrar archivo: ") + m_sistema.pathOf(resto), error.message);
+        if (const FileError error = restos.isEmpty() ? FileError{} : m_sistema.sync())
+            return fallo(QStringLiteral("Borrar archivo: ") + m_sistema.path(), error.message);
         return true;
     }
 
@@ -305,17 +338,19 @@ private:
             const Folder c = carpeta(l, &error);
             if (!c.isOpen())
                 return fallo(pasoCopia, error.message);
-            ArchivoDiario archivo = enDiario(l);
+            ArchivoDiario archivo{l, false, {}, {}};
             // A replaced file keeps its permissions; a new one takes the source's.
             std::optional<mode_t> modo;
             if (const auto actual = c.entry(l.nombre)) {
                 archivo.existia = true;
-                if (actual->kind == Folder::Kind::File)
+                if (actual->kind == Folder::Kind::File) {
                     modo = actual->mode;
+                    archivo.huellaAnterior = HuellaDe(c, l.nombre);
+                }
             }
             error = copiar(m_origenes, NombreFichero(paso.origen), c, nuevo(l.nombre), paso.destino, modo);
-            if (!error && !archivo.existia)
-                archivo.huella = HuellaDe(c, nuevo(l.nombre));
+            if (!error)
+                archivo.huellaNueva = HuellaDe(c, nuevo(l.nombre));
             if (!error && !esRegistro(l))
                 m_diario.archivos.push_back(archivo);
             if (!duradero(c, error, QStringLiteral("copiar ") + c.pathOf(nuevo(l.nombre)), pasoCopia))
@@ -324,8 +359,10 @@ private:
         return true;
     }
 
-    // The registration tool goes into the system folder when it is not there,
-    // unless that folder lies outside (the plan then holds no library).
+    // The registration tool is copied into the system folder, under its
+    // temporary name, when it is not there, unless that folder lies outside
+    // (the plan then holds no library). It takes its name once the journal
+    // says so.
     bool prepararRegistrador()
     {
         if (!m_plan.sistemaPermitido)
@@ -341,13 +378,9 @@ private:
         if (const auto fuente = m_origenes.entry(NombreRegistrador)) {
             if (!(error = copiar(m_origenes, NombreRegistrador, m_sistema, nombre, m_sistema.pathOf(NombreRegistrador),
                                  fuente->mode | S_IXUSR))) {
-                if (!(error = m_sistema.rename(nombre, NombreRegistrador))) {
-                    m_diario.registradorAnadido = true;
-                    m_diario.archivoRegistrador = {m_rutaSistema, NombreRegistrador, false, {}};
-                    return duradero(m_sistema, {}, QStringLiteral("copiar ") + m_sistema.pathOf(NombreRegistrador),
-                                    paso);
-                }
-                m_sistema.remove(nombre);
+                m_diario.registradorAnadido = true;
+                m_diario.archivoRegistrador = {enSistema(NombreRegistrador), false, {}, HuellaDe(m_sistema, nombre)};
+                return duradero(m_sistema, {}, QStringLiteral("copiar ") + m_sistema.pathOf(nombre), paso);
             }
         } else {
             error.message = QStringLiteral("falta %1 en la carpeta de la actualización").arg(NombreRegistrador);
@@ -384,7 +417,10 @@ private:
         }
         const auto registro = m_sistema.entry(nombre);
         m_diario.registro = registro ? Diario::Registro::Presente : Diario::Registro::Ausente;
-        m_diario.archivoRegistro = {m_rutaSistema, nombre, registro.has_value(), {}};
+        m_diario.archivoRegistro = {enSistema(nombre), registro.has_value(),
+                                    registro && registro->kind == Folder::Kind::File ? HuellaDe(m_sistema, nombre)
+                                                                                     : QByteArray(),
+                                    {}};
         const bool esDestino = std::any_of(m_plan.pasos.cbegin(), m_plan.pasos.cend(),
                                            [this](const Paso& paso) { return paso.lugar == m_lugarRegistro; });
         if (!registro || esDestino)
@@ -411,6 +447,18 @@ private:
         copia.keep();
         return duradero(programa, programa.rename(DiarioNuevo, NombreDiario),
                         QStringLiteral("renombrar ") + programa.pathOf(NombreDiario), paso);
+    }
+
+    // The registration tool the run added takes its name, after the journal.
+    bool colocarRegistrador()
+    {
+        if (!m_diario.registradorAnadido)
+            return true;
+        const QString paso = QStringLiteral("Copiar archivo: ") + NombreRegistrador;
+        if (!verificarSistema(paso))
+            return false;
+        return duradero(m_sistema, m_sistema.rename(nuevo(NombreRegistrador), NombreRegistrador),
+                        QStringLiteral("renombrar ") + m_sistema.pathOf(NombreRegistrador), paso);
     }
 
     bool completar()
@@ -457,15 +505,25 @@ private:
     }
 
     // Puts a new file in place in a folder: the old one, if there, first
-    // gets its backup name as a second name.
+    // gets its backup name as a second name, or, on a file system without
+    // hard links, a copy under it, synced and read back; either way the
+    // target is never missing.
     bool colocarEn(const Folder& c, const QString& nombre, bool existia, const QString& origen)
     {
         const QString pasoAnterior = QStringLiteral("Borrar archivo: ") + c.pathOf(nombre);
         const QString pasoCopia = QStringLiteral("Copiar archivo: ") + origen;
-        if (existia
-            && !duradero(c, c.link(nombre, anterior(nombre)), QStringLiteral("enlazar ") + c.pathOf(anterior(nombre)),
-                         pasoAnterior))
-            return false;
+        if (existia) {
+            FileError error = c.link(nombre, anterior(nombre));
+            QString cambio = QStringLiteral("enlazar ");
+            if (error && sinEnlaces(error.code)) {
+                const auto actual = c.entry(nombre);
+                error = copiar(c, nombre, c, anterior(nombre), c.pathOf(anterior(nombre)),
+                               actual ? std::optional<mode_t>(actual->mode) : std::nullopt);
+                cambio = QStringLiteral("copiar ");
+            }
+            if (!duradero(c, error, cambio + c.pathOf(anterior(nombre)), pasoAnterior))
+                return false;
+        }
         return duradero(c, c.rename(nuevo(nombre), nombre), QStringLiteral("renombrar ") + c.pathOf(nombre),
                         pasoCopia);
     }
@@ -483,6 +541,10 @@ private:
         // A run whose unregistering found nothing to do may not have made one.
         if (!m_sistema.entry(nuevo(nombre)))
             return true;
+        // The journal learns what the registry will be before it changes.
+        m_diario.archivoRegistro.huellaNueva = HuellaDe(m_sistema, nuevo(nombre));
+        if (!escribirDiario())
+            return false;
         return colocarEn(m_sistema, nombre, m_diario.archivoRegistro.existia, nombre);
     }
 
@@ -573,15 +635,13 @@ private:
     }
 
     // Step 7, and the end of a run the journal says was complete: the
-    // backups, the registry's copy and the journal go. A file that cannot be
-    // removed now keeps the journal for the next run. False only when the
-    // test hook stopped the run.
+    // backups, the registry's copy, what the tool left of it and the journal
+    // go. A file that cannot be removed now keeps the journal for the next
+    // run. False only when the test hook stopped the run.
     bool confirmar(const Diario& diario, bool conHitos)
     {
         bool completo = true;
-        const auto quitar = [&](const ArchivoDiario& a, const QStringList& nombres) {
-            FileError error;
-            const Folder c = carpeta(a, &error);
+        const auto quitar = [&](const Folder& c, FileError error, const QStringList& nombres) {
             bool cambiado = false;
             for (const QString& nombre : nombres)
                 if (c.isOpen() && c.entry(nombre)) {
@@ -595,13 +655,21 @@ private:
                 completo = false;
             return !cambiado || !conHitos || hecho(QStringLiteral("sincronizar ") + c.path());
         };
-        for (const ArchivoDiario& a : diario.archivos)
-            if (!quitar(a, {anterior(a.nombre), nuevo(a.nombre)}))
+        for (const ArchivoDiario& a : diario.archivos) {
+            FileError error;
+            const Folder c = carpeta(a.lugar, &error);
+            if (!quitar(c, error, {anterior(a.lugar.nombre), nuevo(a.lugar.nombre)}))
                 return false;
-        const QString& registro = diario.archivoRegistro.nombre;
-        if (diario.registro != Diario::Registro::SinUsar
-            && !quitar(diario.archivoRegistro, {anterior(registro), nuevo(registro), nuevo(registro) + SufijoBloqueo}))
-            return false;
+        }
+        if (diario.registro != Diario::Registro::SinUsar) {
+            FileError error;
+            const Folder s = sistema(&error);
+            const QString& registro = m_lugarRegistro.nombre;
+            if (!quitar(s, error,
+                        QStringList{anterior(registro), nuevo(registro)}
+                            + (s.isOpen() ? restosDelRegistrador(s) : QStringList())))
+                return false;
+        }
         const Folder& programa = m_raices.front();
         if (!completo || programa.remove(NombreDiario))
             return true;
@@ -611,28 +679,36 @@ private:
         return !conHitos || hecho(QStringLiteral("sincronizar ") + programa.path());
     }
 
-    // Puts one target back: its backup over it (or, still one file with it,
-    // away), or, where there was none, the file the run put there away; its
-    // temporary copy away. A new target goes only when it is the file the run
-    // put there; the registry, when it was not there and its working copy has
-    // taken its place.
-    static FileError deshacerArchivo(const Folder& c, const ArchivoDiario& a, bool registro)
+    // Puts one target back as the journal recorded it. A backup there goes
+    // away while the old file is still in place (one file with it, or, where
+    // the backup is a copy, its recorded contents), and goes back over the
+    // target where the target is the file the run put there, or missing. A
+    // new target goes only when it is the file the run put there. A target
+    // that is neither is left as it is, and said so. Then the target's
+    // temporary copy goes, and what else of the run is given.
+    static FileError deshacerArchivo(const Folder& c, const ArchivoDiario& a, const QStringList& restos)
     {
+        const QString& nombre = a.lugar.nombre;
+        const auto es = [&](const QByteArray& huella) {
+            return !huella.isEmpty() && c.entry(nombre) && HuellaDe(c, nombre) == huella;
+        };
         FileError error;
         bool cambiado = false;
-        if (c.entry(anterior(a.nombre))) {
-            error = c.sameFile(a.nombre, anterior(a.nombre)) ? c.remove(anterior(a.nombre))
-                                                              : c.rename(anterior(a.nombre), a.nombre);
-            cambiado = true;
-        } else if (!a.existia && c.entry(a.nombre)
-                   && (registro ? !c.entry(nuevo(a.nombre)) : HuellaDe(c, a.nombre) == a.huella)) {
-            error = c.remove(a.nombre);
-            cambiado = true;
+        if (c.entry(anterior(nombre))) {
+            if (c.entry(nombre) && (c.sameFile(nombre, anterior(nombre)) || es(a.huellaAnterior)))
+                error = c.remove(anterior(nombre));
+            else if (!c.entry(nombre) || es(a.huellaNueva))
+                error = c.rename(anterior(nombre), nombre);
+            else
+                error = plat::sys::fileError(plat::sys::FileAction::Replace, c.pathOf(nombre),
+                                             QStringLiteral("no es el archivo que dejó la actualización "
+                                                            "interrumpida"));
+            cambiado = !error;
+        } else if (!a.existia && es(a.huellaNueva)) {
+            error = c.remove(nombre);
+            cambiado = !error;
         }
-        QStringList restos{nuevo(a.nombre)};
-        if (registro)
-            restos << nuevo(a.nombre) + SufijoBloqueo;
-        for (const QString& resto : restos)
+        for (const QString& resto : QStringList{nuevo(nombre)} + restos)
             if (!error && c.entry(resto)) {
                 error = c.remove(resto);
                 cambiado = true;
@@ -647,29 +723,28 @@ private:
     QString deshacer(const Diario& diario) const
     {
         QStringList pendiente;
-        const auto deshacerUno = [&](const ArchivoDiario& a, bool registro) {
-            FileError error;
-            const Folder c = carpeta(a, &error);
-            if (c.isOpen())
-                error = deshacerArchivo(c, a, registro);
-            if (error)
-                pendiente << error.message;
+        const auto deshacerEn = [&](const Folder& c, const FileError& error, const ArchivoDiario& a,
+                                    const QStringList& restos) {
+            const FileError fallo = c.isOpen() ? deshacerArchivo(c, a, restos) : error;
+            if (fallo)
+                pendiente << fallo.message;
         };
+        FileError error;
+        const Folder s = diario.registro != Diario::Registro::SinUsar || diario.registradorAnadido ? sistema(&error)
+                                                                                                  : Folder();
         if (diario.registro != Diario::Registro::SinUsar)
-            deshacerUno(diario.archivoRegistro, true);
-        for (auto a = diario.archivos.rbegin(); a != diario.archivos.rend(); ++a)
-            deshacerUno(*a, false);
-        if (diario.registradorAnadido) {
-            FileError error;
-            const Folder sistema = carpeta(diario.archivoRegistrador, &error);
-            if (!sistema.isOpen() || (error = quitarSiEsta(sistema, diario.archivoRegistrador.nombre))
-                || (error = sistema.sync()))
-                pendiente << error.message;
+            deshacerEn(s, error, diario.archivoRegistro, s.isOpen() ? restosDelRegistrador(s) : QStringList());
+        for (auto a = diario.archivos.rbegin(); a != diario.archivos.rend(); ++a) {
+            FileError errorCarpeta;
+            const Folder c = carpeta(a->lugar, &errorCarpeta);
+            deshacerEn(c, errorCarpeta, *a, {});
         }
+        if (diario.registradorAnadido)
+            deshacerEn(s, error, diario.archivoRegistrador, {});
         const Folder& programa = m_raices.front();
         if (pendiente.isEmpty() && programa.entry(NombreDiario)) {
-            if (const FileError error = programa.remove(NombreDiario))
-                pendiente << error.message;
+            if (const FileError fallo = programa.remove(NombreDiario))
+                pendiente << fallo.message;
             else
                 programa.sync();
         }
@@ -683,12 +758,12 @@ private:
     Folder m_origenes;              // the update's folder
     const Lugar m_lugarSistema;     // the system folder, as the plan resolved it
     const Lugar m_lugarRegistro;
-    QString m_rutaSistema;
     Folder m_sistema;               // opened once, at the start
     FileError m_errorSistema;       // why it could not be
     std::unique_ptr<plat::sys::LockFile> m_bloqueoRegistro;   // held from the registry's copy to the run's end
     Diario m_diario;                // what this run has changed, or is about to
     bool m_interrumpida = false;
+    bool m_diarioRechazado = false; // the journal left by an earlier run is not this update's
     int m_cambios = 0;
     QString m_paso;
     QString m_motivo;

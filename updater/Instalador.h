@@ -12,25 +12,30 @@
 // the one at its place (a link put there since stops the run).
 //
 // 1. An interrupted run is completed or undone from its journal (see
-//    DiarioActualizacion.h). Then leftovers of the plan's own targets that no
-//    journal names (an earlier run cut short before it wrote one) are
-//    cleared: a target whose backup is there but which is itself missing
-//    gets its backup back; every other temporary copy and backup goes.
+//    DiarioActualizacion.h), once every name the journal holds is known to
+//    be one of this update's own; a journal that names anything else is
+//    refused, and nothing changes. Then leftovers of the plan's own targets
+//    that no journal names (an earlier run cut short before it wrote one)
+//    are cleared: a target whose backup is there but which is itself missing
+//    gets its backup back; every other temporary copy and backup goes, and
+//    so does what the registration tool left of the registry's working copy.
 // 2. Every new file is copied beside its target under a temporary name,
-//    synced and read back; the registration tool is put into the system
-//    folder when it is missing there. With libraries, the machine registry
-//    is taken (its lock held to the end of the run) and copied to its own
-//    temporary name, its working copy; the update's own registry, when it is
-//    a target, is that copy. A copy that cannot be made stops the run
-//    before anything the program uses has changed.
-// 3. The journal is written.
+//    synced and read back, and so is the registration tool beside its place
+//    in the system folder when it is missing there. With libraries, the
+//    machine registry is taken (its lock held to the end of the run) and
+//    copied to its own temporary name, its working copy; the update's own
+//    registry, when it is a target, is that copy. A copy that cannot be made
+//    stops the run before anything the program uses has changed.
+// 3. The journal is written; then the registration tool, if added, takes
+//    its name.
 // 4. The libraries already installed are unregistered, in the working copy.
 // 5. Each target that is there gets its backup name as a second name (a
-//    hard link), and the new file is renamed over it in one step: the target
-//    is never missing.
-// 6. The libraries are registered, in the working copy, which then takes
-//    the registry's place as a target does: the registry changes in one
-//    step, last.
+//    hard link; where the file system has none, a copy, synced and read
+//    back), and the new file is renamed over it in one step: the target is
+//    never missing.
+// 6. The libraries are registered, in the working copy; the journal then
+//    records its digest, and it takes the registry's place as a target does:
+//    the registry changes in one step, last.
 // 7. The journal says the run is complete; only then are the backups and
 //    the journal removed.
 // A failure at any step (a copy, a rename, the tool's exit code, its time
@@ -85,6 +90,7 @@ struct ResultadoInstalacion {
         EnEjecucion,   // the program runs: nothing was touched
         Fallida,       // a step failed and the folder is as it was
         SinRestaurar,  // a step failed and the folder could not be put back
+        DiarioRechazado,  // an earlier run's journal is not this update's: nothing was touched
         Interrumpida,  // stopped by the test hook, as by a crash
     };
     Estado estado = Estado::Completa;

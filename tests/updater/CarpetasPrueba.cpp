@@ -152,7 +152,8 @@ bool CarpetasPrueba::sacarFuera(const QString& relativa)
 cActualizacion::Opciones CarpetasPrueba::opcionesDePrueba()
 {
     cActualizacion::Opciones opciones;
-    opciones.tiempoRegistroMs = 1000;
+    // Room for the tool to start on a loaded machine; a tool that hangs still stops the run.
+    opciones.tiempoRegistroMs = 10000;
     // Only the program folder's lock: other programs called Brumel may run on this machine.
     opciones.programaEnEjecucion = [](const QString& carpeta) {
         return !carpeta.isEmpty() && ProgramaEnEjecucion(QStringLiteral("Brumel"), carpeta, QStringLiteral("/nonexistent"));
@@ -204,8 +205,8 @@ QStringList CarpetasPrueba::restos(const QString& carpeta) const
     QDirIterator it(carpeta, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString ruta = it.next();
-        if (ruta.endsWith(SufijoNuevo) || ruta.endsWith(SufijoAnterior) || ruta.endsWith(SufijoDiario)
-            || ruta.endsWith(".lock"))
+        // The installer's own names, and what the registration tool makes of them.
+        if (QFileInfo(ruta).fileName().contains(".duruzevodevu-") || ruta.endsWith(".lock"))
             encontrados << ruta;
     }
     return encontrados;

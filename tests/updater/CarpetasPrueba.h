@@ -54,7 +54,8 @@ public:
     // Every file, folder and link under the test's root, except the update
     // folder: path -> kind, permissions and contents.
     std::map<QString, QByteArray> instantanea() const;
-    // Temporary copies, backups and journals left anywhere in a program folder.
+    // Temporary copies, backups and journals left anywhere in a program
+    // folder, and what the registration tool leaves of them.
     QStringList restos(const QString& carpeta) const;
     // The library registered for progId in a program folder's machine registry.
     std::optional<QString> claseRegistrada(const QString& carpeta, const QString& progId) const;

@@ -1,8 +1,10 @@
 #include "CarpetasPrueba.h"
+#include "DiarioActualizacion.h"
 
 #include "BloqueosPrueba.h"
 #include "FileSizeLimit.h"
 #include "NombresRaros.h"
+#include "fixtures/ProgramFolder.h"
 
 #include "system/files/FileFaults.h"
 #include "system/files/FileOps.h"
@@ -54,8 +56,10 @@ protected:
     }
 
     // Every file of the update in place, the library registered again, nothing left over.
-    void comprobarActualizada()
+    void comprobarActualizada() { comprobarActualizada(programa()); }
+    void comprobarActualizada(const QString& carpeta)
     {
+        const QDir dir(carpeta);
         const struct {
             const char* destino;
             const char* origen;
@@ -67,17 +71,17 @@ protected:
             {"system/regsvr32", "regsvr32"},
         };
         for (const auto& a : archivos)
-            EXPECT_TRUE(plat::sys::sameContents(enPrograma(a.destino), enActualizacion(a.origen))) << a.destino;
+            EXPECT_TRUE(plat::sys::sameContents(dir.filePath(a.destino), enActualizacion(a.origen))) << a.destino;
         // A replaced file keeps its permissions, a new one takes the source's.
-        EXPECT_EQ(QFile::permissions(enPrograma("ayuda/index.html")), permisosAyuda);
-        EXPECT_EQ(QFile::permissions(enPrograma("Nuevo.txt")), QFile::permissions(enActualizacion("Nuevo.txt")));
-        EXPECT_TRUE(QFileInfo(enPrograma("system/regsvr32")).isExecutable());
-        EXPECT_TRUE(QFile::exists(enPrograma("windows/Fonts/Vieja.ttf")));
+        EXPECT_EQ(QFile::permissions(dir.filePath("ayuda/index.html")), permisosAyuda);
+        EXPECT_EQ(QFile::permissions(dir.filePath("Nuevo.txt")), QFile::permissions(enActualizacion("Nuevo.txt")));
+        EXPECT_TRUE(QFileInfo(dir.filePath("system/regsvr32")).isExecutable());
+        EXPECT_TRUE(QFile::exists(dir.filePath("windows/Fonts/Vieja.ttf")));
 
-        const QString libreria = QFileInfo(enPrograma("libprueba.so")).canonicalFilePath();
-        EXPECT_EQ(claseRegistrada(programa(), "Prueba.cNueva"), libreria);
-        EXPECT_EQ(claseRegistrada(programa(), "Prueba.cEco"), libreria);
-        EXPECT_EQ(restos(programa()), QStringList());
+        const QString libreria = QFileInfo(dir.filePath("libprueba.so")).canonicalFilePath();
+        EXPECT_EQ(claseRegistrada(carpeta, "Prueba.cNueva"), libreria);
+        EXPECT_EQ(claseRegistrada(carpeta, "Prueba.cEco"), libreria);
+        EXPECT_EQ(restos(carpeta), QStringList());
         QFile f(canario());
         f.open(QIODevice::ReadOnly);
         EXPECT_EQ(f.readAll(), canarioAntes);
@@ -122,7 +126,7 @@ TEST_F(InstaladorTest, ADamagedOrHostileUpdateLeavesEverythingAsItWas)
              t.registradorQueSeCuelga(t.programa());
              return true;
          },
-         "no ha terminado en 1 segundos"},
+         "no ha terminado en 10 segundos"},
         {"a path that climbs out of the folder", ListaCompleta + "[DLLUnregister]\n$APPPATH/../canario.txt\n",
          [](InstaladorTest& t) { return QFile::copy(t.canario(), t.enActualizacion("canario.txt")); }, "\"..\""},
         {"an absolute path outside the folders", "[FILES]\n$APPPATH/Nuevo.txt\n" + canarioAbsoluto + "\n",
@@ -310,70 +314,154 @@ TEST_F(InstaladorTest, ASystemFolderSwappedForALinkGetsNoRegistration)
     }
 }
 
-// The journal a run cut short leaves is data: one that is not a regular
-// file, is not a journal, or names files outside the folders the plan
-// allows, stops the next run before it changes anything, naming it; and a
-// file that was there before a run is never removed for the journal's word.
+// The journal a run cut short leaves is data. One that is not a regular
+// file or not a journal, or that names anything but the update's own files
+// (a file no line of the update list targets, by its path below the folder,
+// a full path or one that climbs out; a registry or registration tool other
+// than the ones at their place in the system folder), stops the next run
+// before it changes anything, naming the journal and that name: the
+// teacher's database and publications stay as they are, whatever digest
+// the journal gives them. A target of the update is removed or put back
+// only when it is the file the journal recorded.
 TEST_F(InstaladorTest, AJournalIsReadAsDataAndNeverLeadsAnywhere)
 {
-    const auto diario = [](const QString& carpeta, const QString& nombre, bool existia) {
-        return QString(R"({"diario": 1, "estado": "en curso", "registro": "sin usar", "registradorAnadido": false,
-                           "archivos": [{"carpeta": "%1", "nombre": "%2", "existia": %3, "huella": "00"}]})")
-            .arg(carpeta, nombre, existia ? "true" : "false")
+    const auto huella = [](const QString& ruta) {
+        QFile f(ruta);
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(Huella(f.readAll()).toHex()) : QString();
+    };
+    // A journal of this version: its files, then its registry and tool entries.
+    const auto diario = [](const QString& archivos, const QString& sistema = {}, const char* estado = "en curso") {
+        return QString(R"({"diario": 2, "estado": "%1", "archivos": [%2], %3})")
+            .arg(QString::fromUtf8(estado), archivos,
+                 sistema.isEmpty() ? QString(R"("registro": "sin usar", "registradorAnadido": false)") : sistema)
             .toUtf8();
+    };
+    const auto archivo = [](const QString& ruta, bool existia, const QString& huellaNueva, int raiz = 0) {
+        return QString(R"({"raiz": %4, "ruta": "%1", "existia": %2, "huellaNueva": "%3"})")
+            .arg(ruta, existia ? "true" : "false", huellaNueva)
+            .arg(raiz);
+    };
+    const auto escribir = [](const QString& ruta, const QByteArray& texto) {
+        QFile f(ruta);
+        return f.open(QIODevice::WriteOnly) && f.write(texto) == texto.size();
     };
     const struct {
         const char* nombre;
-        std::function<bool(InstaladorTest&, const QString& ruta)> poner;   // writes the journal at ruta
-        const char* mensaje;   // empty: the run goes ahead
+        // Writes the journal at ruta, and what it needs beside it.
+        std::function<bool(InstaladorTest&, const QString& ruta)> poner;
+        QString mensaje;   // empty: the run goes ahead
     } casos[] = {
         {"a pipe", [](InstaladorTest&, const QString& ruta) { return ::mkfifo(QFile::encodeName(ruta), 0600) == 0; },
          "no es un archivo normal, sino una tubería."},
-        {"not a journal",
-         [](InstaladorTest&, const QString& ruta) {
-             QFile f(ruta);
-             return f.open(QIODevice::WriteOnly) && f.write("[FILES]\n") > 0;
-         },
+        {"not a journal", [&](InstaladorTest&, const QString& ruta) { return escribir(ruta, "[FILES]\n"); },
          "el diario no es un diario de actualización."},
-        {"a folder outside",
+        {"a journal of an earlier version, with full paths",
          [&](InstaladorTest& t, const QString& ruta) {
-             QFile f(ruta);
-             return QDir().mkpath(t.fuera()) && QFile(t.canario()).copy(t.fuera() + "/canario.txt" + SufijoAnterior)
-                 && f.open(QIODevice::WriteOnly) && f.write(diario(t.fuera(), "canario.txt", true)) > 0;
+             return escribir(ruta, QString(R"({"diario": 1, "estado": "en curso", "registro": "sin usar",
+                 "archivos": [{"carpeta": "%1", "nombre": "Brumel.mdb", "existia": false, "huella": "%2"}]})")
+                                       .arg(t.programa(), huella(t.enPrograma("Brumel.mdb")))
+                                       .toUtf8());
          },
-         "queda fuera de la carpeta de la aplicación y de sus carpetas del sistema."},
-        {"a file that was there said to be new",
+         "el diario es de otra versión del programa de actualización."},
+        {"the database as a new file, with its own digest",
          [&](InstaladorTest& t, const QString& ruta) {
-             QFile f(ruta);
-             return f.open(QIODevice::WriteOnly)
-                 && f.write(diario(QFileInfo(t.programa()).canonicalFilePath(), "Brumel", false)) > 0;
+             return escribir(ruta, diario(archivo("Brumel.mdb", false, huella(t.enPrograma("Brumel.mdb")))));
          },
-         ""},
+         "el diario nombra \"Brumel.mdb\", que no es un archivo de esta actualización."},
+        {"a publication as a new file, with its own digest",
+         [&](InstaladorTest& t, const QString& ruta) {
+             return escribir(ruta,
+                             diario(archivo("BdImport/PUB2.mdb", false, huella(t.enPrograma("BdImport/PUB2.mdb")))));
+         },
+         "nombra \"BdImport/PUB2.mdb\""},
+        {"the database as a file that was there, its old copy beside it",
+         [&](InstaladorTest& t, const QString& ruta) {
+             return escribir(t.enPrograma("Brumel.mdb" + SufijoAnterior), "una copia vieja")
+                 && escribir(ruta, diario(archivo("Brumel.mdb", true, huella(t.enPrograma("Brumel.mdb")))));
+         },
+         "nombra \"Brumel.mdb\""},
+        {"a complete run's journal naming the database, its old copy beside it",
+         [&](InstaladorTest& t, const QString& ruta) {
+             return escribir(t.enPrograma("Brumel.mdb" + SufijoAnterior), "una copia vieja")
+                 && escribir(ruta, diario(archivo("Brumel.mdb", true, {}), {}, "completa"));
+         },
+         "nombra \"Brumel.mdb\""},
+        {"a publication by its full path",
+         [&](InstaladorTest& t, const QString& ruta) {
+             return escribir(ruta, diario(archivo(t.enPrograma("BdImport/PUB2.mdb"), false,
+                                                  huella(t.enPrograma("BdImport/PUB2.mdb")))));
+         },
+         "que no es un archivo de esta actualización."},
+        {"the database by a path that climbs out of a target's folder",
+         [&](InstaladorTest& t, const QString& ruta) {
+             return escribir(ruta, diario(archivo("ayuda/../Brumel.mdb", false, huella(t.enPrograma("Brumel.mdb")))));
+         },
+         "nombra \"ayuda/../Brumel.mdb\""},
+        {"a target below an allowed folder the plan does not have",
+         [&](InstaladorTest& t, const QString& ruta) {
+             return escribir(ruta, diario(archivo("Nuevo.txt", false, huella(t.enPrograma("Brumel.mdb")), 1)));
+         },
+         "nombra \"Nuevo.txt\""},
+        {"the registry entry naming the database",
+         [&](InstaladorTest& t, const QString& ruta) {
+             return escribir(ruta, diario({}, QString(R"("registro": "ausente", "registradorAnadido": false,
+                 "archivoRegistro": {"ruta": "../Brumel.mdb", "existia": false, "huellaNueva": "%1"})")
+                                                  .arg(huella(t.enPrograma("Brumel.mdb")))));
+         },
+         "nombra \"../Brumel.mdb\""},
+        {"the registry entry naming the database by its full path",
+         [&](InstaladorTest& t, const QString& ruta) {
+             return escribir(ruta, diario({}, QString(R"("registro": "ausente", "registradorAnadido": false,
+                 "archivoRegistro": {"ruta": "%1", "existia": false, "huellaNueva": "%2"})")
+                                                  .arg(t.enPrograma("Brumel.mdb"), huella(t.enPrograma("Brumel.mdb")))));
+         },
+         "que no es un archivo de esta actualización."},
+        {"the added tool naming a publication",
+         [&](InstaladorTest& t, const QString& ruta) {
+             return escribir(ruta, diario({}, QString(R"("registro": "sin usar", "registradorAnadido": true,
+                 "archivoRegistrador": {"ruta": "../BdImport/PUB2.mdb", "existia": false, "huellaNueva": "%1"})")
+                                                  .arg(huella(t.enPrograma("BdImport/PUB2.mdb")))));
+         },
+         "nombra \"../BdImport/PUB2.mdb\""},
+        {"the added tool naming the registry",
+         [&](InstaladorTest& t, const QString& ruta) {
+             return escribir(ruta, diario({}, QString(R"("registro": "sin usar", "registradorAnadido": true,
+                 "archivoRegistrador": {"ruta": "registry.ini", "existia": false, "huellaNueva": "%1"})")
+                                                  .arg(huella(t.registro()))));
+         },
+         "nombra \"registry.ini\""},
+        // The target is not the file the run put there: it stays, and is updated.
+        {"a target that was there said to be new",
+         [&](InstaladorTest&, const QString& ruta) {
+             return escribir(ruta, diario(archivo("ayuda/index.html", false, QString(64, '0'))));
+         },
+         {}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
         reiniciar();
         lista(ListaCompleta);
+        fixtures::registerImportedPublication(programa(), fixtures::Teacher::Profesor, "PUB2.mdb");
         const QString ruta = enPrograma("Actualizacion" + SufijoDiario);
         ASSERT_TRUE(c.poner(*this, ruta));
         const auto antes = instantanea();
 
         const bool hecha = actualizar(programa(), opcionesDePrueba());
         ASSERT_EQ(respuestas.messages.size(), 1u);
-        if (!*c.mensaje) {
-            EXPECT_TRUE(hecha);
-            EXPECT_TRUE(QFile::exists(enPrograma("Brumel")));
+        const QString texto = respuestas.messages[0].text;
+        if (c.mensaje.isEmpty()) {
+            EXPECT_TRUE(hecha) << texto.toStdString();
             comprobarActualizada();
             continue;
         }
         EXPECT_FALSE(hecha);
         EXPECT_EQ(instantanea(), antes);
-        EXPECT_TRUE(respuestas.messages[0].text.contains("Paso: Recuperar la actualización interrumpida: "
-                                                         + QFileInfo(programa()).canonicalFilePath() + "/Actualizacion"
-                                                         + SufijoDiario))
-            << respuestas.messages[0].text.toStdString();
-        EXPECT_TRUE(respuestas.messages[0].text.contains(QString::fromUtf8(c.mensaje)))
-            << respuestas.messages[0].text.toStdString();
+        EXPECT_TRUE(texto.contains("Paso: Recuperar la actualización interrumpida: "
+                                   + QFileInfo(programa()).canonicalFilePath() + "/Actualizacion" + SufijoDiario
+                                   + "\nMotivo: "))
+            << texto.toStdString();
+        EXPECT_TRUE(texto.contains(c.mensaje)) << texto.toStdString();
+        EXPECT_TRUE(texto.contains("No se ha cambiado nada.")) << texto.toStdString();
     }
 }
 
@@ -607,6 +695,185 @@ TEST_F(InstaladorTest, ASystemFolderLinkedOutwardIsLeftAlone)
     EXPECT_TRUE(plat::sys::sameContents(enPrograma("windows/Fonts/Prueba.ttf"), enActualizacion("Prueba.ttf")));
     EXPECT_EQ(deFuera(), antes);
     EXPECT_FALSE(QFile::exists(QDir(fuera()).filePath("regsvr32")));
+}
+
+// A run cut short, and the program folder then moved: the journal names the
+// update's files below their folder (and the registry and the tool by their
+// names in the system folder), so the next run, on the folder where it now
+// stands, undoes or completes the run and then updates.
+TEST_F(InstaladorTest, ARunCutShortFinishesInTheFolderWhereItNowStands)
+{
+    const struct {
+        const char* nombre;
+        const char* cambio;   // the run stops after the n-th change that matches
+        int n;
+    } casos[] = {
+        {"at its third rename", "^renombrar ", 3},
+        {"once the registry took its place", "^renombrar .*/system/registry\\.ini$", 1},
+        {"once the journal says it is complete", "^borrar ", 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        reiniciar();
+        lista(ListaCompleta);
+        int vistos = 0;
+        auto opciones = opcionesDePrueba();
+        opciones.continuarTras = [&](int, const QString& cambio) {
+            return !cambio.contains(QRegularExpression(c.cambio)) || ++vistos < c.n;
+        };
+        ASSERT_FALSE(actualizar(programa(), opciones));
+        ASSERT_EQ(vistos, c.n);
+        ASSERT_TRUE(QFile::exists(enPrograma("Actualizacion" + SufijoDiario)));
+
+        const QString movida = raiz->filePath("movida");
+        ASSERT_TRUE(QDir().rename(programa(), movida));
+        respuestas = {};
+        ASSERT_TRUE(actualizar(movida, opcionesDePrueba())) << respuestas.texts().join("\n").toStdString();
+        comprobarActualizada(movida);
+    }
+}
+
+// The registration tool stopped while it writes the registry's working copy
+// leaves its temporary copy (the working copy's name and a random ending)
+// and its lock: the undo of that run removes them, and so does the next run
+// when the updater was stopped with the tool. Nothing else is touched.
+TEST_F(InstaladorTest, WhatAStoppedRegistrationToolLeavesIsCleared)
+{
+    const QString copia = "system/registry.ini" + SufijoNuevo;
+    const QStringList dejados{copia + ".k3x9q2", copia + ".lock", copia + ".lock.rmlock"};
+    const auto dejar = [&](const QStringList& nombres) {
+        for (const QString& nombre : nombres) {
+            QFile f(enPrograma(nombre));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("[Clas");
+        }
+    };
+    {
+        SCOPED_TRACE("the tool killed while it writes");
+        lista(ListaCompleta);
+        QFile herramienta(enPrograma("system/regsvr32"));
+        ASSERT_TRUE(herramienta.open(QIODevice::WriteOnly));
+        herramienta.write("#!/bin/sh\nfor a in \"$@\"; do [ \"$a\" = /u ] && exit 0; done\n"
+                          "printf '[Clas' > registry.ini" + SufijoNuevo.toUtf8() + ".k3x9q2\n"
+                          ": > registry.ini" + SufijoNuevo.toUtf8() + ".lock\n"
+                          "kill -9 $$\n");
+        herramienta.close();
+        ASSERT_TRUE(herramienta.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const auto antes = instantanea();
+
+        EXPECT_FALSE(actualizar(programa(), opcionesDePrueba()));
+        EXPECT_EQ(instantanea(), antes);
+        EXPECT_EQ(restos(programa()), QStringList());
+        ASSERT_EQ(respuestas.messages.size(), 1u);
+        EXPECT_TRUE(respuestas.messages[0].text.contains("el programa de registro ha terminado de forma anómala"))
+            << respuestas.messages[0].text.toStdString();
+        EXPECT_TRUE(respuestas.messages[0].text.endsWith("Los archivos de la aplicación han quedado como estaban."));
+    }
+    {
+        SCOPED_TRACE("the updater stopped with it");
+        reiniciar();
+        lista(ListaCompleta);
+        // A temporary copy of the registry itself is another program's: it stays.
+        const QString ajeno = "system/registry.ini.k3x9q2";
+        dejar({ajeno});
+        auto opciones = opcionesDePrueba();
+        opciones.continuarTras = [&](int, const QString& cambio) {
+            if (!cambio.startsWith("Desregistrar archivo: "))
+                return true;
+            dejar(dejados);
+            return false;
+        };
+        ASSERT_FALSE(actualizar(programa(), opciones));
+        for (const QString& nombre : dejados)
+            ASSERT_TRUE(QFile::exists(enPrograma(nombre))) << nombre.toStdString();
+
+        ASSERT_TRUE(actualizar(programa(), opcionesDePrueba())) << respuestas.texts().join("\n").toStdString();
+        comprobarActualizada();
+        EXPECT_TRUE(QFile::exists(enPrograma(ajeno)));
+    }
+}
+
+// On a file system that keeps no second name for a file (FAT, exFAT, many
+// network shares), the link is refused: each old file is then kept as a
+// copy under its backup name, synced and read back, before the new one is
+// renamed over it, so that the update completes with no target ever
+// missing, and a run cut short there is completed by the next one. Any
+// other failure of the link stops the update and puts everything back.
+TEST_F(InstaladorTest, WithoutHardLinksTheBackupsAreCopies)
+{
+    const QStringList destinos{"ayuda/index.html", "libprueba.so", "system/registry.ini"};
+    const struct {
+        const char* nombre;
+        int error;
+    } casos[] = {{"EPERM", EPERM}, {"EXDEV", EXDEV}, {"EOPNOTSUPP", EOPNOTSUPP}, {"EMLINK", EMLINK}, {"EIO", EIO}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        reiniciar();
+        lista(ListaCompleta);
+        const auto antes = instantanea();
+        plat::sys::FileFaultGuard sinEnlaces([&](plat::sys::FileStep paso, const QString&) {
+            return paso == plat::sys::FileStep::Link ? c.error : 0;
+        });
+        QStringList cambios;
+        auto opciones = opcionesDePrueba();
+        opciones.continuarTras = [&](int, const QString& cambio) {
+            cambios << cambio;
+            for (const QString& destino : destinos)
+                EXPECT_TRUE(QFile::exists(enPrograma(destino))) << destino.toStdString() << " after " << cambio.toStdString();
+            return true;
+        };
+        const bool hecha = actualizar(programa(), opciones);
+        ASSERT_EQ(respuestas.messages.size(), 1u);
+        if (c.error == EIO) {
+            EXPECT_FALSE(hecha);
+            EXPECT_EQ(instantanea(), antes);
+            EXPECT_TRUE(respuestas.messages[0].text.endsWith("Los archivos de la aplicación han quedado como estaban."));
+            continue;
+        }
+        ASSERT_TRUE(hecha) << respuestas.messages[0].text.toStdString();
+        comprobarActualizada();
+        EXPECT_TRUE(cambios.filter(QRegularExpression("^enlazar ")).isEmpty());
+        for (const QString& destino : destinos)
+            EXPECT_EQ(cambios.filter(QRegularExpression("^copiar .*/" + QRegularExpression::escape(destino + SufijoAnterior) + "$")).size(), 1)
+                << destino.toStdString();
+    }
+
+    // Cut short once the old file is copied, and once the new one took its
+    // place: every target old or new, and the next run completes.
+    plat::sys::FileFaultGuard sinEnlaces([](plat::sys::FileStep paso, const QString&) {
+        return paso == plat::sys::FileStep::Link ? EPERM : 0;
+    });
+    for (const QString& destino : destinos)
+        for (const QString& corte : {"^copiar .*/" + QRegularExpression::escape(destino + SufijoAnterior) + "$",
+                                     "^renombrar .*/" + QRegularExpression::escape(destino) + "$"}) {
+            SCOPED_TRACE(corte.toStdString());
+            reiniciar();
+            lista(ListaCompleta);
+            const auto leer = [this](const QString& relativa) {
+                QFile f(enPrograma(relativa));
+                return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no está>");
+            };
+            std::map<QString, QByteArray> antes;
+            for (const QString& d : destinos)
+                antes[d] = leer(d);
+            bool cortado = false;
+            auto opciones = opcionesDePrueba();
+            opciones.continuarTras = [&](int, const QString& cambio) {
+                cortado = cambio.contains(QRegularExpression(corte));
+                return !cortado;
+            };
+            ASSERT_FALSE(actualizar(programa(), opciones));
+            ASSERT_TRUE(cortado);
+            for (const QString& d : destinos) {
+                EXPECT_NE(leer(d), "<no está>") << d.toStdString();
+                if (d != destino)
+                    continue;
+                EXPECT_TRUE(QFile::exists(enPrograma(d + SufijoAnterior)));
+                EXPECT_EQ(leer(d) == antes[d], corte.startsWith("^copiar")) << d.toStdString();
+            }
+            ASSERT_TRUE(actualizar(programa(), opcionesDePrueba())) << respuestas.texts().join("\n").toStdString();
+            comprobarActualizada();
+        }
 }
 
 } // namespace

@@ -23,6 +23,11 @@ QString temporaryPrefix(const QString& name)
 
 } // namespace
 
+bool isTemporaryOf(const QString& name, const QString& targetName)
+{
+    return isFreeNameOf(name, temporaryPrefix(targetName));
+}
+
 AtomicFile::AtomicFile(QString target) : m_target(std::move(target)) {}
 
 AtomicFile::~AtomicFile() { cancel(); }

@@ -53,6 +53,10 @@ private:
     FileError m_error;
 };
 
+// Whether name is one of the new files an AtomicFile of a target named
+// targetName makes beside it: what a program stopped mid-write leaves there.
+bool isTemporaryOf(const QString& name, const QString& targetName);
+
 // An AtomicFile as a write-only device, for writers that take one (a PDF).
 // Writers such as a PDF's hand it a few bytes at a time: small writes are
 // gathered and written BufferSize bytes at once, each real write checked.

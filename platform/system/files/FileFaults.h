@@ -15,6 +15,7 @@ enum class FileStep {
     Rename,      // the rename of the new file over its target
     SyncFolder,  // the sync of the target's folder after the rename
     Lock,        // the kernel's lock on a lock file (target: the lock file)
+    Link,        // a second name for a file (a hard link), by the new name's path
 };
 
 // Given the step and the target's path, the error number to fail with, or 0.

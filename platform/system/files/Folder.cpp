@@ -1,9 +1,11 @@
 #include "system/files/Folder.h"
+#include "system/files/FileFaults.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -144,6 +146,8 @@ FileError Folder::rename(const QString& from, const QString& to) const
 
 FileError Folder::link(const QString& existing, const QString& newName) const
 {
+    if (const int fault = injectedFault(FileStep::Link, pathOf(newName)))
+        return fileError(FileAction::Write, pathOf(newName), fault);
     if (::linkat(m_fd, encoded(existing).constData(), m_fd, encoded(newName).constData(), 0) != 0)
         return fileError(FileAction::Write, pathOf(newName), errno);
     return {};
@@ -213,14 +217,25 @@ FileError Folder::sync() const
     return {};
 }
 
+namespace {
+// The letters of a free name's random ending.
+const QString freeNameLetters = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789");
+constexpr int freeNameLength = 6;
+} // namespace
+
+bool isFreeNameOf(const QString& name, const QString& prefix)
+{
+    return name.size() == prefix.size() + freeNameLength && name.startsWith(prefix)
+        && std::all_of(name.cbegin() + prefix.size(), name.cend(), [](QChar c) { return freeNameLetters.contains(c); });
+}
+
 FileError makeWithFreeName(const QString& prefix, const std::function<FileError(const QString&)>& make, QString* name)
 {
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     FileError error;
     for (int attempt = 0; attempt < 100; ++attempt) {
         QString candidate = prefix;
-        for (int i = 0; i < 6; ++i)
-            candidate += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
+        for (int i = 0; i < freeNameLength; ++i)
+            candidate += freeNameLetters[QRandomGenerator::global()->bounded(int(freeNameLetters.size()))];
         error = make(candidate);
         if (!error) {
             if (name)

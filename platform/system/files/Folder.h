@@ -80,5 +80,7 @@ private:
 // success name, if given, is the name made.
 FileError makeWithFreeName(const QString& prefix, const std::function<FileError(const QString&)>& make,
                            QString* name = nullptr);
+// Whether name is one that makeWithFreeName makes from prefix.
+bool isFreeNameOf(const QString& name, const QString& prefix);
 
 } // namespace plat::sys
