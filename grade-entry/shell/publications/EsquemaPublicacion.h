@@ -5,9 +5,11 @@
 // a virtual table, an index on an expression or with a condition) refuses
 // it, and so do a generated column in a table the program writes (its
 // value is not the program's to write) and a table that grade entry writes
-// by position whose columns are not in the order it writes them. Planner
-// statistics the file brings are emptied: no outside file steers the
-// program's queries.
+// by position whose columns are not in the order it writes them. Its
+// data is checked where the program finds rows by numbers: every key and
+// reference stored as an integer, and no row that a sheet reads one of
+// held twice under its key. Planner statistics the file brings are
+// emptied: no outside file steers the program's queries.
 
 #include <QString>
 #include <QStringList>
