@@ -1004,10 +1004,10 @@ TEST_F(frmPublicacionesTest, NothingIsWrittenWhereALinkOutOfTheProgramFolderLead
 
 // An import takes the place of a file of the copy's name in the import
 // folder that no publication is registered under (a link that stays in the
-// program folder goes like a file). A named pipe there, or a link leading
-// out of the program folder or nowhere, was put there by someone else: the
-// import refuses it by its name, registers nothing and leaves it, and what
-// it leads to, as they are.
+// program folder goes like a file). A named pipe or a folder there, or a
+// link leading out of the program folder or nowhere, was put there by
+// someone else: the import refuses it by its name, registers nothing and
+// leaves it, and what it leads to, as they are.
 TEST_F(frmPublicacionesTest, AnImportRefusesANameWhereItsCopyWouldGoThatIsNoFile)
 {
     QTemporaryDir fuera;
@@ -1020,6 +1020,8 @@ TEST_F(frmPublicacionesTest, AnImportRefusesANameWhereItsCopyWouldGoThatIsNoFile
     } casos[] = {
         {"a named pipe", [&] { return ::mkfifo(QFile::encodeName(pub1).constData(), 0600) == 0; },
          "No se puede sustituir '" + enlazado + "': no es un archivo normal, sino una tubería."},
+        {"a folder", [&] { return QDir().mkdir(pub1); },
+         "No se puede sustituir '" + enlazado + "': no es un archivo normal, sino una carpeta."},
         {"a link leading out of the program folder", [&] { return QFile::link(fuera.filePath("suyo.mdb"), pub1); },
          Texto(4947).arg(enlazado)},
         {"a link leading nowhere", [&] { return QFile::link(fuera.filePath("nada.mdb"), pub1); },
