@@ -6,7 +6,9 @@
 //   - No conflict clause of a table (REPLACE, IGNORE, FAIL, ROLLBACK, on a
 //     table or a column constraint) deletes, replaces or skips a row: the
 //     clash fails in Spanish, naming the file, and nothing is written.
-//   - A generated column in a table the program writes is refused at import.
+//   - A generated column in a table the program writes is refused at import,
+//     and so are keys not stored as integers and rows held twice under the
+//     key a sheet reads them by.
 //   - A number too wide for the field it is read into fails as an overflow.
 //   - Planner statistics of the file's are emptied.
 //   - The exceptional grade's flag may stand in column 7, 8 or 9.
@@ -512,13 +514,14 @@ TEST_F(TablasPublicacionTest, TheExceptionalGradesFlagMayStandInColumnSevenEight
 }
 
 // The saves and the carrying of objectives find their rows by comparing a
-// key column with the number the sheet read, where the loads compared it
-// with another table's numbers. A number held as text in a column without
-// a type, or as a text other than its own in a text column, is found by
-// the loads and not by the saves, which would change nothing and report
-// success: such a publication is refused at import. Keys in a form both
-// find import, and a grade entered is stored.
-TEST_F(TablasPublicacionTest, AKeyTheSavesCouldNotFindIsRefusedAtImport)
+// key or reference column with the number the sheet read, where the loads
+// compared it with another table's column. Whatever a column's declared
+// type (none, TEXT, BLOB, or ANY in a STRICT table, which keeps a text as
+// it is), a key or reference stored as anything but an integer (and an id
+// stored as nothing) is refused at import, naming the table and column;
+// nothing is registered or left behind. Integers in any declared type, and
+// an empty reference, import, and a grade entered is stored.
+TEST_F(TablasPublicacionTest, AKeyNotStoredAsAnIntegerIsRefusedAtImport)
 {
     const struct {
         const char* tabla;
@@ -526,27 +529,43 @@ TEST_F(TablasPublicacionTest, AKeyTheSavesCouldNotFindIsRefusedAtImport)
         const char* tipo;     // the column's declared type
         const char* valor;    // what the column holds, made from its number c
         bool rechazada;
+        bool estricta = false; // the table is STRICT
     } casos[] = {
+        {"Evaluacion", "CodAlumno_MateriaDetalles", "ANY", "CAST(c AS TEXT)", true, true},
+        {"Seccion_NumEvaluacion", "CodSeccion", "", "CAST(c AS TEXT)", true},
         {"Evaluacion", "CodAlumno_MateriaDetalles", "", "CAST(c AS TEXT)", true},
-        {"Evaluacion", "CodAlumno_MateriaDetalles", "TEXT", "'0' || c", true},
+        {"Evaluacion", "CodAlumno_MateriaDetalles", "TEXT", "c", true},
         {"Evaluacion", "CodNumEvaluacion", "VARCHAR(10)", "c || '.0'", true},
+        {"Evaluacion", "CodNumEvaluacion", "", "c * 1.0", true},
         {"Alumno_NumEvaluacion", "CodAlumno", "", "CAST(c AS TEXT)", true},
         {"Alumno_MateriaDetalles", "CodMateriaDetalles", "", "CAST(c AS TEXT)", true},
+        {"Alumno_MateriaDetalles", "IDAlumno_MateriaDetalles", "INT PRIMARY KEY",
+         "CASE WHEN c=201 THEN c + 0.5 ELSE c END", true},
+        {"Alumno_MateriaDetalles", "IDAlumno_MateriaDetalles", "INT PRIMARY KEY",
+         "CASE WHEN c=201 THEN NULL ELSE c END", true},
         {"EvaluacionActa", "CodAlumno_MateriaDetalles", "BLOB", "CAST(c AS BLOB)", true},
         {"EvaluacionPte", "CodAlumnoPte_MatDet", "TEXT", "' ' || c", true},
         {"EvaluacionActaPte", "CodNumEvaluacion", "", "CAST(c AS TEXT)", true},
-        // Found both ways.
-        {"Evaluacion", "CodAlumno_MateriaDetalles", "TEXT", "c", false},
+        {"Nota", "CodCurso", "", "CAST(c AS TEXT)", true},
+        {"MateriaDetalles", "CodSeccion", "ANY", "CAST(c AS TEXT)", true, true},
+        // Stored as integers, or an empty reference.
+        {"Evaluacion", "CodAlumno_MateriaDetalles", "ANY", "c", false, true},
         {"Evaluacion", "CodAlumno_MateriaDetalles", "", "c", false},
         {"Evaluacion", "CodAlumno_MateriaDetalles", "LONG", "CAST(c AS TEXT)", false},
-        {"Evaluacion", "CodNumEvaluacion", "", "c * 1.0", false},
+        {"Seccion_NumEvaluacion", "CodSeccion", "", "c", false},
+        {"MateriaDetalles", "CodPersonalAsociado", "INTEGER", "NULL", false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(QString("%1.%2 '%3' %4").arg(c.tabla, c.columna, c.tipo, c.valor).toStdString());
         const ImportacionPublicacion::Informe informe = importar([&](plat::db::Connection& db) {
             fixtures::redefineTable(db, c.tabla, [&](QString sql) {
-                return sql.replace(QRegularExpression(QString("\\b%1 INTEGER\\b").arg(c.columna)),
-                                   QString("%1 %2").arg(c.columna, c.tipo));
+                const QString antes = QString("\\b%1 INTEGER( PRIMARY KEY)?\\b").arg(c.columna);
+                if (!sql.contains(QRegularExpression(antes)))
+                    throw std::runtime_error("the schema's column has changed");
+                sql.replace(QRegularExpression(antes), QString("%1 %2").arg(c.columna, c.tipo));
+                if (c.estricta)
+                    sql.append(" STRICT");
+                return sql;
             });
             db.execute(QString("UPDATE %1 SET %2=(SELECT %3 FROM (SELECT %2 AS c))").arg(c.tabla, c.columna, c.valor));
         });
@@ -554,7 +573,7 @@ TEST_F(TablasPublicacionTest, AKeyTheSavesCouldNotFindIsRefusedAtImport)
             EXPECT_EQ(informe.resultado, Resultado::Fallida);
             EXPECT_EQ(script.texts(), QStringList{Texto(4961).arg("PUB1.mdb", c.tabla, c.columna)});
             EXPECT_EQ(programa().execute("SELECT COUNT(*) FROM Publicacion_Usuario").value(0).toInt(), 0);
-            EXPECT_FALSE(QFile::exists(publicacion()));
+            EXPECT_TRUE(QDir(QFileInfo(publicacion()).absolutePath()).isEmpty());
             continue;
         }
         ASSERT_EQ(informe.resultado, Resultado::Importada) << script.texts().join('|').toStdString();
@@ -568,5 +587,53 @@ TEST_F(TablasPublicacionTest, AKeyTheSavesCouldNotFindIsRefusedAtImport)
                        {filaMatesSean, ids::evaluacion1})
                       .toInt(),
                   nueva);
+    }
+}
+
+// Rows that a sheet reads one of by their key, and saves by that key, held
+// twice: the sheet would show the first and its save write the first's
+// values over the second's (a grade, absences, an observation nobody saw).
+// A publication with such rows in any table of the kind is refused at
+// import, naming the table, the key's columns and their values; nothing is
+// registered or left behind.
+TEST_F(TablasPublicacionTest, RowsHeldTwiceUnderTheKeyASheetReadsThemByAreRefusedAtImport)
+{
+    const struct {
+        const char* tabla;
+        QStringList clave;
+        const char* id;   // the rows' id, given anew to the second row; null when it is the key
+    } casos[] = {
+        {"Evaluacion", {"CodAlumno_MateriaDetalles", "CodNumEvaluacion"}, "IDEvaluacion"},
+        {"EvaluacionActa", {"CodAlumno_MateriaDetalles", "CodNumEvaluacion"}, "IDEvaluacionActa"},
+        {"Alumno_NumEvaluacion", {"CodAlumno", "CodNumEvaluacion"}, "IDAlumno_NumEvaluacion"},
+        {"EvaluacionPte", {"CodAlumnoPte_MatDet", "CodNumEvaluacion"}, "IDEvaluacionPte"},
+        {"EvaluacionActaPte", {"CodAlumnoPte_MatDet", "CodNumEvaluacion"}, "IDEvaluacionActaPte"},
+        {"Alumno_MateriaDetalles", {"IDAlumno_MateriaDetalles"}, nullptr},
+        {"AlumnoPte_MatDet", {"IDAlumnoPte_MatDet"}, nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tabla);
+        QStringList valores;
+        const ImportacionPublicacion::Informe informe = importar([&](plat::db::Connection& db) {
+            if (!c.id) // the id, no longer the rowid, may repeat
+                fixtures::redefineTable(db, c.tabla, [&](QString sql) {
+                    return sql.replace(c.clave[0] + " INTEGER PRIMARY KEY", c.clave[0] + " INTEGER");
+                });
+            // The last row again, as a second row under its key.
+            const QString ultima = QString("SELECT * FROM %1 ORDER BY rowid DESC LIMIT 1").arg(c.tabla);
+            plat::db::Recordset rs = db.execute(ultima);
+            for (const QString& columna : c.clave)
+                valores << rs.value(columna).toString();
+            db.execute(QString("CREATE TEMP TABLE Copia AS ") + ultima);
+            if (c.id)
+                db.execute(QString("UPDATE Copia SET %2=(SELECT MAX(%2) + 1 FROM %1)").arg(c.tabla, c.id));
+            db.execute(QString("INSERT INTO %1 SELECT * FROM Copia").arg(c.tabla));
+            db.execute("DROP TABLE Copia");
+        });
+        EXPECT_EQ(informe.resultado, Resultado::Fallida);
+        EXPECT_EQ(script.texts(),
+                  QStringList{Texto(4962).arg("PUB1.mdb", c.tabla, c.clave.join(", "), valores.join(", "))});
+        EXPECT_EQ(programa().execute("SELECT COUNT(*) FROM Publicacion_Usuario").value(0).toInt(), 0);
+        EXPECT_TRUE(QDir(QFileInfo(publicacion()).absolutePath()).isEmpty());
     }
 }

@@ -143,33 +143,83 @@ TEST_F(IndicesPublicacionTest, TheImportedCopyFindsEveryRowTheSheetsLookUpByAnIn
 
 // The file an export hands back carries the publication's own schema,
 // whether the local copy is kept or deleted; a kept copy gets its indexes
-// back when it is opened again.
+// back when it is opened again. The file's own indexes and tables are the
+// file's, whatever their names: a central system's UNIQUE index named as a
+// lookup index, one named so in other letters, or a table of such a name,
+// import, leave the lookups indexed under other names, and are handed back
+// as they came, in a file SQLite finds sound. The lookup indexes an earlier
+// version made in a copy go at its export too.
 TEST_F(IndicesPublicacionTest, TheExportedFileCarriesOnlyThePublicationsOwnSchema)
 {
-    for (const int eliminar : {plat::sys::ResNo, plat::sys::ResYes}) {
-        SCOPED_TRACE(eliminar == plat::sys::ResYes ? "deleted afterwards" : "kept");
-        const ImportacionPublicacion::Informe informe = importar(archivo());
-        ASSERT_EQ(informe.resultado, ImportacionPublicacion::Resultado::Importada);
-        ASSERT_NE(Esquema(informe.rutaDestino), Esquema(ruta("original.mdb")));
+    const QString anterior = "CREATE INDEX [IX_Brumel_Evaluacion] ON [Evaluacion] "
+                             "(CodAlumno_MateriaDetalles,CodNumEvaluacion,Recuperacion,CodNotaR)";
+    const struct {
+        const char* nombre;
+        QStringList propios;        // what the central system adds to the publication
+        bool copiaAnterior = false; // the copy holds the lookup index an earlier version made
+    } casos[] = {
+        {"the publication's own schema alone", {}},
+        {"a unique index of the file's under a lookup index's name",
+         {"CREATE UNIQUE INDEX IX_Brumel_Evaluacion ON Evaluacion (CodAlumno_MateriaDetalles, CodNumEvaluacion)"}},
+        {"indexes of the file's under lookup indexes' names in other letters",
+         {"CREATE INDEX ix_brumel_alumno_numevaluacion ON Alumno_NumEvaluacion (CodNumEvaluacion)",
+          "CREATE INDEX [IX_BRUMEL_MATERIADETALLES] ON [MateriaDetalles] (CodMateria)"}},
+        {"a table of the file's under a lookup index's name",
+         {"CREATE TABLE IX_Brumel_Alumno (Id INTEGER PRIMARY KEY, Texto TEXT)",
+          "INSERT INTO IX_Brumel_Alumno VALUES (1, 'de la central')"}},
+        {"a copy imported by an earlier version", {}, true},
+    };
+    for (const auto& c : casos)
+        for (const int eliminar : {plat::sys::ResNo, plat::sys::ResYes}) {
+            SCOPED_TRACE(std::string(c.nombre) + (eliminar == plat::sys::ResYes ? ", deleted afterwards" : ", kept"));
+            fixtures::PublicationOptions opciones;
+            opciones.amend = [&](Connection& db) {
+                for (const QString& sql : c.propios)
+                    db.execute(sql);
+            };
+            const ImportacionPublicacion::Informe informe = importar(archivo(opciones));
+            ASSERT_EQ(informe.resultado, ImportacionPublicacion::Resultado::Importada)
+                << script.texts().join('|').toStdString();
+            EXPECT_TRUE(script.messages.empty()) << script.texts().join('|').toStdString();
+            const QStringList original = Esquema(ruta("original.mdb"));
+            const QStringList importado = Esquema(informe.rutaDestino);
+            ASSERT_NE(importado, original);
+            for (const QString& objeto : original)
+                EXPECT_TRUE(importado.contains(objeto)) << objeto.toStdString();
+            EXPECT_TRUE(SinIndice(informe.rutaDestino).isEmpty()) << SinIndice(informe.rutaDestino).join('\n').toStdString();
+            if (c.copiaAnterior) {
+                Connection copia("Data Source=" + informe.rutaDestino + ";");
+                copia.open();
+                copia.execute("DROP INDEX IX_Brumel_Evaluacion");
+                copia.execute(anterior);
+            }
 
-        script.answerMessage(eliminar);
-        script.answerFile(ruta("destino/PUB1.mdb"));
-        ExportarPublicacion(denBrumel::instancia().conPublicacion(),
-                            {[&] { QFile::remove(informe.rutaDestino); }, [] {}, [](bool) {}})
-            .Ejecutar(informe.idPublicacion, informe.rutaDestino);
-        ASSERT_TRUE(cIFunciones().Comprimir(ruta("destino/PUB1.mdb"), ruta("vuelta.mdb"), cIFunciones::Descomprimir));
-        EXPECT_EQ(Esquema(ruta("vuelta.mdb")), Esquema(ruta("original.mdb")));
+            script.answerMessage(eliminar);
+            script.answerFile(ruta("destino/PUB1.mdb"));
+            ExportarPublicacion(denBrumel::instancia().conPublicacion(),
+                                {[&] { QFile::remove(informe.rutaDestino); }, [] {}, [](bool) {}})
+                .Ejecutar(informe.idPublicacion, informe.rutaDestino);
+            ASSERT_TRUE(
+                cIFunciones().Comprimir(ruta("destino/PUB1.mdb"), ruta("vuelta.mdb"), cIFunciones::Descomprimir));
+            EXPECT_EQ(Esquema(ruta("vuelta.mdb")), original);
+            {
+                Connection vuelta("Data Source=" + ruta("vuelta.mdb") + ";");
+                vuelta.open();
+                EXPECT_EQ(vuelta.execute("PRAGMA integrity_check").value(0).toString(), "ok");
+            }
 
-        if (eliminar == plat::sys::ResNo) {
-            Connection local("Data Source=" + informe.rutaDestino + ";");
-            local.open();
-            CrearIndicesAlAbrir(local);
-            local.close();
-            EXPECT_TRUE(SinIndice(informe.rutaDestino).isEmpty());
+            if (eliminar == plat::sys::ResNo) {
+                Connection local("Data Source=" + informe.rutaDestino + ";");
+                local.open();
+                CrearIndicesAlAbrir(local);
+                local.close();
+                EXPECT_TRUE(SinIndice(informe.rutaDestino).isEmpty());
+            }
+            denBrumel::instancia().conPublicacion().execute("DELETE FROM Publicacion_Usuario");
+            denBrumel::instancia().conPublicacion().execute("DELETE FROM Aux");
+            script.messages.clear();
+            for (const QString& f :
+                 {informe.rutaDestino, ruta("destino/PUB1.mdb"), ruta("vuelta.mdb"), ruta("original.mdb")})
+                QFile::remove(f);
         }
-        denBrumel::instancia().conPublicacion().execute("DELETE FROM Publicacion_Usuario");
-        denBrumel::instancia().conPublicacion().execute("DELETE FROM Aux");
-        for (const QString& f : {informe.rutaDestino, ruta("destino/PUB1.mdb"), ruta("vuelta.mdb"), ruta("original.mdb")})
-            QFile::remove(f);
-    }
 }

@@ -21,10 +21,10 @@ TEST(TextosTest, TheProgramsOwnMessagesHaveTheirTextInEveryLanguage)
     // "own copy" refusal, the question before a re-import replaces grades not
     // yet exported, the two bounds of inflating, the refusal of a publication
     // that holds more than data and what it names, the refusal of a link
-    // leading out of the folder, the refusal of a generated column and of a
-    // key in a form the saves cannot find.
+    // leading out of the folder, the refusal of a generated column, of a
+    // key not stored as an integer and of rows held twice under one key.
     const int ids[] = {1917, 4922, 4923, 4924, 4925, 4926, 4930, 4931, 4940, 4941,
-                       4942, 4943, 4944, 4945, 4946, 4947, 4960, 4961};
+                       4942, 4943, 4944, 4945, 4946, 4947, 4960, 4961, 4962};
     // A trigger and a view read the same in Catalan.
     const std::set<std::pair<std::string, int>> iguales = {{"ca", 4941}, {"ca", 4942}};
     for (const char* idioma : {"ca", "eu"}) {

@@ -36,6 +36,8 @@
 #include <map>
 #include <set>
 
+#include <sys/stat.h>
+
 using brumel::denBrumel;
 using brumel::frmPublicaciones;
 using brumel::ImportacionPublicacion;
@@ -261,6 +263,29 @@ TEST_F(frmPublicacionesTest, ADamagedPublicationHasOneRowFromWhichItCanOnlyBeDel
              c.execute("UPDATE Evaluacion SET CodAlumno_MateriaDetalles=CAST(CodAlumno_MateriaDetalles AS TEXT)");
          },
          "3343: " + Texto(4961).arg("PUB2.mdb", "Evaluacion", "CodAlumno_MateriaDetalles")},
+        // Or in a STRICT table's ANY column, whatever it declares.
+        {"a key is held as text in a column of any type",
+         [](const QString& bd) {
+             Connection c("Data Source=" + bd + ";");
+             c.open();
+             fixtures::redefineTable(c, "Seccion_NumEvaluacion", [](QString sql) {
+                 return sql.replace("CodSeccion INTEGER,", "CodSeccion ANY,").append(" STRICT");
+             });
+             c.execute("UPDATE Seccion_NumEvaluacion SET CodSeccion=CAST(CodSeccion AS TEXT)");
+         },
+         "3343: " + Texto(4961).arg("PUB2.mdb", "Seccion_NumEvaluacion", "CodSeccion")},
+        // Or with a pupil's row of an evaluation held twice: the sheet
+        // would show one and save it over both.
+        {"a pupil's row of an evaluation is held twice",
+         [](const QString& bd) {
+             Connection c("Data Source=" + bd + ";");
+             c.open();
+             c.execute(QString("INSERT INTO Alumno_NumEvaluacion VALUES (9999, %1, %2, 3, 0, 0, 0, 0)")
+                           .arg(alumnoSean)
+                           .arg(evaluacion1));
+         },
+         "3343: " + Texto(4962).arg("PUB2.mdb", "Alumno_NumEvaluacion", "CodAlumno, CodNumEvaluacion",
+                                    QString("%1, %2").arg(alumnoSean).arg(evaluacion1))},
     };
     std::vector<brumel::FilaNotas> abiertas;
     brumel::InstalarIntroduccionNotas([&](const brumel::FilaNotas& f) { abiertas.push_back(f); });
@@ -974,6 +999,80 @@ TEST_F(frmPublicacionesTest, NothingIsWrittenWhereALinkOutOfTheProgramFolderLead
         if (c.enlace.isEmpty()) {
             EXPECT_EQ(QDir(ruta("datos")).entryList(QDir::Files), QStringList{"PUB2.mdb"});
         }
+    }
+}
+
+// An import takes the place of a file of the copy's name in the import
+// folder that no publication is registered under (a link that stays in the
+// program folder goes like a file). A named pipe or a folder there, or a
+// link leading out of the program folder or nowhere, was put there by
+// someone else: the import refuses it by its name, registers nothing and
+// leaves it, and what it leads to, as they are.
+TEST_F(frmPublicacionesTest, AnImportRefusesANameWhereItsCopyWouldGoThatIsNoFile)
+{
+    QTemporaryDir fuera;
+    const QString pub1 = importada("PUB1.mdb");
+    const QString enlazado = QDir::toNativeSeparators(pub1);
+    const struct Caso {
+        const char* nombre;
+        std::function<bool()> poner;
+        QString rechazo; // empty when the copy takes its place
+    } casos[] = {
+        {"a named pipe", [&] { return ::mkfifo(QFile::encodeName(pub1).constData(), 0600) == 0; },
+         "No se puede sustituir '" + enlazado + "': no es un archivo normal, sino una tubería."},
+        {"a folder", [&] { return QDir().mkdir(pub1); },
+         "No se puede sustituir '" + enlazado + "': no es un archivo normal, sino una carpeta."},
+        {"a link leading out of the program folder", [&] { return QFile::link(fuera.filePath("suyo.mdb"), pub1); },
+         Texto(4947).arg(enlazado)},
+        {"a link leading nowhere", [&] { return QFile::link(fuera.filePath("nada.mdb"), pub1); },
+         Texto(4947).arg(enlazado)},
+        {"a file no publication is registered under",
+         [&] {
+             QFile f(pub1);
+             return f.open(QIODevice::WriteOnly) && f.write("restos") == 6;
+         },
+         QString()},
+        {"a link to a file of the program folder", [&] { return QFile::link(ruta("otro.mdb"), pub1); }, QString()},
+    };
+    {
+        QFile suyo(fuera.filePath("suyo.mdb"));
+        ASSERT_TRUE(suyo.open(QIODevice::WriteOnly) && suyo.write("de otro") == 7);
+    }
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sinPublicaciones();
+        QFile::remove(ruta("otro.mdb"));
+        QFile(ruta("otro.mdb")).open(QIODevice::WriteOnly);
+        ASSERT_TRUE(QDir().mkpath(ruta("BdImport")));
+        ASSERT_TRUE(c.poner());
+        struct stat antes {};
+        ASSERT_EQ(::lstat(QFile::encodeName(pub1).constData(), &antes), 0);
+        const QString destino = QFileInfo(pub1).symLinkTarget();
+        const auto fueraAntes = fixtures::folderContents(fuera.path());
+
+        auto v = abrir();
+        script.messages.clear();
+        script.answerFile(archivo("PUB1.mdb"));
+        v->ui()->mnuArchivoImportar->trigger();
+
+        EXPECT_EQ(fixtures::folderContents(fuera.path()), fueraAntes) << "nothing written where a link leads";
+        if (c.rechazo.isEmpty()) {
+            EXPECT_EQ(mensajes(), QStringList{Texto(4915)});
+            EXPECT_EQ(contar("SELECT COUNT(*) FROM Publicacion_Usuario"), 1);
+            EXPECT_FALSE(QFileInfo(pub1).isSymLink());
+            continue;
+        }
+        EXPECT_EQ(mensajes(), QStringList{c.rechazo});
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM Publicacion_Usuario"), 0);
+        EXPECT_EQ(QDir(ruta("BdImport")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{"PUB1.mdb"})
+            << "nothing else is left";
+        struct stat despues {};
+        ASSERT_EQ(::lstat(QFile::encodeName(pub1).constData(), &despues), 0);
+        EXPECT_EQ(despues.st_ino, antes.st_ino) << "left as it was";
+        EXPECT_EQ(despues.st_mode, antes.st_mode);
+        EXPECT_EQ(QFileInfo(pub1).symLinkTarget(), destino);
+        QFile::remove(pub1);
     }
 }
 

@@ -51,35 +51,74 @@ const char* const TablasEscritas[] = {"Alumno_NumEvaluacion", "Alumno_MateriaDet
                                       "EvaluacionActa",       "EvaluacionPte",          "EvaluacionActaPte",
                                       "Centro_Usuario"};
 
-// The columns the saves and the carrying of objectives find their rows by,
-// comparing them with the numbers the sheet read.
+// The key and reference columns of every table that a statement of the
+// program reads or writes by a number it binds (or writes into the
+// statement itself): the sheets' loads, the saves, the carrying of
+// objectives, the publications list, the selection windows and the
+// reports.
 struct ClavesDeTabla {
     const char* tabla;
-    std::vector<const char*> columnas;
+    const char* id;   // the rows' own id, or null
+    std::vector<const char*> referencias;
 };
 const ClavesDeTabla ClavesBuscadas[] = {
-    {"Evaluacion", {"CodNumEvaluacion", "CodAlumno_MateriaDetalles"}},
-    {"Alumno_NumEvaluacion", {"CodAlumno", "CodNumEvaluacion"}},
-    {"Alumno_MateriaDetalles", {"CodAlumno", "CodNumEvaluacion", "CodMateriaDetalles"}},
-    {"EvaluacionActa", {"CodNumEvaluacion", "CodAlumno_MateriaDetalles"}},
-    {"EvaluacionPte", {"CodNumEvaluacion", "CodAlumnoPte_MatDet"}},
-    {"EvaluacionActaPte", {"CodNumEvaluacion", "CodAlumnoPte_MatDet"}},
+    {"Personal", "IDPersonal", {"CodUsuario"}},
+    {"TipoEnsenanza", "IDTipoEnsenanza", {}},
+    {"Curso", "IDCurso", {"CodTipoEnsenanza"}},
+    {"Seccion", "IDSeccion", {"CodCurso", "CodTutor", "CodModelo"}},
+    {"NumEvaluacion", "IDNumEvaluacion", {}},
+    {"Seccion_NumEvaluacion", nullptr, {"CodSeccion", "CodNumEvaluacion"}},
+    {"Alumno", "IDAlumno", {"CodSeccion", "CodCurso"}},
+    {"Seccion_Alumno", nullptr, {"CodSeccion", "CodAlumno"}},
+    {"SistemaCalificacion", "IDSistemaCalificacion", {"CodTipoEnsenanza"}},
+    {"TipoMateria", "IDTipoMateria", {"CodSistemaCalificacion", "CodEspecificarTipoMateria"}},
+    // Orden is the grid column whose grades the grade lists look up.
+    {"TipoNota", "IDTipoNota", {"CodTipoMateria", "Orden"}},
+    {"Nota", "IDNota",
+     {"CodSistemaCalificacion", "CodTipoNota", "CodModelo", "CodCurso", "CodNumEvaluacion", "CodMateria",
+      "CodPersonal"}},
+    {"ObsTutor", nullptr, {"CodCurso", "CodNumEvaluacion", "CodNota"}},
+    {"MateriaDetalles", "IDMateriaDetalles",
+     {"CodMateria", "CodSeccion", "CodPersonal", "CodPersonalAsociado", "CodTipoMateria"}},
+    {"Alumno_Materia", nullptr,
+     {"CodAlumno", "CodMateriaDetalles", "CodMateriaDetallesAsociada", "CodNumEvaluacion", "CodEspecificarTipoMateria"}},
+    {"Alumno_MateriaDetalles", "IDAlumno_MateriaDetalles",
+     {"CodAlumno", "CodMateriaDetalles", "CodMateriaDetallesAsociada", "CodNumEvaluacion"}},
+    {"Alumno_NumEvaluacion", "IDAlumno_NumEvaluacion", {"CodAlumno", "CodNumEvaluacion"}},
+    {"Evaluacion", "IDEvaluacion", {"CodAlumno_MateriaDetalles", "CodNumEvaluacion"}},
+    {"EvaluacionActa", "IDEvaluacionActa", {"CodAlumno_MateriaDetalles", "CodNumEvaluacion"}},
+    {"AlumnoPte_MatDet", "IDAlumnoPte_MatDet", {"CodAlumno", "CodMatDet"}},
+    {"EvaluacionPte", "IDEvaluacionPte", {"CodAlumnoPte_MatDet", "CodNumEvaluacion"}},
+    {"EvaluacionActaPte", "IDEvaluacionActaPte", {"CodAlumnoPte_MatDet", "CodNumEvaluacion"}},
 };
 
-// How SQLite compares a column of that declared type: a numeric column
-// converts what it is compared with, a text one turns a number into its
-// text, and one without a type compares values as stored.
-enum class Afinidad { Numero, Texto, Ninguna };
-Afinidad AfinidadDe(const QString& tipoDeclarado)
+// The rows a grade sheet reads one of by their key, and then writes by that
+// key: a pupil's row of an evaluation, a grade row of a subject row in an
+// evaluation, and the subject rows the grade rows name.
+struct ClaveUnica {
+    const char* tabla;
+    QStringList columnas;
+};
+const ClaveUnica ClavesUnicas[] = {
+    {"Alumno_NumEvaluacion", {"CodAlumno", "CodNumEvaluacion"}},
+    {"Alumno_MateriaDetalles", {"IDAlumno_MateriaDetalles"}},
+    {"Evaluacion", {"CodAlumno_MateriaDetalles", "CodNumEvaluacion"}},
+    {"EvaluacionActa", {"CodAlumno_MateriaDetalles", "CodNumEvaluacion"}},
+    {"AlumnoPte_MatDet", {"IDAlumnoPte_MatDet"}},
+    {"EvaluacionPte", {"CodAlumnoPte_MatDet", "CodNumEvaluacion"}},
+    {"EvaluacionActaPte", {"CodAlumnoPte_MatDet", "CodNumEvaluacion"}},
+};
+
+// The columns of a table, spelled as the file spells them, by their names
+// in lower case; empty when the publication lacks the table.
+QHash<QString, QString> ColumnasDe(plat::db::Connection& publicacion, const QString& tabla)
 {
-    const QString tipo = tipoDeclarado.toUpper();
-    if (tipo.contains(QLatin1String("INT")))
-        return Afinidad::Numero;
-    if (tipo.contains(QLatin1String("CHAR")) || tipo.contains(QLatin1String("CLOB")) || tipo.contains(QLatin1String("TEXT")))
-        return Afinidad::Texto;
-    if (tipo.isEmpty() || tipo.contains(QLatin1String("BLOB")))
-        return Afinidad::Ninguna;
-    return Afinidad::Numero;
+    QHash<QString, QString> columnas;
+    for (plat::db::Recordset rs =
+             publicacion.execute(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {tabla});
+         !rs.eof(); rs.moveNext())
+        columnas.insert(rs.value(0).toString().toLower(), rs.value(0).toString());
+    return columnas;
 }
 
 // The planner's statistics, by the names SQLite has given them over time.
@@ -105,8 +144,7 @@ bool EnDisposicion(const QStringList& columnas, const Disposicion& d)
 std::optional<ObjetoNoAdmitido::Clase> ClaseDeIndice(plat::db::Connection& publicacion, const QString& tabla,
                                                      const QString& indice, const QString& sentencia)
 {
-    static const QStringList propios = SentenciasIndicesConsulta();
-    if (propios.contains(sentencia))
+    if (EsIndiceConsulta(indice, sentencia))
         return std::nullopt;
     plat::db::Recordset parcial = publicacion.execute(
         QStringLiteral("SELECT partial FROM pragma_index_list(?) WHERE name=?"), {tabla, indice});
@@ -176,43 +214,79 @@ std::optional<ColumnaTabla> ColumnaGeneradaEn(plat::db::Connection& publicacion)
     return std::nullopt;
 }
 
-std::optional<ColumnaTabla> ClaveNoComparableEn(plat::db::Connection& publicacion)
+std::optional<ColumnaTabla> ClaveNoEnteraEn(plat::db::Connection& publicacion)
 {
     for (const ClavesDeTabla& claves : ClavesBuscadas) {
         const QString tabla = QLatin1String(claves.tabla);
-        QHash<QString, QString> tipos;   // declared types, by the column's name in lower case
-        for (plat::db::Recordset rs =
-                 publicacion.execute(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {tabla});
-             !rs.eof(); rs.moveNext())
-            tipos.insert(rs.value(0).toString().toLower(), rs.value(1).toString());
-        for (const char* nombre : claves.columnas) {
-            const QString columna = QLatin1String(nombre);
-            const auto tipo = tipos.constFind(columna.toLower());
-            if (tipo == tipos.constEnd())
-                continue;   // a missing table or column fails where it is read
-            // A number held as text is found by the loads, which compare it
-            // with the number of another table's column, but not by a
-            // statement that compares it with the number itself: in a column
-            // without a type, never; in a text column, only when it is the
-            // number's own text.
-            QString condicion;
-            switch (AfinidadDe(*tipo)) {
-            case Afinidad::Numero:
-                continue;
-            case Afinidad::Ninguna:
-                condicion = QStringLiteral("typeof(c) IN ('text', 'blob')");
-                break;
-            case Afinidad::Texto:
-                condicion =
-                    QStringLiteral("typeof(c)='blob' OR (typeof(c)='text' AND c<>CAST(CAST(c AS INTEGER) AS TEXT))");
-                break;
-            }
-            plat::db::Recordset hallada = publicacion.execute(
-                QStringLiteral("SELECT 1 FROM (SELECT [%1] AS c FROM [%2]) WHERE %3 LIMIT 1").arg(columna, tabla, condicion));
-            if (!hallada.eof())
-                return ColumnaTabla{tabla, columna};
-        }
+        const QHash<QString, QString> columnas = ColumnasDe(publicacion, tabla);
+        // Each column present with what it may not hold, whatever its
+        // declared type says: a STRICT table's ANY column, or one without a
+        // type, keeps a text as a text. An id is never empty; an empty
+        // reference finds no row, neither in a load nor in a save.
+        QStringList nombres;
+        QStringList condiciones;
+        const auto agregar = [&](const char* nombre, bool id) {
+            const auto columna = columnas.constFind(QString::fromLatin1(nombre).toLower());
+            if (columna == columnas.constEnd())
+                return;   // a missing table or column fails where it is read
+            nombres << *columna;
+            condiciones << (id ? QStringLiteral("typeof([%1])<>'integer'")
+                               : QStringLiteral("typeof([%1]) NOT IN ('integer','null')"))
+                               .arg(*columna);
+        };
+        if (claves.id)
+            agregar(claves.id, true);
+        for (const char* referencia : claves.referencias)
+            agregar(referencia, false);
+        if (nombres.isEmpty())
+            continue;
+        // One pass over the table, naming the first such column of the first such row.
+        QString cual = QStringLiteral("CASE");
+        for (int i = 0; i < condiciones.size(); ++i)
+            cual += QStringLiteral(" WHEN %1 THEN %2").arg(condiciones[i]).arg(i);
+        cual += QStringLiteral(" END");
+        plat::db::Recordset hallada = publicacion.execute(QStringLiteral("SELECT %1 FROM [%2] WHERE %3 LIMIT 1")
+                                                              .arg(cual, tabla, condiciones.join(QStringLiteral(" OR "))));
+        if (!hallada.eof())
+            return ColumnaTabla{tabla, nombres.value(hallada.value(0).toInt())};
     }
+    return std::nullopt;
+}
+
+std::optional<FilasRepetidas> FilasRepetidasEn(plat::db::Connection& publicacion)
+{
+    for (const ClaveUnica& clave : ClavesUnicas) {
+        const QString tabla = QLatin1String(clave.tabla);
+        const QHash<QString, QString> columnas = ColumnasDe(publicacion, tabla);
+        QStringList nombres;
+        for (const QString& columna : clave.columnas)
+            if (columnas.contains(columna.toLower()))
+                nombres << QStringLiteral("[%1]").arg(columnas.value(columna.toLower()));
+        if (nombres.size() != clave.columnas.size())
+            continue;   // a missing table or column fails where it is read
+        // The keys hold whole numbers by now (ClaveNoEnteraEn); a row with
+        // an empty one is never read.
+        plat::db::Recordset rs = publicacion.execute(
+            QStringLiteral("SELECT %1 FROM [%2] WHERE %3 GROUP BY %1 HAVING COUNT(*) > 1 LIMIT 1")
+                .arg(nombres.join(QLatin1Char(',')), tabla,
+                     nombres.join(QStringLiteral(" IS NOT NULL AND ")) + QStringLiteral(" IS NOT NULL")));
+        if (rs.eof())
+            continue;
+        FilasRepetidas repetidas{tabla, clave.columnas, {}};
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            repetidas.valores << rs.value(i).toString();
+        return repetidas;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> TextoClavesNoAdmitidas(plat::db::Connection& publicacion, const QString& archivo)
+{
+    if (const auto columna = ClaveNoEnteraEn(publicacion))
+        return Texto(4961).arg(archivo, columna->tabla, columna->columna);
+    if (const auto repetidas = FilasRepetidasEn(publicacion))
+        return Texto(4962).arg(archivo, repetidas->tabla, repetidas->columnas.join(QStringLiteral(", ")),
+                               repetidas->valores.join(QStringLiteral(", ")));
     return std::nullopt;
 }
 
@@ -247,11 +321,6 @@ QString TextoOtraDisposicion(const QString& archivo, const QString& tabla)
 QString TextoColumnaGenerada(const QString& archivo, const ColumnaTabla& columna)
 {
     return Texto(4960).arg(archivo, columna.tabla, columna.columna);
-}
-
-QString TextoClaveNoComparable(const QString& archivo, const ColumnaTabla& columna)
-{
-    return Texto(4961).arg(archivo, columna.tabla, columna.columna);
 }
 
 } // namespace brumel

@@ -10,11 +10,13 @@
 
 #include "system/Messages.h"
 #include "system/ProgramFolder.h"
+#include "system/files/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <optional>
 
@@ -118,6 +120,7 @@ public:
     }
 
     bool YaRegistrada();
+    bool DestinoLibre();
     void LeerCentroElegido();
     bool ReservarIds();
     bool Descomprimir();
@@ -162,6 +165,8 @@ ImportacionPublicacion::Informe ImportacionPublicacion::importar(const QString& 
             return importacion.Terminar(Resultado::Fallida);
         if (importacion.YaRegistrada())
             return importacion.Terminar(Resultado::YaRegistrada);
+        if (!importacion.DestinoLibre())
+            return importacion.Terminar(Resultado::Fallida);
         importacion.LeerCentroElegido();
         if (!importacion.ReservarIds() || !importacion.Descomprimir())
             return importacion.Terminar(Resultado::Fallida);
@@ -207,6 +212,27 @@ bool ImportacionPublicacion::Ejecucion::YaRegistrada()
     return ArchivoRegistrado(m_programa, m_funciones.NombreArchivoMDB(m_informe.rutaDestino));
 }
 
+// The copy takes the place of a file of its name that no publication is
+// registered under; but not of anything else there: a named pipe, a
+// folder, a link that leads out of the program folder (or nowhere) were put
+// there by someone else, and stay as they are. False when one stands there
+// (the teacher has been told, by its name).
+bool ImportacionPublicacion::Ejecucion::DestinoLibre()
+{
+    const QString& destino = m_informe.rutaDestino;
+    if (RechazarEnlaceFuera(destino))
+        return false;
+    // A link that stays in the program folder is replaced as a file is.
+    if (QFileInfo(destino).isSymLink())
+        return true;
+    if (const plat::sys::FileError error = plat::sys::checkRegularName(destino, plat::sys::FileAction::Replace)) {
+        plat::sys::beep();
+        plat::sys::msgBox(error.message, plat::sys::Critical | plat::sys::OkOnly, Texto(100));
+        return false;
+    }
+    return true;
+}
+
 void ImportacionPublicacion::Ejecucion::LeerCentroElegido()
 {
     if (!m_e.dialogo)
@@ -246,8 +272,9 @@ void ImportacionPublicacion::Ejecucion::AbrirPublicacion()
 
 // Tables and plain indexes only, no generated column where the programs
 // write, the tables that grade entry writes by position in the order it
-// writes them, and the numbers the saves find rows by in a form they can
-// find; otherwise what the teacher is told of what was found.
+// writes them, keys and references stored as integers, and no two rows
+// that a sheet reads one of under one key; otherwise what the teacher is
+// told of what was found.
 std::optional<QString> ImportacionPublicacion::Ejecucion::Rechazo()
 {
     const QString archivo = m_funciones.NombreArchivoMDB(m_rutaElegida);
@@ -257,9 +284,7 @@ std::optional<QString> ImportacionPublicacion::Ejecucion::Rechazo()
         return TextoColumnaGenerada(archivo, *columna);
     if (const auto tabla = TablaConOtraDisposicion(m_publicacion))
         return TextoOtraDisposicion(archivo, *tabla);
-    if (const auto clave = ClaveNoComparableEn(m_publicacion))
-        return TextoClaveNoComparable(archivo, *clave);
-    return std::nullopt;
+    return TextoClavesNoAdmitidas(m_publicacion, archivo);
 }
 
 // The copy keeps no planner statistics of the file's own: they would steer

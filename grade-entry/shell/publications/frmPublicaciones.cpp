@@ -172,11 +172,10 @@ bool frmPublicaciones::CargarPublicacion(plat::db::Recordset& registro)
         if (const auto columna = ColumnaGeneradaEn(publicacion))
             throw ErrorPrograma(ErrFormatoNoAdmitido,
                                 TextoColumnaGenerada(QFileInfo(ruta).fileName(), *columna));
-        // So does one whose keys the saves could not find. Only columns
-        // without a numeric type are read through, so a usual file costs
-        // a look at its tables' definitions.
-        if (const auto clave = ClaveNoComparableEn(publicacion))
-            throw ErrorPrograma(ErrFormatoNoAdmitido, TextoClaveNoComparable(QFileInfo(ruta).fileName(), *clave));
+        // So does one whose keys the saves could not find, or with rows a
+        // sheet would show one of and save into all.
+        if (const auto texto = TextoClavesNoAdmitidas(publicacion, QFileInfo(ruta).fileName()))
+            throw ErrorPrograma(ErrFormatoNoAdmitido, *texto);
         plat::db::Recordset filas = FilasDePublicacion(publicacion, m_idUsuarioOriginal);
         procesarEventos();
         // The logged-in teacher's staff id, handed to the reports.

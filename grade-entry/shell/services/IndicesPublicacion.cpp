@@ -2,7 +2,14 @@
 
 #include "db/Database.h"
 
+#include <QList>
 #include <QSet>
+
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace brumel {
 
@@ -17,8 +24,8 @@ struct Indice {
     const char* donde = nullptr;
 };
 
-// Named so that no index of the central system's can be taken for one of
-// ours. The pending tables may be missing. Each one is in the plan of a
+// Named after the program, and told from the file's own indexes by name and
+// statement together (EsIndiceConsulta), never by name alone. The pending tables may be missing. Each one is in the plan of a
 // reader of the copy: the sheets' loads and saves, the carrying of
 // objectives, the report cards' builders, the summary matrix.
 const Indice Indices[] = {
@@ -50,13 +57,74 @@ const Indice Indices[] = {
     {"IX_Brumel_EvaluacionActaPte", "EvaluacionActaPte", {"CodAlumnoPte_MatDet", "CodNumEvaluacion"}},
 };
 
-QSet<QString> IndicesExistentes(plat::db::Connection& conexion)
+// Forms an earlier version of the program made under the same names: a copy
+// imported then may still hold them, and they are the program's all the same.
+const Indice Anteriores[] = {
+    {"IX_Brumel_Evaluacion", "Evaluacion", {"CodAlumno_MateriaDetalles", "CodNumEvaluacion", "Recuperacion", "CodNotaR"}},
+};
+
+// Where the file already holds an object of an index's name, the index takes
+// the first of these other names that is free; when none is, the copy goes
+// without it.
+constexpr int OtrosNombres = 9;
+
+QString Sentencia(const Indice& indice, const QString& nombre)
 {
-    QSet<QString> nombres;
-    plat::db::Recordset rs = conexion.execute(QStringLiteral("SELECT name FROM sqlite_schema WHERE type='index'"));
-    for (; !rs.eof(); rs.moveNext())
-        nombres.insert(rs.value(0).toString().toLower());
+    QString sentencia = QStringLiteral("CREATE INDEX [%1] ON [%2] (%3)")
+                            .arg(nombre, QLatin1String(indice.tabla), indice.columnas.join(QLatin1Char(',')));
+    if (indice.donde)
+        sentencia += QStringLiteral(" WHERE ") + QLatin1String(indice.donde);
+    return sentencia;
+}
+
+// The names an index may be made under, as the program spells them.
+QStringList Nombres(const Indice& indice)
+{
+    QStringList nombres{QLatin1String(indice.nombre)};
+    for (int n = 2; n <= OtrosNombres; ++n)
+        nombres << QStringLiteral("%1_%2").arg(QLatin1String(indice.nombre)).arg(n);
     return nombres;
+}
+
+// Whether the index is that one as the program makes it: under one of its
+// names and with the very statement the program writes for it (SQLite keeps
+// a statement as it was written).
+bool EsEste(const Indice& indice, const QString& nombre, const QString& sentencia)
+{
+    return Nombres(indice).contains(nombre) && sentencia == Sentencia(indice, nombre);
+}
+
+// The objects of the schema: every name in lower case (tables and indexes
+// share one name space, without regard to case), and each index with its
+// statement.
+struct Esquema {
+    QSet<QString> nombres;
+    QList<std::pair<QString, QString>> indices;
+};
+Esquema LeerEsquema(plat::db::Connection& conexion)
+{
+    Esquema esquema;
+    plat::db::Recordset rs = conexion.execute(QStringLiteral("SELECT type, name, sql FROM sqlite_schema"));
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString nombre = rs.value(1).toString();
+        esquema.nombres.insert(nombre.toLower());
+        if (rs.value(0).toString() == QLatin1String("index"))
+            esquema.indices.append({nombre, rs.value(2).toString()});
+    }
+    return esquema;
+}
+
+// The name to make the index under: none when the file already holds it as
+// the program makes it, or holds objects under every name it may take.
+std::optional<QString> NombreParaCrear(const Esquema& esquema, const Indice& indice)
+{
+    for (const auto& [nombre, sentencia] : esquema.indices)
+        if (EsEste(indice, nombre, sentencia))
+            return std::nullopt;
+    for (const QString& nombre : Nombres(indice))
+        if (!esquema.nombres.contains(nombre.toLower()))
+            return nombre;
+    return std::nullopt;
 }
 
 // Whether the table exists with every column of the index.
@@ -100,34 +168,36 @@ private:
     int m_anterior;
 };
 
-QString Sentencia(const Indice& indice)
-{
-    QString sentencia = QStringLiteral("CREATE INDEX [%1] ON [%2] (%3)")
-                            .arg(QLatin1String(indice.nombre), QLatin1String(indice.tabla),
-                                 indice.columnas.join(QLatin1Char(',')));
-    if (indice.donde)
-        sentencia += QStringLiteral(" WHERE ") + QLatin1String(indice.donde);
-    return sentencia;
-}
-
 } // namespace
 
 QStringList SentenciasIndicesConsulta()
 {
     QStringList sentencias;
     for (const Indice& indice : Indices)
-        sentencias << Sentencia(indice);
+        sentencias << Sentencia(indice, QLatin1String(indice.nombre));
     return sentencias;
+}
+
+bool EsIndiceConsulta(const QString& nombre, const QString& sentencia)
+{
+    const auto este = [&](const Indice& indice) { return EsEste(indice, nombre, sentencia); };
+    return std::any_of(std::begin(Indices), std::end(Indices), este)
+        || std::any_of(std::begin(Anteriores), std::end(Anteriores), este);
 }
 
 void CrearIndicesConsulta(plat::db::Connection& publicacion)
 {
-    const QSet<QString> existentes = IndicesExistentes(publicacion);
-    std::vector<const Indice*> faltan;
-    for (const Indice& indice : Indices)
-        if (!existentes.contains(QString::fromLatin1(indice.nombre).toLower()) && AdmiteIndice(publicacion, indice))
-            faltan.push_back(&indice);
-    if (faltan.empty())
+    Esquema esquema = LeerEsquema(publicacion);
+    std::vector<QString> sentencias;
+    for (const Indice& indice : Indices) {
+        if (!AdmiteIndice(publicacion, indice))
+            continue;
+        if (const std::optional<QString> nombre = NombreParaCrear(esquema, indice)) {
+            esquema.nombres.insert(nombre->toLower());
+            sentencias.push_back(Sentencia(indice, *nombre));
+        }
+    }
+    if (sentencias.empty())
         return;
 
     const CacheDeOrdenacion cache(publicacion);
@@ -136,8 +206,8 @@ void CrearIndicesConsulta(plat::db::Connection& publicacion)
     if (propia)
         publicacion.begin();
     try {
-        for (const Indice* indice : faltan)
-            publicacion.execute(Sentencia(*indice));
+        for (const QString& sentencia : sentencias)
+            publicacion.execute(sentencia);
         if (propia)
             publicacion.commit();
     } catch (...) {
@@ -160,16 +230,15 @@ void QuitarIndicesConsulta(const QString& cadenaConexion)
 {
     plat::db::Connection copia(cadenaConexion);
     copia.open();
-    const QSet<QString> existentes = IndicesExistentes(copia);
-    std::vector<const Indice*> quitar;
-    for (const Indice& indice : Indices)
-        if (existentes.contains(QString::fromLatin1(indice.nombre).toLower()))
-            quitar.push_back(&indice);
+    QStringList quitar;
+    for (const auto& [nombre, sentencia] : LeerEsquema(copia).indices)
+        if (EsIndiceConsulta(nombre, sentencia))
+            quitar << nombre;
     if (quitar.empty())
         return;
     copia.begin();
-    for (const Indice* indice : quitar)
-        copia.execute(QStringLiteral("DROP INDEX [%1]").arg(QLatin1String(indice->nombre)));
+    for (const QString& nombre : quitar)
+        copia.execute(QStringLiteral("DROP INDEX [%1]").arg(nombre));
     copia.commit();
     copia.close();
 }

@@ -8,6 +8,12 @@
 // them, opening a copy that lacks them makes them, and an export drops them
 // before it compacts the copy, so the file it hands back carries the
 // publication's own schema alone (and is not made larger by them).
+//
+// The file's own indexes are the file's, whatever their names: an index is
+// the program's only when it has one of the program's names and the very
+// statement the program makes it with. Where the file already holds a
+// table or index under an index's name, the index takes another name
+// (IX_Brumel_Evaluacion_2 and so on), or the copy goes without it.
 
 #include <QString>
 #include <QStringList>
@@ -18,12 +24,18 @@ class Connection;
 
 namespace brumel {
 
-// The statements that make the indexes, one per index.
+// The statements that make the indexes, one per index, under their first names.
 QStringList SentenciasIndicesConsulta();
 
+// Whether an index of a copy (its name and its statement as sqlite_schema
+// holds them) is one of the program's lookup indexes, as this version or an
+// earlier one made it.
+bool EsIndiceConsulta(const QString& nombre, const QString& sentencia);
+
 // Makes, in one transaction, every index the publication lacks; a table or
-// column the publication does not have gets none. Database errors reach
-// the caller.
+// column the publication does not have gets none, nor does an index whose
+// every name the file already uses. Database errors
+// reach the caller.
 void CrearIndicesConsulta(plat::db::Connection& publicacion);
 
 // The same when a publication is opened for grade entry, where the indexes
@@ -31,9 +43,10 @@ void CrearIndicesConsulta(plat::db::Connection& publicacion);
 // file, one another program holds) is used as it is.
 void CrearIndicesAlAbrir(plat::db::Connection& publicacion);
 
-// Opens the database of the connection string and drops the indexes of
-// CrearIndicesConsulta from it, so that a compacted copy made next carries
-// the publication's own schema alone. Database errors reach the caller.
+// Opens the database of the connection string and drops the indexes that
+// EsIndiceConsulta finds the program's, and no other, so that a compacted
+// copy made next carries the publication's own schema alone. Database
+// errors reach the caller.
 void QuitarIndicesConsulta(const QString& cadenaConexion);
 
 } // namespace brumel
