@@ -43,8 +43,8 @@ QByteArray HuellaDe(const Folder& c, const QString& nombre)
 // The journal's temporary copy, before it takes the journal's name.
 const QString DiarioNuevo = NombreDiario + SufijoNuevo;
 
-// What the lock of a registry file adds to its name, and what the side
-// name its stale lock is removed through adds to the lock's.
+// What the lock of a registry file adds to its name, and the side name
+// beside a lock that tools of earlier versions used to remove a stale one.
 const QString SufijoBloqueo = QStringLiteral(".lock");
 const QString SufijoLadoBloqueo = QStringLiteral(".rmlock");
 
@@ -184,7 +184,8 @@ private:
 
     // What the registration tool leaves of the registry's working copy when
     // it is stopped mid-write: its temporary copies beside it, and its lock
-    // with the lock's side name. Their names are the working copy's own.
+    // (with the side name an earlier tool's lock used). Their names are the
+    // working copy's own.
     QStringList restosDelRegistrador(const Folder& s) const
     {
         const QString copia = nuevo(m_lugarRegistro.nombre);
