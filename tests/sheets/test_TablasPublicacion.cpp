@@ -91,21 +91,6 @@ protected:
         return informe;
     }
 
-    // Every row of every table of the publication, in the order stored.
-    static QStringList volcado()
-    {
-        QStringList filas;
-        for (const QString& tabla : conNotas().tableNames())
-            for (plat::db::Recordset rs = conNotas().execute("SELECT * FROM [" + tabla + "] ORDER BY rowid");
-                 !rs.eof(); rs.moveNext()) {
-                QStringList campos{tabla};
-                for (int i = 0; i < rs.fieldCount(); ++i)
-                    campos << (rs.value(i).isNull() ? "Null" : rs.value(i).toString());
-                filas << campos.join(',');
-            }
-        return filas;
-    }
-
     static EleccionNotas eleccion(int evaluacion)
     {
         return eleccionSegundoEso(ids::usuarioTutora, ids::seccion2EsoA, evaluacion, "Evaluación");
