@@ -32,6 +32,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <functional>
+#include <sqlite3.h>
 
 using namespace brumel;
 using Resultado = ImportacionPublicacion::Resultado;
@@ -554,4 +555,89 @@ TEST_F(TablasPublicacionTest, AKeyTheSavesCouldNotFindIsRefusedAtImport)
                       .toInt(),
                   nueva);
     }
+}
+
+namespace {
+
+// PRAGMA integrity_check of the file at ruta, run by SQLite alone, as any
+// other program that opens the file runs it.
+QString Integridad(const QString& ruta)
+{
+    sqlite3* db = nullptr;
+    QString resultado = "cannot open";
+    if (sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        QStringList lineas;
+        sqlite3_exec(
+            db, "PRAGMA integrity_check",
+            [](void* salida, int, char** valores, char**) {
+                static_cast<QStringList*>(salida)->append(QString::fromUtf8(valores[0]));
+                return 0;
+            },
+            &lineas, nullptr);
+        resultado = lineas.join('\n');
+    }
+    sqlite3_close(db);
+    return resultado;
+}
+
+} // namespace
+
+// The central system's indexes over texts of a NOCASE column are in the
+// order of SQLite's own NOCASE. The program keeps that collation on the
+// file, so a save that writes such a table (Evaluacion.Marca, an index on
+// CodNota and Marca) and the export's mark on Centro_Usuario (an index on
+// Exportar and Nota) work over accented texts, and the file stays sound for
+// any other program: the copy and the exported file pass integrity_check.
+TEST_F(TablasPublicacionTest, ANoCaseIndexOverAccentedTextKeepsTheSaveAndTheExportWorking)
+{
+    ASSERT_EQ(importar([](plat::db::Connection& db) {
+                  fixtures::redefineTable(db, "Evaluacion", [](QString sql) {
+                      return sql.replace(QRegularExpression("\\bMarca INTEGER\\b"), "Marca TEXT COLLATE NOCASE");
+                  });
+                  db.execute("UPDATE Evaluacion SET Marca=CASE IDEvaluacion % 6 WHEN 0 THEN 'É' WHEN 1 THEN 'é' "
+                             "WHEN 2 THEN 'ä' WHEN 3 THEN 'Ä' WHEN 4 THEN 'Ñ' ELSE 'ñ' END");
+                  db.execute("CREATE INDEX IxNotaMarca ON Evaluacion (CodNota, Marca)");
+                  fixtures::redefineTable(db, "Centro_Usuario", [](QString sql) {
+                      return sql.replace("Exportar INTEGER,", "Exportar INTEGER,\n  Nota TEXT COLLATE NOCASE,");
+                  });
+                  db.execute("UPDATE Centro_Usuario SET Nota='Ñandú'");
+                  db.execute("INSERT INTO Centro_Usuario VALUES (7001, 7001, 0, 'ñandú'), (7002, 7002, 0, 'É'), "
+                             "(7003, 7003, 0, 'é')");
+                  db.execute("CREATE INDEX IxExportarNota ON Centro_Usuario (Exportar, Nota)");
+              }).resultado,
+              Resultado::Importada)
+        << script.texts().join('|').toStdString();
+    // The indexes as the central system's SQLite orders them.
+    conNotas().close();
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(copia().toUtf8().constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "REINDEX IxNotaMarca; REINDEX IxExportarNota", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    conNotas().open();
+
+    const QStringList antes = volcado();
+    guardar(Accion::GuardarSinCambios);
+    EXPECT_EQ(volcado(), antes);
+    guardar(Accion::LlevarObjetivo);
+    EXPECT_EQ(leer("SELECT COUNT(*) FROM Alumno_MateriaDetalles WHERE CodAlumno=? AND CodMateriaDetalles=? AND "
+                   "CodNumEvaluacion=?",
+                   {ids::alumnoSean, ids::mdFraccionesA, ids::evaluacion2})
+                  .toInt(),
+              1);
+    conNotas().close();
+    EXPECT_EQ(Integridad(copia()), "ok");
+    conNotas().open();
+
+    script.messages.clear();
+    exportar();
+    EXPECT_EQ(programa().execute("SELECT Exportada FROM Publicacion_Usuario").value(0).toInt(), -1)
+        << script.texts().join('|').toStdString();
+    EXPECT_EQ(leer("SELECT COUNT(*) FROM Centro_Usuario WHERE Exportar=-1").toInt(), 4);
+    conNotas().close();
+    EXPECT_EQ(Integridad(copia()), "ok");
+    ASSERT_TRUE(cIFunciones().Comprimir(ruta("destino/PUB1.mdb"), ruta("vuelta.mdb"), 0));
+    EXPECT_EQ(Integridad(ruta("vuelta.mdb")), "ok");
+    conNotas().open();
 }

@@ -41,7 +41,7 @@ void ActualizarFila(plat::db::Connection& conexion, const QString& sentencia, co
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch m = partes.match(sentencia);
     const QString tabla = m.captured(1);
-    const bool porClave = m.hasCaptured(2);
+    const bool porClave = m.capturedStart(2) >= 0;
     if (!porClave && cambiadas > 1)
         return; // every row of the table, as the statement means
     const QString archivo = QFileInfo(conexion.dataSource()).absoluteFilePath();
