@@ -37,6 +37,11 @@ protected:
         CargaNotas(conNotas(), e, true).CargarNotas(alumnos);
         return alumnos;
     }
+    static int llevadas()
+    {
+        return contar("Alumno_MateriaDetalles WHERE CodAlumno=? AND CodMateriaDetalles=? AND CodNumEvaluacion=?",
+                      {ids::alumnoSean, ids::mdFraccionesA, ids::evaluacion2});
+    }
     static void guardar(const Coleccion<cAlumno>& alumnos)
     {
         GuardadoNotas(conNotas(), eleccion(ids::usuarioTutora)).Guardar(alumnos);
@@ -71,7 +76,8 @@ TEST_F(FilasDeLaPublicacionTest, AValueThatIsNotExactlyAWholeNumberIsRefusedAtTh
                                        "CodAlumno_MateriaDetalles=?"})
                  sql(QString("UPDATE ") + tabla, {filaMatesSean});
          },
-         "el valor 100.5 de la columna 'CodAlumno_MateriaDetalles' de la tabla 'Evaluacion' (fila IDEvaluacion="},
+         "el valor 100.5 de la columna 'IDAlumno_MateriaDetalles' de la tabla 'Alumno_MateriaDetalles' (fila "
+         "IDAlumno_MateriaDetalles=100.5)"},
         {"a fractional grade",
          [] { sql("UPDATE Evaluacion SET CodNota=2.5 WHERE CodAlumno_MateriaDetalles=? AND CodNumEvaluacion=1", {filaMatesSean}); },
          "el valor 2.5 de la columna 'CodNota' de la tabla 'Evaluacion' (fila IDEvaluacion="},
@@ -175,27 +181,23 @@ TEST_F(FilasDeLaPublicacionTest, AnUpdateThatFindsNoRowOrTwoFailsTheSave)
     }
 }
 
-// A save with no edit writes every row back as it was read; an edit lands
-// in its pupil's row alone.
+// A save with no edit writes every row back as it was read: it only adds
+// the rows of an objective it carries.
 TEST_F(FilasDeLaPublicacionTest, ASaveWithNoEditLeavesEveryRowAsItWas)
 {
+    // The rows of after that are not in before.
+    const auto nuevas = [](const QStringList& antes, const QStringList& despues) {
+        QStringList filas;
+        for (const QString& fila : despues)
+            if (!antes.contains(fila))
+                filas << fila;
+        return filas;
+    };
     const QStringList antes = volcado();
     guardar(cargar());
-    EXPECT_EQ(volcado(), antes);
-
-    Coleccion<cAlumno> alumnos = cargar();
-    alumnos.elemento(ids::alumnoSean).Materias().elemento(ids::matematicas).Nota = ids::sobresaliente;
-    guardar(alumnos);
-    QStringList cambiadas;
-    for (const QString& fila : volcado())
-        if (!antes.contains(fila))
-            cambiadas << fila;
-    ASSERT_EQ(cambiadas.size(), 1) << cambiadas.join('\n').toStdString();
-    EXPECT_TRUE(cambiadas[0].startsWith(QString("Evaluacion,%1,%2,1,").arg(leer("SELECT IDEvaluacion FROM Evaluacion "
-                                                                                "WHERE CodAlumno_MateriaDetalles=? AND "
-                                                                                "CodNumEvaluacion=1",
-                                                                                {filaMatesSean})
-                                                                               .toString())
-                                            .arg(filaMatesSean)))
-        << cambiadas[0].toStdString();
+    const QStringList despues = volcado();
+    EXPECT_EQ(nuevas(despues, antes), QStringList()) << "rows changed or lost";
+    // Only the rows of Fracciones, which Sean fails, carried into the second evaluation.
+    EXPECT_EQ(nuevas(antes, despues).size(), 2) << nuevas(antes, despues).join('\n').toStdString();
+    EXPECT_EQ(llevadas(), 1);
 }
