@@ -16,7 +16,10 @@
 // closed) runs with its baseline, the join read or the writes, in every
 // iteration, one after the other and in turns first, so that both meet the
 // same load of the machine: its time is the program's, the counters
-// base_ms and ratio the baseline's and the ratio of the two. A save writes
+// base_ms and ratio the baseline's and the ratio of the two. Before each
+// save both sides change the same grades (every graded row's attitude
+// grade takes its grade's code), so that a save that skips an UPDATE
+// leaves the section otherwise. A save writes
 // every row of the sheet and, as the section carries failed objectives
 // into the next evaluation, which here lacks them, inserts their rows there
 // (the counter insertadas); each iteration saves on a fresh copy of the
@@ -444,10 +447,11 @@ public:
         for (int a = 1; a <= m_tamano.alumnos; ++a)
             alumno({a % 4, 0, 0, idAlumno(SeccionAbierta, a), ids::evaluacion1});
         for (const Fila& f : m_filas) {
+            // The attitude grade changed as the program's sheet changes it.
             if (f.valor)
-                valor({f.nota, 0, ids::evaluacion1, f.clave});
+                valor({f.nota, f.nota, ids::evaluacion1, f.clave});
             else
-                notas({f.nota, 0, 0, 0, 0, ids::evaluacion1, f.clave});
+                notas({f.nota, f.nota, 0, 0, 0, ids::evaluacion1, f.clave});
         }
         const int ultima = Entero(m_base.db, "SELECT MAX(IDAlumno_MateriaDetalles) FROM Alumno_MateriaDetalles");
         Sentencia(m_base.db, Llevar)({idSeccion(SeccionAbierta), ids::evaluacion1});
@@ -495,6 +499,28 @@ QStringList EstadoSeccion(const QString& ruta)
     filas.sort();
     return filas;
 }
+
+// A sheet whose grades the bench changes as a teacher would, before its save.
+template <class Hoja>
+class HojaEditada : public Hoja {
+public:
+    using Hoja::Hoja;
+    // Every graded row's attitude grade takes its grade's code, as the
+    // baseline's save writes it.
+    void Editar()
+    {
+        const auto cambiar = [](auto& fila) { fila.Actitud = fila.Nota; };
+        for (brumel::cAlumno& alumno : this->m_alumnos) {
+            for (brumel::cValor& valor : alumno.Valores())
+                cambiar(valor);
+            for (brumel::cMateria& materia : alumno.Materias()) {
+                cambiar(materia);
+                for (brumel::cObjetivo& objetivo : materia.Objetivos())
+                    cambiar(objetivo);
+            }
+        }
+    }
+};
 
 // A save of the program beside the baseline's, each on a copy of its own
 // made afresh and synced, untimed, before every save. The run fails when a
@@ -634,8 +660,9 @@ void BM_Guardar(benchmark::State& state)
         state,
         [&] {
             return guardados.Programa([&] {
-                Hoja hoja(eleccion());
+                HojaEditada<Hoja> hoja(eleccion());
                 hoja.Cargar();
+                hoja.Editar();
                 const qint64 guardado = bench::Cronometrar([&] { hoja.cmdAceptar_Click(); });
                 if (hoja.result() != QDialog::Accepted)
                     state.SkipWithError("the save failed");
@@ -689,7 +716,8 @@ protected:
 // painted, its grid at the first pupil; none if it did not open.
 std::unique_ptr<QDialog> VentanaMostrada(benchmark::State& state)
 {
-    std::unique_ptr<QWidget> ventana = brumel::HojaCargada(std::make_unique<brumel::frmNotaManual>(eleccion()), eleccion());
+    std::unique_ptr<QWidget> ventana =
+        brumel::HojaCargada(std::make_unique<HojaEditada<brumel::frmNotaManual>>(eleccion()), eleccion());
     if (!ventana) {
         state.SkipWithError("the sheet did not open");
         return nullptr;
@@ -729,6 +757,7 @@ void BM_GuardarVentana(benchmark::State& state)
                 std::unique_ptr<QDialog> hoja = VentanaMostrada(state);
                 if (!hoja)
                     return 0;
+                static_cast<HojaEditada<brumel::frmNotaManual>*>(hoja.get())->Editar();
                 auto* aceptar = hoja->findChild<QAbstractButton*>(QStringLiteral("cmdAceptar"));
                 const qint64 guardado = bench::Cronometrar([&] {
                     aceptar->click();

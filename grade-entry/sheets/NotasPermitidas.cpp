@@ -49,7 +49,7 @@ std::vector<OpcionNota> LeerNotasPermitidas(plat::db::Connection& conexion, cons
                               "WHERE CodTipoEnsenanza=?))");
         valores << eleccion.IDTipoEnsenanza;
     }
-    sql += QStringLiteral(") ORDER BY DescripcionCorta");
+    sql += QStringLiteral(") ORDER BY DescripcionCorta COLLATE NOCASE_UNICODE");
 
     plat::db::Recordset rs = conexion.execute(sql, valores);
     std::vector<OpcionNota> opciones;

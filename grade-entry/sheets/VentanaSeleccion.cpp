@@ -400,7 +400,7 @@ plat::db::Recordset VentanaSeleccion::LeerCursos(int idTipoEnsenanza)
 plat::db::Recordset VentanaSeleccion::LeerSecciones(int idCurso)
 {
     return conNotas().execute(
-        QStringLiteral("SELECT Descripcion, IDSeccion FROM Seccion WHERE codCurso=? ORDER BY Descripcion"), {idCurso});
+        QStringLiteral("SELECT Descripcion, IDSeccion FROM Seccion WHERE codCurso=? ORDER BY Descripcion COLLATE NOCASE_UNICODE"), {idCurso});
 }
 
 plat::db::Recordset VentanaSeleccion::LeerEvaluaciones(int idSeccion)

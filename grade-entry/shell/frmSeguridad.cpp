@@ -32,7 +32,7 @@ const QString ClaseCifrado = QStringLiteral("Cifralia.cCifralia");
 // exact spelling of every row.
 const QString ConsultaUsuario = QStringLiteral(
     "SELECT IdCentro, Centro.CodCentroOriginal, IdUsuario, CodUsuarioOriginal, Nombre, Contrasena FROM Usuario, "
-    "Centro WHERE Centro.IdCentro=Usuario.CodCentro AND Nombre =? AND CodCentro=(SELECT IdCentro FROM Centro WHERE "
+    "Centro WHERE Centro.IdCentro=Usuario.CodCentro AND Nombre =? COLLATE NOCASE_UNICODE AND CodCentro=(SELECT IdCentro FROM Centro WHERE "
     "CodCentroOriginal=?)");
 
 struct Identidades {

@@ -48,28 +48,45 @@ enum ErrorNumber : int {
     ErrLeadsOutside = 3051,   // data source in the program folder reached through a link leading out of it
     ErrNotRegularFile = 3055, // data source, or a journal beside it, that is not a regular file
     ErrOverflow = 6,          // a number read does not fit the field of fixed width it is read into
+    ErrTypeMismatch = 13,     // a value read as a whole number that is not one
 };
 
 // Where the values of a field were read: the database file, and the table
 // and column they come from (both empty for a value the statement computes;
-// name is then the field's name in the result).
+// name is then the field's name in the result), and whether that column is
+// in its table's primary key; for one value, the key of its row
+// ("IDEvaluacion=5") when the result holds it.
 struct FieldOrigin {
     QString file;
     QString table;
     QString column;
     QString name;
+    bool primaryKey = false;
+    QString row;
 };
 
-// A whole number read into a field of fixed width. Null reads as 0, and a
-// number stored as text or as a real number converts as QVariant does (a
-// text that is no number reads as 0). A number that does not fit the width
-// is never cut to it: it fails with ErrOverflow, naming where it was read.
+// The key of a row of a result, for the field column: "IDEvaluacion=5",
+// the values (in the order of origins) of the primary key columns of that
+// field's table; empty when the result holds none of them.
+QString rowKey(const std::vector<FieldOrigin>& origins, const std::vector<QVariant>& values, int column);
+
+// A whole number read into a field of fixed width, taken only when it is
+// exactly one: an integer, a real number without a fraction, or a text
+// that is the number's own decimal form ("12"; not "12x", "12.0" or "012").
+// Null reads as 0. Anything else (2.5, a text that is no number, bytes)
+// fails with ErrTypeMismatch, and a number that does not fit the width is
+// never cut to it: it fails with ErrOverflow; both name where it was read.
 qint32 toInt32(const QVariant& value, const FieldOrigin& origin);
 qint16 toInt16(const QVariant& value, const FieldOrigin& origin);
 quint8 toByte(const QVariant& value, const FieldOrigin& origin);
 // The overflow error of a number that is not between lowest and highest,
 // "what" saying which number and where it was read.
 DbError overflowError(const QString& what, qint64 lowest, qint64 highest);
+// The type-mismatch error of a value read from origin that is not a whole
+// number.
+DbError typeMismatchError(const QVariant& value, const FieldOrigin& origin);
+// A value as SQL would write it: 2.5, 'texto', X'3132', Null.
+QString describeValue(const QVariant& value);
 // The error of a column that the rows read from source (a file; empty when
 // not known) lack (ErrItemNotFound).
 DbError fieldNotFound(const QString& name, const QString& source);
@@ -221,9 +238,14 @@ public:
     int requireField(const QString& name) const;   // its index; ErrItemNotFound when absent
     // Where the field's values come from.
     FieldOrigin fieldOrigin(int index) const;
+    // Where the field's value in the current row comes from: its origin
+    // and the row's key, the values of the primary key columns of the
+    // field's table that the result holds.
+    FieldOrigin valueOrigin(int index) const;
     // The field of the current row as a whole number of fixed width
-    // (toInt32 and its kin): a number that does not fit fails, never wraps.
-    qint32 int32(int index) const { return toInt32(value(index), fieldOrigin(index)); }
+    // (toInt32 and its kin): a value that is no whole number, or one that
+    // does not fit, fails naming its row, never rounds or wraps.
+    qint32 int32(int index) const;
     qint32 int32(const QString& name) const { return int32(requireField(name)); }
     qint16 int16(const QString& name) const;
     quint8 byte(const QString& name) const;

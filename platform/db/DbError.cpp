@@ -65,6 +65,11 @@ const Description Descriptions[] = {
      "La base de datos '%1' usa la función %2 en su estructura, y el programa no lo admite."},
     {SQLITE_ERROR, false, "^no such module: (.+)$",
      "La base de datos '%1' contiene una tabla virtual del tipo '%2', y el programa no lo admite."},
+    // A header SQLite cannot use (a schema format newer than it knows) is
+    // the file's, not a statement's.
+    {SQLITE_ERROR, false, "^unsupported file format$",
+     "La base de datos '%1' tiene un formato que el motor de bases de datos no sabe leer (unsupported file "
+     "format)."},
     {SQLITE_ERROR, false, "^(.+)$", "La base de datos '%1' no admite la instrucción (%2)."},
     {SQLITE_ERROR, false, "", "La base de datos '%1' no admite la instrucción."},
 

@@ -55,6 +55,23 @@ QString readFrom(const QString& source)
 
 } // namespace
 
+QString rowKey(const std::vector<FieldOrigin>& origins, const std::vector<QVariant>& values, int column)
+{
+    const QString& table = origins[size_t(column)].table;
+    if (table.isEmpty())
+        return {};
+    QStringList parts;
+    QStringList named;   // a key column the result holds twice is named once
+    for (size_t i = 0; i < origins.size() && i < values.size(); ++i) {
+        const FieldOrigin& o = origins[i];
+        if (!o.primaryKey || o.table != table || named.contains(o.column, Qt::CaseInsensitive))
+            continue;
+        named << o.column;
+        parts << o.column + u'=' + describeValue(values[i]);
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
 DbError fieldNotFound(const QString& name, const QString& source)
 {
     return DbError(ErrItemNotFound, QStringLiteral("La columna '%1' no está entre %2.").arg(name, readFrom(source)));
@@ -65,10 +82,20 @@ DbError fieldNotFound(const QString& name, const QString& source)
 void Recordset::Data::describeColumns(sqlite3_stmt* statement)
 {
     columnCount = sqlite3_column_count(statement);
+    sqlite3* db = sqlite3_db_handle(statement);
     for (int i = 0; i < columnCount; ++i) {
-        tables << utf8(sqlite3_column_table_name(statement, i));
-        origins << utf8(sqlite3_column_origin_name(statement, i));
+        const char* table = sqlite3_column_table_name(statement, i);
+        const char* origin = sqlite3_column_origin_name(statement, i);
+        tables << utf8(table);
+        origins << utf8(origin);
         names << plainName(utf8(sqlite3_column_name(statement, i)), origins.back());
+        int primaryKey = 0;
+        if (table && origin
+            && sqlite3_table_column_metadata(db, sqlite3_column_database_name(statement, i), table, origin, nullptr,
+                                             nullptr, nullptr, &primaryKey, nullptr)
+                   != SQLITE_OK)
+            primaryKey = 0;
+        keys.push_back(primaryKey != 0);
     }
     for (int i = 0; i < columnCount; ++i)
         lookup.emplace_back(names[i], i);
@@ -97,6 +124,17 @@ int Recordset::Data::find(QStringView name) const
         if (name.compare(key, Qt::CaseInsensitive) == 0)
             return index;
     return -1;
+}
+
+QString Recordset::Data::rowKey(int row, int column) const
+{
+    std::vector<FieldOrigin> fields;
+    std::vector<QVariant> values;
+    for (int i = 0; i < columnCount; ++i) {
+        fields.push_back({source, tables[i], origins[i], names[i], keys[size_t(i)], {}});
+        values.push_back(cell(row, i));
+    }
+    return plat::db::rowKey(fields, values, column);
 }
 
 std::vector<int> Recordset::Data::filterRows(const RecordFilter& filter, const std::vector<int>& columns) const
@@ -296,19 +334,50 @@ FieldOrigin Recordset::fieldOrigin(int index) const
     requireOpen();
     if (index < 0 || index >= d->columnCount)
         itemNotFound(QString::number(index), d->source);
-    return {d->source, d->tables[index], d->origins[index], d->names[index]};
+    return {d->source, d->tables[index], d->origins[index], d->names[index], d->keys[size_t(index)], {}};
+}
+
+FieldOrigin Recordset::valueOrigin(int index) const
+{
+    FieldOrigin origin = fieldOrigin(index);
+    requireCurrent();
+    if (!origin.table.isEmpty())
+        origin.row = d->rowKey(m_rows[size_t(m_pos)], index);
+    return origin;
+}
+
+namespace {
+
+// A value converts without naming where it was read; only one that fails
+// is converted again with its origin, row included, which costs the
+// building of the error's text.
+template <class T, class Origin>
+T readWhole(T (*convert)(const QVariant&, const FieldOrigin&), const QVariant& value, Origin origin)
+{
+    try {
+        return convert(value, {});
+    } catch (const DbError&) {
+        return convert(value, origin());
+    }
+}
+
+} // namespace
+
+qint32 Recordset::int32(int index) const
+{
+    return readWhole(toInt32, value(index), [&] { return valueOrigin(index); });
 }
 
 qint16 Recordset::int16(const QString& name) const
 {
     const int index = requireField(name);
-    return toInt16(value(index), fieldOrigin(index));
+    return readWhole(toInt16, value(index), [&] { return valueOrigin(index); });
 }
 
 quint8 Recordset::byte(const QString& name) const
 {
     const int index = requireField(name);
-    return toByte(value(index), fieldOrigin(index));
+    return readWhole(toByte, value(index), [&] { return valueOrigin(index); });
 }
 
 void Recordset::setFilter(const QString& filter)

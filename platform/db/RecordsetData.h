@@ -21,6 +21,7 @@ struct Recordset::Data {
     QStringList names;   // plain column names, in column order
     QStringList tables;  // the table and column of the file each column comes
     QStringList origins; // from; empty for a value the statement computes
+    std::vector<bool> keys;   // whether each column is in its table's primary key
     // Names a field answers to: the plain names first, so a plain name that
     // several columns share finds the first of them; then "Table.Column" for
     // each of those columns.
@@ -37,6 +38,9 @@ struct Recordset::Data {
         return cells[size_t(row) * size_t(columnCount) + size_t(column)];
     }
     int find(QStringView name) const;   // -1 when absent
+    // "IDEvaluacion=5": the primary key of column's table in row, as far as
+    // the result holds it; empty when it holds none of it.
+    QString rowKey(int row, int column) const;
 
     // The rows that pass a filter whose columns are resolved (one for each
     // condition), in order. Its equalities are answered by a lookup on

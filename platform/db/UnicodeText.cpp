@@ -55,7 +55,7 @@ int collateSpanish(void*, int aBytes, const void* a, int bBytes, const void* b)
                                 QString::fromUtf8(static_cast<const char*>(b), bBytes)));
 }
 
-// UPPER and LOWER: Null stays Null; any other value is read as text.
+// UPPER_UNICODE and LOWER_UNICODE: Null stays Null; any other value is read as text.
 template <QString (QString::*convert)() const &>
 void changeCase(sqlite3_context* context, int, sqlite3_value** args)
 {
@@ -74,20 +74,21 @@ void changeCase(sqlite3_context* context, int, sqlite3_value** args)
 
 int installUnicodeText(sqlite3* db)
 {
-    // Registered for UTF-8, the encoding of our files, so it takes the place
-    // of the built-in NOCASE instead of standing beside it.
-    int rc = sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, collateNoCase, nullptr);
+    // Under names of their own: the built-in NOCASE, UPPER and LOWER keep
+    // their meaning, which the indexes a file was built with rely on; an
+    // index ordered by one rule and searched by another reads as damaged.
+    int rc = sqlite3_create_collation_v2(db, "NOCASE_UNICODE", SQLITE_UTF8, nullptr, collateNoCase, nullptr);
     if (rc != SQLITE_OK)
         return rc;
     rc = sqlite3_create_collation_v2(db, "ESPANOL", SQLITE_UTF8, nullptr, collateSpanish, nullptr);
     if (rc != SQLITE_OK)
         return rc;
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
-    rc = sqlite3_create_function_v2(db, "UPPER", 1, flags, nullptr, changeCase<&QString::toUpper>,
+    rc = sqlite3_create_function_v2(db, "UPPER_UNICODE", 1, flags, nullptr, changeCase<&QString::toUpper>,
                                     nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         return rc;
-    return sqlite3_create_function_v2(db, "LOWER", 1, flags, nullptr, changeCase<&QString::toLower>,
+    return sqlite3_create_function_v2(db, "LOWER_UNICODE", 1, flags, nullptr, changeCase<&QString::toLower>,
                                       nullptr, nullptr, nullptr);
 }
 

@@ -71,6 +71,21 @@ protected:
         plat::db::Recordset rs = conNotas().execute(consulta, valores);
         return rs.recordCount() > 0 ? rs.value(0) : QVariant();
     }
+    // Every row of every table of the publication, in the order stored,
+    // each value as SQL writes it (2.5, '2.5' and X'32' differ).
+    static QStringList volcado()
+    {
+        QStringList filas;
+        for (const QString& tabla : conNotas().tableNames())
+            for (plat::db::Recordset rs = conNotas().execute("SELECT * FROM [" + tabla + "] ORDER BY rowid");
+                 !rs.eof(); rs.moveNext()) {
+                QStringList campos{tabla};
+                for (int i = 0; i < rs.fieldCount(); ++i)
+                    campos << plat::db::describeValue(rs.value(i));
+                filas << campos.join(',');
+            }
+        return filas;
+    }
 };
 
 // A selection window of type Ventana opened for a row of the publications

@@ -34,6 +34,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <functional>
+#include <sqlite3.h>
 
 using namespace brumel;
 using Resultado = ImportacionPublicacion::Resultado;
@@ -91,21 +92,6 @@ protected:
         if (informe.resultado == Resultado::Importada)
             AbrirPublicacion(conNotas(), publicacion());
         return informe;
-    }
-
-    // Every row of every table of the publication, in the order stored.
-    static QStringList volcado()
-    {
-        QStringList filas;
-        for (const QString& tabla : conNotas().tableNames())
-            for (plat::db::Recordset rs = conNotas().execute("SELECT * FROM [" + tabla + "] ORDER BY rowid");
-                 !rs.eof(); rs.moveNext()) {
-                QStringList campos{tabla};
-                for (int i = 0; i < rs.fieldCount(); ++i)
-                    campos << (rs.value(i).isNull() ? "Null" : rs.value(i).toString());
-                filas << campos.join(',');
-            }
-        return filas;
     }
 
     static EleccionNotas eleccion(int evaluacion)
@@ -298,7 +284,8 @@ QString Nombradas(const Escenario& e, Forma forma)
 // without an edit), the carrying of objectives and the export: the import
 // takes the publication, the action fails with the Spanish message that
 // names the file and the rule's columns, and no row is deleted, replaced,
-// skipped or written.
+// skipped or written; the carrying leaves that objective out with 7900
+// followed by the same message, and the rest of the save is stored.
 TEST_F(TablasPublicacionTest, NoConflictClauseOfATableDeletesOrSkipsARow)
 {
     for (const Escenario& e : Escenarios())
@@ -320,6 +307,21 @@ TEST_F(TablasPublicacionTest, NoConflictClauseOfATableDeletesOrSkipsARow)
                 const QStringList antes = volcado();
                 const QString esperado = repetida(Nombradas(e, forma));
                 script.messages.clear();
+                if (e.accion == Accion::LlevarObjetivo) {
+                    // The objective is left out whole, 7900 says why, and
+                    // the rest of the save is stored.
+                    EXPECT_NO_THROW(guardar(e.accion));
+                    // One message for each objective the pupil carries.
+                    EXPECT_FALSE(script.texts().isEmpty());
+                    for (const QString& texto : script.texts())
+                        EXPECT_EQ(texto, Texto(7900) + "\n\n" + esperado);
+                    EXPECT_EQ(leer("SELECT COUNT(*) FROM Alumno_MateriaDetalles WHERE CodAlumno=? AND "
+                                   "CodMateriaDetalles=? AND CodNumEvaluacion=?",
+                                   {ids::alumnoSean, ids::mdFraccionesA, ids::evaluacion2})
+                                  .toInt(),
+                              0);
+                    continue;
+                }
                 if (e.accion == Accion::Exportar) {
                     exportar();
                     EXPECT_EQ(script.texts().last(), "Error 2067: " + esperado);
@@ -376,7 +378,9 @@ TEST_F(TablasPublicacionTest, AGeneratedColumnWhereTheProgramWritesIsRefusedAtIm
 // an overflow that names the file, the table and the column, before the
 // sheet shows anything or the save writes anything: never the value its
 // lower bits make (Sean's row 2^32 + 101 is not Lucía's row 101, a grade
-// 2^32 + 2 is not grade 2). The next id past 2^31 - 1 fails alike.
+// 2^32 + 2 is not grade 2). An objective whose carrying needs an id past
+// 2^31 - 1 is left out with 7900 followed by the overflow, and the rest of
+// the save is stored.
 TEST_F(TablasPublicacionTest, ANumberTooWideForItsFieldFailsAsAnOverflow)
 {
     const QString sinCabida = "no está entre %1 y %2, los números que el programa admite ahí.";
@@ -393,29 +397,29 @@ TEST_F(TablasPublicacionTest, ANumberTooWideForItsFieldFailsAsAnOverflow)
           "UPDATE Alumno_MateriaDetalles SET IDAlumno_MateriaDetalles=4294967397 WHERE IDAlumno_MateriaDetalles=201"},
          Accion::GuardarSinCambios,
          "Desbordamiento: el valor 4294967397 de la columna 'IDAlumno_MateriaDetalles' de la tabla "
-         "'Alumno_MateriaDetalles' de la base de datos '%1' " + de32},
+         "'Alumno_MateriaDetalles' (fila IDAlumno_MateriaDetalles=4294967397) de la base de datos '%1' " + de32},
         {"a grade code",
          {"UPDATE Evaluacion SET CodNota=4294967298 WHERE CodAlumno_MateriaDetalles=201 AND CodNumEvaluacion=1"},
          Accion::GuardarSinCambios,
-         "Desbordamiento: el valor 4294967298 de la columna 'CodNota' de la tabla 'Evaluacion' de la base de datos "
-         "'%1' " + de32},
+         "Desbordamiento: el valor 4294967298 de la columna 'CodNota' de la tabla 'Evaluacion' (fila "
+         "IDEvaluacion=2011) de la base de datos '%1' " + de32},
         {"absences of 16 bits", {"UPDATE Alumno_NumEvaluacion SET Ausencias=32768 WHERE CodAlumno=2"},
          Accion::GuardarSinCambios,
-         "Desbordamiento: el valor 32768 de la columna 'Ausencias' de la tabla 'Alumno_NumEvaluacion' de la base de "
-         "datos '%1' " + sinCabida.arg(-32768).arg(32767)},
+"Desbordamiento: el valor 32768 de la columna 'Ausencias' de la tabla 'Alumno_NumEvaluacion' (fila "
+         "IDAlumno_NumEvaluacion=21) de la base de datos '%1' " + sinCabida.arg(-32768).arg(32767)},
         {"an objective's order of 16 bits",
          {"UPDATE Alumno_MateriaDetalles SET Orden=65538 WHERE IDAlumno_MateriaDetalles=213"},
          Accion::GuardarSinCambios,
-         "Desbordamiento: el valor 65538 de la columna 'Orden' de la tabla 'Alumno_MateriaDetalles' de la base de "
-         "datos '%1' " + sinCabida.arg(-32768).arg(32767)},
+"Desbordamiento: el valor 65538 de la columna 'Orden' de la tabla 'Alumno_MateriaDetalles' (fila "
+         "IDAlumno_MateriaDetalles=213) de la base de datos '%1' " + sinCabida.arg(-32768).arg(32767)},
         {"a support measure of a byte", {"UPDATE EvaluacionActa SET RE_AC_DIV=257 WHERE CodAlumno_MateriaDetalles=101"},
          Accion::GuardarFinal,
-         "Desbordamiento: el valor 257 de la columna 'RE_AC_DIV' de la tabla 'EvaluacionActa' de la base de datos "
-         "'%1' " + sinCabida.arg(0).arg(255)},
+"Desbordamiento: el valor 257 de la columna 'RE_AC_DIV' de la tabla 'EvaluacionActa' (fila "
+         "IDEvaluacionActa=1016) de la base de datos '%1' " + sinCabida.arg(0).arg(255)},
         {"a pending grade code", {"UPDATE EvaluacionPte SET CodNota=4294967298 WHERE CodAlumnoPte_MatDet=1"},
          Accion::GuardarPendientes,
-         "Desbordamiento: el valor 4294967298 de la columna 'CodNota' de la tabla 'EvaluacionPte' de la base de datos "
-         "'%1' " + de32},
+         "Desbordamiento: el valor 4294967298 de la columna 'CodNota' de la tabla 'EvaluacionPte' (fila "
+         "IDEvaluacionPte=11) de la base de datos '%1' " + de32},
         {"the next grade row id", {"UPDATE Evaluacion SET IDEvaluacion=2147483647 WHERE IDEvaluacion=5011"},
          Accion::LlevarObjetivo,
          "Desbordamiento: el número siguiente al mayor de la columna 'IDEvaluacion' de la tabla 'Evaluacion' de la "
@@ -434,6 +438,23 @@ TEST_F(TablasPublicacionTest, ANumberTooWideForItsFieldFailsAsAnOverflow)
                   }).resultado,
                   Resultado::Importada);
         const QStringList antes = volcado();
+        if (c.accion == Accion::LlevarObjetivo) {
+            // The objective that would take the id is left out, naming the
+            // overflow after 7900; the rest of the save is stored.
+            script.messages.clear();
+            EXPECT_NO_THROW(guardar(c.accion));
+            EXPECT_EQ(script.texts(), QStringList{Texto(7900) + "\n\n" + c.mensaje.arg(copia())});
+            EXPECT_EQ(leer("SELECT COUNT(*) FROM Alumno_MateriaDetalles WHERE CodAlumno=? AND CodMateriaDetalles=? "
+                           "AND CodNumEvaluacion=?",
+                           {ids::alumnoSean, ids::mdFraccionesA, ids::evaluacion2})
+                          .toInt(),
+                      0);
+            EXPECT_EQ(leer("SELECT CodNota FROM Evaluacion WHERE CodAlumno_MateriaDetalles=? AND CodNumEvaluacion=1",
+                           {filaMatesSean})
+                          .toInt(),
+                      ids::insuficiente);
+            continue;
+        }
         try {
             guardar(c.accion);
             ADD_FAILURE() << "no overflow";
@@ -453,7 +474,8 @@ TEST_F(TablasPublicacionTest, ANumberTooWideForItsFieldFailsAsAnOverflow)
     EXPECT_EQ(informe.resultado, Resultado::Fallida);
     ASSERT_EQ(script.messages.size(), 1u);
     EXPECT_EQ(script.messages[0].text, "Error 6: Desbordamiento: el valor 4294967597 de la columna 'IdUsuario' de la "
-                                       "tabla 'Usuario' de la base de datos '" + copia() + "' " + de32);
+                                       "tabla 'Usuario' (fila IdUsuario=4294967597) de la base de datos '" + copia()
+                                           + "' " + de32);
     EXPECT_EQ(programa().execute("SELECT COUNT(*) FROM Publicacion_Usuario").value(0).toInt(), 0);
     EXPECT_FALSE(QFile::exists(publicacion()));
 }
@@ -636,4 +658,90 @@ TEST_F(TablasPublicacionTest, RowsHeldTwiceUnderTheKeyASheetReadsThemByAreRefuse
         EXPECT_EQ(programa().execute("SELECT COUNT(*) FROM Publicacion_Usuario").value(0).toInt(), 0);
         EXPECT_TRUE(QDir(QFileInfo(publicacion()).absolutePath()).isEmpty());
     }
+}
+
+namespace {
+
+// PRAGMA integrity_check of the file at ruta, run by SQLite alone, as any
+// other program that opens the file runs it.
+QString Integridad(const QString& ruta)
+{
+    sqlite3* db = nullptr;
+    QString resultado = "cannot open";
+    if (sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        QStringList lineas;
+        sqlite3_exec(
+            db, "PRAGMA integrity_check",
+            [](void* salida, int, char** valores, char**) {
+                static_cast<QStringList*>(salida)->append(QString::fromUtf8(valores[0]));
+                return 0;
+            },
+            &lineas, nullptr);
+        resultado = lineas.join('\n');
+    }
+    sqlite3_close(db);
+    return resultado;
+}
+
+} // namespace
+
+// The central system's indexes over texts of a NOCASE column are in the
+// order of SQLite's own NOCASE. The program keeps that collation on the
+// file, so a save that writes such a table (Evaluacion.Marca, an index on
+// CodNota and Marca) and the export's mark on Centro_Usuario (an index on
+// Exportar and Nota) work over accented texts, and the file stays sound for
+// any other program: the copy and the exported file pass integrity_check.
+TEST_F(TablasPublicacionTest, ANoCaseIndexOverAccentedTextKeepsTheSaveAndTheExportWorking)
+{
+    ASSERT_EQ(importar([](plat::db::Connection& db) {
+                  fixtures::redefineTable(db, "Evaluacion", [](QString sql) {
+                      return sql.replace(QRegularExpression("\\bMarca INTEGER\\b"), "Marca TEXT COLLATE NOCASE");
+                  });
+                  db.execute("UPDATE Evaluacion SET Marca=CASE IDEvaluacion % 6 WHEN 0 THEN 'É' WHEN 1 THEN 'é' "
+                             "WHEN 2 THEN 'ä' WHEN 3 THEN 'Ä' WHEN 4 THEN 'Ñ' ELSE 'ñ' END");
+                  db.execute("CREATE INDEX IxNotaMarca ON Evaluacion (CodNota, Marca)");
+                  fixtures::redefineTable(db, "Centro_Usuario", [](QString sql) {
+                      return sql.replace("Exportar INTEGER,", "Exportar INTEGER,\n  Nota TEXT COLLATE NOCASE,");
+                  });
+                  db.execute("UPDATE Centro_Usuario SET Nota='Ñandú'");
+                  db.execute("INSERT INTO Centro_Usuario VALUES (7001, 7001, 0, 'ñandú'), (7002, 7002, 0, 'É'), "
+                             "(7003, 7003, 0, 'é')");
+                  db.execute("CREATE INDEX IxExportarNota ON Centro_Usuario (Exportar, Nota)");
+              }).resultado,
+              Resultado::Importada)
+        << script.texts().join('|').toStdString();
+    // The indexes as the central system's SQLite orders them.
+    conNotas().close();
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(copia().toUtf8().constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "REINDEX IxNotaMarca; REINDEX IxExportarNota", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    conNotas().open();
+
+    const QStringList antes = volcado();
+    guardar(Accion::GuardarSinCambios);
+    for (const QString& fila : antes)
+        EXPECT_TRUE(volcado().contains(fila)) << fila.toStdString();
+    guardar(Accion::LlevarObjetivo);
+    EXPECT_EQ(leer("SELECT COUNT(*) FROM Alumno_MateriaDetalles WHERE CodAlumno=? AND CodMateriaDetalles=? AND "
+                   "CodNumEvaluacion=?",
+                   {ids::alumnoSean, ids::mdFraccionesA, ids::evaluacion2})
+                  .toInt(),
+              1);
+    conNotas().close();
+    EXPECT_EQ(Integridad(copia()), "ok");
+    conNotas().open();
+
+    script.messages.clear();
+    exportar();
+    EXPECT_EQ(programa().execute("SELECT Exportada FROM Publicacion_Usuario").value(0).toInt(), -1)
+        << script.texts().join('|').toStdString();
+    EXPECT_EQ(leer("SELECT COUNT(*) FROM Centro_Usuario WHERE Exportar=-1").toInt(), 4);
+    conNotas().close();
+    EXPECT_EQ(Integridad(copia()), "ok");
+    ASSERT_TRUE(cIFunciones().Comprimir(ruta("destino/PUB1.mdb"), ruta("vuelta.mdb"), 0));
+    EXPECT_EQ(Integridad(ruta("vuelta.mdb")), "ok");
+    conNotas().open();
 }

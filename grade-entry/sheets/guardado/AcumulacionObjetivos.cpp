@@ -6,14 +6,27 @@
 #include "db/Database.h"
 #include "system/Messages.h"
 
+#include <QFileInfo>
+
 namespace brumel {
 
 namespace {
 
-void AvisarErrorInsercion()
+// Message 7900, followed by what kept the objective from being carried.
+void AvisarErrorInsercion(const QString& causa = {})
 {
     plat::sys::beep();
-    plat::sys::msgBox(Texto(7900), plat::sys::Critical | plat::sys::OkOnly, Texto(100));
+    plat::sys::msgBox(causa.isEmpty() ? Texto(7900) : Texto(7900) + QStringLiteral("\n\n") + causa,
+                      plat::sys::Critical | plat::sys::OkOnly, Texto(100));
+}
+
+// The cause of a failure, naming the file when its own text does not.
+QString Causa(const plat::db::DbError& error, const plat::db::Connection& conexion)
+{
+    const QString archivo = QFileInfo(conexion.dataSource()).absoluteFilePath();
+    if (error.description().contains(archivo))
+        return error.description();
+    return QStringLiteral("La base de datos '%1': %2").arg(archivo, error.description());
 }
 
 } // namespace
@@ -22,8 +35,7 @@ void AvisarErrorInsercion()
 // conflicts otherwise (REPLACE, IGNORE) would have the insertion delete
 // another row or be skipped without a word.
 template <class Valores>
-std::optional<int> AcumulacionObjetivos::Insertar(const char* tabla, const char* campo, const char* sql,
-                                                   Valores valores)
+int AcumulacionObjetivos::Insertar(const char* tabla, const char* campo, const char* sql, Valores valores)
 {
     for (int intento = 1;; ++intento) {
         const int id = cIFunciones().IDMax(m_conexion, QLatin1String(tabla), QLatin1String(campo));
@@ -31,23 +43,13 @@ std::optional<int> AcumulacionObjetivos::Insertar(const char* tabla, const char*
             m_conexion.execute(QLatin1String(sql), valores(id));
             return id;
         } catch (const plat::db::DbError& e) {
-            // A failed statement leaves the save's transaction in place; one
-            // that ended it ends the save, and so does a publication file
-            // put back under the connection, which the save deals with.
-            if (!m_conexion.inTransaction() || e.fileMoved())
-                throw;
-            // The row clashes with one the publication holds: no other id
-            // helps, and leaving it out would lose the objective quietly.
-            if (e.valueTaken())
-                throw;
-            if (e.keyTaken() && intento < MaxIntentos)
+            // Another row took the id meanwhile: a new one may do.
+            if (e.keyTaken() && intento < MaxIntentos && m_conexion.inTransaction())
                 continue;
-            AvisarErrorInsercion();
-            return std::nullopt;
+            throw;
         }
     }
 }
-
 std::optional<int> AcumulacionObjetivos::SiguienteEvaluacion()
 {
     if (!m_siguiente) {
@@ -92,17 +94,6 @@ void AcumulacionObjetivos::Acumular(int idAlumno, int idMateria, int idObjetivo)
         return; // the last ordinary evaluation: nothing follows
     const int proxima = *siguiente;
 
-    if (!m_conFila.contains(idAlumno)) {
-        plat::db::Recordset alumno = m_conexion.execute(
-            QStringLiteral("SELECT CodAlumno FROM Alumno_NumEvaluacion WHERE CodAlumno=? AND CodNumEvaluacion=?"),
-            {idAlumno, proxima});
-        if (alumno.recordCount() > 0
-            || Insertar("Alumno_NumEvaluacion", "IDAlumno_NumEvaluacion",
-                        "INSERT OR ABORT INTO Alumno_NumEvaluacion VALUES (?,?,?,0,0,0,0,-1)",
-                        [&](int id) { return QVariantList{id, idAlumno, proxima}; }))
-            m_conFila.insert(idAlumno);
-    }
-
     const std::optional<int> detalleMateria = DetalleEnSeccion(idMateria);
     const std::optional<int> detalleObjetivo = DetalleEnSeccion(idObjetivo);
     std::optional<int> orden;
@@ -120,22 +111,51 @@ void AcumulacionObjetivos::Acumular(int idAlumno, int idMateria, int idObjetivo)
         return;
     }
 
+    // The objective's rows stand or fall together: a failure takes back
+    // what was written of them, and only them.
+    m_conexion.execute(QStringLiteral("SAVEPOINT Objetivo"));
+    try {
+        Escribir(idAlumno, proxima, *detalleMateria, *detalleObjetivo, *orden);
+    } catch (const plat::db::DbError& e) {
+        // A failure that ended the save's transaction, or a publication
+        // file put back under the connection, ends the save.
+        if (!m_conexion.inTransaction() || e.fileMoved())
+            throw;
+        m_conexion.execute(QStringLiteral("ROLLBACK TO Objetivo"));
+        m_conexion.execute(QStringLiteral("RELEASE Objetivo"));
+        AvisarErrorInsercion(Causa(e, m_conexion));
+        return;
+    }
+    m_conexion.execute(QStringLiteral("RELEASE Objetivo"));
+    // The pupil's row of the next evaluation is there now.
+    m_conFila.insert(idAlumno);
+}
+
+void AcumulacionObjetivos::Escribir(int idAlumno, int proxima, int detalleMateria, int detalleObjetivo, int orden)
+{
+    if (!m_conFila.contains(idAlumno)) {
+        plat::db::Recordset alumno = m_conexion.execute(
+            QStringLiteral("SELECT CodAlumno FROM Alumno_NumEvaluacion WHERE CodAlumno=? AND CodNumEvaluacion=?"),
+            {idAlumno, proxima});
+        if (alumno.recordCount() == 0)
+            Insertar("Alumno_NumEvaluacion", "IDAlumno_NumEvaluacion",
+                     "INSERT OR ABORT INTO Alumno_NumEvaluacion VALUES (?,?,?,0,0,0,0,-1)",
+                     [&](int id) { return QVariantList{id, idAlumno, proxima}; });
+    }
+
     plat::db::Recordset yaEsta = m_conexion.execute(
         QStringLiteral("SELECT Orden FROM Alumno_MateriaDetalles WHERE CodAlumno=? AND CodNumEvaluacion=? AND "
                        "CodMateriaDetalles=?"),
-        {idAlumno, proxima, *detalleObjetivo});
+        {idAlumno, proxima, detalleObjetivo});
     if (yaEsta.recordCount() > 0)
         return;
 
-    const std::optional<int> fila =
-        Insertar("Alumno_MateriaDetalles", "IDAlumno_MateriaDetalles",
-                 "INSERT OR ABORT INTO Alumno_MateriaDetalles VALUES (?,?,?,?,?,?,-1,-1,0)", [&](int id) {
-                     return QVariantList{id, idAlumno, *detalleObjetivo, *detalleMateria, proxima, *orden};
-                 });
-    if (!fila)
-        return; // a grade row would point to nothing
+    const int fila = Insertar("Alumno_MateriaDetalles", "IDAlumno_MateriaDetalles",
+                              "INSERT OR ABORT INTO Alumno_MateriaDetalles VALUES (?,?,?,?,?,?,-1,-1,0)", [&](int id) {
+                                  return QVariantList{id, idAlumno, detalleObjetivo, detalleMateria, proxima, orden};
+                              });
     Insertar("Evaluacion", "IDEvaluacion", "INSERT OR ABORT INTO Evaluacion VALUES (?,?,?,0,0,0,0,0,0,0,0,0,0,0,0,-1)",
-             [&](int id) { return QVariantList{id, *fila, proxima}; });
+             [&](int id) { return QVariantList{id, fila, proxima}; });
 }
 
 } // namespace brumel

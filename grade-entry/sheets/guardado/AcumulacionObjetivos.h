@@ -6,14 +6,17 @@
 // evaluation row (when missing), the objective's pupil-subject row and its
 // empty grade row are inserted, each under a new id.
 //
-// An insertion that clashes with an existing key is tried again with a new
-// id, a bounded number of times; one that fails otherwise, or keeps
-// clashing, is reported with message 7900 and the carrying goes on, except
-// that no grade row is inserted for a pupil-subject row that was not. The
-// caller holds the save's transaction: when the database drops it, refuses
-// to write because the publication file was removed or replaced, or finds
-// the row already there by a UNIQUE rule of the table's own, the error
-// reaches the caller, so that the save writes nothing.
+// Each objective is carried whole or not at all: its rows are written
+// under a savepoint of their own. An insertion that clashes with an
+// existing key is tried again with a new id, a bounded number of times;
+// one that fails otherwise (a rule of the table's own, CHECK or UNIQUE, or
+// an id past 32 bits), or keeps clashing, undoes every row of that
+// objective, is reported with message 7900 followed by the cause naming
+// the file, and the save goes on: the objective stays uncarried, so the
+// next save carries it again. The caller holds the save's transaction:
+// when the database drops it, or refuses to write because the publication
+// file was removed or replaced, the error reaches the caller, so that the
+// save writes nothing.
 
 #include <QHash>
 #include <QSet>
@@ -40,10 +43,12 @@ public:
 private:
     std::optional<int> SiguienteEvaluacion();
     std::optional<int> DetalleEnSeccion(int idMateria);
-    // Inserts the row the statement makes of a new id; the id, or none
-    // after message 7900.
+    // Writes the rows of one objective; a failure raises the database's error.
+    void Escribir(int idAlumno, int proxima, int detalleMateria, int detalleObjetivo, int orden);
+    // Inserts the row the statement makes of a new id, and gives the id;
+    // the error of the last attempt when none succeeds.
     template <class Valores>
-    std::optional<int> Insertar(const char* tabla, const char* campo, const char* sql, Valores valores);
+    int Insertar(const char* tabla, const char* campo, const char* sql, Valores valores);
 
     plat::db::Connection& m_conexion;
     int m_idSeccion;

@@ -1,5 +1,7 @@
 #include "GuardadoFinal.h"
 
+#include "FilaActualizada.h"
+
 #include "db/GuardaTransaccion.h"
 
 #include "db/Database.h"
@@ -19,11 +21,11 @@ void GuardarNotasFinales(plat::db::Connection& conexion, const Coleccion<cAlumno
     plat::db::GuardaTransaccion transaccion(conexion);
     for (const cAlumno& alumno : alumnos) {
         if (escribirAlumnos)
-            conexion.execute(QStringLiteral("UPDATE OR ABORT Alumno_NumEvaluacion SET Promocion=? ,CodNotaObservacion=? "
+            ActualizarFila(conexion, QStringLiteral("UPDATE OR ABORT Alumno_NumEvaluacion SET Promocion=? ,CodNotaObservacion=? "
                                             "WHERE CodAlumno=? AND CodNumEvaluacion=?"),
                              {int(alumno.Promocion), alumno.Observacion, alumno.IDAlumno, idEvaluacion});
         for (const cMateria& materia : alumno.Materias())
-            conexion.execute(actualizarActa, {materia.Nota, materia.Observacion, int(materia.REACDIV), idEvaluacion,
+            ActualizarFila(conexion, actualizarActa, {materia.Nota, materia.Observacion, int(materia.REACDIV), idEvaluacion,
                                               materia.Alumno_MateriaDetalles});
     }
     transaccion.Confirmar();

@@ -2,6 +2,7 @@
 
 #include "AcumulacionObjetivos.h"
 #include "BdPublicacion.h"
+#include "FilaActualizada.h"
 #include "db/GuardaTransaccion.h"
 
 #include "db/Database.h"
@@ -90,7 +91,7 @@ void GuardadoNotas::Guardar(const Coleccion<cAlumno>& alumnos)
 
 void GuardadoNotas::EscribirAlumno(const cAlumno& alumno)
 {
-    m_conexion.execute(QStringLiteral("UPDATE OR ABORT Alumno_NumEvaluacion SET Ausencias=? ,Retrasos=? ,"
+    ActualizarFila(m_conexion, QStringLiteral("UPDATE OR ABORT Alumno_NumEvaluacion SET Ausencias=? ,Retrasos=? ,"
                                       "CodNotaObservacion=? WHERE CodAlumno=? AND CodNumEvaluacion=?"),
                        {alumno.Ausencias, alumno.Retrasos, alumno.Observacion, alumno.IDAlumno, m_eleccion.IDEvaluacion});
 }
@@ -100,7 +101,7 @@ void GuardadoNotas::EscribirValor(const cValor& valor)
     const int clave = valor.Alumno_MateriaDetalles;
     if (m_eleccion.ModoRecuperacion) {
         const QString estado = valor.NotaR > 0 ? QStringLiteral("Recuperacion=3,") : QString();
-        m_conexion.execute(Actualizar + estado
+        ActualizarFila(m_conexion, Actualizar + estado
                                + QStringLiteral("CodNotaR=?,CodNotaActitudR=?") + DondeFila,
                            {valor.NotaR, valor.ActitudR, m_eleccion.IDEvaluacion, clave});
         return;
@@ -112,7 +113,7 @@ void GuardadoNotas::EscribirValor(const cValor& valor)
     }
     // The recovery grades stay as stored, as a subject's do: an ordinary
     // save after a recovery session must not erase them.
-    m_conexion.execute(Actualizar + prefijo
+    ActualizarFila(m_conexion, Actualizar + prefijo
                            + QStringLiteral("CodNota=?,CodNotaActitud=?") + DondeFila,
                        {valor.Nota, valor.Actitud, m_eleccion.IDEvaluacion, clave});
 }
@@ -128,18 +129,18 @@ void GuardadoNotas::EscribirMateria(const cMateria& materia)
         const bool aprueba = Calificacion(materia.Nota) == Aprobacion::Aprueba;
         EscribirNotas(materia, clave, aprueba, EstadoGuardado(clave));
     } else {
-        m_conexion.execute(SentenciaSinNota, ValoresG(materia, clave));
+        ActualizarFila(m_conexion, SentenciaSinNota, ValoresG(materia, clave));
     }
 }
 
 void GuardadoNotas::EscribirNotas(const CodigosNota& notas, int clave, bool aprueba, std::optional<int> estado)
 {
-    m_conexion.execute(SentenciaNotas(aprueba, estado), ValoresG(notas, clave));
+    ActualizarFila(m_conexion, SentenciaNotas(aprueba, estado), ValoresG(notas, clave));
 }
 
 void GuardadoNotas::EscribirRecuperacion(const CodigosNota& notas, int clave)
 {
-    m_conexion.execute(SentenciaRecuperacion(notas.NotaR > 0), ValoresR(notas, clave));
+    ActualizarFila(m_conexion, SentenciaRecuperacion(notas.NotaR > 0), ValoresR(notas, clave));
 }
 
 // The objective's row takes the state its subject's grade gives it; the
@@ -162,7 +163,7 @@ void GuardadoNotas::EscribirObjetivo(const cAlumno& alumno, const cMateria& mate
         return;
     }
     if (objetivo.Nota <= 0) {
-        m_conexion.execute(SentenciaSinNota, ValoresG(objetivo, clave));
+        ActualizarFila(m_conexion, SentenciaSinNota, ValoresG(objetivo, clave));
         return;
     }
 

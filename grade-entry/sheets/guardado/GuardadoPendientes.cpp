@@ -1,5 +1,7 @@
 #include "GuardadoPendientes.h"
 
+#include "FilaActualizada.h"
+
 #include "db/GuardaTransaccion.h"
 
 #include "db/Database.h"
@@ -19,7 +21,7 @@ void GuardarNotasPendientes(plat::db::Connection& conexion, const Coleccion<cAlu
         for (const cMateria& m : alumno.Materias()) {
             if (m.Fct)
                 continue;
-            conexion.execute(m.Nota > 0 ? conNota : sinNota, {m.Nota, m.Actitud, m.Observacion, m.Concepto,
+            ActualizarFila(conexion, m.Nota > 0 ? conNota : sinNota, {m.Nota, m.Actitud, m.Observacion, m.Concepto,
                                                               m.Procedimiento, idEvaluacion,
                                                               m.Alumno_MateriaDetalles});
         }

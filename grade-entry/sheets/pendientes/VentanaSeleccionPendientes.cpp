@@ -17,7 +17,7 @@ plat::db::Recordset VentanaSeleccionPendientes::LeerSecciones(int idCurso)
     return conNotas().execute(
         QStringLiteral("SELECT DISTINCT Seccion.Descripcion, IDSeccion FROM Seccion INNER JOIN (Alumno INNER JOIN "
                        "AlumnoPte_MatDet ON Alumno.IDAlumno=AlumnoPte_MatDet.CodAlumno) ON "
-                       "Alumno.CodSeccion=Seccion.IDSeccion WHERE Seccion.CodCurso=? ORDER BY Seccion.Descripcion"),
+                       "Alumno.CodSeccion=Seccion.IDSeccion WHERE Seccion.CodCurso=? ORDER BY Seccion.Descripcion COLLATE NOCASE_UNICODE"),
         {idCurso});
 }
 

@@ -2,6 +2,7 @@
 #include "CarpetaImportacion.h"
 #include "CarpetaTemporal.h"
 #include "Errores.h"
+#include "FilaActualizada.h"
 #include "IndicesPublicacion.h"
 #include "SoportesExtraibles.h"
 #include "Textos.h"
@@ -75,7 +76,7 @@ bool ExportarPublicacion::MarcarExportar(const QString& cadena, bool valor)
         conexion.open();
         // ABORT whatever the table's definition says: a UNIQUE rule of its own
         // that resolved a clash by REPLACE would drop the teacher's row.
-        conexion.execute(QStringLiteral("UPDATE OR ABORT Centro_Usuario SET Exportar=?"), {valor ? -1 : 0});
+        ActualizarFila(conexion, QStringLiteral("UPDATE OR ABORT Centro_Usuario SET Exportar=?"), {valor ? -1 : 0});
         QCoreApplication::processEvents();
         conexion.close();
         return true;

@@ -364,7 +364,7 @@ void ImportacionPublicacion::Ejecucion::ReconciliarCentroYUsuario()
     // The same teacher keeps one user row: found by login (in any letter
     // case), central code and centre, it takes the published login and password.
     plat::db::Recordset rs = m_programa.execute(
-        QStringLiteral("SELECT IdUsuario, nombre FROM Usuario WHERE nombre=? and CodUsuarioOriginal=? AND CodCentro=?"),
+        QStringLiteral("SELECT IdUsuario, nombre FROM Usuario WHERE nombre=? COLLATE NOCASE_UNICODE and CodUsuarioOriginal=? AND CodCentro=?"),
         {d.login, d.idUsuario, m_informe.idCentro});
     procesarEventos();
     if (rs.recordCount() > 0) {

@@ -24,6 +24,8 @@ enum NumeroError : int {
     ErrLlamadaNoValida = 5,
     ErrDesbordamiento = 6,
     ErrTiposNoCoinciden = 13,
+    ErrFilaNoEncontrada = 3021,  // an update by a key that finds no row
+    ErrFilaRepetida = 3022,      // an update by a key that finds several rows
     ErrFormatoNoAdmitido = 3343, // a database whose structure the program cannot work with
 };
 

@@ -9,9 +9,10 @@
 
 namespace brumel {
 
-// A whole number stored as a number or as the text of one. Anything else
-// (Null included) raises error 13, a number beyond 32 bits error 6 naming
-// where it was read.
+// A whole number, read exactly as the database layer reads one
+// (plat::db::toInt32), except that Null is no number either: a value that
+// is not a whole number raises error 13, a number beyond 32 bits error 6,
+// both naming where it was read.
 int EnteroLeido(const QVariant& valor, const plat::db::FieldOrigin& origen = {});
 // The field of rs's current row.
 int EnteroLeido(const plat::db::Recordset& rs, const QString& campo);

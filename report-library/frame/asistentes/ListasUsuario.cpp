@@ -35,7 +35,7 @@ plat::db::Recordset SeccionesUsuario(plat::db::Connection& conBrumel, qint32 idU
                        "Publicacion_Usuario WHERE codPublicacionUsuario IN (SELECT IDPublicacion_Usuario FROM "
                        "Publicacion_Usuario WHERE codUsuario=?) AND IDTipoEnsenanza=? AND IDCurso=? AND "
                        "Aux.codPublicacionUsuario=Publicacion_Usuario.IDPublicacion_Usuario "
-                       "ORDER BY OrdenTipoEnsenanza, OrdenCurso, Seccion"),
+                       "ORDER BY OrdenTipoEnsenanza, OrdenCurso, Seccion COLLATE NOCASE_UNICODE"),
         {idUsuarioBrumel, idTipoEnsenanza, idCurso});
 }
 

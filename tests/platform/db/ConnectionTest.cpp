@@ -368,6 +368,23 @@ TEST_F(ConnectionTest, WhatAFileHoldsIsDescribedInSpanishNamingTheFile)
         EXPECT_EQ(e.number(), SQLITE_NOTADB);
         EXPECT_EQ(e.description(), "El archivo '" + path("Vacia.mdb") + "' no es una base de datos o está dañado.");
     }
+    // A header whose schema format SQLite does not know (bytes 44 to 47)
+    // makes a file it cannot read, not a statement it refuses.
+    makeDatabase("Formato5.mdb", {"CREATE TABLE Alumno (Id INTEGER PRIMARY KEY)"});
+    QFile formato(path("Formato5.mdb"));
+    ASSERT_TRUE(formato.open(QIODevice::ReadWrite));
+    formato.seek(44);
+    formato.write(QByteArray("\x00\x00\x00\x05", 4));
+    formato.close();
+    try {
+        openExisting("Formato5.mdb");
+        ADD_FAILURE() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.number(), SQLITE_ERROR);
+        EXPECT_EQ(e.description(), "La base de datos '" + path("Formato5.mdb")
+                                       + "' tiene un formato que el motor de bases de datos no sabe leer "
+                                         "(unsupported file format).");
+    }
 }
 
 // Every result code of SQLite, and every kind of constraint, has its own

@@ -171,7 +171,9 @@ TEST_F(RecordsetTest, FilterFromTheLookupFindsTheRowsOfTheScan)
     // Codigo has no type: each value keeps the kind it was written as.
     for (const char* row : {"1, 1, 1, 'Ana', 7, 5", "2, 1, 2, 'ana', '7', NULL", "3, 1, 2, 'ÁNGEL', '07', 5.0",
                             "4, 2, 1, 'Straße', 7.0, 6", "5, 2, 2, NULL, 'abc', 5", "6, 1, 2, 'Strasse', NULL, 4.5",
-                            "7, 2, 2, 'ángel', '7.0', NULL", "8, 3, 1, 'Zoe', 9007199254740993, 1"})
+                            "7, 2, 2, 'ángel', '7.0', NULL", "8, 3, 1, 'Zoe', 9007199254740993, 1",
+                            // Beyond U+FFFF, two characters that share their low surrogate.
+                            "9, 3, 2, '𝐀', NULL, NULL", "10, 3, 2, '🐀', NULL, NULL"})
         db->execute(QString("INSERT INTO Nota VALUES (%1)").arg(row));
     const FilterCase cases[] = {
         {"Seccion=1", {1, 2, 3, 6}},
@@ -193,6 +195,8 @@ TEST_F(RecordsetTest, FilterFromTheLookupFindsTheRowsOfTheScan)
         {"Id='3'", {3}},
         {"Codigo=9007199254740992", {}},         // whole numbers compare exactly
         {"Codigo=9007199254740992.0", {8}},      // a fraction compares as a double
+        {"Nombre='𝐀'", {9}},                     // a character beyond U+FFFF is keyed whole
+        {"Nombre='🐀' AND Seccion=3", {10}},
     };
     Recordset looked = db->execute("SELECT * FROM Nota ORDER BY Id");
     for (const auto& c : cases) {
@@ -340,13 +344,15 @@ namespace {
 
 // A number read into a field of fixed width keeps its value or fails as an
 // overflow that names the file, table and column: never the value its
-// lower bits make (4294967298 is not 2). A number stored as text or as a
-// real number converts as QVariant converts it.
+// lower bits make (4294967298 is not 2). Only a whole number is read as
+// one: a fraction, a text that is not a number's own decimal form or bytes
+// fail as a type mismatch naming the row, never rounded or read as 0.
 TEST_F(RecordsetTest, ANumberReadIntoAFieldOfFixedWidthKeepsItsValueOrOverflows)
 {
     db->execute("CREATE TABLE Evaluacion (IDEvaluacion INTEGER PRIMARY KEY, Valor)");
     enum Ancho { De32, De16, Byte };
     const QVariant desborda;   // the case overflows
+    const QVariant noEsEntero = QString("mismatch");
     const struct {
         const char* guardado;   // the value as SQL writes it
         Ancho ancho;
@@ -360,9 +366,15 @@ TEST_F(RecordsetTest, ANumberReadIntoAFieldOfFixedWidthKeepsItsValueOrOverflows)
         {"255", Byte, 255},                    {"0", Byte, 0},
         {"256", Byte, desborda},               {"-1", Byte, desborda},
         {"NULL", De32, 0},                     {"'12'", De32, 12},
-        {"'doce'", De32, 0},                   {"'4294967298'", De32, desborda},
-        {"2.5", De32, 3},                      {"1e10", De32, desborda},
-        {"300.0", Byte, desborda},
+        {"'-12'", De16, -12},                  {"7.0", Byte, 7},
+        {"'doce'", De32, noEsEntero},          {"'4294967298'", De32, desborda},
+        {"'99999999999999999999'", De32, desborda},
+        {"2.5", De32, noEsEntero},             {"-0.5", Byte, noEsEntero},
+        {"1e10", De32, desborda},              {"300.0", Byte, desborda},
+        {"'2x'", De32, noEsEntero},            {"X'3132'", De32, noEsEntero},
+        {"'12.0'", De32, noEsEntero},          {"' 12'", De32, noEsEntero},
+        {"'012'", De32, noEsEntero},           {"''", De32, noEsEntero},
+        {"'-0'", De32, noEsEntero},
     };
     int id = 0;
     for (const auto& c : casos) {
@@ -376,20 +388,33 @@ TEST_F(RecordsetTest, ANumberReadIntoAFieldOfFixedWidthKeepsItsValueOrOverflows)
             default: return rs.byte("Valor");
             }
         };
-        if (!c.leido.isNull()) {
+        if (!c.leido.isNull() && c.leido != noEsEntero) {
             EXPECT_EQ(leer(), c.leido.toInt());
             continue;
         }
+        const bool desbordado = c.leido.isNull();
         try {
             leer();
-            ADD_FAILURE() << "no overflow";
+            ADD_FAILURE() << "no error";
         } catch (const DbError& e) {
-            EXPECT_EQ(e.number(), ErrOverflow);
-            EXPECT_TRUE(e.description().startsWith("Desbordamiento: el valor ")) << e.what();
+            EXPECT_EQ(e.number(), desbordado ? ErrOverflow : ErrTypeMismatch) << e.what();
+            EXPECT_TRUE(e.description().startsWith(desbordado ? "Desbordamiento: el valor " : "No coinciden los tipos: "))
+                << e.what();
             EXPECT_TRUE(e.description().contains("de la columna 'Valor' de la tabla 'Evaluacion' de la base de datos '"
                                                  + path("Brumel.mdb") + "'"))
                 << e.what();
         }
+    }
+
+    // With the table's key in the result, the error names the row too.
+    Recordset fila = db->execute("SELECT IDEvaluacion, Valor FROM Evaluacion WHERE Valor=2.5");
+    try {
+        fila.int32("Valor");
+        ADD_FAILURE() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.description(), "No coinciden los tipos: el valor 2.5 de la columna 'Valor' de la tabla "
+                                   "'Evaluacion' (fila IDEvaluacion=22) de la base de datos '"
+                                       + path("Brumel.mdb") + "' no es un número entero.");
     }
 
     // Under another name in the result the column is still named as the

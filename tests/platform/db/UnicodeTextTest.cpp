@@ -9,7 +9,7 @@ class UnicodeTextTest : public TempFolderTest {
 protected:
     void SetUp() override
     {
-        db = makeDatabase("Brumel.mdb", {"CREATE TABLE Usuario (Id INTEGER, Nombre TEXT COLLATE NOCASE)",
+        db = makeDatabase("Brumel.mdb", {"CREATE TABLE Usuario (Id INTEGER, Nombre TEXT COLLATE NOCASE_UNICODE)",
                                          "CREATE UNIQUE INDEX IxNombre ON Usuario (Nombre)"});
         int id = 0;
         for (const char* name : {"Ana", "Ángel", "Zoe", "ñandú", "Núñez"})
@@ -50,7 +50,7 @@ TEST_F(UnicodeTextTest, OrderAgreesWithQtCaseInsensitiveCompare)
     for (const char* a : names)
         for (const char* b : names) {
             const int expected = QString::compare(QString(a), QString(b), Qt::CaseInsensitive);
-            Recordset rs = db->execute("SELECT ? < ? COLLATE NOCASE, ? = ? COLLATE NOCASE",
+            Recordset rs = db->execute("SELECT ? < ? COLLATE NOCASE_UNICODE, ? = ? COLLATE NOCASE_UNICODE",
                                        {QString(a), QString(b), QString(a), QString(b)});
             EXPECT_EQ(rs.value(0).toInt(), expected < 0 ? 1 : 0) << a << " < " << b;
             EXPECT_EQ(rs.value(1).toInt(), expected == 0 ? 1 : 0) << a << " = " << b;
@@ -86,14 +86,46 @@ TEST_F(UnicodeTextTest, EspanolSortsNamesAsASpanishClassList)
 
 TEST_F(UnicodeTextTest, UpperAndLowerChangeEveryLetter)
 {
-    Recordset rs = db->execute("SELECT UPPER('ñandú ángel O''Brien'), LOWER('ÁNGEL NÚÑEZ'), upper(NULL), "
-                               "UPPER(12), LOWER(Nombre) FROM Usuario WHERE Id = 2");
+    Recordset rs = db->execute("SELECT UPPER_UNICODE('ñandú ángel O''Brien'), LOWER_UNICODE('ÁNGEL NÚÑEZ'), "
+                               "upper_unicode(NULL), UPPER_UNICODE(12), LOWER_UNICODE(Nombre) FROM Usuario WHERE Id = 2");
     EXPECT_EQ(rs.value(0).toString(), "ÑANDÚ ÁNGEL O'BRIEN");
     EXPECT_EQ(rs.value(1).toString(), "ángel núñez");
     EXPECT_TRUE(rs.value(2).isNull());
     EXPECT_EQ(rs.value(3), QVariant(QString("12")));
     EXPECT_EQ(rs.value(4).toString(), "ángel");
-    EXPECT_EQ(db->execute("SELECT Id FROM Usuario WHERE UPPER(Nombre) = 'NÚÑEZ'").value(0).toInt(), 5);
+    EXPECT_EQ(db->execute("SELECT Id FROM Usuario WHERE UPPER_UNICODE(Nombre) = 'NÚÑEZ'").value(0).toInt(), 5);
+}
+
+// A file's own NOCASE, UPPER and LOWER are SQLite's, as whoever built the
+// file had them: an index over accented text built with them stays in
+// order when the program writes through it, and the file stays sound.
+TEST_F(UnicodeTextTest, TheFilesOwnNoCaseUpperAndLowerKeepTheirMeaning)
+{
+    {
+        // Built without the program's connection, as the central system builds it.
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(path("Central.mdb").toUtf8().constData(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw,
+                               "CREATE TABLE Evaluacion (Id INTEGER PRIMARY KEY, CodNota INTEGER, Marca TEXT COLLATE "
+                               "NOCASE);"
+                               "CREATE INDEX IxMarca ON Evaluacion (CodNota, Marca);"
+                               "CREATE INDEX IxMinusculas ON Evaluacion (lower(Marca));"
+                               "INSERT INTO Evaluacion VALUES (1, 1, 'É'), (2, 1, 'é'), (3, 1, 'ä'), (4, 1, 'Ä'),"
+                               " (5, 1, 'Ñ'), (6, 1, 'ñ'), (7, 1, 'e'), (8, 1, 'z');",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    auto central = openExisting("Central.mdb");
+    EXPECT_EQ(central->execute("SELECT 'É' = 'é' COLLATE NOCASE, UPPER('ñ'), LOWER('Ñ')").value(0).toInt(), 0);
+    EXPECT_EQ(central->execute("SELECT UPPER('ñ')").value(0).toString(), "ñ");
+    EXPECT_EQ(central->execute("SELECT COUNT(*) FROM Evaluacion WHERE CodNota=1 AND Marca='é'").value(0).toInt(), 1);
+    central->begin();
+    central->execute("UPDATE Evaluacion SET CodNota=1 WHERE Id IN (1, 3, 5)");
+    central->execute("INSERT INTO Evaluacion VALUES (9, 1, 'Ö'), (10, 1, 'ö')");
+    central->execute("DELETE FROM Evaluacion WHERE Id=6");
+    central->commit();
+    EXPECT_EQ(central->execute("PRAGMA integrity_check").value(0).toString(), "ok");
 }
 
 } // namespace

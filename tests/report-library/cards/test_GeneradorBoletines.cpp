@@ -131,9 +131,9 @@ TEST_F(GeneradorBoletinesTest, AnIdPastThirtyTwoBitsStopsTheBuildAsAnOverflow)
         ADD_FAILURE() << "no overflow";
     } catch (const plat::db::DbError& e) {
         EXPECT_EQ(e.number(), 6);
-        EXPECT_EQ(e.description(), QString("Desbordamiento: el valor %1 de la columna 'IDAlumno' de la tabla 'Alumno' de "
-                                           "la base de datos '%2' no está entre -2147483648 y 2147483647, los "
-                                           "números que el programa admite ahí.")
+        EXPECT_EQ(e.description(), QString("Desbordamiento: el valor %1 de la columna 'IDAlumno' de la tabla 'Alumno' "
+                                           "(fila IDAlumno=%1) de la base de datos '%2' no está entre -2147483648 y "
+                                           "2147483647, los números que el programa admite ahí.")
                                        .arg(ancho)
                                        .arg(QFileInfo(publicacion).absoluteFilePath()));
     }

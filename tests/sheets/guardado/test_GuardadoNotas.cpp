@@ -5,6 +5,8 @@
 #include "CargaNotas.h"
 #include "GuardadoNotas.h"
 
+#include <functional>
+
 
 using namespace brumel;
 
@@ -339,51 +341,96 @@ TEST_F(GuardadoNotasTest, NothingIsCarriedPastTheLastOrdinaryEvaluationNorTwice)
     EXPECT_TRUE(script.messages.empty());
 }
 
-// Insertions that fail: a key that keeps clashing is tried a bounded number
-// of times; any failure shows 7900 and the save goes on, but a grade row is
-// never inserted for a pupil-subject row that was not.
-TEST_F(GuardadoNotasTest, AFailedInsertionIsReportedAndLeavesNoGradeRowPointingToNothing)
+// A carried objective is written whole or not at all. Whatever keeps one
+// of its rows out (a key that keeps clashing, a rule of the table's own, an
+// id past 32 bits) takes its other rows back too, shows 7900 with the file
+// and the cause, and the save goes on; the next save carries it again.
+TEST_F(GuardadoNotasTest, AnObjectiveThatCannotBeCarriedIsLeftOutWholeAndCarriedByTheNextSave)
 {
+    const int ultimaNota = 2147483647;
     struct Caso {
         const char* nombre;
-        const char* disparador;
-        int filasNuevas, notasNuevas;
+        std::function<void()> impedir;
+        const char* permitir; // what lets the next save carry it
+        const char* causa;    // in the message
     } casos[] = {
         {"a key that always clashes",
-         "CREATE TEMP TRIGGER choque BEFORE INSERT ON Alumno_MateriaDetalles BEGIN "
-         "INSERT INTO Alumno_MateriaDetalles (IDAlumno_MateriaDetalles) VALUES (NEW.IDAlumno_MateriaDetalles); END",
-         0, 0},
-        {"a refused pupil-subject row",
-         "CREATE TEMP TRIGGER rechazo BEFORE INSERT ON Alumno_MateriaDetalles BEGIN SELECT RAISE(ABORT, 'no'); END", 0, 0},
+         [] {
+             sql("CREATE TEMP TRIGGER choque BEFORE INSERT ON Alumno_MateriaDetalles BEGIN INSERT INTO "
+                 "Alumno_MateriaDetalles (IDAlumno_MateriaDetalles) VALUES (NEW.IDAlumno_MateriaDetalles); END");
+         },
+         "DROP TRIGGER choque", "misma clave"},
         {"a refused grade row",
-         "CREATE TEMP TRIGGER rechazo BEFORE INSERT ON Evaluacion BEGIN SELECT RAISE(ABORT, 'no'); END", 1, 0},
+         [] { sql("CREATE TEMP TRIGGER rechazo BEFORE INSERT ON Evaluacion BEGIN SELECT RAISE(ABORT, 'no'); END"); },
+         "DROP TRIGGER rechazo", "no admite el cambio"},
+        {"a UNIQUE rule the pupil-subject row breaks",
+         [] {
+             sql(QString("CREATE UNIQUE INDEX Unica ON Alumno_MateriaDetalles (CodAlumno, CodMateriaDetalles) WHERE "
+                         "CodMateriaDetalles=%1")
+                     .arg(ids::mdFraccionesA));
+         },
+         "DROP INDEX Unica", "mismo valor"},
+        {"a CHECK the grade row breaks",
+         [] {
+             // The table made again with a rule that no new id meets.
+             const QString tope = leer("SELECT MAX(IDEvaluacion) FROM Evaluacion").toString();
+             QString crear = leer("SELECT sql FROM sqlite_schema WHERE name='Evaluacion'").toString();
+             crear.replace("CREATE TABLE Evaluacion", "CREATE TABLE EvaluacionNueva");
+             crear.insert(crear.lastIndexOf(')'), ", CHECK (IDEvaluacion <= " + tope + ")");
+             sql(crear);
+             sql("INSERT INTO EvaluacionNueva SELECT * FROM Evaluacion");
+             sql("DROP TABLE Evaluacion");
+             sql("ALTER TABLE EvaluacionNueva RENAME TO Evaluacion");
+         },
+         nullptr, "no cumple la condición"},
+        {"no id left for the grade row",
+         [&] { sql("INSERT INTO Evaluacion (IDEvaluacion, CodNumEvaluacion) VALUES (?, 99)", {ultimaNota}); },
+         "DELETE FROM Evaluacion WHERE IDEvaluacion=2147483647", "Desbordamiento"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         nuevaPublicacion();
         script.messages.clear();
         script.beeps = 0;
-        sql(c.disparador);
+        c.impedir();
         const int filas = contar("Alumno_MateriaDetalles");
         const int notas = contar("Evaluacion");
+        const int alumnos = contar("Alumno_NumEvaluacion");
+        sql("DELETE FROM Alumno_NumEvaluacion WHERE CodAlumno=? AND CodNumEvaluacion=?",
+            {ids::alumnoSean, ids::evaluacion2});
         CodigosNota materia, objetivo;
         materia.Nota = ids::insuficiente;
         objetivo.Nota = ids::noConseguido;
 
         guardar(sean(materia, objetivo));
         ASSERT_EQ(script.messages.size(), 1u);
-        EXPECT_EQ(script.messages[0].text, "Error al insertar un registro en la base de datos");
+        const QString texto = script.messages[0].text;
+        EXPECT_TRUE(texto.startsWith("Error al insertar un registro en la base de datos\n\n")) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(publicacion())) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(c.causa)) << texto.toStdString();
         EXPECT_EQ(script.messages[0].icon(), plat::sys::Critical);
-        EXPECT_EQ(script.messages[0].title, "Aplicación Brumel");
         EXPECT_EQ(script.beeps, 1);
-        EXPECT_EQ(contar("Alumno_MateriaDetalles"), filas + c.filasNuevas);
-        EXPECT_EQ(contar("Evaluacion"), notas + c.notasNuevas);
-        EXPECT_EQ(contar("Evaluacion WHERE CodAlumno_MateriaDetalles NOT IN (SELECT IDAlumno_MateriaDetalles FROM "
-                         "Alumno_MateriaDetalles)"),
-                  0);
-        // The save went on and was kept.
+        // None of the objective's rows, the pupil's row of the evaluation included.
+        EXPECT_EQ(contar("Alumno_MateriaDetalles"), filas);
+        EXPECT_EQ(contar("Evaluacion"), notas);
+        EXPECT_EQ(contar("Alumno_NumEvaluacion"), alumnos - 1);
+        // The rest of the save was kept.
         EXPECT_EQ(evaluacion(filaFracciones, "CodNota").toInt(), ids::noConseguido);
+        EXPECT_EQ(evaluacion(filaMates, "CodNota").toInt(), ids::insuficiente);
         EXPECT_FALSE(conNotas().inTransaction());
+
+        if (!c.permitir)
+            continue;
+        sql(c.permitir);
+        script.messages.clear();
+        guardar(sean(materia, objetivo));
+        EXPECT_TRUE(script.messages.empty());
+        EXPECT_EQ(llevadas(), 1);
+        EXPECT_EQ(contar("Evaluacion WHERE CodNumEvaluacion=? AND CodAlumno_MateriaDetalles IN (SELECT "
+                         "IDAlumno_MateriaDetalles FROM Alumno_MateriaDetalles WHERE CodAlumno=? AND "
+                         "CodMateriaDetalles=? AND CodNumEvaluacion=?)",
+                         {ids::evaluacion2, ids::alumnoSean, ids::mdFraccionesA, ids::evaluacion2}),
+                  1);
     }
 }
 
