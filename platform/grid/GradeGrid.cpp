@@ -167,11 +167,12 @@ namespace {
 // cell is left, what the box shows is committed if it is another entry or
 // if the teacher chose it (Enter, or an entry taken from the open list).
 // Arrows and letters on the closed box move the entry shown; an entry taken
-// from the open list is committed at once. The entry last highlighted in
-// the open list with a key (a letter, an arrow) is what the box shows once
-// the list closes, however it closes, but by Esc; one the mouse merely
-// passes over is not. The wheel never moves the entry shown: over the box
-// it goes on to the grid, which scrolls.
+// from the open list (a click, Enter) is committed at once. The open list
+// is a ListChoice: only keys move its highlight, and the entry last
+// highlighted with a key is what the box shows once the list closes,
+// however it closes, but by Esc. Tab and Shift+Tab there close the list and
+// leave the cell. The wheel never moves the entry shown: over the box it
+// goes on to the grid, which scrolls.
 class ListEditor : public QComboBox {
 public:
     explicit ListEditor(QWidget* parent) : QComboBox(parent)
@@ -230,10 +231,8 @@ public:
             emit self->commitData(editor);
             emit self->closeEditor(editor);
         });
-        // A press outside the dropped-down list goes to the list's window,
-        // and keys to the list itself.
+        // A press outside the dropped-down list goes to the list's window.
         editor->view()->window()->installEventFilter(m_grid);
-        editor->view()->installEventFilter(m_grid);
         return editor;
     }
 
@@ -622,9 +621,7 @@ void GradeGrid::onCurrentChanged()
 // A click on the current cell opens its list, so one click on a cell makes
 // it current (its list is built then) and drops the list down. A press made
 // while a cell's list is dropped down goes to the list, which would only
-// close: on another cell it acts as a press there does. Tab and Shift+Tab
-// in a dropped-down list, which a list ignores, take the entry highlighted,
-// as Enter does, and leave the cell.
+// close: on another cell it acts as a press there does.
 bool GradeGrid::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_table->viewport() && event->type() == QEvent::MouseButtonPress) {
@@ -645,18 +642,6 @@ bool GradeGrid::eventFilter(QObject* watched, QEvent* event)
         auto* list = qobject_cast<QComboBox*>(openEditor());
         if (list && watched == list->view()->window() && list->view()->isVisible())
             return pressOutsideList(list->view()->window(), *static_cast<QMouseEvent*>(event));
-    } else if (event->type() == QEvent::KeyPress) {
-        auto* list = qobject_cast<QComboBox*>(openEditor());
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (list && watched == list->view() && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
-            const QModelIndex highlighted = list->view()->currentIndex();
-            list->hidePopup();
-            if (highlighted.isValid())
-                list->setCurrentIndex(highlighted.row());
-            QKeyEvent leave(QEvent::KeyPress, key->key(), key->modifiers());
-            QApplication::sendEvent(list, &leave);
-            return true;
-        }
     }
     return QWidget::eventFilter(watched, event);
 }

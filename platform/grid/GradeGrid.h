@@ -15,10 +15,13 @@
 // value: choosing an entry, Enter, Tab, Shift+Tab, a click elsewhere (also
 // while the list is dropped down: on another cell the click then acts
 // there), the focus moving on or a move from code commit the entry the box
-// shows, and only Esc leaves the cell as it was. An entry highlighted in the
-// dropped-down list with a key is what the box shows once the list closes,
-// however it closes but by Esc; one the mouse only passes over is not. A
-// click on another control while the list is dropped down only closes it.
+// shows, and only Esc leaves the cell as it was. In the dropped-down list
+// only keys move the highlight, never the pointer resting on or crossing an
+// entry: the entry highlighted last with a key, or the cell's value when no
+// key was pressed since the list dropped down, is what the box shows once
+// the list closes, however it closes but by Esc, and what Tab, Shift+Tab and
+// Enter there store; a click on an entry chooses that one. A click on
+// another control while the list is dropped down only closes it.
 // The wheel never changes a cell: over the grid and over a cell's box it
 // scrolls the grid, over a dropped-down list the list. There is no
 // type-ahead: a key typed on a cell that opens no list changes nothing and

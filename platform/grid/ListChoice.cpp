@@ -1,11 +1,16 @@
 #include "grid/ListChoice.h"
 
+#include "grid/HoverFrame.h"
+
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMouseEvent>
+#include <QTimer>
 
 namespace plat::grid {
 
@@ -18,6 +23,7 @@ ListChoice::ListChoice(QComboBox* box, std::function<void(int kept)> closed)
     list->installEventFilter(this);
     list->viewport()->installEventFilter(this);
     list->window()->installEventFilter(this);
+    m_hover = new HoverFrame(list);
     connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
         if (m_byKey)
             m_keyed = current.row();
@@ -38,29 +44,101 @@ bool ListChoice::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress:
-        if (watched == list) {
-            m_byKey = !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel);
-            if (!m_byKey)
-                m_keyed = -1;
+        if (watched == list && listKey(*static_cast<QKeyEvent*>(event)))
+            return true;
+        break;
+    case QEvent::MouseMove: {
+        m_byKey = false;
+        // The list would move its highlight to the entry under a pointer
+        // that merely moves: it only points, and the entry under it is
+        // framed. With a button held, the pointer drags a click, whose
+        // release chooses the entry under it.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (watched == list->viewport() && mouse->buttons() == Qt::NoButton) {
+            m_hover->point(list->indexAt(mouse->position().toPoint()));
+            return true;
         }
         break;
-    case QEvent::MouseMove:
+    }
+    case QEvent::Leave:
+        if (watched == list->viewport())
+            m_hover->point({});
+        break;
+    case QEvent::MouseButtonPress:
         m_byKey = false;
+        break;
+    case QEvent::MouseButtonRelease:
+        // A press that made no choice (dragged off the list, or a release
+        // the list does not take) leaves no highlight of its own.
+        if (watched == list->viewport())
+            QTimer::singleShot(0, this, [this] {
+                if (m_box->view()->isVisible())
+                    highlightKept();
+            });
         break;
     case QEvent::Show:
         if (watched == list->window()) {
             m_byKey = false;
             m_keyed = -1;
+            m_opened = m_box->currentIndex();
         }
         break;
     case QEvent::Hide:
-        if (watched == list->window())
+        if (watched == list->window()) {
+            m_hover->point({});
             listClosed();
+        }
         break;
     default:
         break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool ListChoice::listKey(QKeyEvent& key)
+{
+    if (key.matches(QKeySequence::Cancel)) {
+        m_byKey = false;
+        m_keyed = -1;
+        return false;
+    }
+    switch (key.key()) {
+    case Qt::Key_Enter:
+    case Qt::Key_Return:
+        // The list's own handling takes the entry its view highlights,
+        // which only keys and a click move. With none highlighted (a cell
+        // without a value, no key pressed), the list only closes.
+        m_byKey = false;
+        if (m_box->view()->currentIndex().isValid())
+            return false;
+        m_box->hidePopup();
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
+        // A list ignores them: the list closes on the entry kept, and the
+        // key goes on to the box, which moves the keyboard on.
+        if (key.type() != QEvent::KeyPress)
+            return false;
+        m_box->hidePopup();
+        QKeyEvent leave(QEvent::KeyPress, key.key(), key.modifiers(), key.text());
+        QApplication::sendEvent(m_box, &leave);
+        return true;
+    }
+    default:
+        m_byKey = true;
+        return false;
+    }
+}
+
+void ListChoice::highlightKept()
+{
+    const int row = m_keyed >= 0 && m_keyed < m_box->count() ? m_keyed : m_opened;
+    QAbstractItemView* list = m_box->view();
+    const QModelIndex entry = list->model()->index(row, m_box->modelColumn(), m_box->rootModelIndex());
+    if (entry == list->currentIndex())
+        return;
+    m_byKey = false;
+    list->selectionModel()->setCurrentIndex(entry, QItemSelectionModel::ClearAndSelect);
 }
 
 void ListChoice::listClosed()

@@ -9,6 +9,7 @@
 // changes a grade. The current cell shows where the keys go.
 
 #include "ManejoRejilla.h"
+#include "Pointer.h"
 #include "PruebaHoja.h"
 #include "RecorridoHojas.h"
 #include "Wheel.h"
@@ -25,6 +26,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleFactory>
@@ -556,8 +558,11 @@ TEST_F(ManejoHojaTest, AGradeHighlightedInAListIsKeptHoweverAClickClosesIt)
 
 // The tutor's observation list beside the grids keeps an entry highlighted
 // with a key as the grids' lists do: the click that closes the list, on
-// "&Aceptar" or on another window, keeps it, and the pupil's row of the
-// evaluation is stored with it; Esc keeps the observation shown before.
+// "&Aceptar" or on another window, keeps it, and so do Tab, Shift+Tab and
+// Enter, and the pupil's row of the evaluation is stored with it; Esc keeps
+// the observation shown before, and so does any way of closing the list
+// when no key was pressed. The pointer resting on or crossing another entry
+// changes none of this.
 TEST_F(ManejoHojaTest, AnObservationHighlightedInItsListIsKeptHoweverTheListCloses)
 {
     using namespace ids;
@@ -573,11 +578,15 @@ TEST_F(ManejoHojaTest, AnObservationHighlightedInItsListIsKeptHoweverTheListClos
     };
     QWidget otra;
     otra.resize(200, 100);
-    const struct {
+    struct Cierre {
         const char* nombre;
         std::function<void(QComboBox*)> cerrar;
-        bool cambia;
-    } cierres[] = {
+        bool guarda; // the entry highlighted
+    };
+    const auto teclaEnLista = [](Qt::Key tecla, Qt::KeyboardModifiers modificadores = {}) {
+        return [=](QComboBox* observacion) { QTest::keyClick(observacion->view(), tecla, modificadores); };
+    };
+    const Cierre clics[] = {
         {"a click on a button",
          [&](QComboBox* observacion) {
              // "&Aceptar", or the first button that the dropped-down list
@@ -612,43 +621,94 @@ TEST_F(ManejoHojaTest, AnObservationHighlightedInItsListIsKeptHoweverTheListClos
              otra.hide();
          },
          true},
-        {"Esc", [&](QComboBox* observacion) { QTest::keyClick(observacion->view(), Qt::Key_Escape); }, false},
+        {"Esc", teclaEnLista(Qt::Key_Escape), false},
     };
+    const Cierre teclas[] = {
+        {"Tab", teclaEnLista(Qt::Key_Tab), true},
+        {"Shift+Tab", teclaEnLista(Qt::Key_Backtab, Qt::ShiftModifier), true},
+        {"Enter", teclaEnLista(Qt::Key_Return), true},
+    };
+    enum class Tecla { Ninguna, Letra, Flecha };
+    enum class Puntero {
+        Quieto,
+        SobreOtra, // over an entry neither shown nor highlighted
+        Empujado,  // nudged by a pixel and back, where the click that dropped the list down left it
+    };
+    struct Caso {
+        std::string nombre;
+        Tecla tecla;
+        Puntero puntero;
+        const Cierre* cierre;
+    };
+    std::vector<Caso> casos;
+    for (const Cierre& c : clics) {
+        casos.push_back({std::string("a letter, ") + c.nombre, Tecla::Letra, Puntero::Quieto, &c});
+        casos.push_back({std::string("an arrow, ") + c.nombre, Tecla::Flecha, Puntero::Quieto, &c});
+    }
+    for (const Cierre& c : teclas) {
+        casos.push_back({std::string("a letter, the pointer over another entry, ") + c.nombre, Tecla::Letra,
+                         Puntero::SobreOtra, &c});
+        casos.push_back({std::string("no key, the pointer over another entry, ") + c.nombre, Tecla::Ninguna,
+                         Puntero::SobreOtra, &c});
+    }
+    casos.push_back({"a letter, the pointer nudged over the entry under it, Enter", Tecla::Letra, Puntero::Empujado,
+                     &teclas[2]});
+
     for (const auto& h : hojas) {
         SCOPED_TRACE(h.hoja.nombre);
         abrir(h.hoja.crear, h.hoja.evaluacion, [] {}, h.hoja.entrada);
         aceptar();
         const recorrido::Foto sinTocar = recorrido::foto(conNotas());
-        for (const auto& c : cierres)
-            for (const bool conLetra : {false, true}) {
-                SCOPED_TRACE(std::string(c.nombre) + (conLetra ? ", after a letter" : ", after an arrow"));
-                abrir(h.hoja.crear, h.hoja.evaluacion, [] {}, h.hoja.entrada);
-                if (h.pagina >= 0)
-                    hoja->findChild<QTabWidget*>()->setCurrentIndex(h.pagina);
-                QComboBox* observacion = hoja->findChild<QComboBox*>("cboObservacion");
-                ASSERT_NE(observacion, nullptr);
-                ASSERT_GT(observacion->count(), 1);
-                const int antes = observacion->currentIndex();
-                pulsarControl(observacion);
-                ASSERT_TRUE(observacion->view()->isVisible());
-                // Another entry highlighted: by the letter it starts with,
-                // or by the arrow that moves from where the list opened.
-                const int otraEntrada = antes + 1 < observacion->count() ? antes + 1 : antes - 1;
-                if (conLetra)
-                    QTest::keyClicks(observacion->view(), observacion->itemText(otraEntrada).left(1));
-                else
-                    QTest::keyClick(observacion->view(), otraEntrada > antes ? Qt::Key_Down : Qt::Key_Up);
-                const int resaltada = observacion->view()->currentIndex().row();
-                ASSERT_NE(resaltada, antes) << "the key highlights no other entry";
-                c.cerrar(observacion);
-                EXPECT_FALSE(observacion->view()->isVisible());
-                teclado();
-                EXPECT_TRUE(hoja->isVisible()) << "the click that closes the list only closes it";
-                EXPECT_EQ(observacion->currentIndex(), c.cambia ? resaltada : antes);
-                aceptar();
-                EXPECT_EQ(recorrido::cambiadas(sinTocar, recorrido::foto(conNotas())),
-                          c.cambia ? QStringList{h.fila} : QStringList());
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.nombre);
+            abrir(h.hoja.crear, h.hoja.evaluacion, [] {}, h.hoja.entrada);
+            if (h.pagina >= 0)
+                hoja->findChild<QTabWidget*>()->setCurrentIndex(h.pagina);
+            QComboBox* observacion = hoja->findChild<QComboBox*>("cboObservacion");
+            ASSERT_NE(observacion, nullptr);
+            ASSERT_GT(observacion->count(), 2);
+            const int antes = observacion->currentIndex();
+            pulsarControl(observacion);
+            QAbstractItemView* lista = observacion->view();
+            ASSERT_TRUE(lista->isVisible());
+            // Another entry highlighted: by the letter it starts with, or by
+            // the arrow that moves from where the list opened.
+            const int otraEntrada = antes + 1 < observacion->count() ? antes + 1 : antes - 1;
+            if (c.tecla == Tecla::Letra)
+                QTest::keyClicks(lista, observacion->itemText(otraEntrada).left(1));
+            else if (c.tecla == Tecla::Flecha)
+                QTest::keyClick(lista, otraEntrada > antes ? Qt::Key_Down : Qt::Key_Up);
+            const int resaltada = lista->currentIndex().row();
+            ASSERT_EQ(resaltada != antes, c.tecla != Tecla::Ninguna) << "the key highlights no other entry";
+            if (c.puntero == Puntero::SobreOtra) {
+                int sobre = 0;
+                while (sobre == antes || sobre == resaltada)
+                    ++sobre;
+                // Across the entry to its middle: a pointer that stays put
+                // moves nothing.
+                const QRect entrada = lista->visualRect(observacion->model()->index(sobre, 0));
+                movePointer(*lista->viewport(), entrada.topLeft() + QPoint(2, 2));
+                movePointer(*lista->viewport(), entrada.center());
+                EXPECT_EQ(lista->viewport()->grab().toImage().pixelColor(entrada.left(), entrada.center().y()),
+                          lista->viewport()->palette().color(QPalette::Active, QPalette::Highlight))
+                    << "the entry pointed at is not framed";
+            } else if (c.puntero == Puntero::Empujado) {
+                const QPoint reposo = lista->viewport()->mapFromGlobal(observacion->mapToGlobal(observacion->rect().center()));
+                ASSERT_TRUE(lista->indexAt(reposo).isValid()) << "no entry under the pointer";
+                movePointer(*lista->viewport(), reposo + QPoint(1, 0));
+                movePointer(*lista->viewport(), reposo);
             }
+            EXPECT_EQ(lista->currentIndex().row(), resaltada) << "the pointer moved the highlight";
+            c.cierre->cerrar(observacion);
+            EXPECT_FALSE(lista->isVisible());
+            teclado();
+            EXPECT_TRUE(hoja->isVisible()) << "what closes the list only closes it";
+            const bool cambia = c.cierre->guarda && c.tecla != Tecla::Ninguna;
+            EXPECT_EQ(observacion->currentIndex(), cambia ? resaltada : antes);
+            aceptar();
+            EXPECT_EQ(recorrido::cambiadas(sinTocar, recorrido::foto(conNotas())),
+                      cambia ? QStringList{h.fila} : QStringList());
+        }
     }
 }
 

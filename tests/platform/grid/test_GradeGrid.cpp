@@ -1,6 +1,7 @@
 #include "grid/GradeGrid.h"
 #include "grid/ToolTipText.h"
 
+#include "Pointer.h"
 #include "Wheel.h"
 
 #include <QAbstractItemView>
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -730,10 +732,11 @@ TEST_F(GradeGridTest, TheWheelScrollsAndNeverChangesACell)
 
 // An entry highlighted in a dropped-down list with a key (a letter, an
 // arrow) is what the box shows once the list closes, however it closes but
-// by Esc, and what the cell keeps when it is left; the mouse passing over
-// another entry on its way out changes nothing. A click on another cell
-// acts there; on another control it only closes the list, and the next
-// click acts.
+// by Esc, and what the cell keeps when it is left; with no key pressed the
+// cell keeps its value. The pointer resting on or crossing another entry
+// moves no highlight, so it changes nothing, nor what Tab, Shift+Tab and
+// Enter store. A click on another cell acts there; on another control it
+// only closes the list, and the next click acts.
 TEST_F(GradeGridTest, AnEntryHighlightedWithAKeyIsKeptHoweverTheListCloses)
 {
     fillGrades(1);
@@ -748,11 +751,43 @@ TEST_F(GradeGridTest, AnEntryHighlightedWithAKeyIsKeptHoweverTheListCloses)
     // In the list of cell 1, 1, dropped down on "BI": " ", "SU", "BI", "SB".
     const auto typed = [](QComboBox* l) { QTest::keyClick(l->view(), Qt::Key_S); };
     const auto arrowed = [](QComboBox* l) { QTest::keyClick(l->view(), Qt::Key_Down); };
-    const auto typedThenPassedOver = [](QComboBox* l) {
-        QTest::keyClick(l->view(), Qt::Key_S);
-        QTest::mouseMove(l->view()->viewport(), l->view()->visualRect(l->model()->index(1, 0)).center());
-        EXPECT_EQ(l->view()->currentIndex().row(), 1) << "the mouse moved the highlight";
+    // The pointer across " " to "SU", or nudged by a pixel and back over
+    // the entry under it where the click that dropped the list down left
+    // it; the highlight stays where it was, and the entry pointed at is
+    // framed.
+    const auto pointed = [](QComboBox* l) {
+        const int highlighted = l->view()->currentIndex().row();
+        ASSERT_NE(highlighted, 0);
+        ASSERT_NE(highlighted, 1);
+        QWidget* entries = l->view()->viewport();
+        const QRect su = l->view()->visualRect(l->model()->index(1, 0));
+        movePointer(*entries, l->view()->visualRect(l->model()->index(0, 0)).center());
+        movePointer(*entries, su.center());
+        EXPECT_EQ(l->view()->currentIndex().row(), highlighted) << "the pointer moved the highlight";
+        EXPECT_EQ(entries->grab().toImage().pixelColor(su.left(), su.center().y()),
+                  entries->palette().color(QPalette::Active, QPalette::Highlight))
+            << "the entry pointed at is not framed";
     };
+    const auto nudged = [&](QComboBox* l) {
+        QWidget* entries = l->view()->viewport();
+        const QPoint rest = entries->mapFromGlobal(view()->viewport()->mapToGlobal(centre(1, 1)));
+        ASSERT_TRUE(l->view()->indexAt(rest).isValid()) << "no entry under the pointer";
+        const int highlighted = l->view()->currentIndex().row();
+        movePointer(*entries, rest + QPoint(1, 0));
+        movePointer(*entries, rest);
+        EXPECT_EQ(l->view()->currentIndex().row(), highlighted) << "the pointer moved the highlight";
+    };
+    const auto typedThenPointed = [&](QComboBox* l) {
+        typed(l);
+        pointed(l);
+    };
+    const auto typedThenNudged = [&](QComboBox* l) {
+        typed(l);
+        nudged(l);
+    };
+    const auto tab = [&] { QTest::keyClick(editor()->view(), Qt::Key_Tab); };
+    const auto backtab = [&] { QTest::keyClick(editor()->view(), Qt::Key_Backtab, Qt::ShiftModifier); };
+    const auto enter = [&] { QTest::keyClick(editor()->view(), Qt::Key_Return); };
     // A click that only closes the list: the box shows the entry
     // highlighted, and nothing else happens.
     const auto onlyCloses = [&](QWidget* w) {
@@ -776,7 +811,7 @@ TEST_F(GradeGridTest, AnEntryHighlightedWithAKeyIsKeptHoweverTheListCloses)
          "SB", 0},
         {"an arrow, a click on another cell", arrowed, [&] { press(view()->viewport(), centre(3, 3)); }, {3, 3},
          "SB", 0},
-        {"a letter, the mouse over another entry, a click on another cell", typedThenPassedOver,
+        {"a letter, the pointer over another entry, a click on another cell", typedThenPointed,
          [&] { press(view()->viewport(), centre(3, 3)); }, {3, 3}, "SB", 0},
         {"a letter, a click under the rows", typed,
          [&] { press(view()->viewport(), {10, view()->viewport()->height() - 5}); }, {1, 1}, "SB", 0},
@@ -798,8 +833,16 @@ TEST_F(GradeGridTest, AnEntryHighlightedWithAKeyIsKeptHoweverTheListCloses)
              press(view()->viewport(), centre(3, 3));
          },
          {3, 3}, "BI", 0},
-        {"a letter, Enter", typed, [&] { QTest::keyClick(editor()->view(), Qt::Key_Return); }, {1, 1}, "SB", 0},
-        {"an arrow, Tab", arrowed, [&] { QTest::keyClick(editor()->view(), Qt::Key_Tab); }, {1, 2}, "SB", 0},
+        {"a letter, Enter", typed, enter, {1, 1}, "SB", 0},
+        {"an arrow, Tab", arrowed, tab, {1, 2}, "SB", 0},
+        {"a letter, the pointer over another entry, Tab", typedThenPointed, tab, {1, 2}, "SB", 0},
+        {"a letter, the pointer over another entry, Shift+Tab", typedThenPointed, backtab, {3, 3}, "SB", 0},
+        {"a letter, the pointer over another entry, Enter", typedThenPointed, enter, {1, 1}, "SB", 0},
+        {"no key, the pointer over another entry, Tab", pointed, tab, {1, 2}, "BI", 0},
+        {"no key, the pointer over another entry, Shift+Tab", pointed, backtab, {3, 3}, "BI", 0},
+        {"no key, the pointer over another entry, Enter", pointed, enter, {1, 1}, "BI", 0},
+        {"a letter, the pointer nudged over the entry under it, Tab", typedThenNudged, tab, {1, 2}, "SB", 0},
+        {"a letter, the pointer nudged over the entry under it, Enter", typedThenNudged, enter, {1, 1}, "SB", 0},
         {"a letter, the edit ended from code", typed, [&] { grid->commitEdit(); }, {1, 1}, "SB", 0},
     };
     for (const Case& c : cases) {
