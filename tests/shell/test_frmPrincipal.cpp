@@ -141,17 +141,7 @@ TEST_F(frmPrincipalTest, ALockLeftByACrashDoesNotKeepTheProgramFromStarting)
     fixtures::createBrumelDb(bd(), "6.0.9");
     const QString bloqueo = ruta("Brumel.lock");
     const QString junto = bloqueo + ".rmlock";
-    const struct {
-        const char* nombre;
-        QByteArray contenido;
-        std::optional<pruebas::Raro> raroJunto;
-    } casos[] = {
-        {"emptied", "", std::nullopt},
-        {"of a process that is gone, a pipe beside it", pruebas::RegistroDeBloqueo(pruebas::ProcesoTerminado()),
-         pruebas::Raro::Tuberia},
-        {"of a process that is gone, a folder beside it", pruebas::RegistroDeBloqueo(pruebas::ProcesoTerminado()),
-         pruebas::Raro::Carpeta},
-    };
+    const auto casos = pruebas::BloqueosDejados();
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
         ASSERT_TRUE(pruebas::EscribirArchivo(bloqueo, c.contenido));

@@ -10,12 +10,16 @@
 // reader still wait after the time given, the watch opens the other end, so
 // that the reader goes on and the test ends instead of hanging, and says so.
 
+#include "NombresRaros.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QSysInfo>
 #include <QString>
 
 #include <atomic>
+#include <optional>
+#include <vector>
 #include <chrono>
 #include <thread>
 
@@ -42,6 +46,26 @@ inline qint64 ProcesoTerminado()
         ::_exit(0);
     ::waitpid(hijo, nullptr, 0);
     return hijo;
+}
+
+// The locks a crash leaves: emptied, or naming a process that is gone, with
+// or without an odd name (a pipe, a folder) beside it where a lock's side
+// name would go. None of them may hold a start or a write up.
+struct BloqueoDejado {
+    const char* nombre;
+    QByteArray contenido;
+    std::optional<Raro> raroJunto;
+};
+
+inline std::vector<BloqueoDejado> BloqueosDejados()
+{
+    const QByteArray terminado = RegistroDeBloqueo(ProcesoTerminado());
+    return {
+        {"emptied", "", std::nullopt},
+        {"of a process that is gone", terminado, std::nullopt},
+        {"of a process that is gone, a pipe beside it", terminado, Raro::Tuberia},
+        {"of a process that is gone, a folder beside it", terminado, Raro::Carpeta},
+    };
 }
 
 // Sets a file's modification time so many seconds back.

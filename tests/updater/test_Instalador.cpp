@@ -528,17 +528,7 @@ TEST_F(InstaladorTest, ARegistryLockLeftByACrashDoesNotHoldTheRerunUp)
     // In the folders of the case.
     const auto bloqueo = [this] { return registro() + ".lock"; };
     const auto junto = [this] { return registro() + ".lock.rmlock"; };
-    const struct {
-        const char* nombre;
-        QByteArray contenido;
-        std::optional<pruebas::Raro> raroJunto;
-    } casos[] = {
-        {"emptied", "", std::nullopt},
-        {"of a process that is gone, a pipe beside it", pruebas::RegistroDeBloqueo(pruebas::ProcesoTerminado()),
-         pruebas::Raro::Tuberia},
-        {"of a process that is gone, a folder beside it", pruebas::RegistroDeBloqueo(pruebas::ProcesoTerminado()),
-         pruebas::Raro::Carpeta},
-    };
+    const auto casos = pruebas::BloqueosDejados();
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
         reiniciar();

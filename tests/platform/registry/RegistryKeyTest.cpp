@@ -245,16 +245,7 @@ TEST_F(RegistryKeyTest, ALockLeftByACrashDoesNotHoldAWriteUp)
     const QString bloqueo = dir.filePath("machine/registry.ini.lock");
     const QString junto = bloqueo + ".rmlock";
     ASSERT_TRUE(QDir().mkpath(dir.filePath("machine")));
-    const struct {
-        const char* nombre;
-        QByteArray contenido;
-        std::optional<pruebas::Raro> raroJunto;
-    } casos[] = {
-        {"emptied", "", std::nullopt},
-        {"of a process that is gone", pruebas::RegistroDeBloqueo(pruebas::ProcesoTerminado()), std::nullopt},
-        {"with a pipe beside it", pruebas::RegistroDeBloqueo(pruebas::ProcesoTerminado()), pruebas::Raro::Tuberia},
-        {"with a folder beside it", pruebas::RegistroDeBloqueo(pruebas::ProcesoTerminado()), pruebas::Raro::Carpeta},
-    };
+    const auto casos = pruebas::BloqueosDejados();
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
         ASSERT_TRUE(pruebas::EscribirArchivo(bloqueo, c.contenido));
