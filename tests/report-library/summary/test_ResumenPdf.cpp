@@ -7,7 +7,11 @@
 #include "frmQIResumenEvaluacion.h"
 #include "ui_frmQIResumenEvaluacion.h"
 
+#include "EjecucionInforme.h"
+#include "FilaContinuada.h"
 #include "PdfText.h"
+#include "cInformes.h"
+#include "db/Database.h"
 #include "fixtures/Ids.h"
 #include "report/Output.h"
 #include "system/Modal.h"
@@ -38,6 +42,14 @@ public:
         impresos << textos;
     }
     QList<QStringList> impresos;
+};
+
+// Keeps what the runner shows.
+class Vista : public plat::report::ReportOutput {
+public:
+    void preview(const plat::report::Document& d, int) override { documentos.push_back(d); }
+    void print(const plat::report::Document&) override { ADD_FAILURE() << "printed"; }
+    std::vector<plat::report::Document> documentos;
 };
 
 class ResumenPdfTest : public PruebaResumen {
@@ -203,6 +215,112 @@ TEST_F(ResumenPdfTest, AFailingBuildShowsItsErrorBoxThenTheNoDataMessageAndNoRep
     EXPECT_EQ(cuantasFilasIntermedias(), 0);
     EXPECT_FALSE(conInformes().inTransaction());
     EXPECT_TRUE(asistente->ui()->cmdResumen_2->isEnabled()) << "the wizard is ready for another try";
+}
+
+// An area with a long name and objectives enough for three pages, after
+// rows that leave no room, less than a line or several lines of the first
+// page: every page its objectives run onto starts with the area's row once,
+// whole and at the size it was first printed in, under the evaluation's
+// label; the objectives print once each and in order, and nothing lies on
+// the footer or off the sheet.
+TEST_F(ResumenPdfTest, AnAreaOverThreePagesRepeatsItsWholeRowOnEachPage)
+{
+    const QString area = QStringLiteral(
+        "Conocimiento del medio natural, social y cultural: geografía física y humana, historia de España, "
+        "sus pueblos, lenguas, costumbres, instituciones, paisajes, oficios y fiestas, desde la prehistoria "
+        "hasta nuestros días más recientes");
+    const QStringList palabrasArea = area.split(u' ');
+    constexpr int objetivos = 110;
+    // The body below the evaluation's label is 9,035 twips; a row is 210,
+    // the area's about 1,100.
+    const struct {
+        const char* caso;
+        int sitio;           // twips left on the first page before the area
+        int paginaInicial;   // where its objectives start
+    } casos[] = {{"sin sitio", 0, 1},
+                 {"menos de una línea", 25, 1},
+                 {"menos que el área", 1000, 1},
+                 {"varias líneas", 2200, 0}};
+    const QString archivo = ruta("Informes/104 Resumen EvaluacionINF-PRI.rpt");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        testsupport::ocuparPrimeraPagina(archivo, 9035 - 210 * 3 - c.sitio);
+        Vista vista;
+        plat::report::OutputGuard guardia(&vista);
+        informes::EjecucionInforme ejecucion;
+        plat::db::Connection& con = ejecucion.Conexion();
+        con.execute("INSERT INTO [104 ResumenEvaluacionINF-PRI] (codorden, idseccion, centro, cursoescolar, "
+                    "tipoensenanza, curso, seccion, tipomateria, tipomateria2, profesor) VALUES (1, 1, 'Colegio', "
+                    "'2026/2027', 'Educación Primaria', '3º Primaria', '3º Primaria A', 'Materia', 'Objetivos', '')");
+        con.execute("INSERT INTO [104 ResumenEvaluacionINF_PRI Alumnos] (codorden, iniciales01, numero01, "
+                    "iniciales02, numero02) VALUES (1, 'LFG', '1', 'SOR', '2')");
+        auto fila = [&](const QString& materia) {
+            con.execute("INSERT INTO [104 ResumenEvaluacionINF_PRI Notas] (codorden, idnumevaluacion, evaluacion, "
+                        "materia, nota01, nota02, suspensos) VALUES (1, 1, '1ª Evaluación', ?, 'C', 'C', '0')",
+                        {materia});
+        };
+        for (const char* antes : {"Lengua", "Inglés", "Música"})
+            fila(QString::fromUtf8(antes));
+        fila(area);
+        for (int i = 1; i <= objetivos; ++i)
+            fila(QStringLiteral("    obj%1").arg(i, 4, 10, QLatin1Char('0')));
+        fila(QStringLiteral("Plástica"));
+        for (int tipo = 0; tipo < 3; ++tipo)
+            con.execute("INSERT INTO [104 ResumenEvaluacionINF_PRI Susp] (codorden, idnumevaluacion, tipo, "
+                        "evaluacion, valor01, valor02) VALUES (1, 1, ?, '1ª Evaluación', '0', '0')", {tipo});
+        informes::cInformes().MostrarInforme(ejecucion, archivo, 2);
+        EXPECT_TRUE(script.texts().isEmpty()) << script.texts().join('|').toStdString();
+        ASSERT_EQ(vista.documentos.size(), 1u);
+        const QString pdf = ruta("area.pdf");
+        plat::report::writePdf(vista.documentos.back(), pdf);
+        const int paginas = testsupport::pdfPages(pdf).count;
+        const std::vector<testsupport::PdfWord> palabras = testsupport::pdfWords(pdf);
+        EXPECT_GE(paginas, 3);
+
+        // A4 landscape; the footer starts 754 twips above the sheet's foot.
+        int primera = -1;
+        EXPECT_TRUE(testsupport::sinFallos(testsupport::fallosDeFilaContinuada(
+            palabras, {"Conocimiento", "obj", objetivos, (11906 - 754) / 20.0, 16838 / 20.0, 11906 / 20.0},
+            &primera)));
+        EXPECT_EQ(primera, c.paginaInicial);
+        for (const testsupport::PdfWord& w : palabras)
+            EXPECT_FALSE(w.text.contains(u'…')) << "«" << w.text.toStdString() << "» cut, page " << w.page + 1;
+
+        // The area's row on each page: the words of its cell above the
+        // page's first objective, the whole name in order, each at the size
+        // of the first print.
+        const std::vector<const testsupport::PdfWord*> texto = testsupport::numeradas(palabras, "obj");
+        ASSERT_FALSE(texto.empty());
+        const double finCelda = (340 + 2050) / 20.0;   // the area column's right edge, in points
+        double alto = 0;
+        for (int p = qMax(primera, 0); p < paginas; ++p) {
+            const auto objetivo = std::find_if(texto.begin(), texto.end(), [&](auto* w) { return w->page == p; });
+            if (objetivo == texto.end())
+                break;
+            std::vector<const testsupport::PdfWord*> celda;
+            for (const testsupport::PdfWord& w : palabras)
+                if (w.page == p && w.box.right() < finCelda && w.box.bottom() <= (*objetivo)->box.top())
+                    celda.push_back(&w);
+            // Only the words from the area's first one on.
+            testsupport::ordenar(celda);
+            const auto inicio = std::find_if(celda.begin(), celda.end(), [](auto* w) { return w->text == "Conocimiento"; });
+            QStringList leidas, encogidas;
+            for (auto it = inicio; it != celda.end(); ++it) {
+                leidas << (*it)->text;
+                alto = alto == 0 ? (*it)->box.height() : alto;
+                if (qAbs((*it)->box.height() - alto) > 0.3)
+                    encogidas << QStringLiteral("%1 (%2 pt)").arg((*it)->text).arg((*it)->box.height());
+            }
+            EXPECT_EQ(encogidas, QStringList()) << "not as high as where the area began, " << alto << " pt, page "
+                                                << p + 1;
+            EXPECT_EQ(leidas, palabrasArea) << "page " << p + 1;
+            EXPECT_TRUE(testsupport::hasWord(palabras, p, "Evaluación")) << "the evaluation's label, page " << p + 1;
+        }
+        const auto siguiente = std::find_if(palabras.begin(), palabras.end(), [](auto& w) { return w.text == "Plástica"; });
+        ASSERT_NE(siguiente, palabras.end());
+        EXPECT_GE(siguiente->page, texto.back()->page) << "the next area after it";
+        EXPECT_TRUE(testsupport::hasWord(palabras, 0, "Música")) << "the areas before it on the first page";
+    }
 }
 
 } // namespace
