@@ -400,9 +400,11 @@ TEST_F(InformeBoletinesTest, AnEsoCardsObservationsContinueUnderTheirLabels)
     EXPECT_TRUE(testsupport::sinFallos(testsupport::fallosDeOrden(testsupport::numeradas(palabras, "sub"), "sub", 1400)));
     EXPECT_TRUE(testsupport::sinFallos(testsupport::fallosDeOrden(testsupport::numeradas(palabras, "tut"), "tut", 1400)));
     EXPECT_TRUE(testsupport::sinFallos(testsupport::overlappingWords(palabras)));
-    for (const testsupport::PdfWord& w : palabras)
-        if (w.text.startsWith("sub") || w.text.startsWith("tut"))
+    for (const testsupport::PdfWord& w : palabras) {
+        if (w.text.startsWith("sub") || w.text.startsWith("tut")) {
             EXPECT_LE(w.box.bottom(), PieCarta + 0.5) << w.text.toStdString() << " on the footer";
+        }
+    }
 }
 
 // A card whose signature the first page cannot hold under the tutor's
