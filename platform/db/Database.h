@@ -85,6 +85,18 @@ DbError overflowError(const QString& what, qint64 lowest, qint64 highest);
 // The type-mismatch error of a value read from origin that is not a whole
 // number.
 DbError typeMismatchError(const QVariant& value, const FieldOrigin& origin);
+// convert (toInt32 and its kin) of value without naming where it was read;
+// only a value that fails is converted again with origin(), its row
+// included, which costs the building of the error's text.
+template <class T, class Origin>
+T convertNamingFailure(T (*convert)(const QVariant&, const FieldOrigin&), const QVariant& value, Origin origin)
+{
+    try {
+        return convert(value, {});
+    } catch (const DbError&) {
+        return convert(value, origin());
+    }
+}
 // A value as SQL would write it: 2.5, 'texto', X'3132', Null.
 QString describeValue(const QVariant& value);
 // The error of a column that the rows read from source (a file; empty when

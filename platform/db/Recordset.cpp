@@ -346,38 +346,21 @@ FieldOrigin Recordset::valueOrigin(int index) const
     return origin;
 }
 
-namespace {
-
-// A value converts without naming where it was read; only one that fails
-// is converted again with its origin, row included, which costs the
-// building of the error's text.
-template <class T, class Origin>
-T readWhole(T (*convert)(const QVariant&, const FieldOrigin&), const QVariant& value, Origin origin)
-{
-    try {
-        return convert(value, {});
-    } catch (const DbError&) {
-        return convert(value, origin());
-    }
-}
-
-} // namespace
-
 qint32 Recordset::int32(int index) const
 {
-    return readWhole(toInt32, value(index), [&] { return valueOrigin(index); });
+    return convertNamingFailure(toInt32, value(index), [&] { return valueOrigin(index); });
 }
 
 qint16 Recordset::int16(const QString& name) const
 {
     const int index = requireField(name);
-    return readWhole(toInt16, value(index), [&] { return valueOrigin(index); });
+    return convertNamingFailure(toInt16, value(index), [&] { return valueOrigin(index); });
 }
 
 quint8 Recordset::byte(const QString& name) const
 {
     const int index = requireField(name);
-    return readWhole(toByte, value(index), [&] { return valueOrigin(index); });
+    return convertNamingFailure(toByte, value(index), [&] { return valueOrigin(index); });
 }
 
 void Recordset::setFilter(const QString& filter)

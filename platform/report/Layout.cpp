@@ -164,6 +164,10 @@ constexpr int ContinuedLead = 60;
 // Where a text's line starts, in whole twips; it ends where the next starts.
 int lineTop(const DrawOp& op, int i) { return qFloor(op.textTop + i * op.lineHeight); }
 
+// How many lines a text piece prints: a text that grows each of its lines,
+// any other one as a whole.
+int printedLines(const DrawOp& op, bool grows) { return grows ? int(op.text.count(u'\n')) + 1 : 1; }
+
 class Layout {
 public:
     explicit Layout(const LayoutInput& in) : m_in(in), m_t(*in.report), m_main(*in.main)
@@ -552,8 +556,7 @@ private:
             const DrawOp& op = piece.op;
             if (op.kind != DrawOp::Kind::Text || op.text.isEmpty() || piece.pageNumber)
                 continue;
-            const int count = piece.grows ? int(op.text.count(u'\n')) + 1 : 1;
-            for (int i = 0; i < count; ++i)
+            for (int i = 0; i < printedLines(op, piece.grows); ++i)
                 if (lineTop(op, i) >= low && lineTop(op, i) < cut)
                     return cut;
         }
@@ -730,9 +733,9 @@ private:
         op.textTop = top + (height - fit.height()) / 2;
     }
 
-    // The band as it prints for a row. A text that may grow (but in a band
-    // measured as fixed) takes the height its lines need; every point of the band below
-    // the foot of such a text moves down by its growth (after the move of
+    // The band as it prints for a row. A text that may grow (unless the band
+    // is measured as fixed) takes the height its lines need; every point of
+    // the band below the foot of such a text moves down by its growth (after the move of
     // its own top), so the elements below it move down, and boxes, lines and
     // frames that reach below it stretch. Every other text keeps its place
     // and height; its lines are centred in that height.
@@ -852,8 +855,7 @@ private:
                     piece.pageNumber = true;
                 }
                 if (!piece.pageNumber && !op.text.isEmpty()) {
-                    const int count = piece.grows ? int(op.text.count(u'\n')) + 1 : 1;
-                    const int first = lineTop(op, 0), last = lineTop(op, count - 1);
+                    const int first = lineTop(op, 0), last = lineTop(op, printedLines(op, piece.grows) - 1);
                     placed.ownFirst = placed.ownFirst < 0 ? first : qMin(placed.ownFirst, first);
                     placed.ownLast = qMax(placed.ownLast, last);
                 }

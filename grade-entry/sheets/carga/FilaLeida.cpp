@@ -54,14 +54,11 @@ template <class T>
 T FilaLeida::Numero(QStringView columna, T (*convertir)(const QVariant&, const plat::db::FieldOrigin&)) const
 {
     const int c = requerir(columna);
-    // Only a value that fails is converted again naming its row.
-    try {
-        return convertir(m_valores[size_t(c)], {});
-    } catch (const plat::db::DbError&) {
+    return plat::db::convertNamingFailure(convertir, m_valores[size_t(c)], [&] {
         plat::db::FieldOrigin origen = m_columnas->origenes[size_t(c)];
         origen.row = plat::db::rowKey(m_columnas->origenes, m_valores, c);
-        return convertir(m_valores[size_t(c)], origen);
-    }
+        return origen;
+    });
 }
 
 int32_t FilaLeida::Entero(QStringView columna) const { return Numero<qint32>(columna, plat::db::toInt32); }

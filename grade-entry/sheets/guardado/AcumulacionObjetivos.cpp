@@ -50,6 +50,7 @@ int AcumulacionObjetivos::Insertar(const char* tabla, const char* campo, const c
         }
     }
 }
+
 std::optional<int> AcumulacionObjetivos::SiguienteEvaluacion()
 {
     if (!m_siguiente) {

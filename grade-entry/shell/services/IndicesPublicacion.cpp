@@ -25,9 +25,10 @@ struct Indice {
 };
 
 // Named after the program, and told from the file's own indexes by name and
-// statement together (EsIndiceConsulta), never by name alone. The pending tables may be missing. Each one is in the plan of a
-// reader of the copy: the sheets' loads and saves, the carrying of
-// objectives, the report cards' builders, the summary matrix.
+// statement together (EsIndiceConsulta), never by name alone. The pending
+// tables may be missing. Each one is in the plan of a reader of the copy:
+// the sheets' loads and saves, the carrying of objectives, the report
+// cards' builders, the summary matrix.
 const Indice Indices[] = {
     // On the keys alone: a save sets the recovery state of many rows, and
     // an index that held it would be rewritten with each of them.

@@ -42,7 +42,10 @@ int SiguienteId(plat::db::Connection& conexion, const QString& tabla, const QStr
         QStringLiteral("SELECT MAX(%1) FROM %2").arg(nombreSeguro(campo), nombreSeguro(tabla)));
     if (rs.value(0).isNull())
         return 1;
-    const plat::db::FieldOrigin origen{rs.fieldOrigin(0).file, tabla, campo, {}};
+    plat::db::FieldOrigin origen;
+    origen.file = rs.fieldOrigin(0).file;
+    origen.table = tabla;
+    origen.column = campo;
     const int ultimo = plat::db::toInt32(rs.value(0), origen);
     constexpr int mayor = std::numeric_limits<int>::max();
     if (ultimo == mayor)
