@@ -724,13 +724,15 @@ TEST_F(InstaladorTest, ARunCutShortFinishesInTheFolderWhereItNowStands)
 }
 
 // The registration tool stopped while it writes the registry's working copy
-// leaves its temporary copy (the working copy's name and a random ending)
-// and its lock: the undo of that run removes them, and so does the next run
-// when the updater was stopped with the tool. Nothing else is touched.
+// leaves its temporary copy (the working copy's name with the file service's
+// mark and a random part, or with a bare random ending as earlier tools left
+// it) and its lock: the undo of that run removes them, and so does the next
+// run when the updater was stopped with the tool. Nothing else is touched.
 TEST_F(InstaladorTest, WhatAStoppedRegistrationToolLeavesIsCleared)
 {
     const QString copia = "system/registry.ini" + SufijoNuevo;
-    const QStringList dejados{copia + ".k3x9q2", copia + ".lock", copia + ".lock.rmlock"};
+    const QStringList dejados{copia + ".brumel-k3x9q2.tmp", copia + ".k3x9q2", copia + ".lock",
+                              copia + ".lock.rmlock"};
     const auto dejar = [&](const QStringList& nombres) {
         for (const QString& nombre : nombres) {
             QFile f(enPrograma(nombre));
@@ -744,7 +746,7 @@ TEST_F(InstaladorTest, WhatAStoppedRegistrationToolLeavesIsCleared)
         QFile herramienta(enPrograma("system/regsvr32"));
         ASSERT_TRUE(herramienta.open(QIODevice::WriteOnly));
         herramienta.write("#!/bin/sh\nfor a in \"$@\"; do [ \"$a\" = /u ] && exit 0; done\n"
-                          "printf '[Clas' > registry.ini" + SufijoNuevo.toUtf8() + ".k3x9q2\n"
+                          "printf '[Clas' > registry.ini" + SufijoNuevo.toUtf8() + ".brumel-k3x9q2.tmp\n"
                           ": > registry.ini" + SufijoNuevo.toUtf8() + ".lock\n"
                           "kill -9 $$\n");
         herramienta.close();
