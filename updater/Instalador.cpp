@@ -411,9 +411,16 @@ private:
         case plat::sys::LockFile::State::Held:
             break;
         case plat::sys::LockFile::State::HeldHere:
-        case plat::sys::LockFile::State::OtherMachine:
             return fallo(paso, QStringLiteral("el registro %1 está bloqueado por otro programa")
                                    .arg(m_sistema.pathOf(nombre)));
+        case plat::sys::LockFile::State::OtherMachine:
+            // A shared folder: the lock counts only for a while after it was taken.
+            return fallo(paso, QStringLiteral("el registro %1 está bloqueado desde el equipo %2, según %3; podrá "
+                                              "iniciar de nuevo la actualización cuando ese equipo lo libere, o "
+                                              "pasados %4 segundos desde que lo tomó si ya no lo usa")
+                                   .arg(m_sistema.pathOf(nombre), m_bloqueoRegistro->holder(),
+                                        m_sistema.pathOf(bloqueo))
+                                   .arg(plat::registry::Registry::OtherMachineLockStaleMs / 1000));
         default:
             return fallo(paso, m_bloqueoRegistro->error().message);
         }

@@ -2,6 +2,7 @@
 
 #include "system/Hourglass.h"
 #include "system/Messages.h"
+#include "system/SingleInstance.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,41 @@ QString& titulo()
     return texto;
 }
 } // namespace
+
+bool TomarInstancia(plat::sys::SingleInstance& instancia, const QString& carpeta)
+{
+    using Estado = plat::sys::SingleInstance::State;
+    QString causa;
+    QString remedio = QStringLiteral("Resuelva el problema y vuelva a iniciar la actualización.");
+    if (carpeta.isEmpty()) {
+        causa = QStringLiteral("No hay una carpeta de ejecución del usuario (XDG_RUNTIME_DIR) en la que anotarlo.");
+    } else {
+        instancia.setLocalFolder(true);
+        if (instancia.acquire())
+            return true;
+        switch (instancia.state()) {
+        case Estado::RunningHere:
+            return false;
+        case Estado::OtherMachine:
+            causa = QStringLiteral("El archivo '%1' indica que está en marcha en el equipo %2.")
+                        .arg(QDir::toNativeSeparators(instancia.lockPath()), instancia.holder());
+            remedio = QStringLiteral("Si no lo está, elimine ese archivo y vuelva a iniciar la actualización.");
+            break;
+        case Estado::NotARegularFile:
+            causa = instancia.error();
+            remedio = QStringLiteral("Elimínelo y vuelva a iniciar la actualización.");
+            break;
+        default:
+            causa = instancia.error();
+            break;
+        }
+    }
+    plat::sys::beep();
+    plat::sys::msgBox(QStringLiteral("No se puede saber si la actualización ya está en marcha.\n") + causa
+                          + QLatin1Char('\n') + remedio,
+                      plat::sys::Critical, TituloPrograma());
+    return false;
+}
 
 QString TituloPrograma()
 {
