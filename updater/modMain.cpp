@@ -26,25 +26,16 @@ bool TomarInstancia(plat::sys::SingleInstance& instancia, const QString& carpeta
     if (carpeta.isEmpty()) {
         causa = QStringLiteral("No hay una carpeta de ejecución del usuario (XDG_RUNTIME_DIR) en la que anotarlo.");
     } else {
+        // No other machine shares the folder: a free lock there is stale,
+        // whatever machine it names.
         instancia.setLocalFolder(true);
         if (instancia.acquire())
             return true;
-        switch (instancia.state()) {
-        case Estado::RunningHere:
+        if (instancia.state() == Estado::RunningHere)
             return false;
-        case Estado::OtherMachine:
-            causa = QStringLiteral("El archivo '%1' indica que está en marcha en el equipo %2.")
-                        .arg(QDir::toNativeSeparators(instancia.lockPath()), instancia.holder());
-            remedio = QStringLiteral("Si no lo está, elimine ese archivo y vuelva a iniciar la actualización.");
-            break;
-        case Estado::NotARegularFile:
-            causa = instancia.error();
+        causa = instancia.error();
+        if (instancia.state() == Estado::NotARegularFile)
             remedio = QStringLiteral("Elimínelo y vuelva a iniciar la actualización.");
-            break;
-        default:
-            causa = instancia.error();
-            break;
-        }
     }
     plat::sys::beep();
     plat::sys::msgBox(QStringLiteral("No se puede saber si la actualización ya está en marcha.\n") + causa

@@ -190,7 +190,7 @@ LockFile::State LockFile::attempt()
         if (!made && errno == EEXIST) {
             fd = ::openat(m_dir, name.constData(), Flags);
             if (fd < 0 && errno == ENOENT)
-                continue;   // let go of since it was looked at
+                continue;   // removed by its holder since: made again
         }
         if (fd < 0) {
             const int code = errno;
