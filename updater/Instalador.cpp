@@ -3,10 +3,10 @@
 #include "DiarioActualizacion.h"
 #include "modAPI.h"
 
-#include "system/files/AtomicFile.h"
 #include "system/files/Folder.h"
 #include "system/files/LockFile.h"
 #include "system/files/NewFile.h"
+#include "system/files/TemporaryFiles.h"
 
 #include "registry/Registry.h"
 
@@ -183,16 +183,17 @@ private:
     }
 
     // What the registration tool leaves of the registry's working copy when
-    // it is stopped mid-write: its temporary copies beside it, and its lock
-    // (with the side name an earlier tool's lock used). Their names are the
-    // working copy's own.
+    // it is stopped mid-write: its temporary copies beside it (with the mark
+    // of the file service, or the bare random ending an earlier tool gave
+    // them), and its lock (with the side name an earlier tool's lock used).
+    // Their names are the working copy's own.
     QStringList restosDelRegistrador(const Folder& s) const
     {
         const QString copia = nuevo(m_lugarRegistro.nombre);
         QStringList restos;
         for (const QString& nombre : s.entries())
             if (nombre == copia + SufijoBloqueo || nombre == copia + SufijoBloqueo + SufijoLadoBloqueo
-                || plat::sys::isTemporaryOf(nombre, copia))
+                || plat::sys::isTemporaryOf(nombre, copia) || plat::sys::isFreeNameOf(nombre, copia + QLatin1Char('.')))
                 if (const auto entrada = s.entry(nombre); entrada && entrada->kind != Folder::Kind::Folder)
                     restos << nombre;
         return restos;
@@ -410,9 +411,16 @@ private:
         case plat::sys::LockFile::State::Held:
             break;
         case plat::sys::LockFile::State::HeldHere:
-        case plat::sys::LockFile::State::OtherMachine:
             return fallo(paso, QStringLiteral("el registro %1 está bloqueado por otro programa")
                                    .arg(m_sistema.pathOf(nombre)));
+        case plat::sys::LockFile::State::OtherMachine:
+            // A shared folder: the lock counts only for a while after it was taken.
+            return fallo(paso, QStringLiteral("el registro %1 está bloqueado desde el equipo %2, según %3; podrá "
+                                              "iniciar de nuevo la actualización cuando ese equipo lo libere, o "
+                                              "pasados %4 segundos desde que lo tomó si ya no lo usa")
+                                   .arg(m_sistema.pathOf(nombre), m_bloqueoRegistro->holder(),
+                                        m_sistema.pathOf(bloqueo))
+                                   .arg(plat::registry::Registry::OtherMachineLockStaleMs / 1000));
         default:
             return fallo(paso, m_bloqueoRegistro->error().message);
         }

@@ -29,9 +29,9 @@ int main(int argc, char* argv[])
 
     // A second copy ends at once, without a word. The lock lives in the
     // user's runtime folder: the update's folder may be read-only.
-    plat::sys::SingleInstance instancia(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation),
-                                        QStringLiteral("duruzevodevu"));
-    if (!instancia.acquire())
+    const QString ejecucion = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    plat::sys::SingleInstance instancia(ejecucion, QStringLiteral("duruzevodevu"));
+    if (!TomarInstancia(instancia, ejecucion))
         return 0;
 
     const QString carpeta = QCoreApplication::applicationDirPath();

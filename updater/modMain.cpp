@@ -2,6 +2,7 @@
 
 #include "system/Hourglass.h"
 #include "system/Messages.h"
+#include "system/SingleInstance.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,32 @@ QString& titulo()
     return texto;
 }
 } // namespace
+
+bool TomarInstancia(plat::sys::SingleInstance& instancia, const QString& carpeta)
+{
+    using Estado = plat::sys::SingleInstance::State;
+    QString causa;
+    QString remedio = QStringLiteral("Resuelva el problema y vuelva a iniciar la actualización.");
+    if (carpeta.isEmpty()) {
+        causa = QStringLiteral("No hay una carpeta de ejecución del usuario (XDG_RUNTIME_DIR) en la que anotarlo.");
+    } else {
+        // No other machine shares the folder: a free lock there is stale,
+        // whatever machine it names.
+        instancia.setLocalFolder(true);
+        if (instancia.acquire())
+            return true;
+        if (instancia.state() == Estado::RunningHere)
+            return false;
+        causa = instancia.error();
+        if (instancia.state() == Estado::NotARegularFile)
+            remedio = QStringLiteral("Elimínelo y vuelva a iniciar la actualización.");
+    }
+    plat::sys::beep();
+    plat::sys::msgBox(QStringLiteral("No se puede saber si la actualización ya está en marcha.\n") + causa
+                          + QLatin1Char('\n') + remedio,
+                      plat::sys::Critical, TituloPrograma());
+    return false;
+}
 
 QString TituloPrograma()
 {

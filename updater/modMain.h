@@ -8,7 +8,18 @@
 
 #include <optional>
 
+namespace plat::sys {
+class SingleInstance;
+}
+
 namespace actualizador {
+
+// Takes the updater's own lock, held in the user's runtime folder (carpeta,
+// this machine's alone), so that no two copies update at once. Only a copy
+// that really runs ends this one without a word; a lock that cannot be used
+// (not a regular file, not to be made or written, no such folder) is named in
+// a critical message that says what to do. True when this copy may go on.
+bool TomarInstancia(plat::sys::SingleInstance& instancia, const QString& carpeta);
 
 // "Actualización de Programas" until the list has been read; then
 // "Actualización de " and the application's name. Every message box of the

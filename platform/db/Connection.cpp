@@ -4,6 +4,7 @@
 #include "UnicodeText.h"
 
 #include "system/ProgramFolder.h"
+#include "system/files/Folder.h"
 #include "system/files/RegularFile.h"
 
 #include <QFile>
@@ -82,6 +83,10 @@ int makeDefensive(sqlite3* db)
     return sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA", nullptr, nullptr, nullptr);
 }
 
+// The files SQLite keeps beside a database: its rollback journal, and a
+// write-ahead log with its index.
+const char* const Journals[] = {"-journal", "-wal", "-shm"};
+
 // SQLite opens the database, and its journals where they are there, by
 // their names, and waits on a named pipe for ever. The database (where a
 // link that stays in the program folder leads) and the journals SQLite
@@ -92,7 +97,7 @@ void refuseWhatIsNotAFile(const QFileInfo& file)
     const QString real = file.canonicalFilePath();
     if (const plat::sys::FileError error = plat::sys::checkRegularName(real))
         throw DbError(ErrNotRegularFile, error.message);
-    for (const char* companion : {"-journal", "-wal", "-shm"})
+    for (const char* companion : Journals)
         if (const plat::sys::FileError error = plat::sys::checkRegularName(real + QLatin1String(companion)))
             throw DbError(ErrNotRegularFile, QStringLiteral("%1 La base de datos '%2' no se abre mientras esté ahí.")
                                                  .arg(error.message, file.absoluteFilePath()));
@@ -385,6 +390,21 @@ void Connection::createDatabase(const QString& path)
         throw error;
     }
     sqlite3_close_v2(db);
+}
+
+void Connection::removeJournals(const QString& path)
+{
+    const QFileInfo file(path);
+    plat::sys::FileError error;
+    const plat::sys::Folder folder = plat::sys::Folder::open(file.absolutePath(), &error);
+    for (const char* companion : Journals) {
+        const QString name = file.fileName() + QLatin1String(companion);
+        if (const auto entry = folder.isOpen() ? folder.entry(name) : std::nullopt;
+            entry && entry->kind == plat::sys::Folder::Kind::File)
+            error = folder.remove(name);
+        if (error)
+            throw DbError(SQLITE_CANTOPEN, error.message);
+    }
 }
 
 } // namespace plat::db

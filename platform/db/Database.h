@@ -201,6 +201,13 @@ public:
 
     // Creates an empty database file at path; fails if it already exists.
     static void createDatabase(const QString& path);
+    // Removes the journals that a database at path left beside it when the
+    // program writing it was stopped, before another database takes its
+    // name: SQLite would play the old file's journal back into the new one.
+    // Only regular files go, by their names (a link is never followed);
+    // anything else there is left for open() to refuse. Throws DbError when
+    // one cannot be removed.
+    static void removeJournals(const QString& path);
 
 private:
     void requireOpen() const;

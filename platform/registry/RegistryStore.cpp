@@ -107,8 +107,13 @@ void RegistryStore::lock()
     case sys::LockFile::State::Held:
         return;
     case sys::LockFile::State::HeldHere:
-    case sys::LockFile::State::OtherMachine:
         throw RegistryError(QStringLiteral("El registro '%1' está bloqueado por otro programa.").arg(shown));
+    case sys::LockFile::State::OtherMachine:
+        throw RegistryError(QStringLiteral("El registro '%1' está bloqueado desde el equipo %2, según '%3'. Vuelva a "
+                                           "intentarlo cuando ese equipo lo libere, o pasados %4 segundos desde "
+                                           "que lo tomó si ya no lo usa.")
+                                .arg(shown, m_lock->holder(), QDir::toNativeSeparators(m_lock->path()))
+                                .arg(Registry::OtherMachineLockStaleMs / 1000));
     default:
         throw RegistryError(
             QStringLiteral("No se puede modificar el registro '%1': %2").arg(shown, m_lock->error().message));

@@ -24,6 +24,7 @@ bool SingleInstance::acquire()
     m_holder.clear();
     m_error.clear();
     auto lock = std::make_unique<LockFile>(m_path);
+    lock->setLocalFolder(m_localFolder);
     switch (lock->tryLock()) {
     case LockFile::State::Held:
         m_lock = std::move(lock);
@@ -35,6 +36,7 @@ bool SingleInstance::acquire()
         return false;
     case LockFile::State::NotARegularFile:
         m_state = State::NotARegularFile;
+        m_error = lock->error().message;
         return false;
     case LockFile::State::Failed:
         m_state = State::Failed;

@@ -11,8 +11,10 @@ class LockFile;
 // copy that really runs keeps another from starting: a lock left by a crash
 // (empty, cut short, its process gone) is taken over. A lock whose file names
 // another machine (a shared folder) is never taken over from here: whether a
-// copy still runs there cannot be told. A lock file that is not a regular
-// file (a pipe, a socket, a folder, a link) is neither opened nor removed.
+// copy still runs there cannot be told; but in a folder of this machine alone
+// (setLocalFolder) a record names no other machine. A lock file that is not a
+// regular file (a pipe, a socket, a folder, a link) is neither opened nor
+// removed.
 class SingleInstance {
 public:
     // What acquire() found.
@@ -27,6 +29,8 @@ public:
 
     explicit SingleInstance(const QString& folder, const QString& name);
     ~SingleInstance();
+    // The folder is this machine's alone, such as the user's runtime folder.
+    void setLocalFolder(bool local) { m_localFolder = local; }
     // True when this copy now holds the lock; otherwise state() says why not.
     bool acquire();
     bool held() const;
@@ -34,7 +38,8 @@ public:
     State state() const { return m_state; }
     // The machine named in the lock file, when another one holds it.
     const QString& holder() const { return m_holder; }
-    // Why the lock file could not be written, naming it (State::Failed).
+    // Why the lock file could not be used, naming it (State::Failed: it could
+    // not be made or written; State::NotARegularFile: what it is instead).
     const QString& error() const { return m_error; }
     QString lockPath() const { return m_path; }
 
@@ -46,6 +51,7 @@ public:
 private:
     QString m_path;
     std::unique_ptr<LockFile> m_lock;
+    bool m_localFolder = false;
     State m_state = State::RunningHere;
     QString m_holder;
     QString m_error;

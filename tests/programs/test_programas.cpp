@@ -3,175 +3,19 @@
 // window, close with it as the user closes it, and end with exit code 0
 // within 10 s, without an error box or an error printed.
 
-#include "PantallaVirtual.h"
+#include "ProgramasPrueba.h"
 
 #include "fixtures/UpdateFolder.h"
 
 #include "BloqueosPrueba.h"
+#include "FileSizeLimit.h"
 #include "NombresRaros.h"
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
-
-#include <optional>
-
-using pruebas::PantallaVirtual;
-using pruebas::VentanaX;
+pruebas::PantallaVirtual* pruebas::ProgramasTest::pantalla = nullptr;
 
 namespace {
 
-constexpr uint32_t TeclaIntro = 0xff0d;   // the X keysym of Return
-// The first window of a Debug build on a busy machine.
-constexpr int EsperaVentanaMs = 30000;
-constexpr int EsperaFinMs = 10000;
-
-const QString TituloBrumel = QStringLiteral("Aplicación Brumel para la Introducción de Notas");
-const QString TituloAsistente = QStringLiteral("Asistente de actualización de Brumel");
-// The updater's splash has no title of its own: the toolkit names it after the program.
-const QStringList VentanasActualizador = {QStringLiteral("duruzevodevu"), QStringLiteral("Actualización de Brumel"),
-                                          TituloAsistente};
-const QString TituloSinLista = QStringLiteral("Actualización de Programas");
-// The title of Brumel's message boxes.
-const QString TituloAvisoBrumel = QStringLiteral("Aplicación Brumel");
-
-class ProgramasTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { pantalla = new PantallaVirtual; }
-    static void TearDownTestSuite()
-    {
-        delete pantalla;
-        pantalla = nullptr;
-    }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(pantalla->error().isEmpty()) << pantalla->error().toStdString();
-        ASSERT_TRUE(carpeta.isValid());
-    }
-
-    void TearDown() override
-    {
-        if (proceso.state() != QProcess::NotRunning) {
-            proceso.kill();
-            proceso.waitForFinished();
-        }
-    }
-
-    QString ruta(const QString& relativa) const { return QDir(carpeta.path()).filePath(relativa); }
-    // The user's runtime folder in the program's desktop session, where the updater keeps its lock.
-    QString carpetaEjecucion() const { return ruta(QStringLiteral("sesion/run")); }
-
-    static void ejecutar(const QString& programa, const QStringList& argumentos)
-    {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(programa, argumentos);
-        ASSERT_TRUE(p.waitForFinished(60000)) << programa.toStdString();
-        ASSERT_EQ(p.exitCode(), 0) << programa.toStdString() << ": " << p.readAll().toStdString();
-    }
-
-    // A program folder as the run script lays it out: installed, then the demo data.
-    QString carpetaPrograma()
-    {
-        const QString destino = ruta(QStringLiteral("programa"));
-        ejecutar(QStringLiteral(CMAKE_PROGRAM), {QStringLiteral("--install"), QStringLiteral(BUILD_DIR),
-                                                 QStringLiteral("--prefix"), destino});
-        ejecutar(QStringLiteral(MAKE_DEMO), {destino});
-        return destino;
-    }
-
-    // Starts the program with no arguments on the virtual display, in a
-    // desktop session of its own (runtime and settings folders).
-    void iniciar(const QString& programa)
-    {
-        ajenasAntes.clear();
-        const QString sesion = ruta(QStringLiteral("sesion"));
-        ASSERT_TRUE(QDir().mkpath(sesion + QStringLiteral("/run")) && QDir().mkpath(sesion + QStringLiteral("/config")));
-        QFile::setPermissions(sesion + QStringLiteral("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-        entorno.insert(QStringLiteral("DISPLAY"), pantalla->nombre());
-        entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), sesion + QStringLiteral("/run"));
-        entorno.insert(QStringLiteral("XDG_CONFIG_HOME"), sesion + QStringLiteral("/config"));
-        for (const char* variable : {"WAYLAND_DISPLAY", "BRUMEL_MACHINE_REGISTRY", "BRUMEL_USER_REGISTRY"})
-            entorno.remove(QString::fromLatin1(variable));
-        proceso.setProcessEnvironment(entorno);
-        proceso.setWorkingDirectory(carpeta.path());
-        proceso.start(programa, {});
-        ASSERT_TRUE(proceso.waitForStarted()) << proceso.errorString().toStdString();
-    }
-
-    // Fails on any window shown that is not one of permitidas: an error box.
-    // A window is judged on two looks in a row: the toolkit maps a new
-    // window and names it in separate requests, so one look may catch it
-    // still without its title, and a box stays until it is answered.
-    bool soloPermitidas(const QList<VentanaX>& ventanas, const QStringList& permitidas)
-    {
-        QList<VentanaX> ajenas;
-        for (const VentanaX& v : ventanas)
-            if (!permitidas.contains(v.titulo))
-                ajenas.append(v);
-        for (const VentanaX& v : ajenas)
-            for (const VentanaX& antes : ajenasAntes)
-                if (v.id == antes.id && v.titulo == antes.titulo) {
-                    ADD_FAILURE() << "unexpected window \"" << v.titulo.toStdString() << "\"";
-                    return false;
-                }
-        ajenasAntes = ajenas;
-        return true;
-    }
-
-    // The window titled titulo, once it shows.
-    std::optional<VentanaX> esperarVentana(const QString& titulo, const QStringList& permitidas)
-    {
-        QElapsedTimer reloj;
-        reloj.start();
-        while (reloj.elapsed() < EsperaVentanaMs) {
-            const QList<VentanaX> ventanas = pantalla->ventanas();
-            if (!soloPermitidas(ventanas, permitidas))
-                return std::nullopt;
-            for (const VentanaX& v : ventanas)
-                if (v.titulo == titulo)
-                    return v;
-            if (proceso.state() == QProcess::NotRunning) {
-                ADD_FAILURE() << "ended before showing \"" << titulo.toStdString() << "\": "
-                              << proceso.readAllStandardError().toStdString();
-                return std::nullopt;
-            }
-            proceso.waitForFinished(100);
-        }
-        ADD_FAILURE() << "no window \"" << titulo.toStdString() << "\" in " << EsperaVentanaMs << " ms";
-        return std::nullopt;
-    }
-
-    // After the user closed its window, the program ends by itself.
-    void esperarFin(const QStringList& permitidas)
-    {
-        QElapsedTimer reloj;
-        reloj.start();
-        while (proceso.state() != QProcess::NotRunning && reloj.elapsed() < EsperaFinMs) {
-            if (!soloPermitidas(pantalla->ventanas(), permitidas))
-                return;
-            proceso.waitForFinished(100);
-        }
-        ASSERT_EQ(proceso.state(), QProcess::NotRunning) << "still running " << EsperaFinMs << " ms after closing";
-        EXPECT_EQ(proceso.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(proceso.exitCode(), 0);
-        EXPECT_EQ(proceso.readAllStandardError().toStdString(), "");
-        EXPECT_EQ(proceso.readAllStandardOutput().toStdString(), "");
-    }
-
-    static PantallaVirtual* pantalla;
-    QTemporaryDir carpeta;
-    QProcess proceso;
-    QList<VentanaX> ajenasAntes;  // the unexpected windows of the last look
-};
-
-PantallaVirtual* ProgramasTest::pantalla = nullptr;
+using namespace pruebas;
 
 TEST_F(ProgramasTest, BrumelShowsItsMainWindowAndEndsWhenItIsClosed)
 {
@@ -284,5 +128,62 @@ TEST_F(ProgramasTest, TheUpdaterStartsOverItsOwnLockEmptiedByACrash)
     pantalla->pulsar(asistente->id, TeclaIntro);
     esperarFin(VentanasActualizador);
 }
+
+// The updater's own lock that it cannot use: a folder, a named pipe (it must
+// not wait on it) or a file it cannot write (a full disk). The updater says
+// so in a box, and ends when the box is accepted, leaving a folder or a pipe
+// as it was and no lock file of its own. The runtime folder is this
+// machine's alone: a lock whose record names another machine, two days old
+// (a crash, then a change of the machine's name), is taken over, and the
+// wizard shows.
+struct BloqueoPropio {
+    const char* nombre;
+    std::optional<pruebas::Raro> raro;
+    QByteArray registro;   // the lock file's record, when it is a file
+    bool lleno;            // no file of the updater may grow
+    bool asistente;        // the wizard shows: the lock was taken
+};
+
+void PrintTo(const BloqueoPropio& b, std::ostream* os) { *os << b.nombre; }
+
+class BloqueoPropioTest : public ProgramasTest, public ::testing::WithParamInterface<BloqueoPropio> {};
+
+TEST_P(BloqueoPropioTest, TheUpdaterNamesItsOwnLockWhenItCannotUseIt)
+{
+    const BloqueoPropio& c = GetParam();
+    const QString actualizacion = fixtures::createDemoUpdate(ruta(QStringLiteral("actualizacion")), QStringLiteral(BUILD_BIN));
+    ASSERT_TRUE(QDir().mkpath(carpetaEjecucion()));
+    const QString bloqueo = QDir(carpetaEjecucion()).filePath(QStringLiteral("duruzevodevu.lock"));
+    if (c.raro) {
+        ASSERT_TRUE(pruebas::CrearRaro(*c.raro, bloqueo));
+    } else if (!c.registro.isEmpty()) {
+        ASSERT_TRUE(pruebas::EscribirArchivo(bloqueo, c.registro) && pruebas::Envejecer(bloqueo, 2 * 24 * 3600));
+    }
+    const mode_t era = pruebas::ClaseDe(bloqueo);
+    pruebas::VigiaTuberia vigia(bloqueo, std::chrono::seconds(10));
+    {
+        std::optional<FileSizeLimit> limite;
+        if (c.lleno)
+            limite.emplace(0);
+        iniciar(QDir(actualizacion).filePath(QStringLiteral("duruzevodevu")));
+    }
+    const QString titulo = c.asistente ? TituloAsistente : TituloSinLista;
+    const QStringList permitidas = c.asistente ? VentanasActualizador : QStringList{TituloSinLista};
+    const auto ventana = esperarVentana(titulo, permitidas);
+    ASSERT_TRUE(ventana);
+    pantalla->pulsar(ventana->id, TeclaIntro);
+    esperarFin(permitidas);
+    EXPECT_FALSE(vigia.atascado());
+    EXPECT_EQ(pruebas::ClaseDe(bloqueo), c.raro ? era : mode_t(0)) << "a lock of its own is let go";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bloqueos, BloqueoPropioTest,
+    ::testing::Values(BloqueoPropio{"AFolder", pruebas::Raro::Carpeta, {}, false, false},
+                      BloqueoPropio{"ANamedPipe", pruebas::Raro::Tuberia, {}, false, false},
+                      BloqueoPropio{"AFullDisk", std::nullopt, {}, true, false},
+                      BloqueoPropio{"AnotherMachinesLeftByACrash", std::nullopt,
+                                    "4242\nduruzevodevu\notro-equipo\n", false, true}),
+    [](const ::testing::TestParamInfo<BloqueoPropio>& info) { return std::string(info.param.nombre); });
 
 } // namespace

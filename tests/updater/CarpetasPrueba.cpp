@@ -13,6 +13,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
 
@@ -205,8 +206,11 @@ QStringList CarpetasPrueba::restos(const QString& carpeta) const
     QDirIterator it(carpeta, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString ruta = it.next();
-        // The installer's own names, and what the registration tool makes of them.
-        if (QFileInfo(ruta).fileName().contains(".duruzevodevu-") || ruta.endsWith(".lock"))
+        // The installer's own names, what the registration tool makes of
+        // them, and the file service's temporary names.
+        static const QRegularExpression temporal(R"(\.brumel-[a-z0-9]{6}\.tmp$)");
+        const QString nombre = QFileInfo(ruta).fileName();
+        if (nombre.contains(".duruzevodevu-") || ruta.endsWith(".lock") || temporal.match(nombre).hasMatch())
             encontrados << ruta;
     }
     return encontrados;

@@ -187,8 +187,9 @@ TEST_F(InstaladorTest, ADamagedOrHostileUpdateLeavesEverythingAsItWas)
 
 // A disk that fills up during the run: while the new files are copied, while
 // the machine registry is copied aside, or while the registration tool
-// writes the registry. The run says so, and the folder and its registry are
-// byte for byte as they were.
+// writes the registry; or one full from the start, where not even the
+// registry's lock can be written. The run says so, and the folder and its
+// registry are byte for byte as they were: no lock file is left either.
 TEST_F(InstaladorTest, AFullDiskChangesNothing)
 {
     const struct {
@@ -196,7 +197,13 @@ TEST_F(InstaladorTest, AFullDiskChangesNothing)
         QString lista;
         const char* lleno;   // the file whose writing fills the disk; none: the registry, by the tool
         const char* mensaje;
+        bool desdeElPrincipio = false;   // no file may grow at all
     } casos[] = {
+        // With the registration tool in place: the registry's lock is the first file the run writes.
+        {"from the start", ListaCompleta, nullptr,
+         "Paso: Copiar archivo: registry.ini\nMotivo: No se puede escribir '%1/system/registry.ini.lock': el "
+         "archivo supera el tamaño máximo permitido.",
+         true},
         {"a file", "[FILES]\n$APPPATH/ayuda/index.html\n$APPPATH/Nuevo.txt\n", "/Nuevo.txt",
          "Paso: Copiar archivo: Nuevo.txt\nMotivo: No se puede escribir '%1/Nuevo.txt': el disco está lleno."},
         {"the registry's working copy", ListaCompleta, "/system/registry.ini.duruzevodevu-nuevo",
@@ -210,6 +217,9 @@ TEST_F(InstaladorTest, AFullDiskChangesNothing)
         SCOPED_TRACE(c.nombre);
         reiniciar();
         lista(c.lista);
+        if (c.desdeElPrincipio) {
+            ASSERT_TRUE(QFile::copy(enActualizacion("regsvr32"), enPrograma("system/regsvr32")));
+        }
         const auto antes = instantanea();
         const QString real = QDir(programa()).canonicalPath();
 
@@ -218,7 +228,9 @@ TEST_F(InstaladorTest, AFullDiskChangesNothing)
         });
         std::optional<FileSizeLimit> limite;
         auto opciones = opcionesDePrueba();
-        if (!c.lleno)
+        if (c.desdeElPrincipio)
+            limite.emplace(0);
+        else if (!c.lleno)
             // Once the files are in place, no file may grow much: room for the
             // registry's lock, not for the registry with the new classes.
             opciones.continuarTras = [&](int, const QString& cambio) {
@@ -569,6 +581,30 @@ TEST_F(InstaladorTest, ARegistryLockLeftByACrashDoesNotHoldTheRerunUp)
     comprobarActualizada();
 }
 
+// The registry's lock of another machine (a program folder on a shared
+// folder) is named with that machine, and counts only for its first 30
+// seconds: the update then takes it over and runs.
+TEST_F(InstaladorTest, ARegistryLockOfAnotherMachineIsNamedWithIt)
+{
+    lista(ListaCompleta);
+    const QString bloqueo = registro() + ".lock";
+    ASSERT_TRUE(pruebas::EscribirArchivo(bloqueo, pruebas::RegistroDeBloqueo(4242, "aula-7")));
+    const auto antes = instantanea();
+    EXPECT_FALSE(actualizar(programa(), opcionesDePrueba()));
+    ASSERT_EQ(respuestas.messages.size(), 1u);
+    EXPECT_TRUE(respuestas.messages[0].text.contains(
+        "Motivo: el registro " + registro() + " está bloqueado desde el equipo aula-7, según " + bloqueo
+        + "; podrá iniciar de nuevo la actualización cuando ese equipo lo libere, o pasados 30 segundos desde que "
+          "lo tomó si ya no lo usa"))
+        << respuestas.messages[0].text.toStdString();
+    EXPECT_EQ(instantanea(), antes);
+
+    ASSERT_TRUE(pruebas::Envejecer(bloqueo, 60));
+    respuestas = {};
+    EXPECT_TRUE(actualizar(programa(), opcionesDePrueba())) << respuestas.texts().join("\n").toStdString();
+    comprobarActualizada();
+}
+
 // A run cut short at any change it makes (a kill, a power cut: after each
 // copy, link, rename, removal, folder sync, journal written and run of the
 // registration tool) leaves every target, and the machine registry, as it
@@ -724,13 +760,15 @@ TEST_F(InstaladorTest, ARunCutShortFinishesInTheFolderWhereItNowStands)
 }
 
 // The registration tool stopped while it writes the registry's working copy
-// leaves its temporary copy (the working copy's name and a random ending)
-// and its lock: the undo of that run removes them, and so does the next run
-// when the updater was stopped with the tool. Nothing else is touched.
+// leaves its temporary copy (the working copy's name with the file service's
+// mark and a random part, or with a bare random ending as earlier tools left
+// it) and its lock: the undo of that run removes them, and so does the next
+// run when the updater was stopped with the tool. Nothing else is touched.
 TEST_F(InstaladorTest, WhatAStoppedRegistrationToolLeavesIsCleared)
 {
     const QString copia = "system/registry.ini" + SufijoNuevo;
-    const QStringList dejados{copia + ".k3x9q2", copia + ".lock", copia + ".lock.rmlock"};
+    const QStringList dejados{copia + ".brumel-k3x9q2.tmp", copia + ".k3x9q2", copia + ".lock",
+                              copia + ".lock.rmlock"};
     const auto dejar = [&](const QStringList& nombres) {
         for (const QString& nombre : nombres) {
             QFile f(enPrograma(nombre));
@@ -744,7 +782,7 @@ TEST_F(InstaladorTest, WhatAStoppedRegistrationToolLeavesIsCleared)
         QFile herramienta(enPrograma("system/regsvr32"));
         ASSERT_TRUE(herramienta.open(QIODevice::WriteOnly));
         herramienta.write("#!/bin/sh\nfor a in \"$@\"; do [ \"$a\" = /u ] && exit 0; done\n"
-                          "printf '[Clas' > registry.ini" + SufijoNuevo.toUtf8() + ".k3x9q2\n"
+                          "printf '[Clas' > registry.ini" + SufijoNuevo.toUtf8() + ".brumel-k3x9q2.tmp\n"
                           ": > registry.ini" + SufijoNuevo.toUtf8() + ".lock\n"
                           "kill -9 $$\n");
         herramienta.close();

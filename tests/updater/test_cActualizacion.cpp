@@ -3,6 +3,11 @@
 #include "cCConstantes.h"
 #include "modMain.h"
 
+#include "BloqueosPrueba.h"
+#include "FileSizeLimit.h"
+#include "NombresRaros.h"
+
+#include "system/SingleInstance.h"
 #include "system/files/FileOps.h"
 
 #include <QDir>
@@ -135,6 +140,101 @@ TEST(LeerListaActualizacionTest, AMissingListIsSaidWithTheFirstTitle)
     EXPECT_EQ(respuestas.messages[0].icon(), plat::sys::Critical);
     EXPECT_EQ(respuestas.messages[0].title, "Actualización de Programas");
     EXPECT_EQ(respuestas.beeps, 1);
+}
+
+// The updater's own lock in the user's runtime folder: only a copy that
+// really runs ends a second one without a word. What cannot be used as a
+// lock is named, with what to do, and left as it is (a pipe never holds the
+// start up); a lock file that could not be written is not left behind. The
+// folder is this machine's alone: a free lock naming another machine, after
+// a crash and a change of the machine's name, is taken over.
+TEST(TomarInstanciaTest, OnlyARunningCopyEndsTheUpdaterWithoutAWord)
+{
+    const QString aviso = QStringLiteral("No se puede saber si la actualización ya está en marcha.\n");
+    const struct {
+        const char* nombre;
+        std::function<bool(const QString& bloqueo)> poner;   // false: the case cannot be set up
+        bool tomada;
+        QString mensaje;        // the whole message; empty: none
+        bool limitado = false;  // no file may grow: the lock's record cannot be written
+    } casos[] = {
+        {"a folder", [](const QString& b) { return pruebas::CrearRaro(pruebas::Raro::Carpeta, b); }, false,
+         aviso + "No se puede leer '%1': no es un archivo normal, sino una carpeta.\n"
+                 "Elimínelo y vuelva a iniciar la actualización."},
+        {"a named pipe", [](const QString& b) { return pruebas::CrearRaro(pruebas::Raro::Tuberia, b); }, false,
+         aviso + "No se puede leer '%1': no es un archivo normal, sino una tubería.\n"
+                 "Elimínelo y vuelva a iniciar la actualización."},
+        {"a link", [](const QString& b) { return pruebas::CrearRaro(pruebas::Raro::EnlaceAArchivo, b); }, false,
+         aviso + "No se puede leer '%1': no es un archivo normal, sino un enlace simbólico.\n"
+                 "Elimínelo y vuelva a iniciar la actualización."},
+        {"a lock that cannot be written", [](const QString&) { return true; }, false,
+         aviso + "No se puede escribir '%1': el archivo supera el tamaño máximo permitido.\n"
+                 "Resuelva el problema y vuelva a iniciar la actualización.",
+         true},
+        {"another machine's, two days old",
+         [](const QString& b) {
+             return pruebas::EscribirArchivo(b, pruebas::RegistroDeBloqueo(4242, "otro-equipo"))
+                 && pruebas::Envejecer(b, 2 * 24 * 3600);
+         },
+         true, {}},
+        {"another machine's, just written",
+         [](const QString& b) { return pruebas::EscribirArchivo(b, pruebas::RegistroDeBloqueo(4242, "otro-equipo")); },
+         true, {}},
+        {"left by a crash here", [](const QString& b) { return pruebas::EscribirArchivo(b, {}); }, true, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QTemporaryDir ejecucion;
+        const QString bloqueo = ejecucion.filePath("duruzevodevu.lock");
+        ASSERT_TRUE(c.poner(bloqueo));
+        const mode_t era = pruebas::ClaseDe(bloqueo);
+        plat::sys::ScriptedResponder respuestas;
+        plat::sys::ResponderGuard guarda(&respuestas);
+        EstablecerTituloPrograma("Actualización de Programas");
+        plat::sys::SingleInstance instancia(ejecucion.path(), "duruzevodevu");
+        pruebas::VigiaTuberia vigia(bloqueo, std::chrono::seconds(5));
+        bool tomada = false;
+        {
+            std::optional<FileSizeLimit> limite;
+            if (c.limitado)
+                limite.emplace(0);
+            tomada = TomarInstancia(instancia, ejecucion.path());
+        }
+        EXPECT_FALSE(vigia.atascado());
+        EXPECT_EQ(tomada, c.tomada);
+        if (c.mensaje.isEmpty()) {
+            EXPECT_TRUE(respuestas.messages.empty()) << respuestas.texts().join("\n").toStdString();
+        } else {
+            ASSERT_EQ(respuestas.messages.size(), 1u);
+            EXPECT_EQ(respuestas.messages[0].text, c.mensaje.arg(bloqueo));
+            EXPECT_EQ(respuestas.messages[0].icon(), plat::sys::Critical);
+            EXPECT_EQ(respuestas.messages[0].title, "Actualización de Programas");
+        }
+        if (c.tomada) {
+            plat::sys::SingleInstance segunda(ejecucion.path(), "duruzevodevu");
+            EXPECT_FALSE(TomarInstancia(segunda, ejecucion.path()));
+            EXPECT_EQ(respuestas.messages.size(), 0u) << "a copy that runs ends the second one without a word";
+        } else {
+            EXPECT_EQ(pruebas::ClaseDe(bloqueo), era) << "left as it was";
+        }
+    }
+
+    // A copy running here: the second ends without a word.
+    QTemporaryDir ejecucion;
+    pruebas::BloqueoAjeno otro(ejecucion.filePath("duruzevodevu.lock"));
+    ASSERT_TRUE(otro.activo());
+    plat::sys::ScriptedResponder respuestas;
+    plat::sys::ResponderGuard guarda(&respuestas);
+    plat::sys::SingleInstance instancia(ejecucion.path(), "duruzevodevu");
+    EXPECT_FALSE(TomarInstancia(instancia, ejecucion.path()));
+    EXPECT_TRUE(respuestas.messages.empty());
+
+    // No runtime folder at all: said, never a lock beside the program.
+    plat::sys::SingleInstance sinCarpeta({}, "duruzevodevu");
+    EXPECT_FALSE(TomarInstancia(sinCarpeta, {}));
+    ASSERT_EQ(respuestas.messages.size(), 1u);
+    EXPECT_TRUE(respuestas.messages[0].text.contains("XDG_RUNTIME_DIR")) << respuestas.messages[0].text.toStdString();
+    EXPECT_FALSE(QFile::exists("duruzevodevu.lock"));
 }
 
 } // namespace

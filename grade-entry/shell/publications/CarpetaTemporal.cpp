@@ -2,6 +2,7 @@
 #include "CarpetaImportacion.h"
 
 #include "system/ProgramFolder.h"
+#include "system/files/TemporaryFiles.h"
 
 #include <cerrno>
 
@@ -90,8 +91,10 @@ void QuitarTemporalesAnteriores()
     if (const CarpetaTemporalAbierta temporal = AbrirTemporal(programa); temporal.carpeta.isOpen())
         QuitarExportaciones(temporal.carpeta, false);
     if (const CarpetaImportacionAbierta importacion = AbrirCarpetaImportacion(programa);
-        importacion.carpeta.isOpen())
+        importacion.carpeta.isOpen()) {
         QuitarExportaciones(importacion.carpeta, true);
+        plat::sys::removeLeftTemporaries(importacion.carpeta);
+    }
 }
 
 } // namespace brumel

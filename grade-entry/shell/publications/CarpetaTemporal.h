@@ -49,10 +49,12 @@ private:
     QString m_error;
 };
 
-// Removes what earlier exports left in Temporal and in the import folder: a
-// run cut short (the program killed half way) leaves its intermediate copies
-// there. Call it only while this copy holds the program folder's
-// single-instance lock, so that no export of another copy can be running.
+// Removes what earlier exports and imports left in Temporal and in the
+// import folder: a run cut short (the program killed half way) leaves its
+// intermediate copies there, and the copy an import was writing under a
+// temporary name (TemporaryFiles.h). Call it only while this copy holds the
+// program folder's single-instance lock, so that no export or import of
+// another copy can be running.
 void QuitarTemporalesAnteriores();
 
 } // namespace brumel

@@ -10,6 +10,7 @@
 
 #include "db/Database.h"
 #include "system/files/FileOps.h"
+#include "system/files/TemporaryFiles.h"
 #include "system/Hourglass.h"
 #include "system/Messages.h"
 
@@ -182,6 +183,10 @@ void ExportarPublicacion::Ejecutar(int idPublicacion, const QString& rutaLocal)
                 return;
             }
         }
+        // What exports cut short left in the folder, under the temporary names
+        // the program gives its files while it writes them, goes first.
+        if (const Folder carpetaDestino = Folder::open(QFileInfo(destino).absolutePath()); carpetaDestino.isOpen())
+            removeLeftTemporaries(carpetaDestino);
         // Once this returns, the file is on the medium, read back, under its
         // name, and that name synced into its folder: only then may the local
         // copy go.

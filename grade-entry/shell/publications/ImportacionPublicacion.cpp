@@ -253,9 +253,13 @@ bool ImportacionPublicacion::Ejecucion::ReservarIds()
                                QStringLiteral("IdPublicacion_Usuario"), m_informe.idPublicacion);
 }
 
-// Comprimir shows its own message and removes what it wrote.
+// Comprimir shows its own message and removes what it wrote. The copy
+// takes the place of a file no publication is registered under: what an
+// import stopped half way left there, journal included, which SQLite would
+// otherwise play back into the new copy.
 bool ImportacionPublicacion::Ejecucion::Descomprimir()
 {
+    plat::db::Connection::removeJournals(m_informe.rutaDestino);
     if (!m_funciones.Comprimir(m_rutaElegida, m_informe.rutaDestino, cIFunciones::Descomprimir))
         return false;
     m_archivoPuesto = true;

@@ -3,7 +3,10 @@
 // check whom it belongs to, then index its sections and evaluations,
 // reconcile centre and user and register it, all in one transaction of the
 // program database. A refused or failed import leaves no index row, no
-// register row and no file behind.
+// register row and no file behind. One stopped half way (a kill, a power
+// cut) registers nothing either: the copy it was writing keeps a temporary
+// name, which the next start of the program removes, and a copy already in
+// place is replaced, with its journal, by the next import of its file.
 //
 // Two entry points share it: the import dialog (no login; it binds centres
 // and creates or updates the user) and the publications window (for the

@@ -1,5 +1,6 @@
 #include "system/files/AtomicFile.h"
 #include "system/files/FileFaults.h"
+#include "system/files/TemporaryFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -8,25 +9,6 @@
 #include <unistd.h>
 
 namespace plat::sys {
-
-namespace {
-
-// The start of a free name beside the target: its name, shortened so that
-// the whole, with a random ending, fits a file name.
-QString temporaryPrefix(const QString& name)
-{
-    QByteArray base = QFile::encodeName(name).left(200);
-    while (!base.isEmpty() && QString::fromUtf8(base).toUtf8() != base)   // do not cut a character in two
-        base.chop(1);
-    return QFile::decodeName(base) + QLatin1Char('.');
-}
-
-} // namespace
-
-bool isTemporaryOf(const QString& name, const QString& targetName)
-{
-    return isFreeNameOf(name, temporaryPrefix(targetName));
-}
 
 AtomicFile::AtomicFile(QString target) : m_target(std::move(target)) {}
 
@@ -60,13 +42,19 @@ bool AtomicFile::open()
         if (const auto old = m_folder.entry(name); old && old->kind == Folder::Kind::File)
             m_mode = old->mode;
     }
-    error = makeWithFreeName(temporaryPrefix(name), [&](const QString& free) {
-        m_file = std::make_unique<NewFile>(m_folder, free, m_target);
-        FileError failed = m_file->create(m_mode);
-        if (failed)
-            m_file.reset();
-        return failed;
-    });
+    // What earlier writes of this target left when they were stopped half
+    // way goes first; one that fails to go stays as harmless as it was.
+    removeLeftTemporaries(m_folder, name);
+    error = makeWithFreeName(
+        temporaryPrefix(name),
+        [&](const QString& free) {
+            m_file = std::make_unique<NewFile>(m_folder, free, m_target);
+            FileError failed = m_file->create(m_mode);
+            if (failed)
+                m_file.reset();
+            return failed;
+        },
+        nullptr, TemporarySuffix);
     return !error || fail(error);
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // A file replaced whole or not at all. Its new contents go to a new file
-// beside it (see NewFile), which is synced and read back, then renamed over
-// the target in one step, and the folder is synced so that the new name
-// lasts. Until the rename the target is exactly as it was; any failure
-// removes the new file and says why, naming the target.
+// beside it (see NewFile), under a temporary name of the target's
+// (TemporaryFiles.h), which is synced and read back, then renamed over the
+// target in one step, and the folder is synced so that the new name lasts.
+// Until the rename the target is exactly as it was; any failure removes the
+// new file and says why, naming the target. Before it writes, the temporary
+// files that earlier writes of the target left when they were stopped half
+// way are removed.
 //
 // A target that is a symbolic link is replaced by the file, never written
 // through.
@@ -52,10 +55,6 @@ private:
     std::unique_ptr<NewFile> m_file;
     FileError m_error;
 };
-
-// Whether name is one of the new files an AtomicFile of a target named
-// targetName makes beside it: what a program stopped mid-write leaves there.
-bool isTemporaryOf(const QString& name, const QString& targetName);
 
 // An AtomicFile as a write-only device, for writers that take one (a PDF).
 // Writers such as a PDF's hand it a few bytes at a time: small writes are

@@ -218,24 +218,28 @@ FileError Folder::sync() const
 }
 
 namespace {
-// The letters of a free name's random ending.
+// The letters of a free name's random part.
 const QString freeNameLetters = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789");
-constexpr int freeNameLength = 6;
 } // namespace
 
-bool isFreeNameOf(const QString& name, const QString& prefix)
+bool isFreeNameOf(const QString& name, const QString& prefix, const QString& suffix)
 {
-    return name.size() == prefix.size() + freeNameLength && name.startsWith(prefix)
-        && std::all_of(name.cbegin() + prefix.size(), name.cend(), [](QChar c) { return freeNameLetters.contains(c); });
+    if (name.size() != prefix.size() + FreeNameLength + suffix.size() || !name.startsWith(prefix)
+        || !name.endsWith(suffix))
+        return false;
+    const QStringView random = QStringView(name).mid(prefix.size(), FreeNameLength);
+    return std::all_of(random.cbegin(), random.cend(), [](QChar c) { return freeNameLetters.contains(c); });
 }
 
-FileError makeWithFreeName(const QString& prefix, const std::function<FileError(const QString&)>& make, QString* name)
+FileError makeWithFreeName(const QString& prefix, const std::function<FileError(const QString&)>& make, QString* name,
+                           const QString& suffix)
 {
     FileError error;
     for (int attempt = 0; attempt < 100; ++attempt) {
         QString candidate = prefix;
-        for (int i = 0; i < freeNameLength; ++i)
+        for (int i = 0; i < FreeNameLength; ++i)
             candidate += freeNameLetters[QRandomGenerator::global()->bounded(int(freeNameLetters.size()))];
+        candidate += suffix;
         error = make(candidate);
         if (!error) {
             if (name)

@@ -73,14 +73,15 @@ private:
     QString m_path;
 };
 
-// Makes something under a name nobody uses: make is called with prefix and a
-// random ending (six lower-case letters and digits, the same on a file system
-// that ignores case) and again with another while it fails for a name that
-// is taken (EEXIST), a hundred times at most. Returns make's last error; on
-// success name, if given, is the name made.
+// Makes something under a name nobody uses: make is called with prefix, a
+// random part (FreeNameLength lower-case letters and digits, the same on a
+// file system that ignores case) and suffix, and again with another while it
+// fails for a name that is taken (EEXIST), a hundred times at most. Returns
+// make's last error; on success name, if given, is the name made.
 FileError makeWithFreeName(const QString& prefix, const std::function<FileError(const QString&)>& make,
-                           QString* name = nullptr);
-// Whether name is one that makeWithFreeName makes from prefix.
-bool isFreeNameOf(const QString& name, const QString& prefix);
+                           QString* name = nullptr, const QString& suffix = {});
+// Whether name is one that makeWithFreeName makes from prefix and suffix.
+bool isFreeNameOf(const QString& name, const QString& prefix, const QString& suffix = {});
+constexpr int FreeNameLength = 6;
 
 } // namespace plat::sys

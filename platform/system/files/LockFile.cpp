@@ -182,7 +182,16 @@ LockFile::State LockFile::attempt()
             m_error = notRegularFile(FileAction::Read, m_path, st.st_mode);
             return State::NotARegularFile;
         }
-        const int fd = ::openat(m_dir, name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        // Made new when it is not there, so that a lock file this attempt
+        // made, and only one, can go again if it cannot be used.
+        constexpr int Flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+        int fd = ::openat(m_dir, name.constData(), Flags | O_CREAT | O_EXCL, 0644);
+        const bool made = fd >= 0;
+        if (!made && errno == EEXIST) {
+            fd = ::openat(m_dir, name.constData(), Flags);
+            if (fd < 0 && errno == ENOENT)
+                continue;   // removed by its holder since: made again
+        }
         if (fd < 0) {
             const int code = errno;
             // Something else put there since.
@@ -201,23 +210,27 @@ LockFile::State LockFile::attempt()
         struct flock lock {};
         const int code = kernelLock(fd, F_OFD_SETLK, lock, m_path);
         const Record record = readRecord(fd);
-        if (record.otherMachine())
+        // In a folder of this machine alone, any record is this machine's.
+        const bool otherMachine = record.otherMachine() && !m_localFolder;
+        if (otherMachine)
             m_holder = record.machine;
         if (code == EAGAIN || code == EACCES)
-            return refuse(record.otherMachine() ? State::OtherMachine : State::HeldHere, fd);
+            return refuse(otherMachine ? State::OtherMachine : State::HeldHere, fd);
         // Any other refusal: a file system without kernel locks.
         m_kernel = code == 0;
         if (m_kernel && !sameFile(fd, m_dir, name)) {
             ::close(fd);
             continue;
         }
-        if (record.otherMachine() && !staleByAge(fd, m_otherMachineStaleAfter))
+        if (otherMachine && !staleByAge(fd, m_otherMachineStaleAfter))
             return refuse(State::OtherMachine, fd);
-        if (!m_kernel && record.valid && !record.otherMachine() && running(record.pid))
+        if (!m_kernel && record.valid && !otherMachine && running(record.pid))
             return refuse(State::HeldHere, fd);
         m_holder.clear();
         if (!writeRecord(fd)) {
             m_error = fileError(FileAction::Write, m_path, errno);
+            if (made)
+                removeUnused(fd, name);
             return refuse(State::Failed, fd);
         }
         m_fd = fd;
@@ -225,6 +238,16 @@ LockFile::State LockFile::attempt()
     }
     m_error = fileError(FileAction::Write, m_path, EBUSY);
     return State::Failed;
+}
+
+// The lock file this attempt made, and could not use, goes: the folder is as
+// it was. Not once it is another's: another name put there since, or (without
+// kernel locks, where the empty file may have been taken over meanwhile) a
+// file that names a holder.
+void LockFile::removeUnused(int fd, const QByteArray& name)
+{
+    if (sameFile(fd, m_dir, name) && (m_kernel || !readRecord(fd).valid))
+        ::unlinkat(m_dir, name.constData(), 0);
 }
 
 void LockFile::unlock()

@@ -17,9 +17,16 @@
 // once it is older than the time set for it (never, unless set); until then it
 // is refused, naming that machine.
 //
+// A folder of this machine alone (the user's runtime folder) is not shared:
+// there a free lock is stale whatever machine its record names (after a change
+// of the machine's name, say), and is taken over.
+//
 // Where the file system keeps no kernel locks at all (ENOLCK), the record is
 // all there is: the lock is held while it names a running process of this
 // machine.
+//
+// A lock file that an attempt made and could not use (its record could not
+// be written: a full disk) is removed again; one that was there before stays.
 //
 // The file is opened only when it is a regular file, never through a link and
 // never waiting (a pipe there holds nothing up); no other name beside it is
@@ -55,6 +62,8 @@ public:
     // How old (in milliseconds) another machine's lock must be to be taken
     // over; 0, the default, never.
     void setOtherMachineStaleAfter(qint64 ms) { m_otherMachineStaleAfter = ms; }
+    // The folder is this machine's alone: a record never names another machine.
+    void setLocalFolder(bool local) { m_localFolder = local; }
 
     // Takes the lock, trying again for up to waitMs while another holds it.
     // Returns the state, Held when taken.
@@ -78,6 +87,7 @@ public:
 private:
     State attempt();
     State refuse(State state, int fd);
+    void removeUnused(int fd, const QByteArray& name);
 
     int m_dir = -1;    // the folder, open
     QString m_name;    // the name in it
@@ -85,6 +95,7 @@ private:
     int m_fd = -1;     // the file, while held
     bool m_kernel = true;   // held by the kernel's lock (not on the record alone)
     qint64 m_otherMachineStaleAfter = 0;
+    bool m_localFolder = false;
     State m_state = State::Unlocked;
     QString m_holder;
     FileError m_error;

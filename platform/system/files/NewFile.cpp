@@ -1,6 +1,7 @@
 #include "system/files/NewFile.h"
 #include "system/files/FileFaults.h"
 #include "system/files/RegularFile.h"
+#include "system/files/TemporaryFiles.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -32,6 +33,7 @@ FileError NewFile::create(std::optional<mode_t> mode)
     if (m_fd < 0)
         return fileError(FileAction::Write, m_target, errno);
     m_created = true;
+    holdWhileWritten(m_fd);
     // The process's mask must not take away what the caller asked for.
     if (mode && ::fchmod(m_fd, *mode) != 0) {
         const int code = errno;

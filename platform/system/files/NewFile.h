@@ -3,7 +3,9 @@
 // written with every step checked: each write is complete or fails with its
 // error number, and finish() syncs the file to disk and reads it back from
 // the medium against what was written, so that a write the medium lost is
-// caught while the file still has a name nobody uses.
+// caught while the file still has a name nobody uses. Until it is kept or
+// discarded, the file carries the kernel's lock, so that nothing takes it for
+// one a program left behind (TemporaryFiles.h).
 
 #include "system/files/Folder.h"
 #include "system/files/RegularFile.h"

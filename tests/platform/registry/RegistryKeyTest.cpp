@@ -236,6 +236,26 @@ TEST_F(RegistryKeyTest, ARegistryOrItsLockThatIsNotARegularFileIsNotOpened)
 
 namespace {
 
+// The registry's lock of another machine (a program folder on a shared
+// folder) that stays fresh while a write waits for it refuses the write,
+// naming that machine and the lock file, and saying for how long it counts.
+TEST_F(RegistryKeyTest, ALockOfAnotherMachineIsNamedWithIt)
+{
+    const QString registro = dir.filePath("machine/registry.ini");
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("machine")));
+    ASSERT_TRUE(pruebas::EscribirArchivo(registro + ".lock", pruebas::RegistroDeBloqueo(4242, "aula-7")));
+    try {
+        RegistryKey::create(Root::LocalMachine, kMsInfo).setValue("PATH", "/usr/bin/sysinfo");
+        ADD_FAILURE() << "written";
+    } catch (const RegistryError& e) {
+        EXPECT_EQ(QString::fromStdString(e.what()),
+                  "El registro '" + registro + "' está bloqueado desde el equipo aula-7, según '" + registro
+                      + ".lock'. Vuelva a intentarlo cuando ese equipo lo libere, o pasados 30 segundos desde que "
+                        "lo tomó si ya no lo usa.");
+    }
+    EXPECT_TRUE(QFile::exists(registro + ".lock")) << "left as it was";
+}
+
 // The registry's lock left by a program that crashed holds nothing: a write
 // goes ahead at once. No name beside the lock is used: a pipe or a folder
 // where Qt's lock keeps its side lock (".rmlock") holds nothing up and is

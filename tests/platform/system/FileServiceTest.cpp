@@ -6,6 +6,7 @@
 #include "system/files/FileFaults.h"
 #include "system/files/FileOps.h"
 #include "system/files/Folder.h"
+#include "system/files/TemporaryFiles.h"
 
 #include "FileSizeLimit.h"
 
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -119,6 +121,52 @@ TEST_F(FileServiceTest, AFailedReplacementLeavesTheTargetAsItWas)
                 EXPECT_TRUE(error.contains("'" + target + "'")) << error.toStdString();
                 EXPECT_TRUE(error.endsWith(QString::fromUtf8(f.cause) + ".")) << error.toStdString();
             }
+}
+
+// A new file is written under a name that carries the system's mark, never
+// a bare "<name>.<random>" that any program or the user may have. What a
+// write stopped half way left under such a name (its writer gone: the
+// kernel's lock on it is free) goes when that target is written again, and,
+// for every target, when a folder is cleared; nothing else does: a file of
+// the user's named like a temporary of another program, one of the mark's
+// names that is a link (never followed), a folder or a pipe (never opened),
+// and the temporary file another writer is writing now.
+TEST_F(FileServiceTest, OnlyTheTemporaryFilesOfWritesStoppedHalfWayGo)
+{
+    const QStringList dejados{"Pub.mdb.brumel-k3x9q2.tmp", "Otra.mdb.brumel-0a1b2c.tmp"};
+    const QStringList delUsuario{"Pub.mdb.abc123", "Pub.mdb.brumel-K3X9Q2.tmp", "Pub.mdb.brumel-k3x9q.tmp",
+                                 ".brumel-k3x9q2.tmp", "notas.txt"};
+    for (const QString& nombre : dejados + delUsuario)
+        write(nombre, "a medias");
+    write("fuera/mio.txt", "mío");
+    ASSERT_TRUE(QFile::link(path("fuera/mio.txt"), path("Pub.mdb.brumel-enlace.tmp")));
+    write("Pub.mdb.brumel-carpet.tmp/dentro.txt", "dentro");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("Pub.mdb.brumel-tuberi.tmp")).constData(), 0600), 0);
+    const QStringList otros{"Pub.mdb.brumel-carpet.tmp", "Pub.mdb.brumel-enlace.tmp", "Pub.mdb.brumel-tuberi.tmp",
+                            "fuera"};
+
+    // Another writer, half way through its file.
+    AtomicFile escribiendo(path("Escrita.mdb"));
+    ASSERT_TRUE(escribiendo.open() && escribiendo.write(pattern(1000, 'w')));
+    const QStringList suya = entries().filter(QRegularExpression(R"(^Escrita\.mdb\.brumel-[a-z0-9]{6}\.tmp$)"));
+    ASSERT_EQ(suya.size(), 1) << entries().join(' ').toStdString();
+
+    const auto ordenadas = [](QStringList nombres) {
+        nombres.sort();
+        return nombres;
+    };
+    ASSERT_TRUE(writeFileDurably(path("Pub.mdb"), "entera"));
+    QStringList quedan = delUsuario + otros + suya + QStringList{"Otra.mdb.brumel-0a1b2c.tmp", "Pub.mdb"};
+    EXPECT_EQ(ordenadas(entries()), ordenadas(quedan)) << "writing Pub.mdb takes only its own leftovers";
+
+    EXPECT_FALSE(removeLeftTemporaries(Folder::open(dir.path())));
+    quedan.removeOne("Otra.mdb.brumel-0a1b2c.tmp");
+    EXPECT_EQ(ordenadas(entries()), ordenadas(quedan));
+    EXPECT_EQ(read("fuera/mio.txt"), "mío");
+    EXPECT_EQ(read("Pub.mdb.brumel-carpet.tmp/dentro.txt"), "dentro");
+
+    ASSERT_TRUE(escribiendo.commit()) << escribiendo.error().message.toStdString();
+    EXPECT_EQ(read("Escrita.mdb"), pattern(1000, 'w'));
 }
 
 // What the medium gives back after the sync is compared with what was

@@ -7,6 +7,7 @@
 #include "system/files/LockFile.h"
 
 #include "BloqueosPrueba.h"
+#include "FileSizeLimit.h"
 #include "NombresRaros.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -150,6 +152,36 @@ TEST(LockFileTest, NoOtherNameIsOpenedAndTheLocksOwnOnlyWhenARegularFile)
         EXPECT_FALSE(LockFile::isHeld(ruta));
         EXPECT_FALSE(vigia.atascado());
         EXPECT_EQ(pruebas::ClaseDe(ruta), era);
+    }
+}
+
+// A lock file that an attempt made and whose record it could not write (a
+// full disk) goes again: the folder is as it was. One that was there before
+// stays, emptied: it names nobody.
+TEST(LockFileTest, ALockFileMadeAndNotWrittenIsNotLeftBehind)
+{
+    for (const bool habia : {false, true}) {
+        SCOPED_TRACE(habia ? "there before" : "made by the attempt");
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath("registry.ini.lock");
+        if (habia) {
+            ASSERT_TRUE(pruebas::EscribirArchivo(ruta, pruebas::RegistroDeBloqueo(pruebas::ProcesoTerminado())));
+        }
+        LockFile lock(ruta);
+        State estado;
+        {
+            FileSizeLimit lleno(0);
+            ASSERT_TRUE(lleno.active());
+            estado = lock.tryLock();
+        }
+        EXPECT_EQ(estado, State::Failed);
+        EXPECT_EQ(lock.error().message,
+                  "No se puede escribir '" + ruta + "': el archivo supera el tamaño máximo permitido.");
+        EXPECT_EQ(QFile::exists(ruta), habia);
+        if (habia) {
+            EXPECT_EQ(QFileInfo(ruta).size(), 0);
+        }
+        EXPECT_EQ(lock.tryLock(), State::Held) << "nothing holds it up once the disk has room";
     }
 }
 
