@@ -389,13 +389,7 @@ TEST_F(frmNotaMateriaTest, AClickOnAPupilsNameGivesThePupilPageToHim)
             SCOPED_TRACE(QString("from %1, a click on %2").arg(antes).arg(clicado).toStdString());
             ASSERT_TRUE(abrir(eleccion(ids::usuarioTutora)));
             entrada(Matematicas);
-            notas()->setFocus();
-            notas()->setCurrentCell(filaDe(antes), 1);
-            ASSERT_EQ(mostrado(), antes);
-
-            clic(notas(), filaDe(clicado), 0);
-            EXPECT_EQ(notas()->row(), filaDe(clicado));
-            EXPECT_EQ(lista(notas()), nullptr);
+            clicEnNombre(notas(), filaDe(antes), filaDe(clicado));
             EXPECT_EQ(mostrado(), clicado);
             EXPECT_EQ(panel().fraNotaTutor_0->title(),
                       "Notas y observaciones del alumno: " + textos[alumnos.indexOf(clicado)]);

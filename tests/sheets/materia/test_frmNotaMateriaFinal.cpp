@@ -256,13 +256,7 @@ TEST_F(frmNotaMateriaFinalTest, AClickOnAPupilsNameGivesThePanelToHim)
             for (int a : Alumnos)
                 ponerAlumno(a, 2, ids::obsProgresa);
             ASSERT_TRUE(abrir(eleccion(ids::usuarioTutora)));
-            notas()->setFocus();
-            notas()->setCurrentCell(filaDe(antes), 1);
-            ASSERT_EQ(mostrado(), antes);
-
-            clic(notas(), filaDe(clicado), 0);
-            EXPECT_EQ(notas()->row(), filaDe(clicado));
-            EXPECT_EQ(lista(notas()), nullptr);
+            clicEnNombre(notas(), filaDe(antes), filaDe(clicado));
             EXPECT_EQ(mostrado(), clicado);
             const QString texto = textos[Alumnos.indexOf(clicado)];
             EXPECT_EQ(ui().chkPromocion->text(), "Promoción: " + texto);
