@@ -19,7 +19,8 @@ void HojaFinal::Iniciar(const Controles& controles, RejillaFinal::Forma forma)
     m_controles = controles;
     m_forma = forma;
     IniciarControles(controles);
-    m_panel = new PanelPromocion({controles.promocion, controles.observacion, controles.marcoObservacion}, this);
+    m_panel = new PanelPromocion(
+        {controles.promocion, controles.observacion, controles.marcoObservacion, controles.rotuloObservacion}, this);
 }
 
 bool HojaFinal::Cargar()

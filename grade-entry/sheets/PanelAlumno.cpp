@@ -1,6 +1,7 @@
 #include "PanelAlumno.h"
 #include "ui_PanelAlumno.h"
 
+#include "CifrasTecleadas.h"
 #include "ObservacionesTutor.h"
 #include "RejillaValores.h"
 #include "cAlumno.h"
@@ -9,7 +10,6 @@
 #include "system/Messages.h"
 
 #include <QKeyEvent>
-#include <QRegularExpressionValidator>
 #include <QSet>
 
 namespace brumel {
@@ -22,9 +22,10 @@ PanelAlumno::PanelAlumno(QWidget* parent) : QWidget(parent), m_ui(std::make_uniq
     connect(m_ui->qfgNotasTutor, &GradeGrid::enterCell, this, &PanelAlumno::qfgNotasTutor_EnterCell);
     connect(m_ui->qfgNotasTutor, &GradeGrid::afterEdit, this, &PanelAlumno::qfgNotasTutor_AfterEdit);
     connect(m_ui->qfgNotasTutor, &GradeGrid::lostFocus, this, &PanelAlumno::qfgNotasTutor_LostFocus);
-    // Digits only, also when pasted.
+    // Digits only, also when pasted, as many as the form allows; a stored
+    // figure shows whole.
     for (QLineEdit* caja : {m_ui->txtAusencias, m_ui->txtRetrasos}) {
-        caja->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), caja));
+        new CifrasTecleadas(*caja);
         caja->installEventFilter(this);
     }
 }

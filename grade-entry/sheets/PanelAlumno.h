@@ -7,7 +7,8 @@
 // what a values cell's box shows, is stored for the pupil shown before the
 // panel shows another one and before the sheet saves; a box left untouched
 // keeps the pupil's figure as loaded.
-// The boxes take digits only.
+// The boxes take digits only, as many as the form allows, and show a stored
+// figure whole however long it is.
 
 #include "EleccionNotas.h"
 #include "EstadoHoja.h"

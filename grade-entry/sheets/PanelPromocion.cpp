@@ -3,9 +3,11 @@
 #include "ObservacionesTutor.h"
 #include "Textos.h"
 #include "cAlumno.h"
+#include "modPrincipal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 
 namespace brumel {
 
@@ -35,6 +37,8 @@ void PanelPromocion::Preparar(plat::db::Connection& conexion, const EleccionNota
         casilla->show();
         break;
     }
+    m_rotuloPromocion = casilla->text();
+    m_rotuloObservacion = m_controles.rotulo->text();
     if (!reglas.EscribeAlumnos() && !observacionParaTodos)
         m_controles.marco->hide();
     Mostrar(nullptr);
@@ -56,6 +60,18 @@ void PanelPromocion::Mostrar(cAlumno* alumno)
     casilla->setEnabled(m_reglas->PuedeDecidir());
     CargarObservaciones(*alumno);
     observacion->setEnabled(m_reglas->EscribeAlumnos());
+}
+
+void PanelPromocion::Nombrar(const QString& alumno)
+{
+    QString nombre;
+    if (!alumno.isEmpty()) {
+        const QFontMetrics medidas = m_controles.rotulo->fontMetrics();
+        nombre = QStringLiteral(": ")
+                 + medidas.elidedText(alumno, Qt::ElideRight, AnchoMaximoNombres(*m_controles.rotulo));
+    }
+    m_controles.promocion->setText(m_rotuloPromocion + nombre);
+    m_controles.rotulo->setText(m_rotuloObservacion + nombre);
 }
 
 // The tutor's observations offered for the course and evaluation, the

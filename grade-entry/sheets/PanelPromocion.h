@@ -6,7 +6,8 @@
 // only on the teacher's own click or choice: showing a pupil stores nothing.
 // The box shows for a course that decides promotion; only the tutor may
 // change the decision or the observation. With no pupil both are emptied
-// and disabled.
+// and disabled. Where the pupil is not otherwise on screen, the captions of
+// the box and of the observation name him.
 
 #include "EleccionNotas.h"
 #include "PromocionFinal.h"
@@ -16,6 +17,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QWidget;
 
 namespace plat::db {
@@ -35,6 +37,7 @@ public:
         QCheckBox* promocion;
         QComboBox* observacion;
         QWidget* marco;
+        QLabel* rotulo; // the observation's caption
     };
 
     PanelPromocion(const Controles& controles, QObject* parent);
@@ -49,6 +52,9 @@ public:
     // Shows the pupil; none empties the panel and disables it.
     void Mostrar(cAlumno* alumno);
     cAlumno* Mostrado() const { return m_mostrado; }
+    // Puts the pupil's text (his roll number and name) beside the captions,
+    // cut short to the width names are shown at; empty leaves them alone.
+    void Nombrar(const QString& alumno);
 
 public slots:
     void cboObservacion_Click();
@@ -58,6 +64,8 @@ private:
     void CargarObservaciones(const cAlumno& alumno);
 
     Controles m_controles;
+    QString m_rotuloPromocion;
+    QString m_rotuloObservacion;
     plat::db::Connection* m_conexion = nullptr;
     EleccionNotas m_eleccion;
     std::optional<ReglasPromocion> m_reglas;

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -619,13 +620,21 @@ void GradeGrid::onCurrentChanged()
 }
 
 // A click on the current cell opens its list, so one click on a cell makes
-// it current (its list is built then) and drops the list down. A press made
+// it current (its list is built then) and drops the list down. A click on a
+// row's name, which is never current, makes the row current. A press made
 // while a cell's list is dropped down goes to the list, which would only
-// close: on another cell it acts as a press there does.
+// close: on another cell it acts as a click there does.
 bool GradeGrid::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_table->viewport() && event->type() == QEvent::MouseButtonPress) {
-        m_pressed = m_table->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        m_pressed = m_table->indexAt(mouse->position().toPoint());
+        if (mouse->button() == Qt::LeftButton && isName(m_pressed)) {
+            m_table->setFocus(Qt::MouseFocusReason);
+            m_table->setCurrentIndex(rowEntry(m_pressed.row()));
+            m_pressed = QModelIndex();
+            return true;
+        }
     } else if (watched == m_table->viewport() && event->type() == QEvent::MouseButtonRelease) {
         // The cell pressed is the cell clicked, even when entering it widened
         // a column and moved the cells under the mouse.
@@ -654,12 +663,65 @@ bool GradeGrid::pressOutsideList(QWidget* list, const QMouseEvent& press)
     // list behaves as any list does.
     if (list->rect().contains(list->mapFromGlobal(global)) || QApplication::widgetAt(global) != viewport)
         return false;
-    const QModelIndex index = m_table->indexAt(viewport->mapFromGlobal(global));
+    const QPersistentModelIndex index = m_table->indexAt(viewport->mapFromGlobal(global));
+    // The press acts here: the list closing must not hand it on again.
+    list->setAttribute(Qt::WA_NoMouseReplay);
     commitEdit();
+    // A window system may answer the list closing by moving the keyboard
+    // between windows; that is taken now, so that it does not close the
+    // list this click drops down.
+    const QPointer<GradeGrid> self(this);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!self)
+        return true;
     m_table->setFocus(Qt::MouseFocusReason);
-    if (index.isValid() && (m_model->flags(index) & Qt::ItemIsEnabled))
+    if (isName(index)) {
+        m_table->setCurrentIndex(rowEntry(index.row()));
+    } else if (index.isValid() && (m_model->flags(index) & Qt::ItemIsEnabled)) {
         m_table->setCurrentIndex(index);
+        dropListOnPress(index, press);
+    }
     return true;
+}
+
+// The list drops down as a press on a list box drops it, so that the
+// release ending this click, which goes to the list, neither closes it nor
+// chooses the entry under the mouse.
+void GradeGrid::dropListOnPress(const QModelIndex& index, const QMouseEvent& press)
+{
+    if (!editable(index) || index != m_table->currentIndex())
+        return;
+    m_table->edit(index);
+    auto* box = qobject_cast<QComboBox*>(m_table->indexWidget(index));
+    if (!box)
+        return;
+    const QPointF at = QRectF(box->rect()).center();
+    QMouseEvent onBox(QEvent::MouseButtonPress, at, box->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      press.modifiers());
+    QApplication::sendEvent(box, &onBox);
+}
+
+bool GradeGrid::isName(const QModelIndex& index) const
+{
+    return index.isValid() && index.column() < m_model->fixedCols();
+}
+
+QModelIndex GradeGrid::rowEntry(int modelRow) const
+{
+    QModelIndex shown;
+    for (int c = m_model->fixedCols(); c < m_model->columnCount(); ++c) {
+        if (m_table->isColumnHidden(c))
+            continue;
+        const QModelIndex cell = m_model->index(modelRow, c);
+        if (!m_model->cell(modelRow, c).readOnly)
+            return cell;
+        if (!shown.isValid())
+            shown = cell;
+    }
+    if (shown.isValid())
+        return shown;
+    const QModelIndex current = m_table->currentIndex();
+    return m_model->index(modelRow, current.isValid() ? current.column() : m_model->fixedCols());
 }
 
 bool GradeGrid::editable(const QModelIndex& index) const

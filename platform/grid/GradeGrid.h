@@ -4,7 +4,9 @@
 //
 // Row 0 is the heading row and stays in view; data rows are 1 to rows() - 1.
 // Columns 0 to fixedCols() - 1 are fixed: drawn like headings, never the
-// current cell, never edited. Column widths are in twips (15 twips are one
+// current cell, never edited; they name the row, and a click on them makes
+// the row current (its first cell shown that is not read-only, else its
+// first cell shown) without opening a list. Column widths are in twips (15 twips are one
 // pixel at 96 dpi); a width of 0 hides a column, and the user may drag the
 // widths. Each column has one drop-down list of entries (text, item data),
 // kept in the order they were added, which is the editor of every cell of
@@ -14,7 +16,8 @@
 // the current cell. What the cell's box shows when the cell is left is its
 // value: choosing an entry, Enter, Tab, Shift+Tab, a click elsewhere (also
 // while the list is dropped down: on another cell the click then acts
-// there), the focus moving on or a move from code commit the entry the box
+// there as it does with no list open, and drops that cell's list down),
+// the focus moving on or a move from code commit the entry the box
 // shows, and only Esc leaves the cell as it was. In the dropped-down list
 // only keys move the highlight, never the pointer resting on or crossing an
 // entry: the entry highlighted last with a key, or the cell's value when no
@@ -148,8 +151,16 @@ private:
     // The editor open on the current cell, if any.
     QWidget* openEditor() const;
     // A press outside the dropped-down list of the cell being edited: on
-    // another cell it ends that edit and makes the cell pressed current.
+    // another cell it ends that edit and acts as a click there.
     bool pressOutsideList(QWidget* list, const QMouseEvent& press);
+    // Drops the list of the current cell clicked by that press.
+    void dropListOnPress(const QModelIndex& index, const QMouseEvent& press);
+    // A cell of a fixed column: the name of its row.
+    bool isName(const QModelIndex& index) const;
+    // The cell a click on a row's name makes current: the row's first cell
+    // shown that is not read-only, else its first cell shown, else its cell
+    // in the current column (or the first one that is not fixed).
+    QModelIndex rowEntry(int modelRow) const;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 

@@ -63,6 +63,18 @@ inline QComboBox* lista(const GradeGrid* g)
     return nullptr;
 }
 
+// A click on the name of row fila (column 0), from a cell of row desde:
+// the row clicked becomes current and no list drops down.
+inline void clicEnNombre(GradeGrid* g, int desde, int fila)
+{
+    g->setFocus();
+    g->setCurrentCell(desde, 1);
+    ASSERT_EQ(g->row(), desde);
+    clic(g, fila, 0);
+    EXPECT_EQ(g->row(), fila);
+    EXPECT_EQ(lista(g), nullptr);
+}
+
 // Clicks a cell, which drops its list down, and returns the entries.
 inline QStringList ofrecidas(GradeGrid* g, int fila, int col)
 {

@@ -16,6 +16,7 @@
 
 #include "frmNotaManual.h"
 #include "frmNotaManualFinal.h"
+#include "frmNotaManualFinalpte.h"
 #include "frmNotaManualpte.h"
 #include "frmNotaMateria.h"
 #include "frmNotaMateriaFinal.h"
@@ -340,17 +341,23 @@ protected:
 };
 
 // Grades typed on one cell and the cell then left, or another cell clicked
-// while the first one's list is dropped down: only the cell the keys were
-// typed on changes, and only if it was left by another way than Esc. A cell
-// is left by Tab, a click on another row, or the key that shows another
-// pupil or subject.
+// while the first one's list is dropped down, which drops the clicked
+// cell's list down as a click with no list open does: only the cell the
+// keys were typed on changes, and only if it was left by another way than
+// Esc. A cell is left by Tab, a click on another row, or the key that shows
+// another pupil or subject.
 TEST_F(ManejoHojaTest, AGradeTypedIsKeptInItsOwnRowHoweverTheCellIsLeft)
 {
     recorrer({
-        {"a's list dropped down, a click on b, its letter, Enter",
+        {"a's list dropped down, a click on b, which drops b's list down, its letter, Enter",
          [&](Notas notas, const Familia& f) {
              desplegarA(notas, f);
              pulsarCelda(notas, f.b);
+             teclado();
+             EXPECT_EQ(std::make_pair(notas->row(), notas->col()), std::make_pair(filaDe(notas, f.b), f.b.col));
+             // A locked cell drops no list.
+             QComboBox* lista = rejilla::lista(notas);
+             EXPECT_EQ(lista && lista->view()->isVisible(), !f.filaB.isEmpty());
              letra(f.letraB);
              tecla(Qt::Key_Return);
              EXPECT_TRUE(hoja->isVisible());
@@ -709,6 +716,71 @@ TEST_F(ManejoHojaTest, AnObservationHighlightedInItsListIsKeptHoweverTheListClos
             EXPECT_EQ(recorrido::cambiadas(sinTocar, recorrido::foto(conNotas())),
                       cambia ? QStringList{h.fila} : QStringList());
         }
+    }
+}
+
+// A click on a row's name (the fixed first column: a subject's, a pupil's)
+// makes that row current, whichever cell was current before, and drops no
+// list down: a letter typed next and Enter grade that row and no other, in
+// its first cell the teacher may change; on a row he may not change they
+// grade nothing, and Enter does not save.
+TEST_F(ManejoHojaTest, AClickOnARowsNameSendsTheKeysToThatRow)
+{
+    using namespace ids;
+    struct Caso {
+        const char* nombre;
+        recorrido::CrearHoja crear;
+        int evaluacion;
+        QString entrada;
+        Celda antes;   // the cell current before the click
+        QString fila;  // the name clicked
+        char letra;
+        QString nota;  // the grade row the letter changes; none on a locked row
+    } casos[] = {
+        {"by pupil", crear<frmNotaManual>, evaluacion1, Lucia, {"Matemáticas", 4}, "Lengua", 's',
+         FilaNota("Evaluacion", alumnaLucia, slotLengua, evaluacion1)},
+        {"by subject", crear<frmNotaMateria>, evaluacion1, "Matemáticas", {Lucia, 4}, Pablo, 's',
+         FilaNota("Evaluacion", alumnoPablo, slotMatematicas, evaluacion1)},
+        {"by subject, a locked row", crear<frmNotaMateria>, evaluacion1, "Matemáticas", {Lucia, 4}, Marta, 's', ""},
+        {"final by pupil", crear<frmNotaManualFinal>, evaluacionFinal, Lucia, {"Matemáticas", 1}, "Lengua", 'n',
+         FilaNota("EvaluacionActa", alumnaLucia, slotLengua, evaluacionFinal)},
+        {"final by subject", crear<frmNotaMateriaFinal>, evaluacionFinal, "Matemáticas", {Lucia, 1}, Sean, 'n',
+         FilaNota("EvaluacionActa", alumnoSean, slotMatematicas, evaluacionFinal)},
+        {"pending by pupil", crear<frmNotaManualpte>, evaluacion1, Pablo, {"Taller de lectura", 1},
+         "Lengua (1º ESO)", 's', QString("EvaluacionPte:%1").arg(filaPendiente(pendientePabloLengua, evaluacion1))},
+        {"pending by pupil, a locked row", crear<frmNotaManualpte>, evaluacion1, Pablo, {"Lengua (1º ESO)", 4},
+         "Taller de lectura", 's', ""},
+        {"pending final by pupil", crear<frmNotaManualFinalpte>, evaluacionFinal, Pablo,
+         {"Taller de lectura (1º ESO)", 1},
+         "Lengua (1º ESO)", 'n',
+         QString("EvaluacionActaPte:%1").arg(filaPendiente(pendientePabloLengua, evaluacionFinal))},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        abrir(c.crear, c.evaluacion, [] {}, c.entrada);
+        aceptar();
+        const recorrido::Foto sinTeclear = recorrido::foto(conNotas());
+
+        Notas notas = abrir(c.crear, c.evaluacion, [] {}, c.entrada);
+        ASSERT_NE(notas, nullptr);
+        const int fila = filaDe(notas, {c.fila, 0});
+        ASSERT_GT(fila, 0);
+        ASSERT_GT(filaDe(notas, c.antes), 0);
+        notas->setFocus();
+        notas->setCurrentCell(filaDe(notas, c.antes), c.antes.col);
+
+        pulsar(notas, fila, 0);
+        teclado();
+        EXPECT_EQ(notas->row(), fila);
+        EXPECT_EQ(rejilla::lista(notas), nullptr);
+        letra(c.letra);
+        tecla(Qt::Key_Return);
+        EXPECT_TRUE(hoja->isVisible());
+        aceptar();
+
+        EXPECT_EQ(recorrido::cambiadas(sinTeclear, recorrido::foto(conNotas())),
+                  c.nota.isEmpty() ? QStringList() : QStringList{c.nota});
+        EXPECT_TRUE(script.messages.empty());
     }
 }
 

@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <functional>
+
 #include <sys/stat.h>
 
 using brumel::Texto;
@@ -123,21 +125,51 @@ TEST_F(EntregaInformesTest, OnlyTheLibraryOfTheSystemFolderIsUsed)
     EXPECT_TRUE(entregado().isEmpty());
 }
 
-// Something in the library's place that cannot be loaded is named, in
-// Spanish, with what it is; a pipe there holds nothing up.
-TEST_F(EntregaInformesTest, ALibraryThatCannotBeLoadedIsNamed)
+// What stands at the library's name and is not a regular file (a folder, a
+// pipe, a link to either) is no library: the command says the library is
+// not installed, as with nothing there, and a pipe holds nothing up. A
+// regular file there that cannot be loaded is named, in Spanish, with why.
+TEST_F(EntregaInformesTest, WhatIsNoRegularFileAtTheLibrarysNameIsNoLibrary)
 {
-    instalar(INFORME_PRUEBA);
     const QString libreria = brumel::RutaLibreriaInformes();
-    ASSERT_TRUE(QFile::remove(libreria));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(libreria).constData(), 0600), 0);
-    brumel::ImprimirInformes(11, 301, 1);
-    ASSERT_EQ(script.messages.size(), 1u);
-    EXPECT_EQ(script.messages[0].text,
-              Texto(500) + " 429: No se puede cargar '" + libreria + "': no es un archivo normal, sino una tubería.");
-    EXPECT_EQ(script.messages[0].icon(), int(plat::sys::Critical));
-    EXPECT_TRUE(entregado().isEmpty());
-    EXPECT_TRUE(brumel::denBrumel::instancia().conPublicacion().isOpen());
+    struct Caso {
+        const char* nombre;
+        std::function<void()> poner;
+        QString mensaje;
+    } casos[] = {
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkdir(libreria)); }, Texto(4950)},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(libreria).constData(), 0600), 0); }, Texto(4950)},
+        {"a link to a folder",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(ruta("otra")));
+             ASSERT_TRUE(QFile::link(ruta("otra"), libreria));
+         },
+         Texto(4950)},
+        {"a damaged library",
+         [&] {
+             QFile f(libreria);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("\x7f" "ELF y nada más");
+         },
+         Texto(500) + " 429: No se puede cargar '" + libreria + "': el archivo está dañado o no es una biblioteca."},
+    };
+    // The class is registered at that name; nothing is loaded before the command.
+    plat::registry::RegistryKey::create(plat::registry::Root::LocalMachine,
+                                        plat::com::classKeyPath(QString::fromLatin1(brumel::kClaseInformes)))
+        .setValue("Library", libreria);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        c.poner();
+        script.messages.clear();
+        brumel::ImprimirInformes(11, 301, 1);
+        ASSERT_EQ(script.messages.size(), 1u);
+        EXPECT_EQ(script.messages[0].text, c.mensaje);
+        EXPECT_EQ(script.messages[0].icon(), int(plat::sys::Critical));
+        EXPECT_TRUE(entregado().isEmpty());
+        EXPECT_TRUE(brumel::denBrumel::instancia().conPublicacion().isOpen());
+        const QFileInfo puesto(libreria);
+        ASSERT_TRUE(puesto.isDir() && !puesto.isSymLink() ? QDir().rmdir(libreria) : QFile::remove(libreria));
+    }
 }
 
 // The report library itself, as the install leaves it.

@@ -85,11 +85,14 @@ void frmNotaMateriaFinal::qfgNotasAlumno_EnterCell()
         SeguirAlumno();
 }
 
+// The panel shows the pupil of the current row and says whose it is.
 void frmNotaMateriaFinal::SeguirAlumno()
 {
-    cAlumno* alumno = m_ui->qfgNotasAlumno->rows() > 1 ? AlumnoDeFila(m_ui->qfgNotasAlumno->row()) : nullptr;
+    const int fila = m_ui->qfgNotasAlumno->row();
+    cAlumno* alumno = m_ui->qfgNotasAlumno->rows() > 1 ? AlumnoDeFila(fila) : nullptr;
     if (alumno != m_panel->Mostrado() || !alumno)
         m_panel->Mostrar(alumno);
+    m_panel->Nombrar(alumno ? m_ui->qfgNotasAlumno->textMatrix(fila, 0) : QString());
 }
 
 } // namespace brumel

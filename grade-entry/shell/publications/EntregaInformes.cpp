@@ -25,10 +25,11 @@ QString RutaLibreriaInformes()
 
 void ImprimirInformes(int idPersonal, int idUsuarioOriginal, int idUsuario)
 {
-    // Nothing by that name: the library is not installed. Anything else
-    // there that cannot be loaded is named when the object is created.
+    // No regular file by that name (nothing, a folder, a pipe...): the
+    // library is not installed. A file there that cannot be loaded is named
+    // when the object is created.
     const QString libreria = RutaLibreriaInformes();
-    if (!QFileInfo::exists(libreria)) {
+    if (!QFileInfo(libreria).isFile()) {
         plat::sys::beep();
         plat::sys::msgBox(Texto(4950), plat::sys::Critical, Texto(100));
         return;

@@ -189,10 +189,9 @@ TEST_F(GradeGridTest, EnterCellNamesTheNewCellAndSkipsFixedColumns)
     key(Qt::Key_Down);
     EXPECT_EQ(entered, (std::vector<std::pair<int, int>>{{2, 3}, {2, 2}, {2, 1}, {3, 1}}));
 
+    // A click on a row's name enters the row at its first cell.
     click(1, 0);
-    EXPECT_EQ(grid->row(), 3);
-    EXPECT_EQ(grid->col(), 1);
-    EXPECT_EQ(entered.size(), 4u);
+    EXPECT_EQ(entered, (std::vector<std::pair<int, int>>{{2, 3}, {2, 2}, {2, 1}, {3, 1}, {1, 1}}));
 
     // Without fixed columns the first column is a cell like the others.
     grid->setFixedCols(0);
@@ -591,9 +590,10 @@ TEST_F(GradeGridTest, LeavingACellCommitsWhatItsBoxShows)
 
 // A press on another cell while a cell's list is dropped down would only
 // close the list: it ends that cell's edit, keeping what its box shows (not
-// the entry under the mouse), and makes the cell pressed current with the
-// keyboard, so that the keys typed next act there and never on the first
-// cell.
+// the entry under the mouse), and acts as a click on the cell pressed does
+// with no list open: the cell becomes current with the keyboard and drops
+// its own list down, so that the keys typed next act there and never on the
+// first cell. A press on a row's name makes the row current, with no list.
 TEST_F(GradeGridTest, AClickWhileAListIsDroppedDownActsOnTheCellClicked)
 {
     fillGrades(1);
@@ -607,20 +607,26 @@ TEST_F(GradeGridTest, AClickWhileAListIsDroppedDownActsOnTheCellClicked)
         const char* name;
         bool typed;  // "s" typed on the closed box before the list dropped down
         int row, col; // the cell clicked
+        std::pair<int, int> current; // afterwards
+        bool dropped; // the cell current afterwards has its list dropped down
         Cells edited;
-        QStringList cells; // 1, 1 (was "BI"), 2, 3 (read-only) and 3, 3 afterwards
+        QStringList cells; // 1, 1 (was "BI"), 2, 3 (read-only), 3, 3 and 3, 1 afterwards
     } cases[] = {
         // "s" typed gives "SB" on "BI", "SU" on an empty cell.
-        {"an editable cell", false, 3, 3, {{3, 3}}, {"BI", "SB", "SU"}},
-        {"a read-only cell", false, 2, 3, {}, {"BI", "SB", ""}},
-        {"a cell without a list", false, 3, 2, {}, {"BI", "SB", ""}},
-        {"an editable cell, the box changed first", true, 3, 3, {{1, 1}, {3, 3}}, {"SB", "SB", "SU"}},
+        {"an editable cell", false, 3, 3, {3, 3}, true, {{3, 3}}, {"BI", "SB", "SU", ""}},
+        {"a read-only cell", false, 2, 3, {2, 3}, false, {}, {"BI", "SB", "", ""}},
+        {"a cell without a list", false, 3, 2, {3, 2}, false, {}, {"BI", "SB", "", ""}},
+        {"an editable cell, the box changed first", true, 3, 3, {3, 3}, true, {{1, 1}, {3, 3}},
+         {"SB", "SB", "SU", ""}},
+        // Row 3's first cell, on which "s" then opens the list.
+        {"a row's name", false, 3, 0, {3, 1}, false, {{3, 1}}, {"BI", "SB", "", "SU"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         grid->setTextMatrix(1, 1, "BI");
         grid->setTextMatrix(2, 3, "SB");
         grid->setTextMatrix(3, 3, "");
+        grid->setTextMatrix(3, 1, "");
         grid->setCellReadOnly(2, 3, true);
         goTo(1, 1);
         if (c.typed) {
@@ -639,18 +645,78 @@ TEST_F(GradeGridTest, AClickWhileAListIsDroppedDownActsOnTheCellClicked)
 
         press(view()->viewport(), centre(c.row, c.col));
         activate();
-        EXPECT_EQ(std::make_pair(grid->row(), grid->col()), std::make_pair(c.row, c.col));
-        EXPECT_TRUE(view()->hasFocus());
+        EXPECT_EQ(std::make_pair(grid->row(), grid->col()), c.current);
+        QComboBox* dropped = editor();
+        EXPECT_EQ(dropped && dropped->view()->isVisible(), c.dropped);
+        QWidget* keys = c.dropped && dropped ? static_cast<QWidget*>(dropped->view()) : view();
+        EXPECT_EQ(QApplication::focusWidget(), keys);
         // Each key goes where the keyboard sends it: the widget with the focus.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTest::qWait(20);
 
         EXPECT_EQ(edited, c.edited);
-        EXPECT_EQ(QStringList({grid->textMatrix(1, 1), grid->textMatrix(2, 3), grid->textMatrix(3, 3)}), c.cells);
+        EXPECT_EQ(QStringList({grid->textMatrix(1, 1), grid->textMatrix(2, 3), grid->textMatrix(3, 3),
+                               grid->textMatrix(3, 1)}),
+                  c.cells);
         if (QComboBox* open = editor())
             key(Qt::Key_Escape, open);
         QTest::qWait(20);
+    }
+}
+
+// A click on a row's name, a fixed cell that is never current, makes the
+// row current at its first cell shown that is not read-only, else at its
+// first cell shown, whichever row was current, and drops no list down: the
+// keys typed next act on that cell.
+TEST_F(GradeGridTest, AClickOnARowsNameEntersTheRow)
+{
+    std::vector<std::pair<int, int>> entered;
+    QObject::connect(grid, &GradeGrid::enterCell, [&] { entered.emplace_back(grid->row(), grid->col()); });
+    struct Case {
+        const char* name;
+        std::function<void()> prepare; // on row 2
+        int col;                       // the cell entered
+        QString text;                  // of that cell once "s" and Enter are typed
+    } cases[] = {
+        {"every cell editable", [] {}, 1, "SU"},
+        {"its first cell read-only", [&] { grid->setCellReadOnly(2, 1, true); }, 2, "SU"},
+        {"the first grade column hidden", [&] { grid->setColWidth(1, 0); }, 2, "SU"},
+        {"every cell shown read-only",
+         [&] {
+             for (int c = 1; c <= 3; ++c)
+                 grid->setCellReadOnly(2, c, true);
+         },
+         1, ""},
+    };
+    for (const Case& c : cases) {
+        for (int from : {1, 2, 3}) {
+            SCOPED_TRACE(std::string(c.name) + ", from row " + std::to_string(from));
+            grid->clear();
+            for (const char* subject : {"Matemáticas", "Lengua", "Música"})
+                grid->addItem(subject);
+            for (int col = 1; col <= 3; ++col) {
+                fillGrades(col);
+                grid->setColWidth(col, 1500);
+            }
+            c.prepare();
+            goTo(from, 3);
+            entered.clear();
+
+            click(2, 0);
+            EXPECT_EQ(std::make_pair(grid->row(), grid->col()), std::make_pair(2, c.col));
+            EXPECT_EQ(entered, (std::vector<std::pair<int, int>>{{2, c.col}}));
+            EXPECT_EQ(editor(), nullptr);
+            EXPECT_TRUE(view()->hasFocus());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_S);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::qWait(20);
+
+            for (int row : {1, 2, 3})
+                for (int col : {1, 2, 3})
+                    EXPECT_EQ(grid->textMatrix(row, col), row == 2 && col == c.col ? c.text : QString())
+                        << row << ", " << col;
+        }
     }
 }
 

@@ -258,55 +258,6 @@ TEST_F(frmNotaManualTest, AbsencesAndLatenessAreKeptForThePupilTheyWereTypedFor)
     EXPECT_EQ(alumno(ids::alumnoSean).Retrasos, 5);
 }
 
-// The boxes hold three digits: a stored count above 999 is not what they
-// show, so a save writes it back as stored unless the teacher typed one.
-TEST_F(frmNotaManualTest, AStoredCountAboveWhatTheBoxesHoldSurvivesASave)
-{
-    struct Caso {
-        const char* nombre;
-        std::function<void()> accion;
-        int ausencias;
-    } casos[] = {
-        {"saved without touching the boxes", [] {}, 1200},
-        {"the boxes entered and left",
-         [this] {
-             panel().txtAusencias->setFocus();
-             panel().txtRetrasos->setFocus();
-             ui().cboAlumnos->setFocus();
-         },
-         1200},
-        {"the pupil changed and back with the focus in a box",
-         [this] {
-             panel().txtAusencias->setFocus();
-             tecla(panel().txtAusencias, Qt::Key_Down);
-             tecla(panel().txtAusencias, Qt::Key_Up);
-         },
-         1200},
-        {"a count typed over it",
-         [this] {
-             panel().txtAusencias->setFocus();
-             panel().txtAusencias->selectAll();
-             QTest::keyClicks(panel().txtAusencias, "7");
-         },
-         7},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        sql("UPDATE Alumno_NumEvaluacion SET Ausencias=1200, Retrasos=1500 WHERE CodAlumno=? AND CodNumEvaluacion=1",
-            {ids::alumnoSean});
-        ASSERT_TRUE(abrir(eleccion(ids::usuarioTutora)));
-        ui().tabNotaManual->setCurrentIndex(1);
-        ui().cboAlumnos->setCurrentIndex(1);
-        c.accion();
-        QTest::mouseClick(ui().cmdAceptar, Qt::LeftButton);
-        ASSERT_EQ(hoja->result(), QDialog::Accepted);
-        EXPECT_EQ(leer("SELECT Ausencias FROM Alumno_NumEvaluacion WHERE CodAlumno=? AND CodNumEvaluacion=1",
-                       {ids::alumnoSean}).toInt(), c.ausencias);
-        EXPECT_EQ(leer("SELECT Retrasos FROM Alumno_NumEvaluacion WHERE CodAlumno=? AND CodNumEvaluacion=1",
-                       {ids::alumnoSean}).toInt(), 1500);
-    }
-}
-
 // "&Aceptar" writes every pupil's grades into the publication, marks it
 // modified and closes; reopened, the sheet shows them.
 TEST_F(frmNotaManualTest, AceptarSavesEveryPupilAndTheSheetShowsThemAgain)

@@ -365,6 +365,52 @@ TEST_F(frmNotaMateriaTest, ThePupilPageFollowsTheCurrentRowAndWritesOnlyIntoIt)
     }
 }
 
+// A click on a pupil's name makes his row current, whichever row was
+// current before: the page "Tutor" then shows him, and the observation and
+// absences entered there are stored for him and no other.
+TEST_F(frmNotaMateriaTest, AClickOnAPupilsNameGivesThePupilPageToHim)
+{
+    const QList<int> alumnos = {ids::alumnaLucia, ids::alumnoSean, ids::alumnoPablo, ids::alumnaMarta};
+    const QStringList textos = {Lucia, Sean, Pablo, Marta};
+    // A pupil's observation and absences in the first evaluation.
+    const auto fila = [](int id) {
+        plat::db::Recordset rs = conNotas().execute(
+            "SELECT CodNotaObservacion, Ausencias FROM Alumno_NumEvaluacion WHERE CodAlumno=? AND CodNumEvaluacion=1",
+            {id});
+        return QVariantList{rs.value(0).toInt(), rs.value(1).toInt()};
+    };
+    QList<QVariantList> guardadas;
+    for (int id : alumnos)
+        guardadas << fila(id);
+    for (int antes : alumnos) {
+        for (int clicado : alumnos) {
+            if (clicado == antes)
+                continue;
+            SCOPED_TRACE(QString("from %1, a click on %2").arg(antes).arg(clicado).toStdString());
+            ASSERT_TRUE(abrir(eleccion(ids::usuarioTutora)));
+            entrada(Matematicas);
+            clicEnNombre(notas(), filaDe(antes), filaDe(clicado));
+            EXPECT_EQ(mostrado(), clicado);
+            EXPECT_EQ(panel().fraNotaTutor_0->title(),
+                      "Notas y observaciones del alumno: " + textos[alumnos.indexOf(clicado)]);
+
+            ui().tabNotaManual->setCurrentIndex(1);
+            elegirEnLista(panel().cboObservacion, "Debe mejorar su hábito de estudio");
+            teclear(panel().txtAusencias, "9");
+            ui().cmdAceptar->click();
+            ASSERT_EQ(hoja->result(), QDialog::Accepted);
+            for (int i = 0; i < alumnos.size(); ++i) {
+                EXPECT_EQ(fila(alumnos[i]), alumnos[i] == clicado ? QVariantList({ids::obsHabitoEstudio, 9})
+                                                                  : guardadas[i])
+                    << alumnos[i];
+                sql("UPDATE Alumno_NumEvaluacion SET CodNotaObservacion=?, Ausencias=? WHERE CodAlumno=? AND "
+                    "CodNumEvaluacion=1",
+                    {guardadas[i][0], guardadas[i][1], alumnos[i]});
+            }
+        }
+    }
+}
+
 // "&Aceptar" writes what the teacher entered, and only that, into the
 // publication; a statement that fails leaves the publication as it was and
 // the sheet open with the edits, which a second "&Aceptar" writes.

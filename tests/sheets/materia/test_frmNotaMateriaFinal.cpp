@@ -99,7 +99,7 @@ TEST_F(frmNotaMateriaFinalTest, ListsTheSubjectsAndThePupilsWhoTakeTheOneChosen)
     EXPECT_EQ(hoja->windowTitle(),
               "Introducción de Notas Finales Educación Secundaria Obligatoria 2º ESO 2º ESO A - Evaluación Final");
     EXPECT_EQ(ui().lblNotaManual_0->text(), "Materia:");
-    EXPECT_EQ(ui().lblNotaManual_1->text(), "Observación del tutor para el alumno");
+    EXPECT_EQ(ui().lblNotaManual_1->text(), "Observación del tutor para el alumno: " + Lucia);
     EXPECT_EQ(entradas(ui().cboMaterias), QStringList({"Matemáticas", "Lengua"}));
     EXPECT_TRUE(script.messages.empty());
 
@@ -115,7 +115,7 @@ TEST_F(frmNotaMateriaFinalTest, ListsTheSubjectsAndThePupilsWhoTakeTheOneChosen)
 
     EXPECT_EQ(notas()->row(), 1);
     EXPECT_EQ(mostrado(), ids::alumnaLucia);
-    EXPECT_EQ(ui().chkPromocion->text(), "Promoción");
+    EXPECT_EQ(ui().chkPromocion->text(), "Promoción: " + Lucia);
     EXPECT_TRUE(ui().chkPromocion->isChecked());
     EXPECT_TRUE(ui().chkPromocion->isEnabled());
     EXPECT_EQ(ui().cboObservacion->currentText(), "Progresa adecuadamente");
@@ -239,6 +239,38 @@ TEST_F(frmNotaMateriaFinalTest, ThePanelFollowsTheCurrentRowAndWritesOnlyIntoIts
         }
         for (int a : Alumnos)
             ponerAlumno(a, 2, ids::obsProgresa);
+    }
+}
+
+// A click on a pupil's name makes his row current, whichever row was
+// current before: the panel then names him, and the decision and the
+// observation the tutor gives there are stored for him and no other.
+TEST_F(frmNotaMateriaFinalTest, AClickOnAPupilsNameGivesThePanelToHim)
+{
+    const QStringList textos = {Lucia, Sean, Pablo, Marta};
+    for (int antes : Alumnos) {
+        for (int clicado : Alumnos) {
+            if (clicado == antes)
+                continue;
+            SCOPED_TRACE(QString("from %1, a click on %2").arg(antes).arg(clicado).toStdString());
+            for (int a : Alumnos)
+                ponerAlumno(a, 2, ids::obsProgresa);
+            ASSERT_TRUE(abrir(eleccion(ids::usuarioTutora)));
+            clicEnNombre(notas(), filaDe(antes), filaDe(clicado));
+            EXPECT_EQ(mostrado(), clicado);
+            const QString texto = textos[Alumnos.indexOf(clicado)];
+            EXPECT_EQ(ui().chkPromocion->text(), "Promoción: " + texto);
+            EXPECT_EQ(ui().lblNotaManual_1->text(), "Observación del tutor para el alumno: " + texto);
+
+            QTest::mouseClick(ui().chkPromocion, Qt::LeftButton);
+            elegirEnLista(ui().cboObservacion, "Debe mejorar su hábito de estudio");
+            ui().cmdAceptar->click();
+            ASSERT_FALSE(hoja->isVisible());
+            for (int a : Alumnos)
+                EXPECT_EQ(filaAlumno(a), a == clicado ? QVariantList({1, ids::obsHabitoEstudio})
+                                                      : QVariantList({2, ids::obsProgresa}))
+                    << a;
+        }
     }
 }
 
