@@ -8,12 +8,9 @@
 
 namespace brumel {
 
-bool SiNo(const QVariant& valor)
+bool SiNo(const plat::db::Recordset& rs, const QString& campo)
 {
-    // Read whole: a number that only its lower 32 bits would make 0 is yes.
-    if (valor.typeId() == QMetaType::LongLong)
-        return valor.toLongLong() != 0;
-    return !valor.isNull() && valor.toInt() != 0;
+    return rs.int32(campo) != 0;
 }
 
 std::optional<QString> PrimerTexto(plat::db::Recordset&& resultado, const QString& columna)

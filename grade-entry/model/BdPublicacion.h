@@ -13,8 +13,10 @@ class Recordset;
 
 namespace brumel {
 
-// A yes/no column holds -1 or 0; Null counts as no.
-bool SiNo(const QVariant& valor);
+// A yes/no field of rs's current row, read as a whole number (-1 or 0 as a
+// rule): any but 0 is yes, Null is no; a value that is no whole number fails
+// naming where it was read, as every number read does.
+bool SiNo(const plat::db::Recordset& rs, const QString& campo);
 
 // The text of a column of a result's first row; none when it has no row.
 std::optional<QString> PrimerTexto(plat::db::Recordset&& resultado, const QString& columna);

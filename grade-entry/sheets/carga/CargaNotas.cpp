@@ -14,7 +14,7 @@ namespace {
 // The eleven columns a subject and an objective take from their grade row.
 void LeerNotas(CodigosNota& notas, bool& evaluado, const FilaLeida& fila)
 {
-    evaluado = SiNo(fila.value(u"Evaluado"));
+    evaluado = fila.SiNo(u"Evaluado");
     notas.Nota = fila.Entero(u"CodNota");
     notas.NotaR = fila.Entero(u"CodNotaR");
     notas.Actitud = fila.Entero(u"CodNotaActitud");
@@ -116,7 +116,7 @@ void CargaNotas::CargarValor(cAlumno& alumno, const FilaMateria& fila)
     const FilaLeida& notas = *m_lector->Notas(fila.clave);
     valor->NotaR = notas.Entero(u"CodNotaR");
     valor->ActitudR = notas.Entero(u"CodNotaActitudR");
-    valor->Recuperacion = SiNo(notas.value(u"Recuperacion"));
+    valor->Recuperacion = notas.SiNo(u"Recuperacion");
 
     // In recovery entry only a value that fails and is in recovery is graded.
     if (m_eleccion.ModoRecuperacion && (!valor->Recuperacion || Aprueba(valor->Nota)))
@@ -139,7 +139,7 @@ void CargaNotas::CargarMateria(cAlumno& alumno, const FilaMateria& fila)
         if (!notas)
             return; // not graded in this evaluation
         LeerNotas(*materia, materia->Evaluado, *notas);
-        materia->Recuperacion = SiNo(notas->value(u"Recuperacion"));
+        materia->Recuperacion = notas->SiNo(u"Recuperacion");
         if (m_eleccion.ModoRecuperacion)
             aprueba = Aprueba(materia->Nota);
         m_lector->LeerDetalles(*materia, fila);
@@ -199,10 +199,10 @@ bool CargaNotas::Aprueba(int32_t idNota)
 {
     if (idNota <= 0)
         return true; // no grade counts as passing
-    const std::optional<QVariant> aprobado = m_lector->Aprobado(idNota);
+    const std::optional<bool> aprobado = m_lector->Aprobado(idNota);
     if (!aprobado)
         throw FilaAusente{};
-    return SiNo(*aprobado);
+    return *aprobado;
 }
 
 } // namespace brumel

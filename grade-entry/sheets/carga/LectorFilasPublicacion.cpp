@@ -125,7 +125,7 @@ void LectorFilasPublicacion::LeerFilas()
         fila.idMateriaDetalles = rs.int32(QStringLiteral("MateriaDetalles_"));
         fila.especie = rs.int32(QStringLiteral("Especie_"));
         // Null counts as no.
-        fila.notaExcepcional = conExcepcional && SiNo(rs.value(QStringLiteral("NotaExcepcional")));
+        fila.notaExcepcional = conExcepcional && SiNo(rs, QStringLiteral("NotaExcepcional"));
         fila.detalles.idMateria = rs.int32(QStringLiteral("Materia_"));
         fila.detalles.idSeccion = rs.int32(QStringLiteral("Seccion_"));
         fila.detalles.idProfesor = rs.int32(QStringLiteral("Profesor_"));
@@ -230,7 +230,7 @@ std::unique_ptr<cValor> LectorFilasPublicacion::LeerValor(const FilaMateria& fil
     valor->IDValor = nombre->first;
     valor->Nombre = nombre->second;
     valor->Estado = cConstCol::NoModificado;
-    valor->Evaluado = SiNo(notas->value(u"Evaluado"));
+    valor->Evaluado = notas->SiNo(u"Evaluado");
     valor->Nota = notas->Entero(u"CodNota");
     valor->Actitud = notas->Entero(u"CodNotaActitud");
     return valor;
@@ -326,12 +326,12 @@ std::optional<QString> LectorFilasPublicacion::CursoSeccion(int idSeccion)
     return m_cursos.value(idSeccion);
 }
 
-std::optional<QVariant> LectorFilasPublicacion::Aprobado(int idNota)
+std::optional<bool> LectorFilasPublicacion::Aprobado(int idNota)
 {
     if (!m_aprobados.contains(idNota)) {
         plat::db::Recordset rs =
-            m_conexion.execute(QStringLiteral("SELECT Aprobado FROM Nota WHERE IDNota=?"), {idNota});
-        m_aprobados.insert(idNota, rs.recordCount() > 0 ? std::optional<QVariant>(rs.value(QStringLiteral("Aprobado")))
+            m_conexion.execute(QStringLiteral("SELECT IDNota, Aprobado FROM Nota WHERE IDNota=?"), {idNota});
+        m_aprobados.insert(idNota, rs.recordCount() > 0 ? std::optional<bool>(SiNo(rs, QStringLiteral("Aprobado")))
                                                         : std::nullopt);
     }
     return m_aprobados.value(idNota);

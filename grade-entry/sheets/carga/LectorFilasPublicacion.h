@@ -125,9 +125,9 @@ public:
     bool EnSeccion(int idMateriaDetalles, int idSeccion);
     // the course (its Descripcion) of a section;
     std::optional<QString> CursoSeccion(int idSeccion);
-    // Aprobado of a grade, as stored (Null when empty); none when the
+    // Whether a grade passes (Aprobado; Null counts as no); none when the
     // publication lacks the grade.
-    std::optional<QVariant> Aprobado(int idNota);
+    std::optional<bool> Aprobado(int idNota);
 
     // Gives a subject the teachers, ids and name of its row's MateriaDetalles
     // row; a name missing is damage (FilaAusente).
@@ -188,7 +188,7 @@ private:
     QHash<int, std::optional<std::pair<int, QString>>> m_valores;
     std::map<std::pair<int, int>, bool> m_enSeccion;
     QHash<int, std::optional<QString>> m_cursos;
-    QHash<int, std::optional<QVariant>> m_aprobados;
+    QHash<int, std::optional<bool>> m_aprobados;
 };
 
 // Tells the teacher, with one message, that the publication is damaged and

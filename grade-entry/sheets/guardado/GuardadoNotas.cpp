@@ -224,10 +224,10 @@ GuardadoNotas::Aprobacion GuardadoNotas::Calificacion(int32_t idNota)
     const auto it = m_calificaciones.constFind(idNota);
     if (it != m_calificaciones.constEnd())
         return *it;
-    plat::db::Recordset rs = m_conexion.execute(QStringLiteral("SELECT Aprobado FROM Nota WHERE IDNota=?"), {idNota});
+    plat::db::Recordset rs = m_conexion.execute(QStringLiteral("SELECT IDNota, Aprobado FROM Nota WHERE IDNota=?"), {idNota});
     Aprobacion aprobacion = Aprobacion::Desconocida;
     if (rs.recordCount() > 0 && !rs.value(QStringLiteral("Aprobado")).isNull())
-        aprobacion = SiNo(rs.value(QStringLiteral("Aprobado"))) ? Aprobacion::Aprueba : Aprobacion::Suspende;
+        aprobacion = SiNo(rs, QStringLiteral("Aprobado")) ? Aprobacion::Aprueba : Aprobacion::Suspende;
     m_calificaciones.insert(idNota, aprobacion);
     return aprobacion;
 }
@@ -286,7 +286,7 @@ bool GuardadoNotas::Acumula()
     if (!m_acumula) {
         plat::db::Recordset rs = m_conexion.execute(
             QStringLiteral("SELECT AcumularObjetivos FROM Seccion WHERE IDSeccion=?"), {m_eleccion.IDSeccion});
-        m_acumula = rs.recordCount() > 0 && SiNo(rs.value(QStringLiteral("AcumularObjetivos")));
+        m_acumula = rs.recordCount() > 0 && SiNo(rs, QStringLiteral("AcumularObjetivos"));
     }
     return *m_acumula;
 }
