@@ -63,8 +63,9 @@ void CargaNotas::CargarNotas(Coleccion<cAlumno>& alumnos)
     m_lector = nullptr;
 }
 
-// The recovery state and grade of every item's grade row, as read with the
-// grades.
+// What the save reads: the recovery state and grade of every item's grade
+// row, as read with the grades; whether each grade passes, and whether the
+// section carries failed objectives.
 void CargaNotas::AnotarEstados(const Coleccion<cAlumno>& alumnos)
 {
     m_estados = {};
@@ -77,6 +78,17 @@ void CargaNotas::AnotarEstados(const Coleccion<cAlumno>& alumnos)
             m_estados.filas.insert(clave, EstadoFila{estado, notas->Entero(u"CodNotaR")});
         }
     };
+    for (plat::db::Recordset rs = m_conexion.execute(QStringLiteral("SELECT IDNota, Aprobado FROM Nota"));
+         !rs.eof(); rs.moveNext()) {
+        const int nota = rs.int32(QStringLiteral("IDNota"));
+        if (!m_estados.aprobados.contains(nota))
+            m_estados.aprobados.insert(nota, rs.isNull(QStringLiteral("Aprobado"))
+                                                 ? std::nullopt
+                                                 : std::optional<bool>(SiNo(rs, QStringLiteral("Aprobado"))));
+    }
+    plat::db::Recordset seccion = m_conexion.execute(
+        QStringLiteral("SELECT IDSeccion, AcumularObjetivos FROM Seccion WHERE IDSeccion=?"), {m_eleccion.IDSeccion});
+    m_estados.acumula = seccion.recordCount() > 0 && SiNo(seccion, QStringLiteral("AcumularObjetivos"));
     for (const cAlumno& alumno : alumnos) {
         for (const cValor& valor : alumno.Valores())
             anotar(valor.Alumno_MateriaDetalles);

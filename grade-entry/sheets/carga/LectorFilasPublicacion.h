@@ -117,6 +117,9 @@ public:
     // Looked up once per sheet:
     // the first name under which pupils take a subject of that central id;
     std::optional<QString> NombreMateria(int idMateria);
+    // the central subject id of a MateriaDetalles row (none without the
+    // row or the id);
+    std::optional<int> MateriaDeDetalles(int idMateriaDetalles);
     // the first name of a subject row (an objective's, a value's);
     std::optional<QString> NombreFila(int idMateriaDetalles);
     // a value's central id and name, through its own subject row;
@@ -185,6 +188,7 @@ private:
     std::optional<QHash<int, std::vector<FilaObjetivo>>> m_objetivos;
     QHash<int, std::optional<QString>> m_nombresMateria;
     QHash<int, std::optional<QString>> m_nombresFila;
+    QHash<int, std::optional<int>> m_materiasDetalles;
     QHash<int, std::optional<std::pair<int, QString>>> m_valores;
     std::map<std::pair<int, int>, bool> m_enSeccion;
     QHash<int, std::optional<QString>> m_cursos;
