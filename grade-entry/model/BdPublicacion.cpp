@@ -8,11 +8,6 @@
 
 namespace brumel {
 
-bool SiNo(const plat::db::Recordset& rs, const QString& campo)
-{
-    return rs.int32(campo) != 0;
-}
-
 std::optional<QString> PrimerTexto(plat::db::Recordset&& resultado, const QString& columna)
 {
     if (resultado.recordCount() == 0)

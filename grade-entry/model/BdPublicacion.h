@@ -1,6 +1,6 @@
 #pragma once
-// What grade entry shares about a publication database: opening it, reading
-// its yes/no columns, and finding the logged-in teacher in it.
+// What grade entry shares about a publication database: opening it and
+// finding the logged-in teacher in it.
 
 #include <QString>
 #include <QVariant>
@@ -12,11 +12,6 @@ class Recordset;
 }
 
 namespace brumel {
-
-// A yes/no field of rs's current row, read as a whole number (-1 or 0 as a
-// rule): any but 0 is yes, Null is no; a value that is no whole number fails
-// naming where it was read, as every number read does.
-bool SiNo(const plat::db::Recordset& rs, const QString& campo);
 
 // The text of a column of a result's first row; none when it has no row.
 std::optional<QString> PrimerTexto(plat::db::Recordset&& resultado, const QString& columna);

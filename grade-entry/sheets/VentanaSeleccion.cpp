@@ -1,4 +1,5 @@
 #include "VentanaSeleccion.h"
+#include "ValoresLeidos.h"
 #include "ui_VentanaSeleccion.h"
 
 #include "BdPublicacion.h"
@@ -223,7 +224,7 @@ std::optional<bool> VentanaSeleccion::EsFinal(int idEvaluacion)
         QStringLiteral("SELECT Final FROM NumEvaluacion WHERE IDNumEvaluacion=?"), {idEvaluacion});
     if (rs.recordCount() == 0)
         return std::nullopt;
-    return SiNo(rs, QStringLiteral("Final"));
+    return SiNoLeido(rs, QStringLiteral("Final"));
 }
 
 // The recovery box is offered, unticked, for an evaluation that is not
@@ -236,7 +237,7 @@ void VentanaSeleccion::DecidirRecuperacion(bool final)
     if (OfreceOpciones() && m_recuperaciones && !final) {
         plat::db::Recordset rs = conNotas().execute(
             QStringLiteral("SELECT Seguimiento FROM Seccion WHERE IDSeccion=?"), {Dato(m_ui->cboSecciones)});
-        mostrar = rs.recordCount() > 0 && SiNo(rs, QStringLiteral("Seguimiento"));
+        mostrar = rs.recordCount() > 0 && SiNoLeido(rs, QStringLiteral("Seguimiento"));
     }
     m_ui->chkRecuperacion->setVisible(mostrar);
 }
@@ -255,7 +256,7 @@ void VentanaSeleccion::cboTipoEnsenanza_Click()
         plat::db::Recordset rs = conNotas().execute(
             QStringLiteral("SELECT Recuperaciones FROM SistemaCalificacion WHERE CodTipoEnsenanza=?"), {tipo});
         // A teaching type without a grading system has no recovery grades.
-        m_recuperaciones = !rs.eof() && SiNo(rs, QStringLiteral("recuperaciones"));
+        m_recuperaciones = !rs.eof() && SiNoLeido(rs, QStringLiteral("recuperaciones"));
     }
     plat::db::Recordset cursos = LeerCursos(tipo);
     LlenarCombo(QStringLiteral("IDCurso"), m_ui->cboCursos, cursos);
@@ -354,7 +355,7 @@ void VentanaSeleccion::cmdNotaManual1_Click(int Index)
         QStringLiteral("SELECT Final, Orden FROM NumEvaluacion WHERE IDNumEvaluacion = ?"), {Dato(m_ui->cboEvaluaciones)});
     m_modoRecuperacion = m_ui->chkRecuperacion->isChecked();
     m_todosProm = m_ui->chkTodosProm->isChecked();
-    const bool final = rs.recordCount() > 0 && SiNo(rs, QStringLiteral("Final"));
+    const bool final = rs.recordCount() > 0 && SiNoLeido(rs, QStringLiteral("Final"));
     std::unique_ptr<QWidget> hoja = CrearHoja(final ? TipoHoja::Final : TipoHoja::Ordinaria, Eleccion());
     plat::sys::setBusy(false);
     if (!hoja)

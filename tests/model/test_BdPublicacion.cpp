@@ -1,6 +1,7 @@
 #include "ProgramaPrueba.h"
 
 #include "BdPublicacion.h"
+#include "ValoresLeidos.h"
 #include "denBrumel.h"
 
 #include "db/Database.h"
@@ -134,7 +135,7 @@ TEST_F(BdPublicacionTest, ReadsYesNoColumnsAsWholeNumbers)
         SCOPED_TRACE(c.valor);
         const plat::db::Recordset rs = conNotas().execute(QString("SELECT %1 AS Evaluado").arg(c.valor));
         try {
-            EXPECT_EQ(SiNo(rs, "Evaluado"), c.si);
+            EXPECT_EQ(SiNoLeido(rs, "Evaluado"), c.si);
             EXPECT_EQ(c.error, 0);
         } catch (const plat::db::DbError& e) {
             EXPECT_EQ(e.number(), c.error) << e.what();

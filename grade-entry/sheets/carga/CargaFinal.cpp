@@ -1,4 +1,5 @@
 #include "CargaFinal.h"
+#include "ValoresLeidos.h"
 
 #include "BdPublicacion.h"
 #include "NotasPermitidas.h"
@@ -16,7 +17,7 @@ CursoFinal LeerCursoFinal(plat::db::Connection& conexion, int idCurso)
         conexion.execute(QStringLiteral("SELECT IDCurso, Promocion, RE_AC FROM Curso WHERE IDCurso=?"), {idCurso});
     CursoFinal curso;
     curso.promocion = ModoPromocionDe(rs.int32(QStringLiteral("Promocion")));
-    curso.medidas = SiNo(rs, QStringLiteral("RE_AC"));
+    curso.medidas = SiNoLeido(rs, QStringLiteral("RE_AC"));
     return curso;
 }
 

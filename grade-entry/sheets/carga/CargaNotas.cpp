@@ -1,4 +1,5 @@
 #include "CargaNotas.h"
+#include "ValoresLeidos.h"
 
 #include "BdPublicacion.h"
 #include "NotasPermitidas.h"
@@ -84,11 +85,11 @@ void CargaNotas::AnotarEstados(const Coleccion<cAlumno>& alumnos)
         if (!m_estados.aprobados.contains(nota))
             m_estados.aprobados.insert(nota, rs.isNull(QStringLiteral("Aprobado"))
                                                  ? std::nullopt
-                                                 : std::optional<bool>(SiNo(rs, QStringLiteral("Aprobado"))));
+                                                 : std::optional<bool>(SiNoLeido(rs, QStringLiteral("Aprobado"))));
     }
     plat::db::Recordset seccion = m_conexion.execute(
         QStringLiteral("SELECT IDSeccion, AcumularObjetivos FROM Seccion WHERE IDSeccion=?"), {m_eleccion.IDSeccion});
-    m_estados.acumula = seccion.recordCount() > 0 && SiNo(seccion, QStringLiteral("AcumularObjetivos"));
+    m_estados.acumula = seccion.recordCount() > 0 && SiNoLeido(seccion, QStringLiteral("AcumularObjetivos"));
     for (const cAlumno& alumno : alumnos) {
         for (const cValor& valor : alumno.Valores())
             anotar(valor.Alumno_MateriaDetalles);

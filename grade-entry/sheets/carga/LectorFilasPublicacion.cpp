@@ -1,4 +1,5 @@
 #include "LectorFilasPublicacion.h"
+#include "ValoresLeidos.h"
 
 #include "BdPublicacion.h"
 #include "Textos.h"
@@ -123,7 +124,7 @@ void LectorFilasPublicacion::LeerFilas()
         fila.idMateriaDetalles = rs.int32(QStringLiteral("MateriaDetalles_"));
         fila.especie = rs.int32(QStringLiteral("Especie_"));
         // Null counts as no.
-        fila.notaExcepcional = conExcepcional && SiNo(rs, QStringLiteral("NotaExcepcional"));
+        fila.notaExcepcional = conExcepcional && SiNoLeido(rs, QStringLiteral("NotaExcepcional"));
         fila.detalles.idMateria = rs.int32(QStringLiteral("Materia_"));
         fila.detalles.idSeccion = rs.int32(QStringLiteral("Seccion_"));
         fila.detalles.idProfesor = rs.int32(QStringLiteral("Profesor_"));
@@ -344,7 +345,7 @@ std::optional<bool> LectorFilasPublicacion::Aprobado(int idNota)
     if (!m_aprobados.contains(idNota)) {
         plat::db::Recordset rs =
             m_conexion.execute(QStringLiteral("SELECT IDNota, Aprobado FROM Nota WHERE IDNota=?"), {idNota});
-        m_aprobados.insert(idNota, rs.recordCount() > 0 ? std::optional<bool>(SiNo(rs, QStringLiteral("Aprobado")))
+        m_aprobados.insert(idNota, rs.recordCount() > 0 ? std::optional<bool>(SiNoLeido(rs, QStringLiteral("Aprobado")))
                                                         : std::nullopt);
     }
     return m_aprobados.value(idNota);

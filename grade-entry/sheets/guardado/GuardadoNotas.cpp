@@ -1,4 +1,5 @@
 #include "GuardadoNotas.h"
+#include "ValoresLeidos.h"
 
 #include "AcumulacionObjetivos.h"
 #include "BdPublicacion.h"
@@ -233,7 +234,7 @@ GuardadoNotas::Aprobacion GuardadoNotas::Calificacion(int32_t idNota)
     plat::db::Recordset rs = m_conexion.execute(QStringLiteral("SELECT IDNota, Aprobado FROM Nota WHERE IDNota=?"), {idNota});
     Aprobacion aprobacion = Aprobacion::Desconocida;
     if (rs.recordCount() > 0 && !rs.isNull(QStringLiteral("Aprobado")))
-        aprobacion = SiNo(rs, QStringLiteral("Aprobado")) ? Aprobacion::Aprueba : Aprobacion::Suspende;
+        aprobacion = SiNoLeido(rs, QStringLiteral("Aprobado")) ? Aprobacion::Aprueba : Aprobacion::Suspende;
     m_calificaciones.insert(idNota, aprobacion);
     return aprobacion;
 }
@@ -291,7 +292,7 @@ bool GuardadoNotas::Acumula()
     if (!m_acumula) {
         plat::db::Recordset rs = m_conexion.execute(
             QStringLiteral("SELECT IDSeccion, AcumularObjetivos FROM Seccion WHERE IDSeccion=?"), {m_eleccion.IDSeccion});
-        m_acumula = rs.recordCount() > 0 && SiNo(rs, QStringLiteral("AcumularObjetivos"));
+        m_acumula = rs.recordCount() > 0 && SiNoLeido(rs, QStringLiteral("AcumularObjetivos"));
     }
     return *m_acumula;
 }

@@ -1,5 +1,7 @@
 #include "PruebaBoletines.h"
 
+#include <QFileInfo>
+
 #include "boletines/GeneradorBoletines.h"
 #include "boletines/PlantillasBoletin.h"
 
@@ -48,6 +50,35 @@ QVariant PruebaBoletines::enPublicacion(const QString& sql, const QVariantList& 
     con.open();
     plat::db::Recordset rs = con.execute(sql, valores);
     return rs.isOpen() && !rs.eof() ? rs.value(0) : QVariant();
+}
+
+void PruebaBoletines::ConValorAjeno(const ValorAjeno& v, const std::function<void()>& hecho)
+{
+    plat::db::Connection con;
+    con.setDataSource(publicacion);
+    con.open();
+    con.execute(QStringLiteral("CREATE TEMP TABLE Antes AS SELECT rowid AS fila, %1 AS valor FROM %2 WHERE %3")
+                    .arg(QLatin1String(v.columna), QLatin1String(v.tabla), QLatin1String(v.donde)));
+    con.execute(QStringLiteral("UPDATE %1 SET %2=%3 WHERE %4")
+                    .arg(QLatin1String(v.tabla), QLatin1String(v.columna), QLatin1String(v.valor), QLatin1String(v.donde)));
+    hecho();
+    con.execute(QStringLiteral("UPDATE %1 SET %2=(SELECT valor FROM Antes WHERE fila=%1.rowid) WHERE rowid IN (SELECT "
+                               "fila FROM Antes)")
+                    .arg(QLatin1String(v.tabla), QLatin1String(v.columna)));
+    con.execute(QStringLiteral("DROP TABLE Antes"));
+}
+
+::testing::AssertionResult PruebaBoletines::NombraElValor(const plat::db::DbError& e, const ValorAjeno& v) const
+{
+    const QString texto = e.description();
+    if (e.number() == 13
+        && texto.startsWith(QStringLiteral("No coinciden los tipos: el valor %1 de la columna '%2' de la tabla '%3' (fila %4=")
+                                .arg(QLatin1String(v.valor), QLatin1String(v.columna), QLatin1String(v.tabla),
+                                     QLatin1String(v.clave)))
+        && texto.endsWith(QStringLiteral(") de la base de datos '%1' no es un número entero.")
+                              .arg(QFileInfo(publicacion).absoluteFilePath())))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "Error " << e.number() << ": " << texto.toStdString();
 }
 
 EleccionBoletin PruebaBoletines::Primaria(int evaluacion, bool final)

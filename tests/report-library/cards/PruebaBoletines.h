@@ -68,6 +68,21 @@ protected:
     // A statement on the registered publication, through a connection of its own.
     QVariant enPublicacion(const QString& sql, const QVariantList& valores = {});
 
+    // A value of the publication that is no whole number where the reports
+    // read one: the SQL of the value (valor) set into the column of the
+    // rows that donde selects, put back as it was once hecho has run.
+    struct ValorAjeno {
+        const char* tabla;
+        const char* columna;
+        const char* valor;
+        const char* donde;
+        const char* clave; // the key that names the row: "IDEvaluacion", "rowid"
+    };
+    void ConValorAjeno(const ValorAjeno& v, const std::function<void()>& hecho);
+    // Whether a build stopped by error 13 named the value, its column,
+    // table, row and file.
+    ::testing::AssertionResult NombraElValor(const plat::db::DbError& e, const ValorAjeno& v) const;
+
     // A choice of 3º Primaria A or 2º ESO A as the wizard would hand it.
     static informes::boletines::EleccionBoletin Primaria(int evaluacion, bool final);
     static informes::boletines::EleccionBoletin Eso();
