@@ -158,14 +158,12 @@ TEST_F(LoLeidoSeGuardaTest, ASubjectWithoutItsFinalRowNeverKeepsTheSheetFromSavi
         QStringList escritas = c.escritas;
         escritas.sort();
         EXPECT_EQ(cambiadas, escritas);
+        const auto id = [](const QString& nombre) { return nombre.section(':', 1).toInt(); };
         const QString tabla = c.escritas[0].section(':', 0, 0);
-        EXPECT_EQ(leer(QString("SELECT CodNota FROM %1 WHERE rowid=?").arg(tabla), {c.escritas[0].section(':', 1).toInt()})
-                      .toInt(),
+        EXPECT_EQ(leer(QString("SELECT CodNota FROM %1 WHERE rowid=?").arg(tabla), {id(c.escritas[0])}).toInt(),
                   sobresaliente);
         if (decide)
-            EXPECT_EQ(leer("SELECT Promocion FROM Alumno_NumEvaluacion WHERE rowid=?", {c.escritas[1].section(':', 1).toInt()})
-                          .toInt(),
-                      1);
+            EXPECT_EQ(leer("SELECT Promocion FROM Alumno_NumEvaluacion WHERE rowid=?", {id(c.escritas[1])}).toInt(), 1);
     }
 }
 

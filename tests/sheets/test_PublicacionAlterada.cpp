@@ -109,7 +109,8 @@ protected:
     {
         std::vector<Columna> columnas;
         int claves = 0;
-        for (plat::db::Recordset rs = conNotas().execute("PRAGMA table_info(" + tabla + ")"); !rs.eof(); rs.moveNext()) {
+        plat::db::Recordset rs = conNotas().execute("PRAGMA table_info(" + tabla + ")");
+        for (; !rs.eof(); rs.moveNext()) {
             const bool clave = rs.value("pk").toInt() > 0;
             claves += clave;
             columnas.push_back({rs.value("name").toString(), clave && rs.value("type").toString() == "INTEGER", clave});
@@ -142,7 +143,8 @@ protected:
                         numeros.push_back(c.nombre);
                 const QString columna = numeros[std::size_t(azar.hasta(int(numeros.size())))];
                 const QString valores[] = {columna + " + 0.5", "CAST(" + columna + " AS TEXT) || 'x'",
-                                           "CAST(CAST(" + columna + " AS TEXT) AS BLOB)", FueraDelCampo(tabla, columna)};
+                                           "CAST(CAST(" + columna + " AS TEXT) AS BLOB)",
+                                           FueraDelCampo(tabla, columna)};
                 const QString valor = azar.uno(valores);
                 const QVariant antes = leer(QString("SELECT %1 FROM %2 WHERE rowid=?").arg(columna, tabla), {rowid});
                 if (antes.isNull() || (antes.typeId() != QMetaType::LongLong))

@@ -212,7 +212,8 @@ std::optional<int> LectorFilasPublicacion::MateriaDeDetalles(int idMateriaDetall
 {
     if (!m_materiasDetalles.contains(idMateriaDetalles)) {
         plat::db::Recordset rs = m_conexion.execute(
-            QStringLiteral("SELECT IDMateriaDetalles, CodMateria FROM MateriaDetalles WHERE IDMateriaDetalles=? LIMIT 1"),
+            QStringLiteral(
+                "SELECT IDMateriaDetalles, CodMateria FROM MateriaDetalles WHERE IDMateriaDetalles=? LIMIT 1"),
             {idMateriaDetalles});
         m_materiasDetalles.insert(idMateriaDetalles,
                                   rs.recordCount() > 0 ? rs.int32OrNull(QStringLiteral("CodMateria")) : std::nullopt);

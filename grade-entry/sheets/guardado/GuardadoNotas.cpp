@@ -231,7 +231,8 @@ GuardadoNotas::Aprobacion GuardadoNotas::Calificacion(int32_t idNota)
     const auto it = m_calificaciones.constFind(idNota);
     if (it != m_calificaciones.constEnd())
         return *it;
-    plat::db::Recordset rs = m_conexion.execute(QStringLiteral("SELECT IDNota, Aprobado FROM Nota WHERE IDNota=?"), {idNota});
+    plat::db::Recordset rs =
+        m_conexion.execute(QStringLiteral("SELECT IDNota, Aprobado FROM Nota WHERE IDNota=?"), {idNota});
     Aprobacion aprobacion = Aprobacion::Desconocida;
     if (rs.recordCount() > 0 && !rs.isNull(QStringLiteral("Aprobado")))
         aprobacion = SiNoLeido(rs, QStringLiteral("Aprobado")) ? Aprobacion::Aprueba : Aprobacion::Suspende;
@@ -291,7 +292,8 @@ bool GuardadoNotas::Acumula()
 {
     if (!m_acumula) {
         plat::db::Recordset rs = m_conexion.execute(
-            QStringLiteral("SELECT IDSeccion, AcumularObjetivos FROM Seccion WHERE IDSeccion=?"), {m_eleccion.IDSeccion});
+            QStringLiteral("SELECT IDSeccion, AcumularObjetivos FROM Seccion WHERE IDSeccion=?"),
+            {m_eleccion.IDSeccion});
         m_acumula = rs.recordCount() > 0 && SiNoLeido(rs, QStringLiteral("AcumularObjetivos"));
     }
     return *m_acumula;

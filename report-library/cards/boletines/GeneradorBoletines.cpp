@@ -44,9 +44,9 @@ LiteralesTipo LeerLiterales(plat::db::Connection& con, qint32 tipo)
 
     // The last row read for an order wins.
     rs = con.execute(QStringLiteral(
-                         "SELECT NOMBRE,ORDEN,IDTIPONOTA FROM TIPONOTA WHERE TIPONOTA.MATERIA = -1 AND CODTIPOMATERIA IN (SELECT "
-                         "IDTIPOMATERIA FROM TIPOENSENANZA INNER JOIN (SISTEMACALIFICACION INNER JOIN TIPOMATERIA ON "
-                         "SISTEMACALIFICACION.IDSISTEMACALIFICACION = TIPOMATERIA.CODSISTEMACALIFICACION) ON "
+                         "SELECT NOMBRE,ORDEN,IDTIPONOTA FROM TIPONOTA WHERE TIPONOTA.MATERIA = -1 AND CODTIPOMATERIA "
+                         "IN (SELECT IDTIPOMATERIA FROM TIPOENSENANZA INNER JOIN (SISTEMACALIFICACION INNER JOIN "
+                         "TIPOMATERIA ON SISTEMACALIFICACION.IDSISTEMACALIFICACION = TIPOMATERIA.CODSISTEMACALIFICACION) ON "
                          "TIPOENSENANZA.IDTIPOENSENANZA = SISTEMACALIFICACION.CODTIPOENSENANZA WHERE "
                          "TIPOMATERIA.CODESPECIFICARTIPOMATERIA = 1 AND TIPOENSENANZA.IDTIPOENSENANZA = ?) "
                          "ORDER BY TIPONOTA.IDTIPONOTA"),
@@ -156,8 +156,8 @@ public:
         if (!m_medidas.contains(seccion)) {
             QHash<qint32, QString>& medidas = m_medidas[seccion];
             plat::db::Recordset rs = m_con.execute(
-                QStringLiteral("SELECT CodAlumno, RE_AC_DIV, CodSeccion FROM Seccion_Alumno WHERE CodSeccion=? ORDER BY "
-                               "rowid"),
+                QStringLiteral(
+                    "SELECT CodAlumno, RE_AC_DIV, CodSeccion FROM Seccion_Alumno WHERE CodSeccion=? ORDER BY rowid"),
                 {seccion});
             for (; !rs.eof(); rs.moveNext()) {
                 const qint32 id = rs.int32(0);

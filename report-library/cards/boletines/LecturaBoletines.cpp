@@ -159,7 +159,9 @@ void LecturaBoletines::OrdenarMaterias()
     // By the id it is listed under, its kind and its order (Null first, as
     // the database sorts them).
     const auto clave = [](const Fila& f) {
-        const auto numero = [](std::optional<qint32> v) { return std::pair<bool, qint32>(v.has_value(), v.value_or(0)); };
+        const auto numero = [](std::optional<qint32> v) {
+            return std::pair<bool, qint32>(v.has_value(), v.value_or(0));
+        };
         return std::tuple(numero(f.materia.idMateria), numero(f.materia.tipo), f.materia.orden,
                           f.materia.idAlumnoMateria);
     };
@@ -180,8 +182,8 @@ void LecturaBoletines::LeerNotas(const PorAlumnos& consulta, bool final)
                          "ORDER BY EvaluacionActa.rowid")
         : QStringLiteral("SELECT Evaluacion.codAlumno_MateriaDetalles, Evaluacion.codNumEvaluacion, Evaluacion.codNota, "
                          "Evaluacion.codNotaActitud, Evaluacion.codNotaObservacion, Evaluacion.codNotaConcepto, "
-                         "Evaluacion.codNotaProcedimiento, Evaluacion.codNotaR, Evaluacion.IDEvaluacion FROM Evaluacion "
-                         "INNER JOIN "
+                         "Evaluacion.codNotaProcedimiento, Evaluacion.codNotaR, Evaluacion.IDEvaluacion FROM "
+                         "Evaluacion INNER JOIN "
                          "Alumno_MateriaDetalles ON Alumno_MateriaDetalles.IDAlumno_MateriaDetalles="
                          "Evaluacion.codAlumno_MateriaDetalles WHERE Alumno_MateriaDetalles.codAlumno IN (%1) AND "
                          "Evaluacion.codNumEvaluacion IN (%2) ORDER BY Evaluacion.rowid");

@@ -170,7 +170,8 @@ std::optional<qint32> CodigoDeNotas(const plat::db::Recordset& rs, int columna)
         origen.table = rs.value(QStringLiteral("Tabla_")).toString();
         if (origen.column.isEmpty())
             origen.column = origen.name;
-        origen.row = QStringLiteral("ID%1=%2").arg(origen.table, plat::db::describeValue(rs.value(QStringLiteral("Fila_"))));
+        origen.row =
+            QStringLiteral("ID%1=%2").arg(origen.table, plat::db::describeValue(rs.value(QStringLiteral("Fila_"))));
         return origen;
     });
 }
@@ -291,9 +292,9 @@ bool GeneradorMaterias::LeerAlumnos(Construccion& c)
     const QString orden = c.eleccion.alfabetico ? NombresJuntosEnOrden() : QStringLiteral("Alumno.OrdenSeccion");
     plat::db::Recordset rs = m_publicacion.execute(
         QStringLiteral("SELECT Alumno.IDAlumno, Alumno.Nombre, Alumno.Apellido_1, Alumno.Apellido_2, "
-                       "Alumno.OrdenSeccion, Alumno_NumEvaluacion.Promocion, Alumno_NumEvaluacion.IDAlumno_NumEvaluacion "
-                       "FROM Alumno INNER JOIN Alumno_NumEvaluacion "
-                       "ON Alumno.IDAlumno=Alumno_NumEvaluacion.codAlumno WHERE Alumno.codSeccion=? AND "
+                       "Alumno.OrdenSeccion, Alumno_NumEvaluacion.Promocion, "
+                       "Alumno_NumEvaluacion.IDAlumno_NumEvaluacion FROM Alumno INNER JOIN Alumno_NumEvaluacion ON "
+                       "Alumno.IDAlumno=Alumno_NumEvaluacion.codAlumno WHERE Alumno.codSeccion=? AND "
                        "Alumno_NumEvaluacion.codNumEvaluacion=?%1 ORDER BY %2, Alumno.IDAlumno")
             .arg(c.condicionAlumnos, orden),
         {c.eleccion.seccion, c.eleccion.evaluacion});

@@ -70,7 +70,7 @@ protected:
 
     // A value of the publication that is no whole number where the reports
     // read one: the SQL of the value (valor) set into the column of the
-    // rows that donde selects, put back as it was once hecho has run.
+    // rows that donde selects.
     struct ValorAjeno {
         const char* tabla;
         const char* columna;
@@ -78,10 +78,11 @@ protected:
         const char* donde;
         const char* clave; // the key that names the row: "IDEvaluacion", "rowid"
     };
-    void ConValorAjeno(const ValorAjeno& v, const std::function<void()>& hecho);
-    // Whether a build stopped by error 13 named the value, its column,
-    // table, row and file.
-    ::testing::AssertionResult NombraElValor(const plat::db::DbError& e, const ValorAjeno& v) const;
+    // Builds with the value set, and puts it back as it was: the build must
+    // stop with error 13 naming the value, its column, table, row and file.
+    void ConstruirConValorAjeno(const ValorAjeno& v, const std::function<void()>& construir);
+    // The condition of Irene's grade rows of an evaluation, for donde.
+    static QByteArray NotasDeIrene(int evaluacion);
 
     // A choice of 3º Primaria A or 2º ESO A as the wizard would hand it.
     static informes::boletines::EleccionBoletin Primaria(int evaluacion, bool final);

@@ -146,15 +146,13 @@ TEST_F(GeneradorBoletinesTest, AnIdPastThirtyTwoBitsStopsTheBuildAsAnOverflow)
 // grade, a grade read as another, or a line out of its place.
 TEST_F(GeneradorBoletinesTest, AValueThatIsNoWholeNumberStopsTheBuildNamingItsRow)
 {
-    const QString deIrene = QString("CodAlumno_MateriaDetalles IN (SELECT IDAlumno_MateriaDetalles FROM "
-                                    "Alumno_MateriaDetalles WHERE CodAlumno=%1)")
-                                .arg(bp::irene);
-    const QByteArray ordinarias = ("CodNumEvaluacion=1 AND " + deIrene).toUtf8();
-    const QByteArray finales = ("CodNumEvaluacion=6 AND " + deIrene).toUtf8();
+    const QByteArray ordinarias = NotasDeIrene(ids::evaluacion1);
+    const QByteArray finales = NotasDeIrene(ids::evaluacionFinal);
     const QByteArray irene = QString("CodAlumno=%1").arg(bp::irene).toUtf8();
-    const QByteArray tipos = QString("IDTipoMateria IN (SELECT CodTipoMateria FROM MateriaDetalles WHERE CodSeccion=%1)")
-                                 .arg(bp::primariaA)
-                                 .toUtf8();
+    const QByteArray tipos =
+        QString("IDTipoMateria IN (SELECT CodTipoMateria FROM MateriaDetalles WHERE CodSeccion=%1)")
+            .arg(bp::primariaA)
+            .toUtf8();
     const struct {
         ValorAjeno valor;
         bool final;
@@ -168,14 +166,8 @@ TEST_F(GeneradorBoletinesTest, AValueThatIsNoWholeNumberStopsTheBuildNamingItsRo
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(QString("%1.%2").arg(c.valor.tabla, c.valor.columna).toStdString());
-        ConValorAjeno(c.valor, [&] {
-            try {
-                Construir(Primaria(c.final ? ids::evaluacionFinal : ids::evaluacion1, c.final));
-                ADD_FAILURE() << "built";
-            } catch (const plat::db::DbError& e) {
-                EXPECT_TRUE(NombraElValor(e, c.valor));
-            }
-        });
+        ConstruirConValorAjeno(
+            c.valor, [&] { Construir(Primaria(c.final ? ids::evaluacionFinal : ids::evaluacion1, c.final)); });
     }
     EXPECT_EQ(FilasEnReport("Datos para Boletines") + FilasEnReport("Evaluacion Boletines"), 0);
 }

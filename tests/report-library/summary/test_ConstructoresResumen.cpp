@@ -281,7 +281,8 @@ TEST_F(ConstructoresResumenTest, AValueThatIsNoWholeNumberStopsTheBuildNamingIts
         const char* clave;
         ConstructorResumen constructor;
     } casos[] = {
-        {"Evaluacion", "CodNota", "1.5", "CodNumEvaluacion=1 AND CodNota=2", "IDEvaluacion", ConstructorResumen::Principal},
+        {"Evaluacion", "CodNota", "1.5", "CodNumEvaluacion=1 AND CodNota=2", "IDEvaluacion",
+         ConstructorResumen::Principal},
         {"Nota", "Aprobado", "'1x'", "IDNota=2", "IDNota", ConstructorResumen::Principal},
         {"Nota", "Aprobado", "0.5", "IDNota=3", "IDNota", ConstructorResumen::Matriz},
     };

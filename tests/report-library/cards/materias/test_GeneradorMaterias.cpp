@@ -266,11 +266,8 @@ TEST_F(GeneradorMateriasTest, WithoutPendingTablesOnlyGradeRowsCount)
 // fraction, nor a blank grade or measure in silence.
 TEST_F(GeneradorMateriasTest, AValueThatIsNoWholeNumberStopsTheBuildNamingItsRow)
 {
-    const QString deIrene = QString("CodAlumno_MateriaDetalles IN (SELECT IDAlumno_MateriaDetalles FROM "
-                                    "Alumno_MateriaDetalles WHERE CodAlumno=%1)")
-                                .arg(bp::irene);
-    const QByteArray ordinarias = ("CodNumEvaluacion=1 AND " + deIrene).toUtf8();
-    const QByteArray finales = ("CodNumEvaluacion=6 AND " + deIrene).toUtf8();
+    const QByteArray ordinarias = NotasDeIrene(ids::evaluacion1);
+    const QByteArray finales = NotasDeIrene(ids::evaluacionFinal);
     const QByteArray promocion = QString("CodNumEvaluacion=6 AND CodAlumno=%1").arg(bp::irene).toUtf8();
     const struct {
         ValorAjeno valor;
@@ -285,13 +282,6 @@ TEST_F(GeneradorMateriasTest, AValueThatIsNoWholeNumberStopsTheBuildNamingItsRow
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(QString("%1.%2").arg(c.valor.tabla, c.valor.columna).toStdString());
-        ConValorAjeno(c.valor, [&] {
-            try {
-                ConstruirMaterias(Primaria(c.evaluacion));
-                ADD_FAILURE() << "built";
-            } catch (const plat::db::DbError& e) {
-                EXPECT_TRUE(NombraElValor(e, c.valor));
-            }
-        });
+        ConstruirConValorAjeno(c.valor, [&] { ConstruirMaterias(Primaria(c.evaluacion)); });
     }
 }
