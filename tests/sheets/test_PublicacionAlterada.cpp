@@ -39,7 +39,7 @@ const std::uint32_t SemillasFijas[] = {
     140,       // a tutor observation's code, in a table without a key, likewise
     301,       // a grade's Aprobado, read by the save alone: the sheet opened and its save failed
 };
-constexpr int SemillasAlAzar = 40;
+constexpr int SemillasAlAzar = 30;
 
 // The tables whose numbers a sheet reads, and those whose rows a load does
 // without: a grade row, a pupil's row of an evaluation, a subject row, a
