@@ -8,14 +8,6 @@
 
 namespace brumel {
 
-bool SiNo(const QVariant& valor)
-{
-    // Read whole: a number that only its lower 32 bits would make 0 is yes.
-    if (valor.typeId() == QMetaType::LongLong)
-        return valor.toLongLong() != 0;
-    return !valor.isNull() && valor.toInt() != 0;
-}
-
 std::optional<QString> PrimerTexto(plat::db::Recordset&& resultado, const QString& columna)
 {
     if (resultado.recordCount() == 0)

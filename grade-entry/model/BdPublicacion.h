@@ -1,6 +1,6 @@
 #pragma once
-// What grade entry shares about a publication database: opening it, reading
-// its yes/no columns, and finding the logged-in teacher in it.
+// What grade entry shares about a publication database: opening it and
+// finding the logged-in teacher in it.
 
 #include <QString>
 #include <QVariant>
@@ -12,9 +12,6 @@ class Recordset;
 }
 
 namespace brumel {
-
-// A yes/no column holds -1 or 0; Null counts as no.
-bool SiNo(const QVariant& valor);
 
 // The text of a column of a result's first row; none when it has no row.
 std::optional<QString> PrimerTexto(plat::db::Recordset&& resultado, const QString& columna);

@@ -18,6 +18,10 @@ public:
     int32_t Alumno_MateriaDetalles = 0; // key of the grade row a save updates
     uint8_t REACDIV = 0;                // support measure of a final evaluation
     bool Evaluado = false;              // as loaded
+    // Loaded without its grade row of the evaluation (a final sheet keeps
+    // such a subject, with grades 0): nothing can be written for it, so it
+    // is never edited and a save leaves it out.
+    bool SinFila = false;
     bool Recuperacion = false;          // the grade row's recovery state is not 0
     bool Fct = false;                   // the row is of a kind other than the ordinary subject
     int32_t NotaEvaluacion = 0;         // evaluation of an exceptional grade

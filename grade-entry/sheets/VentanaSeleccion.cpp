@@ -1,4 +1,5 @@
 #include "VentanaSeleccion.h"
+#include "ValoresLeidos.h"
 #include "ui_VentanaSeleccion.h"
 
 #include "BdPublicacion.h"
@@ -187,7 +188,7 @@ void VentanaSeleccion::SeleccionarPorDato(QComboBox* combo, int dato)
 void VentanaSeleccion::SeleccionarTipoDelCurso()
 {
     plat::db::Recordset rs =
-        conNotas().execute(QStringLiteral("SELECT CodTipoEnsenanza FROM Curso WHERE IDCurso=?"), {m_idCurso});
+        conNotas().execute(QStringLiteral("SELECT IDCurso, CodTipoEnsenanza FROM Curso WHERE IDCurso=?"), {m_idCurso});
     if (rs.recordCount() == 0)
         return;
     const int tipo = rs.int32(QStringLiteral("CodTipoEnsenanza"));
@@ -220,10 +221,10 @@ bool VentanaSeleccion::Elegido(const QComboBox* combo) const { return combo->cur
 std::optional<bool> VentanaSeleccion::EsFinal(int idEvaluacion)
 {
     plat::db::Recordset rs = conNotas().execute(
-        QStringLiteral("SELECT Final FROM NumEvaluacion WHERE IDNumEvaluacion=?"), {idEvaluacion});
+        QStringLiteral("SELECT IDNumEvaluacion, Final FROM NumEvaluacion WHERE IDNumEvaluacion=?"), {idEvaluacion});
     if (rs.recordCount() == 0)
         return std::nullopt;
-    return SiNo(rs.value(QStringLiteral("Final")));
+    return SiNoLeido(rs, QStringLiteral("Final"));
 }
 
 // The recovery box is offered, unticked, for an evaluation that is not
@@ -235,8 +236,8 @@ void VentanaSeleccion::DecidirRecuperacion(bool final)
     bool mostrar = false;
     if (OfreceOpciones() && m_recuperaciones && !final) {
         plat::db::Recordset rs = conNotas().execute(
-            QStringLiteral("SELECT Seguimiento FROM Seccion WHERE IDSeccion=?"), {Dato(m_ui->cboSecciones)});
-        mostrar = rs.recordCount() > 0 && SiNo(rs.value(QStringLiteral("Seguimiento")));
+            QStringLiteral("SELECT IDSeccion, Seguimiento FROM Seccion WHERE IDSeccion=?"), {Dato(m_ui->cboSecciones)});
+        mostrar = rs.recordCount() > 0 && SiNoLeido(rs, QStringLiteral("Seguimiento"));
     }
     m_ui->chkRecuperacion->setVisible(mostrar);
 }
@@ -253,9 +254,11 @@ void VentanaSeleccion::cboTipoEnsenanza_Click()
     const int tipo = Dato(m_ui->cboTipoEnsenanza);
     if (LeeRecuperaciones()) {
         plat::db::Recordset rs = conNotas().execute(
-            QStringLiteral("SELECT Recuperaciones FROM SistemaCalificacion WHERE CodTipoEnsenanza=?"), {tipo});
+            QStringLiteral("SELECT IDSistemaCalificacion, Recuperaciones FROM SistemaCalificacion WHERE "
+                           "CodTipoEnsenanza=?"),
+            {tipo});
         // A teaching type without a grading system has no recovery grades.
-        m_recuperaciones = !rs.eof() && SiNo(rs.value(QStringLiteral("recuperaciones")));
+        m_recuperaciones = !rs.eof() && SiNoLeido(rs, QStringLiteral("recuperaciones"));
     }
     plat::db::Recordset cursos = LeerCursos(tipo);
     LlenarCombo(QStringLiteral("IDCurso"), m_ui->cboCursos, cursos);
@@ -351,10 +354,11 @@ void VentanaSeleccion::cmdNotaManual1_Click(int Index)
     }
     plat::sys::setBusy(true);
     plat::db::Recordset rs = conNotas().execute(
-        QStringLiteral("SELECT Final, Orden FROM NumEvaluacion WHERE IDNumEvaluacion = ?"), {Dato(m_ui->cboEvaluaciones)});
+        QStringLiteral("SELECT IDNumEvaluacion, Final, Orden FROM NumEvaluacion WHERE IDNumEvaluacion = ?"),
+        {Dato(m_ui->cboEvaluaciones)});
     m_modoRecuperacion = m_ui->chkRecuperacion->isChecked();
     m_todosProm = m_ui->chkTodosProm->isChecked();
-    const bool final = rs.recordCount() > 0 && SiNo(rs.value(QStringLiteral("Final")));
+    const bool final = rs.recordCount() > 0 && SiNoLeido(rs, QStringLiteral("Final"));
     std::unique_ptr<QWidget> hoja = CrearHoja(final ? TipoHoja::Final : TipoHoja::Ordinaria, Eleccion());
     plat::sys::setBusy(false);
     if (!hoja)

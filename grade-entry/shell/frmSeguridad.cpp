@@ -63,16 +63,14 @@ std::optional<Identidades> buscarUsuario(int centro, const QString& usuario, con
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     for (; !rs.eof(); rs.moveNext()) {
         if (rs.value(QStringLiteral("Nombre")).toString() != usuario
-            || rs.value(QStringLiteral("CodCentroOriginal")).toInt() != centro)
+            || rs.int32(QStringLiteral("CodCentroOriginal")) != centro)
             continue;
         // Descifrar works in place and empties a text that does not decipher.
         QVariantList guardada{rs.value(QStringLiteral("Contrasena")).toString()};
         const bool descifrada = plat::com::callByRef(cifrado.get(), QStringLiteral("Descifrar"), guardada).toBool();
         if (descifrada && guardada.first().toString() == contrasena)
-            return Identidades{rs.value(QStringLiteral("IdCentro")).toInt(),
-                               rs.value(QStringLiteral("CodCentroOriginal")).toInt(),
-                               rs.value(QStringLiteral("IdUsuario")).toInt(),
-                               rs.value(QStringLiteral("CodUsuarioOriginal")).toInt()};
+            return Identidades{rs.int32(QStringLiteral("IdCentro")), rs.int32(QStringLiteral("CodCentroOriginal")),
+                               rs.int32(QStringLiteral("IdUsuario")), rs.int32(QStringLiteral("CodUsuarioOriginal"))};
     }
     return std::nullopt;
 }
@@ -105,7 +103,7 @@ bool frmSeguridad::Cargar()
         }
         for (; !rs.eof(); rs.moveNext())
             m_ui->cboCentro->addItem(rs.value(QStringLiteral("NombreCentro")).toString(),
-                                     rs.value(QStringLiteral("codCentroOriginal")).toInt());
+                                     rs.int32(QStringLiteral("codCentroOriginal")));
         m_ui->cboCentro->setCurrentIndex(0);
         cboCentro_Click();
         m_cargado = true;

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -79,6 +80,9 @@ QString rowKey(const std::vector<FieldOrigin>& origins, const std::vector<QVaria
 qint32 toInt32(const QVariant& value, const FieldOrigin& origin);
 qint16 toInt16(const QVariant& value, const FieldOrigin& origin);
 quint8 toByte(const QVariant& value, const FieldOrigin& origin);
+// The same for a field that holds only the numbers from lowest to highest
+// (a decision of three values): any other number is an overflow.
+qint32 toInt32Between(const QVariant& value, const FieldOrigin& origin, qint32 lowest, qint32 highest);
 // The overflow error of a number that is not between lowest and highest,
 // "what" saying which number and where it was read.
 DbError overflowError(const QString& what, qint64 lowest, qint64 highest);
@@ -88,8 +92,8 @@ DbError typeMismatchError(const QVariant& value, const FieldOrigin& origin);
 // convert (toInt32 and its kin) of value without naming where it was read;
 // only a value that fails is converted again with origin(), its row
 // included, which costs the building of the error's text.
-template <class T, class Origin>
-T convertNamingFailure(T (*convert)(const QVariant&, const FieldOrigin&), const QVariant& value, Origin origin)
+template <class Convert, class Origin>
+auto convertNamingFailure(Convert convert, const QVariant& value, Origin origin)
 {
     try {
         return convert(value, {});
@@ -266,6 +270,9 @@ public:
     // does not fit, fails naming its row, never rounds or wraps.
     qint32 int32(int index) const;
     qint32 int32(const QString& name) const { return int32(requireField(name)); }
+    // The same, keeping Null apart: none for a Null field.
+    std::optional<qint32> int32OrNull(int index) const;
+    std::optional<qint32> int32OrNull(const QString& name) const { return int32OrNull(requireField(name)); }
     qint16 int16(const QString& name) const;
     quint8 byte(const QString& name) const;
     bool isNull(const QString& name) const { return value(name).isNull(); }

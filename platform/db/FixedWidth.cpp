@@ -1,5 +1,7 @@
 #include "db/Database.h"
 
+#include <QLocale>
+
 #include <cmath>
 #include <limits>
 
@@ -38,11 +40,9 @@ bool ownDecimalForm(const QString& text)
     return text[start] != u'0' || (text.size() == 1);
 }
 
-template <class T>
-T fixedWidth(const QVariant& value, const FieldOrigin& origin)
+// The whole number value holds, between lowest and highest.
+qint64 wholeNumber(const QVariant& value, const FieldOrigin& origin, qint64 lowest, qint64 highest)
 {
-    constexpr qint64 lowest = std::numeric_limits<T>::min();
-    constexpr qint64 highest = std::numeric_limits<T>::max();
     if (value.isNull())
         return 0;
     const auto overflow = [&] {
@@ -100,7 +100,13 @@ T fixedWidth(const QVariant& value, const FieldOrigin& origin)
     }
     if (number < lowest || number > highest)
         throw overflow();
-    return T(number);
+    return number;
+}
+
+template <class T>
+T fixedWidth(const QVariant& value, const FieldOrigin& origin)
+{
+    return T(wholeNumber(value, origin, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
 }
 
 } // namespace
@@ -116,7 +122,9 @@ QString describeValue(const QVariant& value)
         return QStringLiteral("X'%1'").arg(QString::fromLatin1(value.toByteArray().toHex().toUpper()));
     case QMetaType::Double:
     case QMetaType::Float:
-        return QString::number(value.toDouble(), 'g', 17);
+        // The shortest text that reads back as the same number: 0.6, not
+        // 0.59999999999999998.
+        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
     default:
         return value.toString();
     }
@@ -140,5 +148,10 @@ DbError typeMismatchError(const QVariant& value, const FieldOrigin& origin)
 qint32 toInt32(const QVariant& value, const FieldOrigin& origin) { return fixedWidth<qint32>(value, origin); }
 qint16 toInt16(const QVariant& value, const FieldOrigin& origin) { return fixedWidth<qint16>(value, origin); }
 quint8 toByte(const QVariant& value, const FieldOrigin& origin) { return fixedWidth<quint8>(value, origin); }
+
+qint32 toInt32Between(const QVariant& value, const FieldOrigin& origin, qint32 lowest, qint32 highest)
+{
+    return qint32(wholeNumber(value, origin, lowest, highest));
+}
 
 } // namespace plat::db

@@ -351,6 +351,11 @@ qint32 Recordset::int32(int index) const
     return convertNamingFailure(toInt32, value(index), [&] { return valueOrigin(index); });
 }
 
+std::optional<qint32> Recordset::int32OrNull(int index) const
+{
+    return value(index).isNull() ? std::nullopt : std::optional<qint32>(int32(index));
+}
+
 qint16 Recordset::int16(const QString& name) const
 {
     const int index = requireField(name);

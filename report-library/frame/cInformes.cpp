@@ -26,9 +26,9 @@ void cInformes::FillTrvNodos(QTreeWidget* objTrv, QHash<QString, QIcon>& objImag
     const QIcon porDefecto = QApplication::style()->standardIcon(QStyle::SP_DirIcon);
     QHash<QString, QTreeWidgetItem*> nodos;
     for (; !rs.eof(); rs.moveNext()) {
-        const qint64 padre = rs.value(QStringLiteral("codPadre")).toLongLong();
+        const qint32 padre = rs.int32(QStringLiteral("codPadre"));
         const QString clavePadre = padre > 0 ? QStringLiteral("c") + QString::number(padre) : QString();
-        const QString clave = QStringLiteral("c") + QString::number(rs.value(QStringLiteral("IDNodo")).toLongLong());
+        const QString clave = QStringLiteral("c") + QString::number(rs.int32(QStringLiteral("IDNodo")));
 
         // Pictures are named as on Windows ("Informes\x.bmp") or as here.
         QString imagen = rs.value(QStringLiteral("Imagen")).toString();

@@ -122,7 +122,7 @@ void frmInforme::trvNodos_NodeClick(QTreeWidgetItem* nodo)
             auto* elemento = new QTreeWidgetItem(lista);
             elemento->setText(0, rs.value(QStringLiteral("Nombre")).toString());
             elemento->setData(0, Qt::UserRole,
-                              QStringLiteral("i") + QString::number(rs.value(QStringLiteral("IDInforme")).toLongLong()));
+                              QStringLiteral("i") + QString::number(rs.int32(QStringLiteral("IDInforme"))));
             elemento->setIcon(0, QIcon(QStringLiteral(":/imagenes/informe.png")));
             masAncho = qMax(masAncho, medida.horizontalAdvance(elemento->text(0)));
         }

@@ -7,15 +7,17 @@ namespace informes {
 
 namespace {
 
-QVariant Escalar(plat::db::Connection& con, const QString& sql, const QVariantList& valores)
+// The first column of the first row as a whole number, read as every
+// number is; none when there is no row or the value is Null.
+std::optional<qint32> Escalar(plat::db::Connection& con, const QString& sql, const QVariantList& valores)
 {
     plat::db::Recordset rs = con.execute(sql, valores);
-    return rs.eof() ? QVariant() : rs.value(0);
+    return rs.eof() ? std::nullopt : rs.int32OrNull(0);
 }
 
 qint32 Maximo(plat::db::Connection& con, const QString& sql)
 {
-    return Id(Escalar(con, sql, {}));   // no such evaluation: 0
+    return Escalar(con, sql, {}).value_or(0);   // no such evaluation: 0
 }
 
 const QString Marca = QStringLiteral("***");
@@ -134,42 +136,41 @@ bool FilaAlumnoResumen::AproboFinalAnterior(qint32 alumno, qint32 materia, qint3
 {
     auto it = m_finalAnterior.find(evaluacion);
     if (it == m_finalAnterior.end()) {
-        const QVariant anterior = Escalar(
-            m_con,
-            QStringLiteral("SELECT IDNumEvaluacion FROM NumEvaluacion WHERE final=-1 AND "
-                           "Orden=(SELECT orden - 1 FROM NumEvaluacion WHERE IDNumEvaluacion=?)"),
-            {evaluacion});
-        it = m_finalAnterior.insert(evaluacion, anterior.isNull() ? std::nullopt : std::optional<qint32>(Id(anterior)));
+        it = m_finalAnterior.insert(
+            evaluacion, Escalar(m_con,
+                                QStringLiteral("SELECT IDNumEvaluacion FROM NumEvaluacion WHERE final=-1 AND "
+                                               "Orden=(SELECT orden - 1 FROM NumEvaluacion WHERE IDNumEvaluacion=?)"),
+                                {evaluacion}));
     }
     if (!*it)
         return false;
-    const QVariant aprobado = Escalar(
+    const std::optional<qint32> aprobado = Escalar(
         m_con,
-        QStringLiteral("SELECT Aprobado FROM Nota WHERE IDnota=(SELECT IFNULL(codnota, 0) FROM Evaluacionacta "
+        QStringLiteral("SELECT Aprobado, IDNota FROM Nota WHERE IDnota=(SELECT IFNULL(codnota, 0) FROM Evaluacionacta "
                        "INNER JOIN Alumno_MateriaDetalles ON "
                        "Evaluacionacta.CodAlumno_MateriaDetalles=Alumno_MateriaDetalles.idAlumno_MateriaDetalles "
                        "WHERE Alumno_MateriaDetalles.CODALUMNO=? AND Alumno_MateriaDetalles.CODMATERIADETALLES=? "
                        "AND evaluacionacta.CODNUMEVALUACION=?)"),
         {alumno, materia, **it});
-    return !aprobado.isNull() && Id(aprobado) != 0;
+    return aprobado.value_or(0) != 0;
 }
 
 bool FilaAlumnoResumen::Suspende(qint32 nota, std::optional<qint32> recuperacion)
 {
-    const QVariant aprobado = Aprobado(nota);
-    if (aprobado.isNull() || Id(aprobado) != 0)
+    const std::optional<qint32> aprobado = Aprobado(nota);
+    if (!aprobado || *aprobado != 0)
         return false;
     if (!recuperacion)
         return true;
-    const QVariant aprobadoRecuperacion = Aprobado(*recuperacion);
-    return aprobadoRecuperacion.isNull() || Id(aprobadoRecuperacion) == 0;
+    return Aprobado(*recuperacion).value_or(0) == 0;
 }
 
-QVariant FilaAlumnoResumen::Aprobado(qint32 nota)
+std::optional<qint32> FilaAlumnoResumen::Aprobado(qint32 nota)
 {
     auto it = m_aprobado.find(nota);
     if (it == m_aprobado.end())
-        it = m_aprobado.insert(nota, Escalar(m_con, QStringLiteral("SELECT Aprobado FROM Nota WHERE IDnota=?"), {nota}));
+        it = m_aprobado.insert(
+            nota, Escalar(m_con, QStringLiteral("SELECT Aprobado, IDNota FROM Nota WHERE IDnota=?"), {nota}));
     return *it;
 }
 

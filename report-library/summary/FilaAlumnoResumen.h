@@ -73,7 +73,7 @@ private:
                  plat::db::Recordset& notas, const EvaluacionFila& evaluacion);
     bool AproboFinalAnterior(qint32 alumno, qint32 materia, qint32 evaluacion);
     bool Suspende(qint32 nota, std::optional<qint32> recuperacion);
-    QVariant Aprobado(qint32 nota);   // Nota.Aprobado, read once per grade
+    std::optional<qint32> Aprobado(qint32 nota);   // Nota.Aprobado, read once per grade; none for Null
     QString Faltas(qint32 alumno, const EvaluacionFila& evaluacion);
     const DescripcionNota* Descripcion(qint32 nota) const;
 
@@ -82,7 +82,7 @@ private:
     const DescripcionesNotas& m_descripciones;
     RegistrosSuspensos& m_registros;
     QHash<qint32, std::optional<qint32>> m_finalAnterior;   // by evaluation
-    QHash<qint32, QVariant> m_aprobado;                     // by grade
+    QHash<qint32, std::optional<qint32>> m_aprobado;        // by grade
 };
 
 } // namespace informes

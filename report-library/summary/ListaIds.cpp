@@ -1,28 +1,14 @@
 #include "ListaIds.h"
 
-#include "com/ComError.h"
 #include "db/Database.h"
 
 #include <QSet>
-#include <cmath>
 
 namespace informes {
 
-qint32 Id(const QVariant& valor, const plat::db::FieldOrigin& origen)
-{
-    if (valor.isNull())
-        return 0;
-    bool ok = false;
-    const double numero = valor.toDouble(&ok);
-    if (!ok || std::trunc(numero) != numero)
-        throw plat::com::ComError(plat::com::ErrTypeMismatch, valor.toString());
-    return plat::db::toInt32(valor, origen);
-}
+qint32 Id(const QVariant& valor, const plat::db::FieldOrigin& origen) { return plat::db::toInt32(valor, origen); }
 
-qint32 Id(const plat::db::Recordset& rs, int columna)
-{
-    return Id(rs.value(columna), rs.fieldOrigin(columna));
-}
+qint32 Id(const plat::db::Recordset& rs, int columna) { return rs.int32(columna); }
 
 qint32 Id(const plat::db::Recordset& rs, const QString& columna) { return Id(rs, rs.requireField(columna)); }
 

@@ -13,10 +13,11 @@ namespace informes {
 
 using ListaIds = QList<qint32>;
 
-// An id read from a field; a field that is not a whole number is error 13,
-// one beyond 32 bits an overflow (error 6) naming where it was read.
+// An id read from a field as every number is (plat::db::toInt32): Null is
+// 0, a field that is not a whole number is error 13, one beyond 32 bits an
+// overflow (error 6), both naming where it was read.
 qint32 Id(const QVariant& valor, const plat::db::FieldOrigin& origen = {});
-// The field of rs's current row.
+// The field of rs's current row, naming its row too.
 qint32 Id(const plat::db::Recordset& rs, const QString& columna);
 qint32 Id(const plat::db::Recordset& rs, int columna);
 

@@ -372,12 +372,14 @@ private:
                   .arg(tabla, TextoIds(evaluaciones), alumnos, TextoIds(materias));
     }
 
-    // The grades of the pupils in the columns, of both grade tables.
+    // The grades of the pupils in the columns, of both grade tables; the
+    // grade's key names its row when whether it passes is no number.
     QString ConsultaNotas(const ListaIds& materias) const
     {
         const QString columnas = QStringLiteral("Alumno_MateriaDetalles.codAlumno, "
                                                 "Alumno_MateriaDetalles.codMateriaDetalles, %1.codNumEvaluacion, "
-                                                "Seccion_Alumno.codSeccion, Nota.Abreviatura, Nota.Aprobado");
+                                                "Seccion_Alumno.codSeccion, Nota.Abreviatura, Nota.Aprobado, "
+                                                "Nota.IDNota");
         const QString alumnos = QStringLiteral("Alumno_MateriaDetalles.codAlumno IN(") + TextoIds(m_enColumnas) + u')';
         return NotasEn(QStringLiteral("Evaluacion"), columnas, alumnos, materias, m_idsEvaluaciones)
             + QStringLiteral(" UNION ")

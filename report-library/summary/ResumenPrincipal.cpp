@@ -254,7 +254,8 @@ private:
             .arg(m_clausulaAlumnos.isEmpty() ? QString() : m_clausulaAlumnos + u' ', TextoIds(m_secciones), orden);
     }
 
-    // The grade rows of the build, read once and narrowed per pupil and subject.
+    // The grade rows of the build, read once and narrowed per pupil and
+    // subject, each with its key: a grade that is no number names its row.
     void LeerNotas()
     {
         const QString alumnos = TextoIds(m_idsAlumnos), materias = TextoIds(m_idsMaterias);
@@ -262,7 +263,8 @@ private:
             m_notasOrdinarias = m_pub.execute(
                 QStringLiteral("SELECT DISTINCT Alumno_MateriaDetalles.codAlumno, Alumno_MateriaDetalles.codMateriaDetalles, "
                                "Evaluacion.codNumEvaluacion, Evaluacion.codNota, Evaluacion.codNotaR, "
-                               "Evaluacion.codNotaActitud, Evaluacion.codNotaActitudR, Seccion_Alumno.codSeccion FROM "
+                               "Evaluacion.codNotaActitud, Evaluacion.codNotaActitudR, Seccion_Alumno.codSeccion, "
+                               "Evaluacion.IDEvaluacion FROM "
                                "Alumno_MateriaDetalles, Evaluacion, Seccion_Alumno WHERE "
                                "Alumno_MateriaDetalles.codAlumno=Seccion_Alumno.codAlumno AND "
                                "Alumno_MateriaDetalles.IDAlumno_MateriaDetalles=Evaluacion.codAlumno_MateriaDetalles AND "
@@ -274,7 +276,8 @@ private:
         if (!m_finales.isEmpty())
             m_notasFinales = m_pub.execute(
                 QStringLiteral("SELECT DISTINCT Alumno_MateriaDetalles.codAlumno, Alumno_MateriaDetalles.codMateriaDetalles, "
-                               "EvaluacionActa.codNumEvaluacion, EvaluacionActa.codNota, Seccion_Alumno.codSeccion FROM "
+                               "EvaluacionActa.codNumEvaluacion, EvaluacionActa.codNota, Seccion_Alumno.codSeccion, "
+                               "EvaluacionActa.IDEvaluacionActa FROM "
                                "Alumno_MateriaDetalles, EvaluacionActa, Seccion_Alumno WHERE "
                                "Alumno_MateriaDetalles.codAlumno=Seccion_Alumno.codAlumno AND "
                                "Alumno_MateriaDetalles.IDAlumno_MateriaDetalles=EvaluacionActa.codAlumno_MateriaDetalles "

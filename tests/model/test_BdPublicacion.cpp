@@ -1,6 +1,7 @@
 #include "ProgramaPrueba.h"
 
 #include "BdPublicacion.h"
+#include "ValoresLeidos.h"
 #include "denBrumel.h"
 
 #include "db/Database.h"
@@ -117,10 +118,27 @@ TEST_F(BdPublicacionTest, FindsTheTeacherAndTellsTheTutor)
     }
 }
 
-TEST(SiNo, ReadsYesNoColumns)
+// A yes/no is a whole number read exactly: any but 0 is yes, Null is no; a
+// fraction, a text, bytes or a number past 32 bits is no yes/no at all.
+TEST_F(BdPublicacionTest, ReadsYesNoColumnsAsWholeNumbers)
 {
-    EXPECT_TRUE(SiNo(-1));
-    EXPECT_TRUE(SiNo(1));
-    EXPECT_FALSE(SiNo(0));
-    EXPECT_FALSE(SiNo(QVariant()));
+    AbrirPublicacion(conNotas(), ruta("PUB1.mdb"));
+    const struct {
+        const char* valor;
+        int error; // 0: read
+        bool si = false;
+    } casos[] = {
+        {"-1", 0, true}, {"1", 0, true}, {"0", 0, false}, {"NULL", 0, false},
+        {"0.5", 13}, {"'1x'", 13}, {"X'31'", 13}, {"4294967296", 6},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.valor);
+        const plat::db::Recordset rs = conNotas().execute(QString("SELECT %1 AS Evaluado").arg(c.valor));
+        try {
+            EXPECT_EQ(SiNoLeido(rs, "Evaluado"), c.si);
+            EXPECT_EQ(c.error, 0);
+        } catch (const plat::db::DbError& e) {
+            EXPECT_EQ(e.number(), c.error) << e.what();
+        }
+    }
 }

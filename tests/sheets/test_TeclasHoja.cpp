@@ -10,8 +10,7 @@
 
 #include "ManejoRejilla.h"
 #include "Pointer.h"
-#include "PruebaHoja.h"
-#include "RecorridoHojas.h"
+#include "PruebaHojaTutora.h"
 #include "Wheel.h"
 
 #include "frmNotaManual.h"
@@ -51,42 +50,8 @@ const QString Sean = "2   O'Donnell Ruiz, Sean";
 const QString Pablo = "3   Navarro Pérez, Pablo";
 const QString Marta = "4   Sánchez Ortega, Marta";
 
-class TeclasHojaTest : public PruebaHoja {
+class TeclasHojaTest : public PruebaHojaTutora {
 protected:
-    void TearDown() override
-    {
-        hoja.reset();
-        PruebaHoja::TearDown();
-    }
-
-    // A fresh publication with the grades given, and the sheet loaded on
-    // it for the tutor, showing the pupil or subject chosen; its grade grid.
-    plat::grid::GradeGrid* abrir(const recorrido::CrearHoja& crear, int evaluacion,
-                                 const std::function<void()>& preparar, const QString& entrada)
-    {
-        hoja.reset();
-        nuevaPublicacion();
-        preparar();
-        hoja = recorrido::abrirHoja(crear, eleccionSegundoEso(ids::usuarioTutora, ids::seccion2EsoA, evaluacion,
-                                                             evaluacion == ids::evaluacion1 ? "1ª Evaluación" : "Final"));
-        if (!hoja) {
-            ADD_FAILURE() << "nothing to grade";
-            return nullptr;
-        }
-        QComboBox* lista = recorrido::listaHoja(*hoja);
-        lista->setCurrentIndex(lista->findText(entrada));
-        EXPECT_EQ(lista->currentText(), entrada);
-        return recorrido::notasHoja(*hoja);
-    }
-    // "&Aceptar", which saves and closes the sheet.
-    void aceptar()
-    {
-        if (hoja->isVisible())
-            hoja->findChild<QAbstractButton*>("cmdAceptar")->click();
-        EXPECT_EQ(hoja->result(), QDialog::Accepted);
-        EXPECT_FALSE(hoja->isVisible());
-    }
-
     // The sheet active again, as on a desktop once a list closes (the
     // offscreen platform leaves no window active), and its keyboard.
     QWidget* teclado()
@@ -119,14 +84,18 @@ protected:
         QTest::qWait(20);
     }
 
+    // Deletes the final grade row of a pupil's subject.
+    static void borrarActa(int alumno, int slot)
+    {
+        sql("DELETE FROM EvaluacionActa WHERE CodAlumno_MateriaDetalles=? AND CodNumEvaluacion=?",
+            {ids::alumnoMateria(alumno, slot), ids::evaluacionFinal});
+    }
     // Gives a pupil's subject the grade "BI" in the evaluation.
     static void ponerBien(const char* tabla, int alumno, int slot, int evaluacion)
     {
         sql(QString("UPDATE %1 SET CodNota=? WHERE CodAlumno_MateriaDetalles=? AND CodNumEvaluacion=?").arg(tabla),
             {ids::bien, ids::alumnoMateria(alumno, slot), evaluacion});
     }
-
-    std::unique_ptr<HojaAlumnos> hoja;
 };
 
 // Each locked cell stands in a column where another row shows a grade that
@@ -154,6 +123,18 @@ TEST_F(TeclasHojaTest, KeysOnALockedCellChangeNoGrade)
          [] { ponerBien("EvaluacionActa", alumnaMarta, slotLengua, evaluacionFinal); }, Marta, 1, 1, "BI"},
         {"final by subject: Marta's Matemáticas, exceptional", crear<frmNotaMateriaFinal>, evaluacionFinal,
          [] { ponerBien("EvaluacionActa", alumnaLucia, slotMatematicas, evaluacionFinal); }, "Matemáticas", 4, 1, "BI"},
+        {"final by pupil: Lucía's Matemáticas, without its final row", crear<frmNotaManualFinal>, evaluacionFinal,
+         [] {
+             borrarActa(alumnaLucia, slotMatematicas);
+             ponerBien("EvaluacionActa", alumnaLucia, slotLengua, evaluacionFinal);
+         },
+         Lucia, 1, 1, "BI"},
+        {"final by subject: Lucía's Matemáticas, without its final row", crear<frmNotaMateriaFinal>, evaluacionFinal,
+         [] {
+             borrarActa(alumnaLucia, slotMatematicas);
+             ponerBien("EvaluacionActa", alumnoSean, slotMatematicas, evaluacionFinal);
+         },
+         "Matemáticas", 1, 1, "BI"},
         {"final by subject: Sean's measure, without a final grade", crear<frmNotaMateriaFinal>, evaluacionFinal,
          [] {
              ponerBien("EvaluacionActa", alumnoPablo, slotMatematicas, evaluacionFinal);

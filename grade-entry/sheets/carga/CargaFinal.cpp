@@ -1,4 +1,5 @@
 #include "CargaFinal.h"
+#include "ValoresLeidos.h"
 
 #include "BdPublicacion.h"
 #include "NotasPermitidas.h"
@@ -13,10 +14,10 @@ namespace brumel {
 CursoFinal LeerCursoFinal(plat::db::Connection& conexion, int idCurso)
 {
     plat::db::Recordset rs =
-        conexion.execute(QStringLiteral("SELECT Promocion, RE_AC FROM Curso WHERE IDCurso=?"), {idCurso});
+        conexion.execute(QStringLiteral("SELECT IDCurso, Promocion, RE_AC FROM Curso WHERE IDCurso=?"), {idCurso});
     CursoFinal curso;
-    curso.promocion = ModoPromocionDe(rs.value(QStringLiteral("Promocion")));
-    curso.medidas = SiNo(rs.value(QStringLiteral("RE_AC")));
+    curso.promocion = ModoPromocionDe(rs.int32(QStringLiteral("Promocion")));
+    curso.medidas = SiNoLeido(rs, QStringLiteral("RE_AC"));
     return curso;
 }
 
@@ -39,7 +40,7 @@ void CargaFinal::CargarNotas(Coleccion<cAlumno>& alumnos, const ReglasPromocion&
             continue;
         }
         alumno.Observacion = fila->Entero(u"CodNotaObservacion");
-        alumno.Promocion = reglas.AlCargar(DecisionDe(fila->value(u"Promocion")));
+        alumno.Promocion = reglas.AlCargar(DecisionDe(fila->EnteroEntre(u"Promocion", 0, 2)));
         if (!conMaterias)
             continue;
         for (const FilaMateria& materia : lector.Filas(alumno.IDAlumno))
@@ -88,13 +89,15 @@ void CargaFinal::CargarMateria(LectorFilasPublicacion& lector, cAlumno& alumno, 
 
 // The final grades of the subject's row in the evaluation. The support
 // measure is read for every kind of subject, so that a save writes back
-// the measure it found.
+// the measure it found. A subject without that row keeps grades 0 and is
+// marked SinFila.
 void CargaFinal::LeerActa(cMateria& materia, const FilaLeida* acta) const
 {
+    materia.SinFila = !acta;
     if (!acta)
         return;
     materia.REACDIV = acta->Byte(u"RE_AC_DIV");
-    materia.Evaluado = SiNo(acta->value(u"Evaluado"));
+    materia.Evaluado = acta->SiNo(u"Evaluado");
     materia.Nota = acta->Entero(u"CodNota");
     materia.Observacion = acta->Entero(u"CodNotaObservacion");
     materia.Recuperacion = false;

@@ -1,4 +1,5 @@
 #include "CargaNotas.h"
+#include "ValoresLeidos.h"
 
 #include "BdPublicacion.h"
 #include "NotasPermitidas.h"
@@ -14,7 +15,7 @@ namespace {
 // The eleven columns a subject and an objective take from their grade row.
 void LeerNotas(CodigosNota& notas, bool& evaluado, const FilaLeida& fila)
 {
-    evaluado = SiNo(fila.value(u"Evaluado"));
+    evaluado = fila.SiNo(u"Evaluado");
     notas.Nota = fila.Entero(u"CodNota");
     notas.NotaR = fila.Entero(u"CodNotaR");
     notas.Actitud = fila.Entero(u"CodNotaActitud");
@@ -63,8 +64,9 @@ void CargaNotas::CargarNotas(Coleccion<cAlumno>& alumnos)
     m_lector = nullptr;
 }
 
-// The recovery state and grade of every item's grade row, as read with the
-// grades.
+// What the save reads: the recovery state and grade of every item's grade
+// row, as read with the grades; whether each grade passes, and whether the
+// section carries failed objectives.
 void CargaNotas::AnotarEstados(const Coleccion<cAlumno>& alumnos)
 {
     m_estados = {};
@@ -77,6 +79,17 @@ void CargaNotas::AnotarEstados(const Coleccion<cAlumno>& alumnos)
             m_estados.filas.insert(clave, EstadoFila{estado, notas->Entero(u"CodNotaR")});
         }
     };
+    for (plat::db::Recordset rs = m_conexion.execute(QStringLiteral("SELECT IDNota, Aprobado FROM Nota"));
+         !rs.eof(); rs.moveNext()) {
+        const int nota = rs.int32(QStringLiteral("IDNota"));
+        if (!m_estados.aprobados.contains(nota))
+            m_estados.aprobados.insert(nota, rs.isNull(QStringLiteral("Aprobado"))
+                                                 ? std::nullopt
+                                                 : std::optional<bool>(SiNoLeido(rs, QStringLiteral("Aprobado"))));
+    }
+    plat::db::Recordset seccion = m_conexion.execute(
+        QStringLiteral("SELECT IDSeccion, AcumularObjetivos FROM Seccion WHERE IDSeccion=?"), {m_eleccion.IDSeccion});
+    m_estados.acumula = seccion.recordCount() > 0 && SiNoLeido(seccion, QStringLiteral("AcumularObjetivos"));
     for (const cAlumno& alumno : alumnos) {
         for (const cValor& valor : alumno.Valores())
             anotar(valor.Alumno_MateriaDetalles);
@@ -116,7 +129,7 @@ void CargaNotas::CargarValor(cAlumno& alumno, const FilaMateria& fila)
     const FilaLeida& notas = *m_lector->Notas(fila.clave);
     valor->NotaR = notas.Entero(u"CodNotaR");
     valor->ActitudR = notas.Entero(u"CodNotaActitudR");
-    valor->Recuperacion = SiNo(notas.value(u"Recuperacion"));
+    valor->Recuperacion = notas.SiNo(u"Recuperacion");
 
     // In recovery entry only a value that fails and is in recovery is graded.
     if (m_eleccion.ModoRecuperacion && (!valor->Recuperacion || Aprueba(valor->Nota)))
@@ -139,7 +152,7 @@ void CargaNotas::CargarMateria(cAlumno& alumno, const FilaMateria& fila)
         if (!notas)
             return; // not graded in this evaluation
         LeerNotas(*materia, materia->Evaluado, *notas);
-        materia->Recuperacion = SiNo(notas->value(u"Recuperacion"));
+        materia->Recuperacion = notas->SiNo(u"Recuperacion");
         if (m_eleccion.ModoRecuperacion)
             aprueba = Aprueba(materia->Nota);
         m_lector->LeerDetalles(*materia, fila);
@@ -199,10 +212,10 @@ bool CargaNotas::Aprueba(int32_t idNota)
 {
     if (idNota <= 0)
         return true; // no grade counts as passing
-    const std::optional<QVariant> aprobado = m_lector->Aprobado(idNota);
+    const std::optional<bool> aprobado = m_lector->Aprobado(idNota);
     if (!aprobado)
         throw FilaAusente{};
-    return SiNo(*aprobado);
+    return *aprobado;
 }
 
 } // namespace brumel

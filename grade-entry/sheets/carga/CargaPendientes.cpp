@@ -82,9 +82,9 @@ void CargaPendientes::CargarMateria(cAlumno& alumno, const FilaMateria& fila)
         materia->Nota = notas->Entero(u"CodNota");
         materia->Observacion = notas->Entero(u"CodNotaObservacion");
         materia->REACDIV = notas->Byte(u"RE_AC_DIV");
-        materia->Evaluado = !materia->Fct && SiNo(notas->value(u"Evaluado"));
+        materia->Evaluado = !materia->Fct && notas->SiNo(u"Evaluado");
     } else if (!materia->Fct) {
-        materia->Evaluado = SiNo(notas->value(u"Evaluado"));
+        materia->Evaluado = notas->SiNo(u"Evaluado");
         materia->Nota = notas->Entero(u"CodNota");
         materia->Actitud = notas->Entero(u"CodNotaActitud");
         materia->Observacion = notas->Entero(u"CodNotaObservacion");

@@ -50,8 +50,8 @@ int FilaLeida::requerir(QStringView columna) const
 
 QVariant FilaLeida::value(QStringView columna) const { return m_valores[size_t(requerir(columna))]; }
 
-template <class T>
-T FilaLeida::Numero(QStringView columna, T (*convertir)(const QVariant&, const plat::db::FieldOrigin&)) const
+template <class Convertir>
+auto FilaLeida::Numero(QStringView columna, Convertir convertir) const
 {
     const int c = requerir(columna);
     return plat::db::convertNamingFailure(convertir, m_valores[size_t(c)], [&] {
@@ -61,8 +61,15 @@ T FilaLeida::Numero(QStringView columna, T (*convertir)(const QVariant&, const p
     });
 }
 
-int32_t FilaLeida::Entero(QStringView columna) const { return Numero<qint32>(columna, plat::db::toInt32); }
-int16_t FilaLeida::Entero16(QStringView columna) const { return Numero<qint16>(columna, plat::db::toInt16); }
-uint8_t FilaLeida::Byte(QStringView columna) const { return Numero<quint8>(columna, plat::db::toByte); }
+int32_t FilaLeida::Entero(QStringView columna) const { return Numero(columna, plat::db::toInt32); }
+int16_t FilaLeida::Entero16(QStringView columna) const { return Numero(columna, plat::db::toInt16); }
+uint8_t FilaLeida::Byte(QStringView columna) const { return Numero(columna, plat::db::toByte); }
+
+int32_t FilaLeida::EnteroEntre(QStringView columna, int32_t menor, int32_t mayor) const
+{
+    return Numero(columna, [=](const QVariant& valor, const plat::db::FieldOrigin& origen) {
+        return plat::db::toInt32Between(valor, origen, menor, mayor);
+    });
+}
 
 } // namespace brumel

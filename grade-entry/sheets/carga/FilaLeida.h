@@ -26,6 +26,11 @@ public:
     int32_t Entero(QStringView columna) const;
     int16_t Entero16(QStringView columna) const;
     uint8_t Byte(QStringView columna) const;
+    // A whole number of a field that holds only those from menor to mayor;
+    // any other is an overflow.
+    int32_t EnteroEntre(QStringView columna, int32_t menor, int32_t mayor) const;
+    // A yes/no column read as a whole number: any but 0 is yes, Null is no.
+    bool SiNo(QStringView columna) const { return Entero(columna) != 0; }
     bool Tiene(QStringView columna) const { return indice(columna) >= 0; }
 
 private:
@@ -36,8 +41,8 @@ private:
     int indice(QStringView columna) const;
     int requerir(QStringView columna) const;
     // The column converted to a number of fixed width, naming where it was read.
-    template <class T>
-    T Numero(QStringView columna, T (*convertir)(const QVariant&, const plat::db::FieldOrigin&)) const;
+    template <class Convertir>
+    auto Numero(QStringView columna, Convertir convertir) const;
 
     std::shared_ptr<const Columnas> m_columnas;
     std::vector<QVariant> m_valores;

@@ -1,4 +1,5 @@
 #include "LectorFilasPublicacion.h"
+#include "ValoresLeidos.h"
 
 #include "BdPublicacion.h"
 #include "Textos.h"
@@ -17,11 +18,6 @@ QString Nombre(const char* nombre) { return QString::fromLatin1(nombre); }
 // The pupils of a statement: "… IN (SELECT value FROM json_each(?))" with
 // the ids bound as one array, so one statement serves any set of pupils.
 const QString EnAlumnos = QStringLiteral(" IN (SELECT value FROM json_each(?))");
-
-std::optional<int> EnteroONada(const plat::db::Recordset& rs, const QString& columna)
-{
-    return rs.value(columna).isNull() ? std::nullopt : std::optional<int>(rs.int32(columna));
-}
 
 } // namespace
 
@@ -78,7 +74,9 @@ const std::vector<FilaMateria>& LectorFilasPublicacion::Filas(int idAlumno)
 
 // The pupils' subject rows, each with the kind and subject of its
 // MateriaDetalles row, in each pupil's order. A row whose MateriaDetalles
-// row or kind is missing is left out as damage.
+// row or kind is missing is left out as damage. The keys of the rows
+// joined are read too, so that a value of theirs that is no number names
+// its row.
 void LectorFilasPublicacion::LeerFilas()
 {
     m_filas.emplace();
@@ -87,8 +85,9 @@ void LectorFilasPublicacion::LeerFilas()
     const QString md = Nombre(m_tablas.materiaDetalles);
     QString sql = QStringLiteral(
                       "SELECT f.%1 AS Clave_, f.%2 AS MateriaDetalles_, f.CodAlumno AS Alumno_, f.*, "
-                      "t.CodEspecificarTipoMateria AS Especie_, md.CodMateria AS Materia_, md.CodSeccion AS Seccion_, "
-                      "md.CodPersonal AS Profesor_, md.CodPersonalAsociado AS Asociado_ FROM %3 f ")
+                      "t.IDTipoMateria, t.CodEspecificarTipoMateria AS Especie_, md.IDMateriaDetalles, "
+                      "md.CodMateria AS Materia_, md.CodSeccion AS Seccion_, md.CodPersonal AS Profesor_, "
+                      "md.CodPersonalAsociado AS Asociado_ FROM %3 f ")
                       .arg(clave, md, filas);
     QVariantList valores;
     if (m_seleccion.conNotas)
@@ -125,7 +124,7 @@ void LectorFilasPublicacion::LeerFilas()
         fila.idMateriaDetalles = rs.int32(QStringLiteral("MateriaDetalles_"));
         fila.especie = rs.int32(QStringLiteral("Especie_"));
         // Null counts as no.
-        fila.notaExcepcional = conExcepcional && SiNo(rs.value(QStringLiteral("NotaExcepcional")));
+        fila.notaExcepcional = conExcepcional && SiNoLeido(rs, QStringLiteral("NotaExcepcional"));
         fila.detalles.idMateria = rs.int32(QStringLiteral("Materia_"));
         fila.detalles.idSeccion = rs.int32(QStringLiteral("Seccion_"));
         fila.detalles.idProfesor = rs.int32(QStringLiteral("Profesor_"));
@@ -183,15 +182,17 @@ std::vector<FilaObjetivo> LectorFilasPublicacion::Objetivos(int idAlumno, int id
 
 // The objectives of the evaluation (rows that hang from a subject row) of
 // every pupil, with the central ids of their own and their subject's
-// MateriaDetalles rows.
+// MateriaDetalles rows. The subject's is looked up apart: a second join of
+// MateriaDetalles would leave a value that is no number without the key of
+// its own row.
 void LectorFilasPublicacion::LeerObjetivos()
 {
     m_objetivos.emplace();
     plat::db::Recordset rs = m_conexion.execute(
-        QStringLiteral("SELECT f.CodAlumno, f.IDAlumno_MateriaDetalles, f.CodMateriaDetalles, f.Orden, md.CodMateria "
-                       "AS Objetivo_, s.CodMateria AS Materia_ FROM Alumno_MateriaDetalles f LEFT JOIN MateriaDetalles "
-                       "md ON md.IDMateriaDetalles=f.CodMateriaDetalles LEFT JOIN MateriaDetalles s ON "
-                       "s.IDMateriaDetalles=f.CodMateriaDetallesAsociada WHERE f.CodNumEvaluacion=? AND "
+        QStringLiteral("SELECT f.CodAlumno, f.IDAlumno_MateriaDetalles, f.CodMateriaDetalles, "
+                       "f.CodMateriaDetallesAsociada, f.Orden, md.IDMateriaDetalles, md.CodMateria AS Objetivo_ FROM "
+                       "Alumno_MateriaDetalles f LEFT JOIN MateriaDetalles md ON "
+                       "md.IDMateriaDetalles=f.CodMateriaDetalles WHERE f.CodNumEvaluacion=? AND "
                        "f.CodMateriaDetallesAsociada > 0 AND f.CodAlumno")
             + EnAlumnos
             + QStringLiteral(" ORDER BY f.CodAlumno, f.CodMateriaDetallesAsociada, f.Orden, f.IDAlumno_MateriaDetalles"),
@@ -201,10 +202,23 @@ void LectorFilasPublicacion::LeerObjetivos()
         fila.clave = rs.int32(QStringLiteral("IDAlumno_MateriaDetalles"));
         fila.idMateriaDetalles = rs.int32(QStringLiteral("CodMateriaDetalles"));
         fila.orden = rs.int16(QStringLiteral("Orden"));
-        fila.idObjetivo = EnteroONada(rs, QStringLiteral("Objetivo_"));
-        fila.idMateria = EnteroONada(rs, QStringLiteral("Materia_"));
+        fila.idObjetivo = rs.int32OrNull(QStringLiteral("Objetivo_"));
+        fila.idMateria = MateriaDeDetalles(rs.int32(QStringLiteral("CodMateriaDetallesAsociada")));
         (*m_objetivos)[rs.int32(QStringLiteral("CodAlumno"))].push_back(fila);
     }
+}
+
+std::optional<int> LectorFilasPublicacion::MateriaDeDetalles(int idMateriaDetalles)
+{
+    if (!m_materiasDetalles.contains(idMateriaDetalles)) {
+        plat::db::Recordset rs = m_conexion.execute(
+            QStringLiteral(
+                "SELECT IDMateriaDetalles, CodMateria FROM MateriaDetalles WHERE IDMateriaDetalles=? LIMIT 1"),
+            {idMateriaDetalles});
+        m_materiasDetalles.insert(idMateriaDetalles,
+                                  rs.recordCount() > 0 ? rs.int32OrNull(QStringLiteral("CodMateria")) : std::nullopt);
+    }
+    return m_materiasDetalles.value(idMateriaDetalles);
 }
 
 void LectorFilasPublicacion::LeerDetalles(cMateria& materia, const FilaMateria& fila)
@@ -230,7 +244,7 @@ std::unique_ptr<cValor> LectorFilasPublicacion::LeerValor(const FilaMateria& fil
     valor->IDValor = nombre->first;
     valor->Nombre = nombre->second;
     valor->Estado = cConstCol::NoModificado;
-    valor->Evaluado = SiNo(notas->value(u"Evaluado"));
+    valor->Evaluado = notas->SiNo(u"Evaluado");
     valor->Nota = notas->Entero(u"CodNota");
     valor->Actitud = notas->Entero(u"CodNotaActitud");
     return valor;
@@ -243,7 +257,8 @@ void LectorFilasPublicacion::LeerNotaExcepcional(cMateria& materia, const FilaMa
     if (!fila.notaExcepcional)
         return;
     plat::db::Recordset acta = m_conexion.execute(
-        QStringLiteral("SELECT CodNota, CodNumEvaluacion FROM EvaluacionActa WHERE CodAlumno_MateriaDetalles=?"),
+        QStringLiteral("SELECT IDEvaluacionActa, CodNota, CodNumEvaluacion FROM EvaluacionActa WHERE "
+                       "CodAlumno_MateriaDetalles=?"),
         {fila.clave});
     if (acta.recordCount() == 0)
         return;
@@ -285,9 +300,9 @@ std::optional<std::pair<int, QString>> LectorFilasPublicacion::Valor(int idMater
 {
     if (!m_valores.contains(idMateriaDetalles)) {
         plat::db::Recordset rs = m_conexion.execute(
-            QStringLiteral("SELECT DISTINCT CodMateria, NombreMateria FROM Alumno_Materia, MateriaDetalles WHERE "
-                           "MateriaDetalles.IdMateriaDetalles= Alumno_Materia.CodMateriaDetalles AND "
-                           "CodMateriaDetalles=? LIMIT 1"),
+            QStringLiteral("SELECT DISTINCT MateriaDetalles.IDMateriaDetalles, CodMateria, NombreMateria FROM "
+                           "Alumno_Materia, MateriaDetalles WHERE MateriaDetalles.IdMateriaDetalles= "
+                           "Alumno_Materia.CodMateriaDetalles AND CodMateriaDetalles=? LIMIT 1"),
             {idMateriaDetalles});
         std::optional<std::pair<int, QString>> valor;
         if (rs.recordCount() > 0)
@@ -326,12 +341,12 @@ std::optional<QString> LectorFilasPublicacion::CursoSeccion(int idSeccion)
     return m_cursos.value(idSeccion);
 }
 
-std::optional<QVariant> LectorFilasPublicacion::Aprobado(int idNota)
+std::optional<bool> LectorFilasPublicacion::Aprobado(int idNota)
 {
     if (!m_aprobados.contains(idNota)) {
         plat::db::Recordset rs =
-            m_conexion.execute(QStringLiteral("SELECT Aprobado FROM Nota WHERE IDNota=?"), {idNota});
-        m_aprobados.insert(idNota, rs.recordCount() > 0 ? std::optional<QVariant>(rs.value(QStringLiteral("Aprobado")))
+            m_conexion.execute(QStringLiteral("SELECT IDNota, Aprobado FROM Nota WHERE IDNota=?"), {idNota});
+        m_aprobados.insert(idNota, rs.recordCount() > 0 ? std::optional<bool>(SiNoLeido(rs, QStringLiteral("Aprobado")))
                                                         : std::nullopt);
     }
     return m_aprobados.value(idNota);

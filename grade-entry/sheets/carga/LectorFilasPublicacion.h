@@ -117,6 +117,9 @@ public:
     // Looked up once per sheet:
     // the first name under which pupils take a subject of that central id;
     std::optional<QString> NombreMateria(int idMateria);
+    // the central subject id of a MateriaDetalles row (none without the
+    // row or the id);
+    std::optional<int> MateriaDeDetalles(int idMateriaDetalles);
     // the first name of a subject row (an objective's, a value's);
     std::optional<QString> NombreFila(int idMateriaDetalles);
     // a value's central id and name, through its own subject row;
@@ -125,9 +128,9 @@ public:
     bool EnSeccion(int idMateriaDetalles, int idSeccion);
     // the course (its Descripcion) of a section;
     std::optional<QString> CursoSeccion(int idSeccion);
-    // Aprobado of a grade, as stored (Null when empty); none when the
+    // Whether a grade passes (Aprobado; Null counts as no); none when the
     // publication lacks the grade.
-    std::optional<QVariant> Aprobado(int idNota);
+    std::optional<bool> Aprobado(int idNota);
 
     // Gives a subject the teachers, ids and name of its row's MateriaDetalles
     // row; a name missing is damage (FilaAusente).
@@ -185,10 +188,11 @@ private:
     std::optional<QHash<int, std::vector<FilaObjetivo>>> m_objetivos;
     QHash<int, std::optional<QString>> m_nombresMateria;
     QHash<int, std::optional<QString>> m_nombresFila;
+    QHash<int, std::optional<int>> m_materiasDetalles;
     QHash<int, std::optional<std::pair<int, QString>>> m_valores;
     std::map<std::pair<int, int>, bool> m_enSeccion;
     QHash<int, std::optional<QString>> m_cursos;
-    QHash<int, std::optional<QVariant>> m_aprobados;
+    QHash<int, std::optional<bool>> m_aprobados;
 };
 
 // Tells the teacher, with one message, that the publication is damaged and

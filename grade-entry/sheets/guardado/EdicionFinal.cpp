@@ -6,7 +6,7 @@ namespace brumel {
 
 bool CeldaEditable(const cMateria& materia, int columna)
 {
-    if (materia.NotaExcepcional > 0)
+    if (materia.NotaExcepcional > 0 || materia.SinFila)
         return false;
     switch (columna) {
     case ColNota:

@@ -31,8 +31,9 @@ enum ColumnaFinal : int {
 enum MedidaApoyo : uint8_t { SinMedida = 0, RefuerzoEducativo = 1, AdaptacionCurricular = 2 };
 
 // Whether a cell of the subject's row may be edited: the final grade and
-// the observation grade unless the subject has an exceptional grade; the
-// support measure likewise, and only once the subject has a final grade.
+// the observation grade unless the subject has an exceptional grade or no
+// grade row to write them into (SinFila); the support measure likewise,
+// and only once the subject has a final grade.
 bool CeldaEditable(const cMateria& materia, int columna);
 
 // Stores an entry chosen in an editable cell (0 for none) in the member

@@ -21,12 +21,15 @@ void GuardarNotasFinales(plat::db::Connection& conexion, const Coleccion<cAlumno
     plat::db::GuardaTransaccion transaccion(conexion);
     for (const cAlumno& alumno : alumnos) {
         if (escribirAlumnos)
-            ActualizarFila(conexion, QStringLiteral("UPDATE OR ABORT Alumno_NumEvaluacion SET Promocion=? ,CodNotaObservacion=? "
-                                            "WHERE CodAlumno=? AND CodNumEvaluacion=?"),
-                             {int(alumno.Promocion), alumno.Observacion, alumno.IDAlumno, idEvaluacion});
+            ActualizarFila(conexion,
+                           QStringLiteral("UPDATE OR ABORT Alumno_NumEvaluacion SET Promocion=? ,CodNotaObservacion=? "
+                                          "WHERE CodAlumno=? AND CodNumEvaluacion=?"),
+                           {int(alumno.Promocion), alumno.Observacion, alumno.IDAlumno, idEvaluacion});
         for (const cMateria& materia : alumno.Materias())
-            ActualizarFila(conexion, actualizarActa, {materia.Nota, materia.Observacion, int(materia.REACDIV), idEvaluacion,
-                                              materia.Alumno_MateriaDetalles});
+            if (!materia.SinFila)
+                ActualizarFila(conexion, actualizarActa,
+                               {materia.Nota, materia.Observacion, int(materia.REACDIV), idEvaluacion,
+                                materia.Alumno_MateriaDetalles});
     }
     transaccion.Confirmar();
 }

@@ -4,6 +4,11 @@
 // the pupils' rows are to be written, each pupil's promotion decision and
 // tutor observation. Everything loaded is rewritten, edited or not, in one
 // transaction: a save that fails leaves the publication as it was.
+//
+// A subject loaded without its grade row (SinFila) is left out: its
+// statement would find no row and change nothing, and its cells take no
+// edit. Every other statement must change the one row it was read from: a
+// row gone since the load, or held twice, fails the save.
 
 #include "Coleccion.h"
 #include "cAlumno.h"

@@ -1,4 +1,5 @@
 #include "GuardadoNotas.h"
+#include "ValoresLeidos.h"
 
 #include "AcumulacionObjetivos.h"
 #include "BdPublicacion.h"
@@ -68,11 +69,17 @@ const QString& SentenciaRecuperacion(bool conNota)
 void GuardadoNotas::Guardar(const Coleccion<cAlumno>& alumnos)
 {
     plat::db::GuardaTransaccion transaccion(m_conexion);
-    // The states the load read stand while nothing has been written since.
-    if (m_leidos && m_leidos->marca.Valida() && m_leidos->marca == MarcaPublicacion::Leer(m_conexion))
+    // What the load read stands while nothing has been written since.
+    if (m_leidos && m_leidos->marca.Valida() && m_leidos->marca == MarcaPublicacion::Leer(m_conexion)) {
         m_guardadas = m_leidos->filas;
-    else
+        for (auto it = m_leidos->aprobados.constBegin(); it != m_leidos->aprobados.constEnd(); ++it)
+            m_calificaciones.insert(it.key(), !*it ? Aprobacion::Desconocida
+                                              : **it ? Aprobacion::Aprueba
+                                                     : Aprobacion::Suspende);
+        m_acumula = m_leidos->acumula;
+    } else {
         LeerFilasGuardadas(alumnos);
+    }
     AcumulacionObjetivos acumulacion(m_conexion, m_eleccion.IDSeccion, m_eleccion.IDEvaluacion);
     for (const cAlumno& alumno : alumnos) {
         EscribirAlumno(alumno);
@@ -224,10 +231,11 @@ GuardadoNotas::Aprobacion GuardadoNotas::Calificacion(int32_t idNota)
     const auto it = m_calificaciones.constFind(idNota);
     if (it != m_calificaciones.constEnd())
         return *it;
-    plat::db::Recordset rs = m_conexion.execute(QStringLiteral("SELECT Aprobado FROM Nota WHERE IDNota=?"), {idNota});
+    plat::db::Recordset rs =
+        m_conexion.execute(QStringLiteral("SELECT IDNota, Aprobado FROM Nota WHERE IDNota=?"), {idNota});
     Aprobacion aprobacion = Aprobacion::Desconocida;
-    if (rs.recordCount() > 0 && !rs.value(QStringLiteral("Aprobado")).isNull())
-        aprobacion = SiNo(rs.value(QStringLiteral("Aprobado"))) ? Aprobacion::Aprueba : Aprobacion::Suspende;
+    if (rs.recordCount() > 0 && !rs.isNull(QStringLiteral("Aprobado")))
+        aprobacion = SiNoLeido(rs, QStringLiteral("Aprobado")) ? Aprobacion::Aprueba : Aprobacion::Suspende;
     m_calificaciones.insert(idNota, aprobacion);
     return aprobacion;
 }
@@ -257,15 +265,14 @@ void GuardadoNotas::LeerFilasGuardadas(const Coleccion<cAlumno>& alumnos)
         }
     }
     plat::db::Recordset rs = m_conexion.execute(
-        QStringLiteral("SELECT CodAlumno_MateriaDetalles, Recuperacion, CodNotaR FROM Evaluacion WHERE "
+        QStringLiteral("SELECT CodAlumno_MateriaDetalles, Recuperacion, CodNotaR, IDEvaluacion FROM Evaluacion WHERE "
                        "CodNumEvaluacion=? AND CodAlumno_MateriaDetalles IN (SELECT value FROM json_each(?))"),
         {m_eleccion.IDEvaluacion, QLatin1Char('[') + claves.join(QLatin1Char(',')) + QLatin1Char(']')});
     for (; !rs.eof(); rs.moveNext()) {
         const int clave = rs.int32(0);
         if (m_guardadas.contains(clave))
             continue; // the first row, as a look-up gives it
-        m_guardadas.insert(clave, EstadoFila{rs.value(1).isNull() ? std::nullopt : std::optional<int>(rs.int32(1)),
-                                                 rs.int32(2)});
+        m_guardadas.insert(clave, EstadoFila{rs.int32OrNull(1), rs.int32(2)});
     }
 }
 
@@ -285,8 +292,9 @@ bool GuardadoNotas::Acumula()
 {
     if (!m_acumula) {
         plat::db::Recordset rs = m_conexion.execute(
-            QStringLiteral("SELECT AcumularObjetivos FROM Seccion WHERE IDSeccion=?"), {m_eleccion.IDSeccion});
-        m_acumula = rs.recordCount() > 0 && SiNo(rs.value(QStringLiteral("AcumularObjetivos")));
+            QStringLiteral("SELECT IDSeccion, AcumularObjetivos FROM Seccion WHERE IDSeccion=?"),
+            {m_eleccion.IDSeccion});
+        m_acumula = rs.recordCount() > 0 && SiNoLeido(rs, QStringLiteral("AcumularObjetivos"));
     }
     return *m_acumula;
 }

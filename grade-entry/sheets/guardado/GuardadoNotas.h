@@ -25,13 +25,14 @@
 // Everything runs in one transaction: a statement that fails rolls back the
 // whole save and the error reaches the caller, so the publication keeps
 // what it held. The stored states and recovery grades the rules look at
-// are read for all the rows at once as the save starts, or taken as the
-// sheet's load read them while nothing has been written to the publication
-// since; Aprobado is read once per grade. No statement of the save changes
-// what they read. A subject whose grades the sheet never loads (Fct) keeps
-// its grade row as stored; its objectives are written. The pupils' values
-// are written unless the sheet says otherwise (a teacher who never sees
-// them), and then no value of any pupil is.
+// are read for all the rows at once as the save starts, and Aprobado once
+// per grade, or all of them, with the section's AcumularObjetivos, are taken
+// as the sheet's load read them while nothing has been written to the
+// publication since. No statement of the save changes what they read. A
+// subject whose grades the sheet never loads (Fct) keeps its grade row as
+// stored; its objectives are written. The pupils' values are written unless
+// the sheet says otherwise (a teacher who never sees them), and then no
+// value of any pupil is.
 
 #include "Coleccion.h"
 #include "EleccionNotas.h"

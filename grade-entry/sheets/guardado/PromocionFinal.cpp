@@ -2,22 +2,18 @@
 
 namespace brumel {
 
-ModoPromocion ModoPromocionDe(const QVariant& cursoPromocion)
+ModoPromocion ModoPromocionDe(int32_t cursoPromocion)
 {
-    if (cursoPromocion.isNull())
-        return ModoPromocion::Ninguna;
-    switch (cursoPromocion.toLongLong()) {
+    switch (cursoPromocion) {
     case 1: return ModoPromocion::Promocion;
     case 2: return ModoPromocion::Titulo;
     default: return ModoPromocion::Ninguna;
     }
 }
 
-DecisionPromocion DecisionDe(const QVariant& guardada)
+DecisionPromocion DecisionDe(int32_t guardada)
 {
-    if (guardada.isNull())
-        return DecisionPromocion::SinDecision;
-    switch (guardada.toLongLong()) {
+    switch (guardada) {
     case 1: return DecisionPromocion::Promociona;
     case 2: return DecisionPromocion::NoPromociona;
     default: return DecisionPromocion::SinDecision;

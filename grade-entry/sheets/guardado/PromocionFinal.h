@@ -9,19 +9,20 @@
 
 #include "cAlumno.h"
 
-#include <QVariant>
 
 namespace brumel {
 
-// Curso.Promocion: the course takes no decision (0, or anything but 1 and
-// 2), decides promotion (1), or decides the award of the title (2).
+// Curso.Promocion: the course takes no decision (0, or any number but 1
+// and 2), decides promotion (1), or decides the award of the title (2).
 enum class ModoPromocion { Ninguna, Promocion, Titulo };
 
-ModoPromocion ModoPromocionDe(const QVariant& cursoPromocion);
+ModoPromocion ModoPromocionDe(int32_t cursoPromocion);
 
-// A stored Alumno_NumEvaluacion.Promocion; anything but 1 and 2 (Null, or a
-// number that only 32 bits would cut to one of them, included) is no decision.
-DecisionPromocion DecisionDe(const QVariant& guardada);
+// A stored Alumno_NumEvaluacion.Promocion, read as a whole number from 0
+// to 2 (Null reads as 0): a save writes back the very number it read
+// while the tutor leaves the decision as it is, so no other value is
+// taken.
+DecisionPromocion DecisionDe(int32_t guardada);
 
 class ReglasPromocion {
 public:

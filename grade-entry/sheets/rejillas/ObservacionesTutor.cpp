@@ -37,9 +37,10 @@ std::optional<QString> NombreObservacionTutor(plat::db::Connection& conexion, in
 bool LlenarObservacionesTutor(plat::db::Connection& conexion, const EleccionNotas& eleccion, QComboBox& lista,
                               int observacion)
 {
+    // The table has no key: a code that is no number is named by its rowid.
     plat::db::Recordset rs = conexion.execute(
-        QStringLiteral("SELECT CodNota,DescripcionNota FROM ObsTutor WHERE CodCurso=? AND CodNumEvaluacion=? ORDER BY "
-                       "Descripcionnota"),
+        QStringLiteral("SELECT rowid, CodNota,DescripcionNota FROM ObsTutor WHERE CodCurso=? AND CodNumEvaluacion=? "
+                       "ORDER BY Descripcionnota"),
         {eleccion.IDCurso, eleccion.IDEvaluacion});
     if (rs.recordCount() == 0)
         return false;

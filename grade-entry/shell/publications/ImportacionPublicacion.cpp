@@ -238,8 +238,9 @@ void ImportacionPublicacion::Ejecucion::LeerCentroElegido()
     if (!m_e.dialogo)
         return;
     plat::db::Recordset rs =
-        m_programa.execute(QStringLiteral("SELECT CodCentroOriginal FROM Centro WHERE IdCentro=?"), {m_e.idCentro});
-    m_codCentroElegido = EnteroLeido(rs.value(0));
+        m_programa.execute(QStringLiteral("SELECT IdCentro, CodCentroOriginal FROM Centro WHERE IdCentro=?"),
+                           {m_e.idCentro});
+    m_codCentroElegido = EnteroLeido(rs, QStringLiteral("CodCentroOriginal"));
 }
 
 // The ids of the rows the import adds; false when one cannot be had (the

@@ -161,7 +161,7 @@ bool frmPublicaciones::CargarPublicacion(plat::db::Recordset& registro)
     QString fecha;
     try {
         id = EnteroLeido(registro, QStringLiteral("IdPublicacion_Usuario"));
-        exportada = SiNoLeido(registro.value(QStringLiteral("Exportada")));
+        exportada = SiNoLeido(registro, QStringLiteral("Exportada"));
         evaluacion = TextoLeido(registro.value(QStringLiteral("Evaluacion")));
         fecha = TextoLeido(registro.value(QStringLiteral("Fecha")));
         plat::db::Connection publicacion(denBrumel::instancia().conPublicacion().connectionString());

@@ -22,9 +22,9 @@ QString TextoLeido(const QVariant& valor)
     return valor.isNull() ? QString() : valor.toString();
 }
 
-bool SiNoLeido(const QVariant& valor)
+bool SiNoLeido(const plat::db::Recordset& rs, const QString& campo)
 {
-    return !valor.isNull() && EnteroLeido(valor) != 0;
+    return rs.int32(campo) != 0;
 }
 
 } // namespace brumel

@@ -20,7 +20,9 @@ int EnteroLeido(const plat::db::Recordset& rs, const QString& campo);
 // The text of a value; Null gives "".
 QString TextoLeido(const QVariant& valor);
 
-// A yes/no value: true for any number other than 0.
-bool SiNoLeido(const QVariant& valor);
+// A yes/no field of rs's current row, read as a whole number (-1 or 0 as a
+// rule): any but 0 is yes, Null is no; a value that is no whole number, or
+// one beyond 32 bits, fails naming where it was read.
+bool SiNoLeido(const plat::db::Recordset& rs, const QString& campo);
 
 } // namespace brumel

@@ -220,7 +220,7 @@ bool cIFunciones::RellenarTablaAux(plat::db::Connection& conBrumel, plat::db::Co
                                TextoLeido(rs.value(QStringLiteral("CURSO.DESCRIPCION"))),
                                TextoLeido(rs.value(QStringLiteral("SECCION.DESCRIPCION"))),
                                TextoLeido(rs.value(QStringLiteral("NUMEVALUACION.DESCRIPCION"))),
-                               SiNoLeido(rs.value(QStringLiteral("FINAL"))) ? -1 : 0,
+                               SiNoLeido(rs, QStringLiteral("FINAL")) ? -1 : 0,
                                EnteroLeido(rs, QStringLiteral("TIPOENSENANZA.ORDEN")),
                                EnteroLeido(rs, QStringLiteral("CURSO.ORDEN")),
                                EnteroLeido(rs, QStringLiteral("NUMEVALUACION.ORDEN"))});

@@ -44,15 +44,15 @@ LiteralesTipo LeerLiterales(plat::db::Connection& con, qint32 tipo)
 
     // The last row read for an order wins.
     rs = con.execute(QStringLiteral(
-                         "SELECT NOMBRE,ORDEN FROM TIPONOTA WHERE TIPONOTA.MATERIA = -1 AND CODTIPOMATERIA IN (SELECT "
-                         "IDTIPOMATERIA FROM TIPOENSENANZA INNER JOIN (SISTEMACALIFICACION INNER JOIN TIPOMATERIA ON "
-                         "SISTEMACALIFICACION.IDSISTEMACALIFICACION = TIPOMATERIA.CODSISTEMACALIFICACION) ON "
+                         "SELECT NOMBRE,ORDEN,IDTIPONOTA FROM TIPONOTA WHERE TIPONOTA.MATERIA = -1 AND CODTIPOMATERIA "
+                         "IN (SELECT IDTIPOMATERIA FROM TIPOENSENANZA INNER JOIN (SISTEMACALIFICACION INNER JOIN "
+                         "TIPOMATERIA ON SISTEMACALIFICACION.IDSISTEMACALIFICACION = TIPOMATERIA.CODSISTEMACALIFICACION) ON "
                          "TIPOENSENANZA.IDTIPOENSENANZA = SISTEMACALIFICACION.CODTIPOENSENANZA WHERE "
                          "TIPOMATERIA.CODESPECIFICARTIPOMATERIA = 1 AND TIPOENSENANZA.IDTIPOENSENANZA = ?) "
                          "ORDER BY TIPONOTA.IDTIPONOTA"),
                      {tipo});
     for (; !rs.eof(); rs.moveNext()) {
-        const qlonglong orden = rs.value(1).toLongLong();
+        const qint32 orden = rs.int32(1);
         if (orden >= 1 && orden <= 5)
             literales.tiposNota[size_t(orden - 1)] = rs.value(0).toString();
     }
@@ -156,12 +156,13 @@ public:
         if (!m_medidas.contains(seccion)) {
             QHash<qint32, QString>& medidas = m_medidas[seccion];
             plat::db::Recordset rs = m_con.execute(
-                QStringLiteral("SELECT CodAlumno, RE_AC_DIV FROM Seccion_Alumno WHERE CodSeccion=? ORDER BY rowid"),
+                QStringLiteral(
+                    "SELECT CodAlumno, RE_AC_DIV, CodSeccion FROM Seccion_Alumno WHERE CodSeccion=? ORDER BY rowid"),
                 {seccion});
             for (; !rs.eof(); rs.moveNext()) {
                 const qint32 id = rs.int32(0);
                 if (!medidas.contains(id))
-                    medidas.insert(id, TextoMedida(rs.value(1)));
+                    medidas.insert(id, TextoMedida(rs.int32OrNull(1)));
             }
         }
         return m_medidas.value(seccion).value(alumno);
@@ -210,7 +211,8 @@ plat::db::Recordset LeerAlumnos(plat::db::Connection& con, const EleccionBoletin
             "Curso.Descripcion AS Curso, Alumno.Apellido_1, Alumno.Apellido_2, Alumno.Nombre, Alumno.OrdenSeccion, "
             "Alumno.IDAlumno, Alumno_NumEvaluacion.codNumEvaluacion, Alumno_NumEvaluacion.Retrasos, "
             "Alumno_NumEvaluacion.Ausencias, Alumno_NumEvaluacion.Promocion, Alumno_NumEvaluacion.codNotaObservacion, "
-            "NumEvaluacion.Final, NumEvaluacion.Descripcion AS Evaluacion FROM Curso INNER JOIN (Seccion INNER JOIN "
+            "NumEvaluacion.Final, NumEvaluacion.Descripcion AS Evaluacion, NumEvaluacion.IDNumEvaluacion, "
+            "Alumno_NumEvaluacion.IDAlumno_NumEvaluacion FROM Curso INNER JOIN (Seccion INNER JOIN "
             "(Alumno INNER JOIN (Alumno_NumEvaluacion INNER JOIN NumEvaluacion ON "
             "Alumno_NumEvaluacion.codNumEvaluacion=NumEvaluacion.IDNumEvaluacion) ON "
             "Alumno_NumEvaluacion.codAlumno=Alumno.IDAlumno) ON Seccion.IDSeccion=Alumno.codSeccion) ON "
@@ -264,7 +266,7 @@ public:
         const qint32 seccion = alumno.int32(QStringLiteral("IDSeccion"));
         const qint32 idAlumno = alumno.int32(QStringLiteral("IDAlumno"));
         const NotaPublicacion* observacion =
-            m_notas.Buscar(alumno.value(QStringLiteral("codNotaObservacion")).toLongLong());
+            m_notas.Buscar(alumno.int32(QStringLiteral("codNotaObservacion")));
         const Tutor tutor = m_consultas.TutorDe(seccion);
         const bool eso = m_eleccion.tipoEnsenanza == 3;
         m_informes.execute(
@@ -370,7 +372,7 @@ bool GeneradorBoletines::GenerarBoletines(const EleccionBoletin& eleccion, Progr
         // In final evaluations only a pupil evaluated gets a card.
         if (!eleccion.finales || lectura.Evaluado(alumno, evaluacion)) {
             cabeceras.Escribir(++boletin, alumnos);
-            lineas.GenerarMateriasAlumno(alumno, evaluacion, alumnos.value(QStringLiteral("Final")).toLongLong() != 0,
+            lineas.GenerarMateriasAlumno(alumno, evaluacion, alumnos.int32(QStringLiteral("Final")) != 0,
                                          boletin, lectura, progreso);
             progreso.Ceder();
             if (progreso.Cancelado())

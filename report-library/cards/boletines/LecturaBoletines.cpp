@@ -63,8 +63,8 @@ namespace {
 // A pupil's subject row in an evaluation (0: in all of them).
 struct FilaMateria {
     qint32 alumno, evaluacion;
-    QVariant orden, tipo;
-    qint64 idAlumnoMateria, materia;
+    std::optional<qint32> orden, tipo;
+    qint32 idAlumnoMateria, materia;
 };
 
 std::vector<FilaMateria> LeerFilasMaterias(const PorAlumnos& consulta)
@@ -73,35 +73,37 @@ std::vector<FilaMateria> LeerFilasMaterias(const PorAlumnos& consulta)
     consulta.Filas(
         QStringLiteral("SELECT Alumno_MateriaDetalles.codAlumno, Alumno_MateriaDetalles.codNumEvaluacion, "
                        "Alumno_MateriaDetalles.Orden, TipoMateria.codEspecificarTipoMateria, "
-                       "Alumno_MateriaDetalles.IDAlumno_MateriaDetalles, MateriaDetalles.IDMateriaDetalles FROM "
+                       "Alumno_MateriaDetalles.IDAlumno_MateriaDetalles, MateriaDetalles.IDMateriaDetalles, "
+                       "TipoMateria.IDTipoMateria FROM "
                        "TipoMateria INNER JOIN (MateriaDetalles INNER JOIN Alumno_MateriaDetalles ON "
                        "MateriaDetalles.IDMateriaDetalles=Alumno_MateriaDetalles.codMateriaDetalles) ON "
                        "TipoMateria.IDTipoMateria=MateriaDetalles.codTipoMateria WHERE "
                        "Alumno_MateriaDetalles.codAlumno IN (%1) AND (Alumno_MateriaDetalles.codNumEvaluacion IN (%2) "
                        "OR Alumno_MateriaDetalles.codNumEvaluacion=0)"),
         [&](const plat::db::Recordset& rs) {
-            filas.push_back({rs.int32(0), rs.int32(1), rs.value(2),
-                             rs.value(3), rs.value(4).toLongLong(), rs.value(5).toLongLong()});
+            filas.push_back({rs.int32(0), rs.int32(1), rs.int32OrNull(2), rs.int32OrNull(3), rs.int32(4), rs.int32(5)});
         });
     return filas;
 }
 
 // The names under which the pupils take each subject (Alumno_Materia), with
 // the subject each hangs under: one entry per different pair.
-using NombresMateria = QHash<qint64, std::vector<std::pair<QVariant, QString>>>;
+using NombresMateria = QHash<qint32, std::vector<std::pair<std::optional<qint32>, QString>>>;
 
 NombresMateria LeerNombresMaterias(const PorAlumnos& consulta)
 {
     NombresMateria nombres;
+    // Each row with its rowid (the table has no key), so that a value that
+    // is no number names its row; equal pairs are told apart here.
     consulta.FilasDeAlumnos(
-        QStringLiteral("SELECT DISTINCT codMateriaDetalles, codMateriaDetallesAsociada, NombreMateria FROM "
+        QStringLiteral("SELECT codMateriaDetalles, codMateriaDetallesAsociada, NombreMateria, rowid FROM "
                        "Alumno_Materia WHERE codMateriaDetalles IN (SELECT codMateriaDetalles FROM "
                        "Alumno_MateriaDetalles WHERE codAlumno IN (%1))"),
         [&](const plat::db::Recordset& rs) {
-            std::vector<std::pair<QVariant, QString>>& deMateria = nombres[rs.value(0).toLongLong()];
-            const std::pair<QVariant, QString> nombre(rs.value(1), rs.value(2).toString());
+            auto& deMateria = nombres[rs.int32(0)];
+            const std::pair<std::optional<qint32>, QString> nombre(rs.int32OrNull(1), rs.value(2).toString());
             // Names compare as the database compares them, without regard to case.
-            const auto igual = [&](const std::pair<QVariant, QString>& otro) {
+            const auto igual = [&](const std::pair<std::optional<qint32>, QString>& otro) {
                 return otro.first == nombre.first && otro.second.compare(nombre.second, Qt::CaseInsensitive) == 0;
             };
             if (std::none_of(deMateria.begin(), deMateria.end(), igual))
@@ -140,10 +142,10 @@ void LecturaBoletines::LeerMaterias(const PorAlumnos& consulta)
             Fila fila;
             fila.evaluacion = f.evaluacion;
             MateriaAlumno& m = fila.materia;
-            m.orden = f.orden.toLongLong();
+            m.orden = f.orden.value_or(0);
             m.tipo = f.tipo;
             m.nombre = nombre;
-            m.idMateria = f.tipo.toLongLong() == 2 ? asociada : QVariant(f.materia);
+            m.idMateria = f.tipo == 2 ? asociada : std::optional<qint32>(f.materia);
             m.asociada = asociada;
             m.idAlumnoMateria = f.idAlumnoMateria;
             m.propia = f.materia;
@@ -157,8 +159,8 @@ void LecturaBoletines::OrdenarMaterias()
     // By the id it is listed under, its kind and its order (Null first, as
     // the database sorts them).
     const auto clave = [](const Fila& f) {
-        const auto numero = [](const QVariant& v) {
-            return std::pair<bool, qlonglong>(!v.isNull(), v.toLongLong());
+        const auto numero = [](std::optional<qint32> v) {
+            return std::pair<bool, qint32>(v.has_value(), v.value_or(0));
         };
         return std::tuple(numero(f.materia.idMateria), numero(f.materia.tipo), f.materia.orden,
                           f.materia.idAlumnoMateria);
@@ -172,51 +174,54 @@ void LecturaBoletines::LeerNotas(const PorAlumnos& consulta, bool final)
 {
     const QString notas = final
         ? QStringLiteral("SELECT EvaluacionActa.codAlumno_MateriaDetalles, EvaluacionActa.codNumEvaluacion, "
-                         "EvaluacionActa.codNota, EvaluacionActa.codNotaObservacion, EvaluacionActa.RE_AC_DIV FROM "
+                         "EvaluacionActa.codNota, EvaluacionActa.codNotaObservacion, EvaluacionActa.RE_AC_DIV, "
+                         "EvaluacionActa.IDEvaluacionActa FROM "
                          "EvaluacionActa INNER JOIN Alumno_MateriaDetalles ON "
                          "Alumno_MateriaDetalles.IDAlumno_MateriaDetalles=EvaluacionActa.codAlumno_MateriaDetalles "
                          "WHERE Alumno_MateriaDetalles.codAlumno IN (%1) AND EvaluacionActa.codNumEvaluacion IN (%2) "
                          "ORDER BY EvaluacionActa.rowid")
         : QStringLiteral("SELECT Evaluacion.codAlumno_MateriaDetalles, Evaluacion.codNumEvaluacion, Evaluacion.codNota, "
                          "Evaluacion.codNotaActitud, Evaluacion.codNotaObservacion, Evaluacion.codNotaConcepto, "
-                         "Evaluacion.codNotaProcedimiento, Evaluacion.codNotaR FROM Evaluacion INNER JOIN "
+                         "Evaluacion.codNotaProcedimiento, Evaluacion.codNotaR, Evaluacion.IDEvaluacion FROM "
+                         "Evaluacion INNER JOIN "
                          "Alumno_MateriaDetalles ON Alumno_MateriaDetalles.IDAlumno_MateriaDetalles="
                          "Evaluacion.codAlumno_MateriaDetalles WHERE Alumno_MateriaDetalles.codAlumno IN (%1) AND "
                          "Evaluacion.codNumEvaluacion IN (%2) ORDER BY Evaluacion.rowid");
     consulta.Filas(notas, [&](const plat::db::Recordset& rs) {
         FilaNotas fila;
         if (final) {
-            fila.codigos[0] = rs.value(2).toLongLong();
-            fila.codigos[2] = rs.value(3).toLongLong();
-            fila.medida = rs.value(4);
+            fila.codigos[0] = rs.int32(2);
+            fila.codigos[2] = rs.int32(3);
+            fila.medida = rs.int32OrNull(4);
         } else {
             for (int h = 0; h < 5; ++h)
-                fila.codigos[size_t(h)] = rs.value(2 + h).toLongLong();
-            fila.recuperacion = rs.value(7).toLongLong();
+                fila.codigos[size_t(h)] = rs.int32(2 + h);
+            fila.recuperacion = rs.int32(7);
         }
-        m_notas[Clave(rs.value(0).toLongLong(), rs.value(1).toLongLong())].push_back(fila);
+        m_notas[Clave(rs.int32(0), rs.int32(1))].push_back(fila);
     });
 }
 
 void LecturaBoletines::LeerSuspensas(const PorAlumnos& consulta)
 {
     consulta.Filas(
-        QStringLiteral("SELECT DISTINCT Alumno_MateriaDetalles.codAlumno, Evaluacion.codNumEvaluacion, "
-                       "Alumno_MateriaDetalles.codMateriaDetalles FROM Alumno_MateriaDetalles INNER JOIN "
+        QStringLiteral("SELECT Alumno_MateriaDetalles.codAlumno, Evaluacion.codNumEvaluacion, "
+                       "Alumno_MateriaDetalles.codMateriaDetalles, Alumno_MateriaDetalles.IDAlumno_MateriaDetalles, "
+                       "Evaluacion.IDEvaluacion FROM Alumno_MateriaDetalles INNER JOIN "
                        "(Evaluacion LEFT JOIN Nota ON Evaluacion.codNota=Nota.IDNota) ON "
                        "Alumno_MateriaDetalles.IDAlumno_MateriaDetalles=Evaluacion.codAlumno_MateriaDetalles "
                        "WHERE Alumno_MateriaDetalles.codAlumno IN (%1) AND Nota.Aprobado=0 AND "
                        "Evaluacion.codNumEvaluacion IN (%2)"),
         [&](const plat::db::Recordset& rs) {
-            m_materiasSuspensas[Clave(rs.value(0).toLongLong(), rs.value(1).toLongLong())].insert(
-                rs.value(2).toLongLong());
+            m_materiasSuspensas[Clave(rs.int32(0), rs.int32(1))].insert(rs.int32(2));
         });
 }
 
 void LecturaBoletines::LeerEvaluados(const PorAlumnos& consulta)
 {
     consulta.Filas(
-        QStringLiteral("SELECT DISTINCT Alumno_MateriaDetalles.codAlumno, EvaluacionActa.codNumEvaluacion FROM "
+        QStringLiteral("SELECT Alumno_MateriaDetalles.codAlumno, EvaluacionActa.codNumEvaluacion, "
+                       "Alumno_MateriaDetalles.IDAlumno_MateriaDetalles, EvaluacionActa.IDEvaluacionActa FROM "
                        "EvaluacionActa INNER JOIN (Alumno_MateriaDetalles INNER JOIN (MateriaDetalles INNER "
                        "JOIN TipoMateria ON MateriaDetalles.codTipoMateria=TipoMateria.IDTipoMateria) ON "
                        "MateriaDetalles.IDMateriaDetalles=Alumno_MateriaDetalles.codMateriaDetalles) ON "
@@ -226,13 +231,13 @@ void LecturaBoletines::LeerEvaluados(const PorAlumnos& consulta)
                        "(Alumno_MateriaDetalles.codNumEvaluacion=EvaluacionActa.codNumEvaluacion OR "
                        "Alumno_MateriaDetalles.codNumEvaluacion=0)"),
         [&](const plat::db::Recordset& rs) {
-            m_evaluados.insert(Clave(rs.value(0).toLongLong(), rs.value(1).toLongLong()));
+            m_evaluados.insert(Clave(rs.int32(0), rs.int32(1)));
         });
 }
 
 std::vector<MateriaAlumno> LecturaBoletines::Materias(qint32 alumno, qint32 evaluacion) const
 {
-    const QSet<qint64> suspensas = m_materiasSuspensas.value(Clave(alumno, evaluacion));
+    const QSet<qint32> suspensas = m_materiasSuspensas.value(Clave(alumno, evaluacion));
     std::vector<MateriaAlumno> lista;
     const auto it = m_materias.constFind(alumno);
     if (it == m_materias.constEnd())
@@ -244,7 +249,7 @@ std::vector<MateriaAlumno> LecturaBoletines::Materias(qint32 alumno, qint32 eval
     return lista;
 }
 
-std::vector<FilaNotas> LecturaBoletines::Notas(qint64 idAlumnoMateria, qint32 evaluacion) const
+std::vector<FilaNotas> LecturaBoletines::Notas(qint32 idAlumnoMateria, qint32 evaluacion) const
 {
     return m_notas.value(Clave(idAlumnoMateria, evaluacion));
 }

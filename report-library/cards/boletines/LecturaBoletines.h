@@ -13,6 +13,7 @@
 #include <QVariant>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace plat::db {
@@ -24,25 +25,26 @@ namespace informes::boletines {
 class PorAlumnos;   // the statements run for slices of the pupils
 
 // A subject of a pupil's list: those of kind 2 (objectives) under the id of
-// the subject they hang under.
+// the subject they hang under. Numbers are read as every number is
+// (Recordset::int32); none stands for Null.
 struct MateriaAlumno {
-    qint64 orden = 0;         // Alumno_MateriaDetalles.Orden
-    QVariant tipo;            // codEspecificarTipoMateria
-    QString nombre;           // Alumno_Materia.NombreMateria
-    QVariant idMateria;       // its own id, or for kind 2 that of its subject
-    QVariant asociada;        // the subject it hangs under; 0 for none
-    qint64 idAlumnoMateria = 0;
-    qint64 propia = 0;        // its own MateriaDetalles id, always
+    qint32 orden = 0;                // Alumno_MateriaDetalles.Orden; Null counts as 0
+    std::optional<qint32> tipo;      // codEspecificarTipoMateria
+    QString nombre;                  // Alumno_Materia.NombreMateria
+    std::optional<qint32> idMateria; // its own id, or for kind 2 that of its subject
+    std::optional<qint32> asociada;  // the subject it hangs under; 0 for none
+    qint32 idAlumnoMateria = 0;
+    qint32 propia = 0;               // its own MateriaDetalles id, always
 };
 
 // The grade ids of one grade row: the five slots (grade, attitude,
 // observation, concept, procedure) and the recovery grade of an ordinary
 // evaluation, or the final grade and its observation (slots 0 and 2) with
-// the support measure of a final one.
+// the support measure of a final one. Null counts as 0 (no grade).
 struct FilaNotas {
-    std::array<qint64, 5> codigos{};
-    qint64 recuperacion = 0;
-    QVariant medida;
+    std::array<qint32, 5> codigos{};
+    qint32 recuperacion = 0;
+    std::optional<qint32> medida;
 };
 
 class LecturaBoletines {
@@ -56,7 +58,7 @@ public:
     // The pupil's subjects in the evaluation, by their id, kind and order.
     std::vector<MateriaAlumno> Materias(qint32 alumno, qint32 evaluacion) const;
     // The grade rows of a pupil's subject in the evaluation, in table order.
-    std::vector<FilaNotas> Notas(qint64 idAlumnoMateria, qint32 evaluacion) const;
+    std::vector<FilaNotas> Notas(qint32 idAlumnoMateria, qint32 evaluacion) const;
     // The pupil has, in the final evaluation, a grade row marked evaluated
     // for a subject of his (of that evaluation or of all) not of kind 2.
     bool Evaluado(qint32 alumno, qint32 evaluacion) const;
@@ -80,7 +82,7 @@ private:
     static quint64 Clave(qint64 a, qint64 b) { return (quint64(a) << 32) ^ quint64(quint32(b)); }
     QHash<qint32, std::vector<Fila>> m_materias;       // by pupil
     QHash<quint64, std::vector<FilaNotas>> m_notas;    // (Alumno_MateriaDetalles, evaluation)
-    QHash<quint64, QSet<qint64>> m_materiasSuspensas;  // (pupil, evaluation) -> subjects failed
+    QHash<quint64, QSet<qint32>> m_materiasSuspensas;  // (pupil, evaluation) -> subjects failed
     QSet<quint64> m_evaluados;                         // (pupil, evaluation)
 };
 

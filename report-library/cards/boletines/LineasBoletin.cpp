@@ -39,6 +39,9 @@ Descripcion DescripcionDe(qint32 tipo, bool final, int hueco)
     }
 }
 
+// A number as the staging table takes it: Null for none.
+QVariant Valor(std::optional<qint32> numero) { return numero ? QVariant(*numero) : QVariant(); }
+
 QString TextoDe(const NotaPublicacion* nota, Descripcion descripcion)
 {
     if (!nota || descripcion == Descripcion::Ninguna)
@@ -52,12 +55,12 @@ QString TextoDe(const NotaPublicacion* nota, Descripcion descripcion)
 struct LineasBoletin::Linea {
     QString materia;
     std::array<QString, Huecos> textos;
-    QVariant tipoMateria;     // codEspecificarTipoMateria
-    qint32 grupo = 0;         // the row id of the latest line of another kind than 2
+    std::optional<qint32> tipoMateria; // codEspecificarTipoMateria
+    qint32 grupo = 0;                  // the row id of the latest line of another kind than 2
     QString medida;
-    qint64 orden = 0;
-    QVariant idMateria;
-    QVariant asociada;
+    qint32 orden = 0;
+    std::optional<qint32> idMateria;
+    std::optional<qint32> asociada;
     bool escrita = false;
 };
 
@@ -69,13 +72,14 @@ EtiquetasLinea LeerEtiquetas(plat::db::Connection& conPublicacion, qint32 tipoEn
     // The grade types of the subject type of kind 3 in the grading system of
     // primary education; the last row read sets the subject type's name.
     plat::db::Recordset rs = conPublicacion.execute(QStringLiteral(
-        "SELECT TIPONOTA.ORDEN, TIPONOTA.NOMBRE AS NOMBRENOTA, TIPOMATERIA.NOMBRE AS NOMBREMATERIA FROM TIPONOTA "
+        "SELECT TIPONOTA.ORDEN, TIPONOTA.NOMBRE AS NOMBRENOTA, TIPOMATERIA.NOMBRE AS NOMBREMATERIA, "
+        "TIPONOTA.IDTIPONOTA FROM TIPONOTA "
         "INNER JOIN (TIPOMATERIA INNER JOIN SISTEMACALIFICACION ON "
         "TIPOMATERIA.CODSISTEMACALIFICACION = SISTEMACALIFICACION.IDSISTEMACALIFICACION) ON "
         "TIPONOTA.CODTIPOMATERIA = TIPOMATERIA.IDTIPOMATERIA WHERE SISTEMACALIFICACION.CODTIPOENSENANZA=2 AND "
         "TIPOMATERIA.CODESPECIFICARTIPOMATERIA=3 ORDER BY TIPONOTA.IDTIPONOTA"));
     for (; !rs.eof(); rs.moveNext()) {
-        const qlonglong orden = rs.value(0).toLongLong();
+        const qint32 orden = rs.int32(0);
         if (orden == 1)
             etiquetas.tipoNota1 = rs.value(1).toString();
         else if (orden == 2)
@@ -151,7 +155,7 @@ bool LineasBoletin::GenerarMateriasAlumno(qint32 alumno, qint32 evaluacion, bool
         if (posicion == 1)
             siguienteId = m_contador;
         linea.tipoMateria = materia.tipo;
-        if (linea.tipoMateria.toLongLong() != 2)
+        if (linea.tipoMateria != 2)
             grupo = m_contador;
         linea.grupo = grupo;
         linea.orden = materia.orden;
@@ -175,11 +179,12 @@ bool LineasBoletin::GenerarMateriasAlumno(qint32 alumno, qint32 evaluacion, bool
                 mejor = &l;
         return mejor;
     };
-    while (Linea* padre = siguiente([](const Linea& l) { return l.asociada.toLongLong() == 0; })) {
+    // Null counts as 0, as SQL would compare it.
+    while (Linea* padre = siguiente([](const Linea& l) { return l.asociada.value_or(0) == 0; })) {
         padre->escrita = true;
         Escribir(*padre, siguienteId++, boletin, alumno);
-        const qlonglong id = padre->idMateria.toLongLong();
-        while (Linea* hija = siguiente([id](const Linea& l) { return l.asociada.toLongLong() == id; })) {
+        const qint32 id = padre->idMateria.value_or(0);
+        while (Linea* hija = siguiente([id](const Linea& l) { return l.asociada.value_or(0) == id; })) {
             hija->escrita = true;
             Escribir(*hija, siguienteId++, boletin, alumno);
         }
@@ -198,8 +203,8 @@ void LineasBoletin::Escribir(const Linea& linea, qint32 id, qint32 boletin, qint
                        "MedidasAdoptadas, codmateriaasociada, idmateria) "
                        "VALUES (?,?,?,?,?,?,?,?,?,?,?,'','','','','',0,0,0,0,0,?,?,?,?,?,?)"),
         {id, boletin, alumno, linea.materia, linea.textos[0], linea.textos[1], linea.textos[2], linea.textos[3],
-         linea.textos[4], linea.tipoMateria, linea.grupo, m_etiquetas.tipoMateria, m_etiquetas.tipoNota2,
-         m_etiquetas.tipoNota1, linea.medida, linea.asociada, linea.idMateria});
+         linea.textos[4], Valor(linea.tipoMateria), linea.grupo, m_etiquetas.tipoMateria, m_etiquetas.tipoNota2,
+         m_etiquetas.tipoNota1, linea.medida, Valor(linea.asociada), Valor(linea.idMateria)});
 }
 
 } // namespace informes::boletines

@@ -55,8 +55,9 @@ bool CascadaInforme::SeccionConSeguimiento() const
     if (!secciones.HayEleccion() || !PublicacionElegida())
         return false;
     plat::db::Recordset rs = m_conPublicacion.execute(
-        QStringLiteral("SELECT Seccion.Seguimiento FROM Seccion WHERE IDSeccion=?"), {secciones.Dato()});
-    return !rs.eof() && rs.value(QStringLiteral("SEGUIMIENTO")).toLongLong() != 0;
+        QStringLiteral("SELECT Seccion.IDSeccion, Seccion.Seguimiento FROM Seccion WHERE IDSeccion=?"),
+        {secciones.Dato()});
+    return !rs.eof() && rs.int32(QStringLiteral("SEGUIMIENTO")) != 0;
 }
 
 } // namespace informes

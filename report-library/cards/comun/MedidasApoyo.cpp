@@ -4,15 +4,11 @@
 
 namespace informes {
 
-QString TextoMedida(const QVariant& reAcDiv)
+QString TextoMedida(std::optional<qint32> reAcDiv)
 {
-    if (reAcDiv.isNull())
+    if (!reAcDiv || *reAcDiv < 1 || *reAcDiv > 3)
         return {};
-    bool numero = false;
-    const qlonglong medida = reAcDiv.toLongLong(&numero);
-    if (!numero || medida < 1 || medida > 3)
-        return {};
-    return TextoRecurso(3900 + int(medida));
+    return TextoRecurso(3900 + *reAcDiv);
 }
 
 } // namespace informes

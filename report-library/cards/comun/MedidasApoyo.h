@@ -3,12 +3,13 @@
 // of the pupil's row in the section), as the reports print them.
 
 #include <QString>
-#include <QVariant>
+#include <optional>
 
 namespace informes {
 
 // 1 "Refuerzo Educativo", 2 "Adaptación Curricular", 3 "Diversificación"
-// (strings 3901 to 3903); any other value, and Null, give the empty text.
-QString TextoMedida(const QVariant& reAcDiv);
+// (strings 3901 to 3903); any other number, and none (Null), give the empty
+// text. The measure is read as every number is (Recordset::int32OrNull).
+QString TextoMedida(std::optional<qint32> reAcDiv);
 
 } // namespace informes

@@ -27,15 +27,15 @@ NotasPublicacion NotasPublicacion::LeerFilas(plat::db::Recordset rs)
 {
     NotasPublicacion notas;
     for (; !rs.eof(); rs.moveNext()) {
-        const qint64 id = rs.value(0).toLongLong();
+        const qint32 id = rs.int32(0);
         if (notas.m_notas.contains(id))
             continue;   // the first row of an id, as a look-up by id finds it
-        notas.m_notas.insert(id, {rs.value(1).toString(), rs.value(2).toString(), rs.value(3).toLongLong() != 0});
+        notas.m_notas.insert(id, {rs.value(1).toString(), rs.value(2).toString(), rs.int32(3) != 0});
     }
     return notas;
 }
 
-const NotaPublicacion* NotasPublicacion::Buscar(qint64 idNota) const
+const NotaPublicacion* NotasPublicacion::Buscar(qint32 idNota) const
 {
     const auto it = m_notas.constFind(idNota);
     return it == m_notas.constEnd() ? nullptr : &*it;

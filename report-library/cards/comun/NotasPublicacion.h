@@ -28,11 +28,11 @@ public:
     static NotasPublicacion LeerTipoEnsenanza(plat::db::Connection& conPublicacion, qint32 tipoEnsenanza);
 
     // The grade of an id; none for an id that Nota does not hold (0 included).
-    const NotaPublicacion* Buscar(qint64 idNota) const;
+    const NotaPublicacion* Buscar(qint32 idNota) const;
 
 private:
     static NotasPublicacion LeerFilas(plat::db::Recordset rs);
-    QHash<qint64, NotaPublicacion> m_notas;
+    QHash<qint32, NotaPublicacion> m_notas;
 };
 
 } // namespace informes

@@ -89,7 +89,7 @@ void CascadaMaterias::CargarComboEvaluaciones(plat::db::Recordset& rs)
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const qint32 id = rs.int32(QStringLiteral("IDNumEvaluacion"));
         evaluaciones.Anadir(rs.value(QStringLiteral("Evaluacion")).toString(), id);
-        m_finales.insert(id, rs.value(QStringLiteral("Final")).toLongLong() != 0);
+        m_finales.insert(id, rs.int32(QStringLiteral("Final")) != 0);
         QCoreApplication::processEvents();
     }
     Elegir(evaluaciones, 0);

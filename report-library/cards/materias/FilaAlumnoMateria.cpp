@@ -11,11 +11,11 @@ namespace informes::materias {
 namespace {
 
 // "Si" (1) and "No" (2); any other decision, and none, print nothing.
-QString TextoPromocion(const QVariant& promocion)
+QString TextoPromocion(std::optional<qint32> promocion)
 {
-    if (promocion.isNull())
+    if (!promocion)
         return {};
-    switch (promocion.toLongLong()) {
+    switch (*promocion) {
     case 1: return TextoRecurso(3904);
     case 2: return TextoRecurso(3905);
     default: return {};
@@ -48,11 +48,11 @@ FilasAlumnoMateria::FilasAlumnoMateria(const NotasPublicacion& notas, bool soloS
 {
 }
 
-QString FilasAlumnoMateria::Descripcion(const QVariant& codigo)
+QString FilasAlumnoMateria::Descripcion(std::optional<qint32> codigo)
 {
-    if (!codigo.isNull() && codigo.toLongLong() == 0)
+    if (codigo == 0)
         return {};
-    const NotaPublicacion* nota = codigo.isNull() ? nullptr : m_notas.Buscar(codigo.toLongLong());
+    const NotaPublicacion* nota = codigo ? m_notas.Buscar(*codigo) : nullptr;
     if (!nota) {
         ++m_sinDescripcion;
         return {};
@@ -60,9 +60,9 @@ QString FilasAlumnoMateria::Descripcion(const QVariant& codigo)
     return nota->descripcion;
 }
 
-bool FilasAlumnoMateria::Aprobado(const QVariant& codigo) const
+bool FilasAlumnoMateria::Aprobado(std::optional<qint32> codigo) const
 {
-    const NotaPublicacion* nota = codigo.isNull() ? nullptr : m_notas.Buscar(codigo.toLongLong());
+    const NotaPublicacion* nota = codigo ? m_notas.Buscar(*codigo) : nullptr;
     return nota && nota->aprobado;
 }
 
@@ -82,8 +82,8 @@ std::optional<FilaMateria> FilasAlumnoMateria::GenerarFilaAlumno(qint32 posicion
     fila.promocion = TextoPromocion(alumno.promocion);
     if (notas) {
         fila.nota = Descripcion(notas->nota);
-        if (m_soloSuspensos && !notas->recuperacion.isNull() && notas->recuperacion.toLongLong() != 0) {
-            if (!m_notas.Buscar(notas->recuperacion.toLongLong()))
+        if (m_soloSuspensos && notas->recuperacion && *notas->recuperacion != 0) {
+            if (!m_notas.Buscar(*notas->recuperacion))
                 ++m_sinDescripcion;
             else if (Aprobado(notas->recuperacion))
                 fila.nota += QStringLiteral(" (+)");

@@ -28,14 +28,14 @@ struct MateriaInforme {
 struct AlumnoInforme {
     qint32 id = 0;
     QVariant nombre, apellido1, apellido2, orden;   // orden: the roll number
-    QVariant promocion;                              // in the evaluation: 1 promotes, 2 does not
+    std::optional<qint32> promocion;                // in the evaluation: 1 promotes, 2 does not
 };
 
-// The grade ids of a pupil's graded row in a subject. An ordinary
-// evaluation has no support measure, a final one only the grade, its
-// observation and the measure.
+// The grade ids of a pupil's graded row in a subject, none for Null. An
+// ordinary evaluation has no support measure, a final one only the grade,
+// its observation and the measure.
 struct NotasAlumno {
-    QVariant nota, recuperacion, concepto, procedimiento, actitud, observacion, medida;
+    std::optional<qint32> nota, recuperacion, concepto, procedimiento, actitud, observacion, medida;
 };
 
 // The line's values, in the order of the columns they are written to.
@@ -69,14 +69,14 @@ public:
 
     // A grade that passes; 0, Null and a grade that the grading system
     // lacks do not.
-    bool Aprobado(const QVariant& codigo) const;
+    bool Aprobado(std::optional<qint32> codigo) const;
 
     // Grades of the lines written without text because the grading system
     // lacks them (another system's grade, a damaged row).
     int SinDescripcion() const { return m_sinDescripcion; }
 
 private:
-    QString Descripcion(const QVariant& codigo);
+    QString Descripcion(std::optional<qint32> codigo);
 
     const NotasPublicacion& m_notas;
     bool m_soloSuspensos;

@@ -51,13 +51,14 @@ Cabecera LeerCabecera(plat::db::Connection& con, const EleccionMaterias& e)
     for (; !rs.eof(); rs.moveNext())
         c.literales[0] = rs.value(0).toString();
     rs = con.execute(
-        QStringLiteral("SELECT TipoNota.Nombre, TipoNota.Orden FROM TipoNota INNER JOIN (TipoMateria INNER JOIN "
+        QStringLiteral("SELECT TipoNota.Nombre, TipoNota.Orden, TipoNota.IDTipoNota FROM TipoNota INNER JOIN "
+                       "(TipoMateria INNER JOIN "
                        "SistemaCalificacion ON TipoMateria.codSistemaCalificacion=SistemaCalificacion.IDSistemaCalificacion) "
                        "ON TipoNota.codTipoMateria=TipoMateria.IDTipoMateria WHERE TipoMateria.codEspecificarTipoMateria=1 "
                        "AND SistemaCalificacion.codTipoEnsenanza=? ORDER BY TipoNota.Orden, TipoNota.IDTipoNota"),
         {e.tipoEnsenanza});
     for (; !rs.eof(); rs.moveNext()) {
-        const qlonglong orden = rs.value(1).toLongLong();
+        const qint32 orden = rs.int32(1);
         if (orden >= 1 && orden <= 5)
             c.literales[size_t(orden)] = rs.value(0).toString();
     }
@@ -121,8 +122,9 @@ private:
     {
         m_leidas = true;
         plat::db::Recordset rs =
-            m_con.execute(QStringLiteral("SELECT Final FROM NumEvaluacion WHERE IDNumEvaluacion=?"), {m_evaluacion});
-        const QString acta = !rs.eof() && rs.value(0).toLongLong() != 0 ? QStringLiteral("Acta") : QString();
+            m_con.execute(QStringLiteral("SELECT Final, IDNumEvaluacion FROM NumEvaluacion WHERE IDNumEvaluacion=?"),
+                          {m_evaluacion});
+        const QString acta = !rs.eof() && rs.int32(0) != 0 ? QStringLiteral("Acta") : QString();
         Anadir(m_con.execute(QStringLiteral("SELECT Alumno_MateriaDetalles.codAlumno, "
                                             "Alumno_MateriaDetalles.codMateriaDetalles FROM Evaluacion%1 INNER JOIN "
                                             "Alumno_MateriaDetalles ON Evaluacion%1.codAlumno_MateriaDetalles="
@@ -154,6 +156,25 @@ private:
     bool m_leidas = false;
     QSet<quint64> m_pares;
 };
+
+// A grade id of a row of LeerNotas, none for Null. A UNION names each of its
+// values after the first statement's table: a value that is no number is
+// named by the table and key of its own row, which the row carries.
+std::optional<qint32> CodigoDeNotas(const plat::db::Recordset& rs, int columna)
+{
+    const QVariant valor = rs.value(columna);
+    if (valor.isNull())
+        return std::nullopt;
+    return plat::db::convertNamingFailure(plat::db::toInt32, valor, [&] {
+        plat::db::FieldOrigin origen = rs.fieldOrigin(columna);
+        origen.table = rs.value(QStringLiteral("Tabla_")).toString();
+        if (origen.column.isEmpty())
+            origen.column = origen.name;
+        origen.row =
+            QStringLiteral("ID%1=%2").arg(origen.table, plat::db::describeValue(rs.value(QStringLiteral("Fila_"))));
+        return origen;
+    });
+}
 
 MateriaInforme Materia(const plat::db::Recordset& rs)
 {
@@ -241,11 +262,14 @@ bool GeneradorMaterias::LeerSuspensos(Construccion& c)
     const EleccionMaterias& e = c.eleccion;
     if (!e.soloSuspensos)
         return true;
+    // Each id once, as DISTINCT gives them, with the key of a row that holds
+    // it: an id that is no number names its row.
     const QString suspensos = QStringLiteral(
-        "SELECT DISTINCT %1 FROM Alumno INNER JOIN (Alumno_MateriaDetalles INNER JOIN (Evaluacion LEFT JOIN Nota "
-        "ON Evaluacion.codNota=Nota.IDNota) ON Alumno_MateriaDetalles.IDAlumno_MateriaDetalles="
-        "Evaluacion.codAlumno_MateriaDetalles) ON Alumno.IDAlumno=Alumno_MateriaDetalles.codAlumno WHERE "
-        "Alumno.codSeccion=? AND Nota.Aprobado=0 AND Evaluacion.codNumEvaluacion=?");
+        "SELECT %1, Alumno_MateriaDetalles.IDAlumno_MateriaDetalles FROM Alumno INNER JOIN (Alumno_MateriaDetalles "
+        "INNER JOIN (Evaluacion LEFT JOIN Nota ON Evaluacion.codNota=Nota.IDNota) ON "
+        "Alumno_MateriaDetalles.IDAlumno_MateriaDetalles=Evaluacion.codAlumno_MateriaDetalles) ON "
+        "Alumno.IDAlumno=Alumno_MateriaDetalles.codAlumno WHERE Alumno.codSeccion=? AND Nota.Aprobado=0 AND "
+        "Evaluacion.codNumEvaluacion=? GROUP BY %1");
     const QList<qint32> alumnos =
         Ids(m_publicacion.execute(suspensos.arg(QStringLiteral("Alumno.IDAlumno")), {e.seccion, e.evaluacion}));
     Ceder();
@@ -268,15 +292,16 @@ bool GeneradorMaterias::LeerAlumnos(Construccion& c)
     const QString orden = c.eleccion.alfabetico ? NombresJuntosEnOrden() : QStringLiteral("Alumno.OrdenSeccion");
     plat::db::Recordset rs = m_publicacion.execute(
         QStringLiteral("SELECT Alumno.IDAlumno, Alumno.Nombre, Alumno.Apellido_1, Alumno.Apellido_2, "
-                       "Alumno.OrdenSeccion, Alumno_NumEvaluacion.Promocion FROM Alumno INNER JOIN Alumno_NumEvaluacion "
-                       "ON Alumno.IDAlumno=Alumno_NumEvaluacion.codAlumno WHERE Alumno.codSeccion=? AND "
+                       "Alumno.OrdenSeccion, Alumno_NumEvaluacion.Promocion, "
+                       "Alumno_NumEvaluacion.IDAlumno_NumEvaluacion FROM Alumno INNER JOIN Alumno_NumEvaluacion ON "
+                       "Alumno.IDAlumno=Alumno_NumEvaluacion.codAlumno WHERE Alumno.codSeccion=? AND "
                        "Alumno_NumEvaluacion.codNumEvaluacion=?%1 ORDER BY %2, Alumno.IDAlumno")
             .arg(c.condicionAlumnos, orden),
         {c.eleccion.seccion, c.eleccion.evaluacion});
     Ceder();
     QList<qint32> ids;
     for (; !rs.eof(); rs.moveNext()) {
-        c.alumnos.push_back({rs.int32(0), rs.value(1), rs.value(2), rs.value(3), rs.value(4), rs.value(5)});
+        c.alumnos.push_back({rs.int32(0), rs.value(1), rs.value(2), rs.value(3), rs.value(4), rs.int32OrNull(5)});
         ids << c.alumnos.back().id;
     }
     c.listaAlumnos = Lista(ids);
@@ -309,12 +334,16 @@ void GeneradorMaterias::LeerAsociadas(Construccion& c)
     if ((e.tipoEnsenanza != 1 && e.tipoEnsenanza != 2) || e.final)
         return;
     plat::db::Recordset rs = m_publicacion.execute(
-        QStringLiteral("SELECT DISTINCT Alumno_Materia.NombreMateria, Alumno_Materia.codEspecificarTipoMateria, "
-                       "MateriaDetalles.IDMateriaDetalles, Alumno_Materia.codMateriaDetallesAsociada FROM "
-                       "Alumno_Materia INNER JOIN MateriaDetalles ON Alumno_Materia.codMateriaDetalles="
-                       "MateriaDetalles.IDMateriaDetalles WHERE Alumno_Materia.codMateriaDetallesAsociada IN(%1) AND "
-                       "MateriaDetalles.codSeccion=? ORDER BY Alumno_Materia.codMateriaDetallesAsociada, "
-                       "Alumno_Materia.NombreMateria, MateriaDetalles.IDMateriaDetalles")
+        // Grouped as DISTINCT would give them, each with the rowid of a name
+        // row that holds them (the table has no key): a subject it hangs
+        // under that is no number names its row.
+        QStringLiteral("SELECT Alumno_Materia.NombreMateria, Alumno_Materia.codEspecificarTipoMateria, "
+                       "MateriaDetalles.IDMateriaDetalles, Alumno_Materia.codMateriaDetallesAsociada, "
+                       "Alumno_Materia.rowid FROM Alumno_Materia INNER JOIN MateriaDetalles ON "
+                       "Alumno_Materia.codMateriaDetalles=MateriaDetalles.IDMateriaDetalles WHERE "
+                       "Alumno_Materia.codMateriaDetallesAsociada IN(%1) AND MateriaDetalles.codSeccion=? GROUP BY "
+                       "1, 2, 3, 4 ORDER BY Alumno_Materia.codMateriaDetallesAsociada, Alumno_Materia.NombreMateria, "
+                       "MateriaDetalles.IDMateriaDetalles")
             .arg(Lista(c.idsMaterias)),
         {e.seccion});
     Ceder();
@@ -332,14 +361,16 @@ bool GeneradorMaterias::LeerNotas(Construccion& c)
             "SELECT Alumno_MateriaDetalles.codAlumno, Alumno_MateriaDetalles.codMateriaDetalles, Evaluacion.codNota, "
             "Evaluacion.codNotaR, Evaluacion.codNotaConcepto, Evaluacion.codNotaProcedimiento, Evaluacion.codNotaActitud, "
             "Evaluacion.codNotaObservacion, 0 AS RE_AC_DIV, Alumno_MateriaDetalles.codMateriaDetallesAsociada, "
-            "Alumno_MateriaDetalles.Orden FROM Alumno_MateriaDetalles, Evaluacion WHERE "
+            "Alumno_MateriaDetalles.Orden, Alumno_MateriaDetalles.IDAlumno_MateriaDetalles, 'Evaluacion' AS Tabla_, "
+            "Evaluacion.IDEvaluacion AS Fila_ FROM Alumno_MateriaDetalles, Evaluacion WHERE "
             "Alumno_MateriaDetalles.IDAlumno_MateriaDetalles=Evaluacion.codAlumno_MateriaDetalles AND "
             "Evaluacion.codNumEvaluacion=?1 AND Alumno_MateriaDetalles.codAlumno IN(%1) AND "
             "Alumno_MateriaDetalles.codMateriaDetalles IN(%2) AND Evaluacion.codNota<>0 UNION SELECT "
             "Alumno_MateriaDetalles.codAlumno, Alumno_MateriaDetalles.codMateriaDetalles, EvaluacionActa.codNota, "
             "0 AS codNotaR, 0 AS codNotaConcepto, 0 AS codNotaProcedimiento, 0 AS codNotaActitud, "
             "EvaluacionActa.codNotaObservacion, RE_AC_DIV, Alumno_MateriaDetalles.codMateriaDetallesAsociada, "
-            "Alumno_MateriaDetalles.Orden FROM Alumno_MateriaDetalles, EvaluacionActa WHERE "
+            "Alumno_MateriaDetalles.Orden, Alumno_MateriaDetalles.IDAlumno_MateriaDetalles, 'EvaluacionActa', "
+            "EvaluacionActa.IDEvaluacionActa FROM Alumno_MateriaDetalles, EvaluacionActa WHERE "
             "Alumno_MateriaDetalles.IDAlumno_MateriaDetalles=EvaluacionActa.codAlumno_MateriaDetalles AND "
             "EvaluacionActa.codNumEvaluacion=?1 AND Alumno_MateriaDetalles.codAlumno IN(%1) AND "
             "Alumno_MateriaDetalles.codMateriaDetalles IN(%2) AND EvaluacionActa.codNota<>0 ORDER BY "
@@ -352,8 +383,9 @@ bool GeneradorMaterias::LeerNotas(Construccion& c)
     for (; !rs.eof(); rs.moveNext()) {
         const quint64 clave = Clave(rs.int32(0), rs.int32(1));
         if (!c.notasAlumnos.contains(clave))
-            c.notasAlumnos.insert(clave, {rs.value(2), rs.value(3), rs.value(4), rs.value(5), rs.value(6),
-                                          rs.value(7), rs.value(8)});
+            c.notasAlumnos.insert(clave, {CodigoDeNotas(rs, 2), CodigoDeNotas(rs, 3), CodigoDeNotas(rs, 4),
+                                          CodigoDeNotas(rs, 5), CodigoDeNotas(rs, 6), CodigoDeNotas(rs, 7),
+                                          CodigoDeNotas(rs, 8)});
     }
     return !c.notasAlumnos.isEmpty();
 }

@@ -36,7 +36,7 @@ void MapaEvaluaciones::Cargar(plat::db::Recordset& rs)
     const bool conRegistro = rs.fieldIndex(QStringLiteral("IDPublicacion_Usuario")) >= 0;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const qint32 id = rs.int32(QStringLiteral("IDNumEvaluacion"));
-        const qint64 registro = conRegistro ? rs.value(QStringLiteral("IDPublicacion_Usuario")).toLongLong() : 0;
+        const qint32 registro = conRegistro ? rs.int32(QStringLiteral("IDPublicacion_Usuario")) : 0;
         const auto it = m_rutas.constFind(id);
         if (it == m_rutas.constEnd() || registro > it->registro)
             m_rutas.insert(id, {registro, plat::sys::importedFileOf(objConfiguracion().RutaAplicacion(),

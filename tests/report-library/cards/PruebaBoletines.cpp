@@ -1,5 +1,7 @@
 #include "PruebaBoletines.h"
 
+#include <QFileInfo>
+
 #include "boletines/GeneradorBoletines.h"
 #include "boletines/PlantillasBoletin.h"
 
@@ -48,6 +50,44 @@ QVariant PruebaBoletines::enPublicacion(const QString& sql, const QVariantList& 
     con.open();
     plat::db::Recordset rs = con.execute(sql, valores);
     return rs.isOpen() && !rs.eof() ? rs.value(0) : QVariant();
+}
+
+void PruebaBoletines::ConstruirConValorAjeno(const ValorAjeno& v, const std::function<void()>& construir)
+{
+    plat::db::Connection con;
+    con.setDataSource(publicacion);
+    con.open();
+    con.execute(QStringLiteral("CREATE TEMP TABLE Antes AS SELECT rowid AS fila, %1 AS valor FROM %2 WHERE %3")
+                    .arg(QLatin1String(v.columna), QLatin1String(v.tabla), QLatin1String(v.donde)));
+    con.execute(QStringLiteral("UPDATE %1 SET %2=%3 WHERE %4")
+                    .arg(QLatin1String(v.tabla), QLatin1String(v.columna), QLatin1String(v.valor),
+                         QLatin1String(v.donde)));
+    try {
+        construir();
+        ADD_FAILURE() << "built";
+    } catch (const plat::db::DbError& e) {
+        EXPECT_EQ(e.number(), 13);
+        const QString texto = e.description();
+        EXPECT_TRUE(texto.startsWith(
+            QStringLiteral("No coinciden los tipos: el valor %1 de la columna '%2' de la tabla '%3' (fila %4=")
+                .arg(QLatin1String(v.valor), QLatin1String(v.columna), QLatin1String(v.tabla), QLatin1String(v.clave))))
+            << texto.toStdString();
+        EXPECT_TRUE(texto.endsWith(QStringLiteral(") de la base de datos '%1' no es un número entero.")
+                                       .arg(QFileInfo(publicacion).absoluteFilePath())))
+            << texto.toStdString();
+    }
+    con.execute(QStringLiteral("UPDATE %1 SET %2=(SELECT valor FROM Antes WHERE fila=%1.rowid) WHERE rowid IN (SELECT "
+                               "fila FROM Antes)")
+                    .arg(QLatin1String(v.tabla), QLatin1String(v.columna)));
+}
+
+QByteArray PruebaBoletines::NotasDeIrene(int evaluacion)
+{
+    return QStringLiteral("CodNumEvaluacion=%1 AND CodAlumno_MateriaDetalles IN (SELECT IDAlumno_MateriaDetalles FROM "
+                          "Alumno_MateriaDetalles WHERE CodAlumno=%2)")
+        .arg(evaluacion)
+        .arg(boletines_prueba::irene)
+        .toUtf8();
 }
 
 EleccionBoletin PruebaBoletines::Primaria(int evaluacion, bool final)

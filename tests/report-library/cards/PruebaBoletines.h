@@ -68,6 +68,22 @@ protected:
     // A statement on the registered publication, through a connection of its own.
     QVariant enPublicacion(const QString& sql, const QVariantList& valores = {});
 
+    // A value of the publication that is no whole number where the reports
+    // read one: the SQL of the value (valor) set into the column of the
+    // rows that donde selects.
+    struct ValorAjeno {
+        const char* tabla;
+        const char* columna;
+        const char* valor;
+        const char* donde;
+        const char* clave; // the key that names the row: "IDEvaluacion", "rowid"
+    };
+    // Builds with the value set, and puts it back as it was: the build must
+    // stop with error 13 naming the value, its column, table, row and file.
+    void ConstruirConValorAjeno(const ValorAjeno& v, const std::function<void()>& construir);
+    // The condition of Irene's grade rows of an evaluation, for donde.
+    static QByteArray NotasDeIrene(int evaluacion);
+
     // A choice of 3º Primaria A or 2º ESO A as the wizard would hand it.
     static informes::boletines::EleccionBoletin Primaria(int evaluacion, bool final);
     static informes::boletines::EleccionBoletin Eso();

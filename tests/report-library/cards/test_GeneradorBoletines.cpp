@@ -139,6 +139,39 @@ TEST_F(GeneradorBoletinesTest, AnIdPastThirtyTwoBitsStopsTheBuildAsAnOverflow)
     }
 }
 
+// A stored number that is no whole number where the cards read one (a
+// grade, whether a grade passes, a subject's order, kind or the subject it
+// hangs under, a final row's measure) stops the build with the type
+// mismatch that names the value, its column, table and row: never a blank
+// grade, a grade read as another, or a line out of its place.
+TEST_F(GeneradorBoletinesTest, AValueThatIsNoWholeNumberStopsTheBuildNamingItsRow)
+{
+    const QByteArray ordinarias = NotasDeIrene(ids::evaluacion1);
+    const QByteArray finales = NotasDeIrene(ids::evaluacionFinal);
+    const QByteArray irene = QString("CodAlumno=%1").arg(bp::irene).toUtf8();
+    const QByteArray tipos =
+        QString("IDTipoMateria IN (SELECT CodTipoMateria FROM MateriaDetalles WHERE CodSeccion=%1)")
+            .arg(bp::primariaA)
+            .toUtf8();
+    const struct {
+        ValorAjeno valor;
+        bool final;
+    } casos[] = {
+        {{"Evaluacion", "CodNota", "1.5", ordinarias.constData(), "IDEvaluacion"}, false},
+        {{"Nota", "Aprobado", "'1x'", "IDNota IN (SELECT CodNota FROM Evaluacion)", "IDNota"}, false},
+        {{"Alumno_MateriaDetalles", "Orden", "X'31'", irene.constData(), "IDAlumno_MateriaDetalles"}, false},
+        {{"TipoMateria", "CodEspecificarTipoMateria", "1.5", tipos.constData(), "IDTipoMateria"}, false},
+        {{"Alumno_Materia", "CodMateriaDetallesAsociada", "'0x'", irene.constData(), "rowid"}, false},
+        {{"EvaluacionActa", "RE_AC_DIV", "1.5", finales.constData(), "IDEvaluacionActa"}, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(QString("%1.%2").arg(c.valor.tabla, c.valor.columna).toStdString());
+        ConstruirConValorAjeno(
+            c.valor, [&] { Construir(Primaria(c.final ? ids::evaluacionFinal : ids::evaluacion1, c.final)); });
+    }
+    EXPECT_EQ(FilasEnReport("Datos para Boletines") + FilasEnReport("Evaluacion Boletines"), 0);
+}
+
 // A cancel asked while a pupil is read stops the build after that pupil's
 // card, which gets no subject line; the result is false although rows were
 // written.

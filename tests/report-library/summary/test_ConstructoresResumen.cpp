@@ -3,6 +3,8 @@
 
 #include "PruebaResumen.h"
 
+#include <QFileInfo>
+
 #include "ContextoResumen.h"
 #include "DespachoResumen.h"
 #include "MatrizInfPri.h"
@@ -261,6 +263,57 @@ TEST_F(ConstructoresResumenTest, EveryStagingRowOfABuildIsTheExpectedOne)
         EXPECT_TRUE(testsupport::matchesExpected(filasIntermedias(),
                                                  QStringLiteral(ESPERADO_DIR "/%1.txt").arg(c.nombre)));
         script.messages.clear();
+    }
+}
+
+// A stored number that is no whole number where the summary reads one (a
+// grade, whether it passes; the matrix reads grades through their Nota row)
+// stops the builder with the type mismatch that
+// names the value, its column, table and row; the builder's rows are taken
+// back.
+TEST_F(ConstructoresResumenTest, AValueThatIsNoWholeNumberStopsTheBuildNamingItsRow)
+{
+    const struct {
+        const char* tabla;
+        const char* columna;
+        const char* valor;
+        const char* donde;
+        const char* clave;
+        ConstructorResumen constructor;
+    } casos[] = {
+        {"Evaluacion", "CodNota", "1.5", "CodNumEvaluacion=1 AND CodNota=2", "IDEvaluacion",
+         ConstructorResumen::Principal},
+        {"Nota", "Aprobado", "'1x'", "IDNota=2", "IDNota", ConstructorResumen::Principal},
+        {"Nota", "Aprobado", "0.5", "IDNota=3", "IDNota", ConstructorResumen::Matriz},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(QString("%1.%2 = %3").arg(c.tabla, c.columna, c.valor).toStdString());
+        conPublicacion().close();
+        const QString archivo = publicacion(QStringLiteral("%1_%2.mdb").arg(c.tabla, c.columna), [&](auto& db) {
+            db.execute(QString("UPDATE %1 SET %2=%3 WHERE %4").arg(c.tabla, c.columna, c.valor, c.donde));
+        });
+        conPublicacion().setDataSource(archivo);
+        conPublicacion().open();
+        ASSERT_TRUE(informes::RepararPublicacion(conPublicacion()));
+        script.messages.clear();
+        const EleccionResumen eleccion = eleccionBase();
+        const informes::ContextoResumen contexto{conPublicacion(), conInformes(), eleccion, nullptr};
+        qint32 bloque = 0;
+        const int resultado = c.constructor == ConstructorResumen::Matriz
+                                  ? informes::GenerarResumenInfPri(contexto, {ids::eso})
+                                  : informes::GenerarResumenEvaluacion(contexto, {ids::eso}, bloque);
+        EXPECT_EQ(resultado, informes::FalloConstructor);
+        ASSERT_EQ(script.messages.size(), 1u);
+        const QString texto = script.messages[0].text;
+        EXPECT_TRUE(texto.startsWith("Error 13"));
+        EXPECT_TRUE(texto.contains(QString("No coinciden los tipos: el valor %1 de la columna '%2' de la tabla '%3' "
+                                           "(fila %4=")
+                                       .arg(c.valor, c.columna, c.tabla, c.clave)))
+            << texto.toStdString();
+        EXPECT_TRUE(texto.endsWith(
+            QString(") de la base de datos '%1' no es un número entero.").arg(QFileInfo(archivo).absoluteFilePath())))
+            << texto.toStdString();
+        EXPECT_EQ(cuantasFilasIntermedias(), 0);
     }
 }
 

@@ -257,3 +257,31 @@ TEST_F(GeneradorMateriasTest, WithoutPendingTablesOnlyGradeRowsCount)
 }
 
 } // namespace
+
+// A stored number that is no whole number where the report reads one (a
+// promotion decision, a grade of an ordinary or a final row, its measure,
+// a grade kind's order) stops the build with the type mismatch that names
+// the value, its column, table and row: a final row's value names its own
+// table, not that of the ordinary rows it is read beside; never "Si" for a
+// fraction, nor a blank grade or measure in silence.
+TEST_F(GeneradorMateriasTest, AValueThatIsNoWholeNumberStopsTheBuildNamingItsRow)
+{
+    const QByteArray ordinarias = NotasDeIrene(ids::evaluacion1);
+    const QByteArray finales = NotasDeIrene(ids::evaluacionFinal);
+    const QByteArray promocion = QString("CodNumEvaluacion=6 AND CodAlumno=%1").arg(bp::irene).toUtf8();
+    const struct {
+        ValorAjeno valor;
+        int evaluacion;
+    } casos[] = {
+        {{"Alumno_NumEvaluacion", "Promocion", "0.6", promocion.constData(), "IDAlumno_NumEvaluacion"},
+         ids::evaluacionFinal},
+        {{"Evaluacion", "CodNotaActitud", "'1x'", ordinarias.constData(), "IDEvaluacion"}, ids::evaluacion1},
+        {{"EvaluacionActa", "CodNota", "X'31'", finales.constData(), "IDEvaluacionActa"}, ids::evaluacionFinal},
+        {{"EvaluacionActa", "RE_AC_DIV", "1.5", finales.constData(), "IDEvaluacionActa"}, ids::evaluacionFinal},
+        {{"TipoNota", "Orden", "1.5", "1", "IDTipoNota"}, ids::evaluacion1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(QString("%1.%2").arg(c.valor.tabla, c.valor.columna).toStdString());
+        ConstruirConValorAjeno(c.valor, [&] { ConstruirMaterias(Primaria(c.evaluacion)); });
+    }
+}
