@@ -176,6 +176,7 @@ PlacedBand BandMeasure::measure(const Band& b, const Row* row, const Row* own, c
             op.font = c.font;
             op.align = e.align;
             op.width = e.border;
+            piece.repeats = e.repeat;
             if (c.fit) {
                 setFitted(op, *c.fit, c.fit->text, top, c.height);
                 piece.grows = c.height > c.box.height();

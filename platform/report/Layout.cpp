@@ -49,7 +49,6 @@ public:
         const std::vector<const Row*> rows = sortedRows();
         const int groups = int(m_t.groups.size());
         m_groupFirst.assign(size_t(groups), nullptr);
-        addBands(m_t.reportHeader, rows.empty() ? nullptr : rows.front(), Item::Kind::Leader, 0);
         const Row* previous = nullptr;
         for (const Row* row : rows) {
             int level = 0;
@@ -62,13 +61,17 @@ public:
                     }
                 closeGroups(level, previous);
             }
+            // A group that starts a page of its own starts it above the
+            // headers of the groups that open with it; the report's header
+            // stays with the first groups.
+            const bool pageBreak = std::any_of(m_t.groups.begin() + level, m_t.groups.end(),
+                                               [](const Group& group) { return group.pageBreak; });
+            if (pageBreak && previous) {
+                flush();
+                m_newPage = true;
+            }
             for (int g = level; g < groups; ++g) {
                 const Group& group = m_t.groups[size_t(g)];
-                // The report's header stays with the first group.
-                if (group.pageBreak && previous) {
-                    flush();
-                    m_newPage = true;
-                }
                 m_groupFirst[size_t(g)] = row;
                 // A header that runs onto a new page is not repeated above itself.
                 addBands(group.header, row, Item::Kind::Leader, g);

@@ -147,8 +147,16 @@ void Pager::placeRun(Pos& p)
             startPage(p);
             continue;
         }
-        if (!cut)
+        if (!cut) {
+            // Blank lines that keep the first line that prints from an empty
+            // page are left out, as at a break.
+            if (const std::optional<Pos> words = skipBlanks(p, last)) {
+                emitPart(p, {words->item, 0});
+                p = *words;
+                continue;
+            }
             cut = bestCut(p, last, room, Cuts::Any);
+        }
         if (!cut)
             cut = Pos{p.item, p.at + qMax(1, room - leadAt(p.at))};
         emitPart(p, *cut);
@@ -182,11 +190,13 @@ int Pager::bottomOf(const Pos& p, const Pos& q) const
 std::optional<int> Pager::cutIn(size_t k, int from, int limit, Cuts cuts) const
 {
     const PlacedBand& band = (*m_items)[k].band;
-    if (cuts == Cuts::Any) {
-        const int cut = band.cutBefore(from, qMin(limit, band.height - 1));
-        return cut > from ? std::optional(cut) : std::nullopt;
-    }
     const int first = band.printedFrom(from);
+    if (cuts == Cuts::Any) {
+        // A part that could print a word prints one: otherwise the page ends
+        // better before the item.
+        const int cut = band.cutBefore(from, qMin(limit, band.height - 1));
+        return cut > qMax(from, first) ? std::optional(cut) : std::nullopt;
+    }
     if (first < 0)
         return std::nullopt;
     const int cut = band.cutBefore(from, qMin(limit, band.lastPrinted()));
@@ -242,6 +252,22 @@ std::optional<Pager::Pos> Pager::firstCut(const Pos& p, size_t last, Cuts cuts) 
     return std::nullopt;
 }
 
+// Where the run from p goes on when the first band of its body starts with
+// blank lines: at its first line that prints, with the leaders before it.
+// None when it does not.
+std::optional<Pager::Pos> Pager::skipBlanks(const Pos& p, size_t last) const
+{
+    for (size_t k = p.item; k <= last; ++k) {
+        const Item& item = (*m_items)[k];
+        const int from = k == p.item ? p.at : 0;
+        if (item.kind != Item::Kind::Body || !item.band.hasText())
+            continue;
+        const int first = item.band.printedFrom(from);
+        return first > from ? std::optional(Pos{k, first}) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
 // Where the next page goes on after a page that ended at cut: blank lines at
 // the break are left out, so that the page holds a line that prints.
 Pager::Pos Pager::resume(const Pos& cut) const
@@ -283,16 +309,23 @@ void Pager::startPage(const Pos& p)
     m_y = m_t.marginTop;
     const bool atItem = m_items && p.item < m_items->size();
     const Row* row = atItem ? (*m_items)[p.item].row : m_lastRow;
+    // The report's header heads the first page, above the page's header: a
+    // run that does not fit below it goes to the next page when it fits there.
+    const bool first = m_doc.pages.size() == 1;
+    if (first)
+        for (const Band& b : m_t.reportHeader)
+            emitFixed(b, row, m_bodyBottom);
+    const int header = m_y - m_t.marginTop;
     for (const Band& b : m_t.pageHeader)
         emitFixed(b, row, m_bodyBottom);
-    m_y = m_bodyTop;
+    m_y = m_bodyTop + header;
     m_lastRow = row;
-    m_used = false;
+    m_used = first && !m_t.reportHeader.empty();
     if (!atItem)
         return;
 
     const size_t last = m_chainEnd[p.item];
-    const int body = m_bodyBottom - m_bodyTop;
+    const int body = m_bodyBottom - m_y;
     std::optional<Prefix> chosen;
     for (const Cuts cuts : {Cuts::Kept, Cuts::Any}) {
         const std::optional<Pos> least = firstCut(p, last, cuts);
@@ -329,8 +362,13 @@ Pager::Prefix Pager::prefixAt(const Pos& p, int level)
         for (const Band& h : *item.heading)
             add(m_measure.measure(h, item.row, nullptr, nullptr, Measure::Fixed));
     const bool within = p.at > 0;
+    // A row whose own name runs on is named by its first line: printed
+    // whole, it would print what is still to come.
+    const bool nameGoesOn = within && item.band.repeatedCellGoesOn(p.at);
     const auto repeat = [&](const Repeat& r) {
-        add(m_measure.measure(*r.band, r.row, r.own, r.table, level == 0 ? Measure::Repeat : Measure::RepeatLine));
+        const bool runsOn = nameGoesOn && r.own == (item.own ? item.own->own : item.first->own);
+        add(m_measure.measure(*r.band, r.row, r.own, r.table,
+                              level == 0 && !runsOn ? Measure::Repeat : Measure::RepeatLine));
     };
     // The block's first line where the page starts after it, and the row's
     // own where it runs on within a row below that first.

@@ -83,6 +83,7 @@ private:
     std::optional<Pos> firstCut(const Pos& p, size_t last, Cuts cuts) const;
     std::optional<int> cutIn(size_t k, int from, int limit, Cuts cuts) const;
     Pos resume(const Pos& cut) const;
+    std::optional<Pos> skipBlanks(const Pos& p, size_t last) const;
     void emitPart(const Pos& p, const Pos& q);
 
     void startPage(const Pos& p);

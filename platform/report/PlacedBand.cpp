@@ -102,6 +102,14 @@ int PlacedBand::cutAfter(int y) const
     return cut;
 }
 
+bool PlacedBand::repeatedCellGoesOn(int y) const
+{
+    return std::any_of(pieces.begin(), pieces.end(), [&](const Piece& piece) {
+        return piece.grows && piece.repeats && !piece.op.text.isEmpty()
+            && lineTop(piece.op, printedLines(piece.op, true) - 1) >= y;
+    });
+}
+
 PlacedBand stacked(PlacedBand above, const PlacedBand& below)
 {
     for (PlacedBand::Piece piece : below.pieces) {

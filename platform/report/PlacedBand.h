@@ -17,6 +17,7 @@ struct PlacedBand {
         DrawOp op;
         bool grows = false;        // a text whose lines may go to different pages
         bool pageNumber = false;   // a text made when the pages are counted
+        bool repeats = true;       // printed again where its row is repeated (an identifying cell)
     };
     std::vector<Piece> pieces;
     int height = 0;   // where the next band starts, in twips from its top
@@ -39,6 +40,9 @@ struct PlacedBand {
     int cutBefore(int from, int limit) const;
     // The highest such place at or below y.
     int cutAfter(int y) const;
+    // Whether a growing cell that is printed again where the row repeats
+    // (a name) still has lines to print from y on.
+    bool repeatedCellGoesOn(int y) const;
 };
 
 // Where a text's line starts, in whole twips; it ends where the next starts.
