@@ -5,7 +5,10 @@
 
 #include "frmInforme.h"
 
+#include "FilaContinuada.h"
 #include "PdfText.h"
+#include "cConfiguracion.h"
+#include "report/ReportEngine.h"
 #include "fixtures/ProgramFolder.h"
 
 #include <QCollator>
@@ -105,6 +108,8 @@ QString PruebaColegio::TextoPdf()
 {
     const QString pdf = ruta(QStringLiteral("informe.pdf"));
     plat::report::writePdf(Informe(), pdf);
+    EXPECT_TRUE(testsupport::sinFallos(
+        testsupport::fallosBajoElCuerpo(pdf, informes::objConfiguracion().objCReport()->reportFileName())));
     return testsupport::pdfText(pdf);
 }
 

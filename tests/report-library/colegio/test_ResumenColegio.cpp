@@ -9,7 +9,10 @@
 #include "frmQIResumenEvaluacion.h"
 #include "ui_frmQIResumenEvaluacion.h"
 
+#include "FilaContinuada.h"
 #include "PdfText.h"
+#include "cConfiguracion.h"
+#include "report/ReportEngine.h"
 #include "report/Output.h"
 
 #include <QApplication>
@@ -196,6 +199,8 @@ TEST_F(ResumenGrandeTest, EachPageOfTheMatrixStartsWithTheEvaluationAndAnArea)
     const QString pdf = ruta(QStringLiteral("matriz.pdf"));
     plat::report::writePdf(Informe(), pdf);
     const std::vector<testsupport::PdfWord> palabras = testsupport::pdfWords(pdf);
+    EXPECT_TRUE(testsupport::sinFallos(
+        testsupport::fallosBajoElCuerpo(pdf, informes::objConfiguracion().objCReport()->reportFileName())));
     const int paginas = testsupport::pdfPages(pdf).count;
     ASSERT_GE(paginas, 3);
 
