@@ -62,8 +62,8 @@ public:
                 closeGroups(level, previous);
             }
             // A group that starts a page of its own starts it above the
-            // headers of the groups that open with it; the report's header
-            // stays with the first groups.
+            // headers of the groups that open with it; the first groups
+            // start on the first page, under the report's header.
             const bool pageBreak = std::any_of(m_t.groups.begin() + level, m_t.groups.end(),
                                                [](const Group& group) { return group.pageBreak; });
             if (pageBreak && previous) {

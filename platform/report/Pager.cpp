@@ -184,9 +184,10 @@ int Pager::bottomOf(const Pos& p, const Pos& q) const
     }
 }
 
-// Where a part of the item k that starts at from may end, no lower than
-// limit: between lines, and, keeping company, after a line of its words
-// and before its last one. The lowest such place, or none.
+// Where a part of the item k that starts at from may end, at limit or above
+// it, as near to it as can be: between lines, after a line of its words,
+// and, keeping company, no later than the top of its last one. None when
+// there is no such place.
 std::optional<int> Pager::cutIn(size_t k, int from, int limit, Cuts cuts) const
 {
     const PlacedBand& band = (*m_items)[k].band;
