@@ -403,8 +403,6 @@ TEST_P(PaginasColegioTest, EveryPageKeepsItsRules)
     const int vista = VerYGuardar(c, pdf);
     const std::vector<PdfWord> palabras = testsupport::pdfWords(pdf);
     const int paginas = testsupport::pdfPages(pdf).count;
-    if (qEnvironmentVariableIsSet("PAGINAS_COLEGIO"))   // to look at them
-        QFile::copy(pdf, QDir(qEnvironmentVariable("PAGINAS_COLEGIO")).filePath(QFileInfo(pdf).fileName()));
 
     EXPECT_EQ(vista, paginas) << "the preview's pages are the PDF's";
     const testsupport::Pagina pagina = testsupport::paginaDe(plat::report::readTemplate(Archivo()));
