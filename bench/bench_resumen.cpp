@@ -97,7 +97,8 @@ int EncabezarResumen(InformeBase& informe, const CabeceraResumen& c, int izquier
 }
 
 // The baseline's main layout, on landscape A4 pages: under the section's
-// heading and the names of its first 15 subjects, a row per pupil by roll
+// heading, the names of its first 15 subjects and the evaluation's, on
+// every page, a row per pupil by roll
 // number with the grade and attitude of each subject, the subjects he
 // failed and his absences and lateness, as many rows as a page holds; then
 // how many failed each subject.
@@ -179,10 +180,11 @@ InformeBase InformePrincipal(const ColegioGrande& colegio)
         informe.Celda(caja(14200, y, 500, 560), 10, Cabecera, QStringLiteral("Susp."), Lado::Centro);
         informe.Celda(caja(14700, y, 1004, 560), 10, Cabecera, QStringLiteral("Faltas"), Lado::Centro);
         y += 560;
+        // The evaluation's heading on every page it runs onto.
+        informe.Escribir(caja(400, y, 6000, 260), Negrita, cabecera.evaluacion);
+        y += 260;
     };
     empezarPagina();
-    informe.Escribir(caja(400, y, 6000, 260), Negrita, cabecera.evaluacion);
-    y += 260;
     for (const FilaAlumno& a : alumnos) {
         if (y + 230 > Pies)
             empezarPagina();

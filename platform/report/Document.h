@@ -27,6 +27,8 @@ struct DrawOp {
     qreal textTop = 0;   // Text: the top of its first line
     qreal lineHeight = 0;  // Text: from the top of one line to the next
     int width = 0;       // Line, Box: line width; Text: frame width (0 none)
+    int clipBottom = 0;  // Text: nothing of it is drawn below this height (0: no limit), where a
+                         // line taller than a page's body is cut at the body's foot
 };
 
 struct Page {

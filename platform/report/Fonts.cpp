@@ -230,4 +230,17 @@ FittedText fitText(const QString& text, const FontSpec& spec, int width, int hei
     return fit;
 }
 
+FittedText firstLines(FittedText fit, const FontSpec& spec, int width, qsizetype count)
+{
+    if (fit.lines.size() <= count)
+        return fit;
+    const Size size(spec, qMax(1, qRound(spec.points * 20 * fit.shrink)));
+    fit.lines.resize(count);
+    if (!fit.rightToLeft.isEmpty())
+        fit.rightToLeft.resize(count);
+    fit.lines.last() = endWithEllipsis(fit.lines.last(), size, qMax(1, width));
+    fit.cut = true;
+    return fit;
+}
+
 } // namespace plat::report

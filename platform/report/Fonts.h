@@ -47,4 +47,9 @@ struct FittedText {
 // known direction gives.
 FittedText fitText(const QString& text, const FontSpec& spec, int width, int height);
 
+// The first `count` lines of a text fitted to a box `width` twips wide, at
+// the size it was fitted at; when lines are left out, the last one kept
+// ends with "…".
+FittedText firstLines(FittedText fit, const FontSpec& spec, int width, qsizetype count);
+
 } // namespace plat::report

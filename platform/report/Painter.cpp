@@ -42,9 +42,19 @@ void setPenWidth(QPainter& painter, int width)
 }
 
 // The layout has fitted every text to its box and placed its lines: each
-// line is drawn at its place, so nothing needs a clip.
+// line is drawn at its place, so nothing needs a clip but a line taller than
+// a page's body, cut at the body's foot.
 void drawText(QPainter& painter, DocumentFonts& fonts, const DrawOp& op)
 {
+    if (op.clipBottom > 0) {
+        painter.save();
+        painter.setClipRect(QRect(op.rect.left() - op.rect.width(), 0, 3 * op.rect.width(), op.clipBottom));
+        DrawOp unclipped = op;
+        unclipped.clipBottom = 0;
+        drawText(painter, fonts, unclipped);
+        painter.restore();
+        return;
+    }
     if (op.width > 0) {
         setPenWidth(painter, op.width);
         painter.drawRect(op.rect);

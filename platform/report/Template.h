@@ -35,7 +35,8 @@ struct Element {
     bool grow = false;   // a text of any length: its box grows to hold its lines, the band with it
     int border = 0;      // width of the frame around the box (Line, Box: of the line); 0 none
     bool repeat = true;  // false: left empty where its row is repeated at the top of a page it runs onto
-                         // (a text that goes on below it there, as an observation)
+                         // (a text that goes on below it there, as an observation or a grade's description);
+                         // true: it identifies the row (a name)
     int first = 1;       // Columns: number of the first column
     int count = 0;       // Columns: how many columns
     int step = 0;        // Columns: distance from one column's x to the next
@@ -49,8 +50,8 @@ struct Element {
 // that follow one another with the same values of keepTogether are kept on
 // one page (a pupil's line and the lines under it). Its heading prints
 // above it (above its rows) and again at the top of every page it runs
-// onto; a band that keeps with the previous one goes with at least the last
-// line of the band before it.
+// onto; a band that keeps with the previous one (with its rows, together)
+// goes with at least the last line of the band before it.
 struct Band {
     int height = 0;
     QString source;

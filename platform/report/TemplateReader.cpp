@@ -273,8 +273,8 @@ Band readBand(Node n, const Template& t)
         if (!h.source.isEmpty() || !h.heading.empty() || h.keepWithPrevious)
             n.fail(QStringLiteral("una banda de «heading» no lleva «source», «heading» ni «keepWithPrevious»"));
     b.keepWithPrevious = n.flag(QStringLiteral("keepWithPrevious"));
-    if (b.keepWithPrevious && (!b.source.isEmpty() || !b.heading.empty()))
-        n.fail(QStringLiteral("«keepWithPrevious» solo vale en una banda sin «source» ni «heading»"));
+    if (b.keepWithPrevious && !b.heading.empty())
+        n.fail(QStringLiteral("«keepWithPrevious» solo vale en una banda sin «heading»"));
     n.done();
     return b;
 }

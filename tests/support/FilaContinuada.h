@@ -6,6 +6,8 @@
 
 #include "PdfText.h"
 
+#include "report/Template.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,6 +18,64 @@
 #include <map>
 
 namespace testsupport {
+
+// Passes when there is no fault; otherwise prints them, one a line.
+inline ::testing::AssertionResult sinFallos(const QStringList& fallos)
+{
+    if (fallos.isEmpty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << fallos.join(u'\n').toStdString();
+}
+
+// A report's page as its template lays it out, in points: where its body
+// ends (its footer starts), the sheet, and the boxes of the footer's texts.
+struct Pagina {
+    double pie = 0;
+    double ancho = 0, alto = 0;
+    std::vector<QRectF> cajasDelPie;
+};
+
+inline Pagina paginaDe(const plat::report::Template& t)
+{
+    Pagina p;
+    int pie = t.pageHeight - t.marginBottom;
+    for (const plat::report::Band& b : t.pageFooter)
+        pie -= b.height;
+    p.pie = pie / 20.0;
+    p.ancho = t.pageWidth / 20.0;
+    p.alto = t.pageHeight / 20.0;
+    for (const plat::report::Band& b : t.pageFooter) {
+        for (const plat::report::Element& e : b.elements)
+            for (int i = 0; i < qMax(1, e.count); ++i)
+                p.cajasDelPie.push_back(QRectF((t.marginLeft + e.x + i * e.step) / 20.0, (pie + e.y) / 20.0, e.w / 20.0,
+                                               e.h / 20.0));
+        pie += b.height;
+    }
+    return p;
+}
+
+// The words of a report's PDF that break its page: off the sheet, or below
+// the body outside the boxes of the page's footer. Empty when there is none.
+inline QStringList fallosBajoElCuerpo(const std::vector<PdfWord>& words, const Pagina& pagina)
+{
+    QStringList fallos;
+    const QRectF hoja(0, 0, pagina.ancho, pagina.alto);
+    for (const PdfWord& w : words) {
+        if (!hoja.adjusted(-0.5, -0.5, 0.5, 0.5).contains(w.box))
+            fallos << QStringLiteral("«%1» outside the sheet, page %2").arg(w.text).arg(w.page + 1);
+        else if (w.box.bottom() > pagina.pie + 0.5
+                 && std::none_of(pagina.cajasDelPie.begin(), pagina.cajasDelPie.end(),
+                                 [&](const QRectF& c) { return c.adjusted(-1, -1, 1, 1).contains(w.box); }))
+            fallos << QStringLiteral("«%1» below the body, page %2").arg(w.text).arg(w.page + 1);
+    }
+    return fallos;
+}
+
+// The same for the PDF written at pdf from the report file at plantilla.
+inline QStringList fallosBajoElCuerpo(const QString& pdf, const QString& plantilla)
+{
+    return fallosBajoElCuerpo(pdfWords(pdf), paginaDe(plat::report::readTemplate(plantilla)));
+}
 
 // The continued text: `count` numbered words.
 inline QString palabrasNumeradas(const QString& prefijo, int count)
@@ -90,14 +150,6 @@ struct FilaContinuada {
 // without the identifying line just once above it, at the size it had on
 // the first, or a page of the row without a line of its text. Empty when
 // there is none. `primera` is set to the page the row starts on.
-// Passes when there is no fault; otherwise prints them, one a line.
-inline ::testing::AssertionResult sinFallos(const QStringList& fallos)
-{
-    if (fallos.isEmpty())
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << fallos.join(u'\n').toStdString();
-}
-
 inline QStringList fallosDeFilaContinuada(const std::vector<PdfWord>& words, const FilaContinuada& f,
                                           int* primera = nullptr)
 {

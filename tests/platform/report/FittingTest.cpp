@@ -4,6 +4,7 @@
 
 #include "ReportTestSupport.h"
 
+#include "FilaContinuada.h"
 #include "PdfText.h"
 
 #include "report/Fonts.h"
@@ -144,6 +145,8 @@ TEST_F(FittingTest, EveryWordIsDrawnInsideItsBoxOrEndsWithAnEllipsis)
             const Document& d = engine.document();
             writePdf(d, path("texto.pdf"));
             const std::vector<testsupport::PdfWord> palabras = testsupport::pdfWords(path("texto.pdf"));
+            EXPECT_TRUE(testsupport::sinFallos(testsupport::fallosBajoElCuerpo(
+                palabras, testsupport::paginaDe(readTemplate(engine.reportFileName())))));
 
             // The field's texts, page by page (font 0 is the field's).
             QStringList impreso;
@@ -321,6 +324,8 @@ TEST_F(FittingTest, AWrappedLineKeepsItsParagraphsDirection)
         ASSERT_NE(QString(lineas[1]).isRightToLeft(), c.derechaAIzquierda) << "the line alone would read the other way";
 
         writePdf(d, path("direccion.pdf"));
+        EXPECT_TRUE(testsupport::sinFallos(
+            testsupport::fallosBajoElCuerpo(path("direccion.pdf"), engine.reportFileName())));
         // The words of the second line, by where the PDF draws them.
         const qreal arriba = (op->textTop + op->lineHeight) / 20.0, abajo = (op->textTop + 2 * op->lineHeight) / 20.0;
         qreal latina = -1, arabeMasALaIzquierda = 1e9, arabeMasALaDerecha = -1;

@@ -1,5 +1,6 @@
 #include "ReportTestSupport.h"
 
+#include "FilaContinuada.h"
 #include "PdfText.h"
 
 #include "report/Output.h"
@@ -69,6 +70,8 @@ TEST_F(PreviewDialogTest, ShowsThePagesAtTheZoomAskedAndSavesThemAsPdf)
     EXPECT_TRUE(script.messages.empty()) << script.texts().join('|').toStdString();
     EXPECT_EQ(testsupport::pdfText(path("guardado.pdf")), testsupport::pdfText(path("directo.pdf")))
         << "the extension is added, and the same pages are written";
+    EXPECT_TRUE(testsupport::sinFallos(
+        testsupport::fallosBajoElCuerpo(path("guardado.pdf"), templatePath(QStringLiteral("Resumen prueba.rpt")))));
 
     // A folder that cannot be written: a message, and the window stays.
     script.answerFile(path("no/existe/informe.pdf"));

@@ -1,5 +1,6 @@
 #include "ReportTestSupport.h"
 
+#include "FilaContinuada.h"
 #include "PdfText.h"
 
 #include "report/Output.h"
@@ -41,6 +42,7 @@ TEST_F(ReportEngineTest, TheExampleReportPrintsToPdfAsExpected)
     fillSummary();
     ASSERT_TRUE(render(golden(), QStringLiteral("+{@OrdenSeccion}"))) << engine.lastErrorString().toStdString();
     writePdf(engine.document(), path("resumen.pdf"));
+    EXPECT_TRUE(testsupport::sinFallos(testsupport::fallosBajoElCuerpo(path("resumen.pdf"), golden())));
 
     EXPECT_TRUE(testsupport::matchesExpected(testsupport::pdfText(path("resumen.pdf")),
                                              templatePath(QStringLiteral("Resumen prueba.txt"))));
@@ -216,6 +218,7 @@ TEST_F(ReportEngineTest, ThePdfHoldsPlainLettersWithoutLigatures)
     ASSERT_TRUE(render(golden(), {}, {"Titulo='Suficiente: calificación final, flor'"}))
         << engine.lastErrorString().toStdString();
     writePdf(engine.document(), path("letras.pdf"));
+    EXPECT_TRUE(testsupport::sinFallos(testsupport::fallosBajoElCuerpo(path("letras.pdf"), golden())));
     const QString texto = testsupport::pdfText(path("letras.pdf"));
     EXPECT_TRUE(texto.contains("Suficiente: calificación final, flor")) << texto.toStdString();
 }

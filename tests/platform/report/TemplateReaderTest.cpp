@@ -69,9 +69,9 @@ TEST(TemplateReaderTest, ABadTemplateIsRefusedWithItsReason)
         {"a heading with a source",
          smallest("", R"({"height": 200, "heading": {"height": 100, "source": "suspensos"}})"),
          "una banda de «heading» no lleva «source», «heading» ni «keepWithPrevious»"},
-        {"a band kept with the previous one that has rows",
-         smallest(R"(, "reportFooter": {"height": 100, "source": "suspensos", "keepWithPrevious": true})"),
-         "«keepWithPrevious» solo vale en una banda sin «source» ni «heading»"},
+        {"a band kept with the previous one under a heading of its own",
+         smallest(R"(, "reportFooter": {"height": 100, "keepWithPrevious": true, "heading": {"height": 100}})"),
+         "«keepWithPrevious» solo vale en una banda sin «heading»"},
         {"a repeat that is not true or false",
          smallest("", R"({"height": 200, "elements": [
              {"type": "field", "field": "alumno", "w": 10, "h": 10, "font": "normal", "repeat": "no"}]})"),

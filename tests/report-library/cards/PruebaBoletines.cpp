@@ -8,6 +8,7 @@
 #include "ConectarPublicacion.h"
 #include "EjecucionInforme.h"
 #include "fixtures/Ids.h"
+#include "FilaContinuada.h"
 #include "fixtures/ProgramFolder.h"
 #include "report/ReportData.h"
 
@@ -125,7 +126,10 @@ std::vector<testsupport::PdfWord> PruebaBoletines::PalabrasPdf(int& paginas)
     const QString pdf = QDir(carpeta.path()).filePath(QStringLiteral("palabras.pdf"));
     plat::report::writePdf(salida.documentos.back().documento, pdf);
     paginas = testsupport::pdfPages(pdf).count;
-    return testsupport::pdfWords(pdf);
+    std::vector<testsupport::PdfWord> palabras = testsupport::pdfWords(pdf);
+    EXPECT_TRUE(testsupport::sinFallos(testsupport::fallosBajoElCuerpo(
+        palabras, testsupport::paginaDe(plat::report::readTemplate(motor.reportFileName())))));
+    return palabras;
 }
 
 QString PruebaBoletines::Construir(const EleccionBoletin& eleccion)

@@ -39,6 +39,7 @@ protected:
         plat::report::writePdf(salida.documentos.back().documento, pdf);
         if (paginas)
             *paginas = testsupport::pdfPages(pdf);
+        EXPECT_TRUE(testsupport::sinFallos(testsupport::fallosBajoElCuerpo(pdf, motor.reportFileName())));
         return testsupport::pdfText(pdf);
     }
     QStringList Textos() const

@@ -4,10 +4,22 @@
 #include "materias/ArchivoMaterias.h"
 
 #include "frmInforme.h"
+#include "boletines/frmQIBoletinFinal.h"
+#include "frmQIResumenEvaluacion.h"
+#include "materias/frmQIAlumnoMateria.h"
+#include "ui_frmQIAlumnoMateria.h"
+#include "ui_frmQIBoletinFinal.h"
+#include "ui_frmQIResumenEvaluacion.h"
 
+#include "../cards/ListasPrueba.h"
+
+#include "FilaContinuada.h"
 #include "PdfText.h"
+#include "cConfiguracion.h"
+#include "report/ReportEngine.h"
 #include "fixtures/ProgramFolder.h"
 
+#include <QApplication>
 #include <QCollator>
 #include <QDirIterator>
 #include <QRegularExpression>
@@ -67,6 +79,74 @@ void PruebaColegio::TearDown()
     PruebaInformes::TearDown();
 }
 
+namespace {
+
+void Pulsar(QAbstractButton* boton) { QTest::mouseClick(boton, Qt::LeftButton, {}, QPoint(8, boton->height() / 2)); }
+
+// The alphabetical order, on its tab.
+void Alfabetico(QTabWidget* pestanas, QRadioButton* opcion)
+{
+    pestanas->setCurrentIndex(1);
+    QApplication::processEvents();
+    Pulsar(opcion);
+    ASSERT_TRUE(opcion->isChecked());
+}
+
+} // namespace
+
+void PruebaColegio::PedirResumen(const Eleccion& e)
+{
+    salida.documentos.clear();
+    script.messages.clear();
+    informes::frmQIResumenEvaluacion w;
+    w.Cargar();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ElegirConTeclas(w.ui()->cboResumen_0, QString::fromUtf8(e.tipo));
+    ElegirConTeclas(w.ui()->cboResumen_1, QString::fromUtf8(e.curso));
+    ElegirConTeclas(w.ui()->cboResumen_2, QString::fromUtf8(e.seccion));
+    ElegirConTeclas(w.ui()->cboResumen_3, QString::fromUtf8(e.evaluacion));
+    if (e.formatoEso)
+        Pulsar(w.ui()->chkSoloMaterias);
+    if (e.alfabetico)
+        Alfabetico(w.ui()->tabResumen, w.ui()->optResumen_1);
+    QTest::mouseClick(w.ui()->cmdResumen_2, Qt::LeftButton);
+    EXPECT_TRUE(script.messages.empty()) << script.texts().join('|').toStdString();
+}
+
+void PruebaColegio::PedirBoletines(const Eleccion& e)
+{
+    salida.documentos.clear();
+    script.messages.clear();
+    informes::boletines::frmQIBoletinFinal w;
+    w.show();
+    QApplication::processEvents();
+    ElegirConTeclas(w.ui()->cboTipoEnsenanza, QString::fromUtf8(e.tipo));
+    ElegirConTeclas(w.ui()->cboSecciones, QString::fromUtf8(e.seccion));
+    ElegirConTeclas(w.ui()->cboEvaluaciones, QString::fromUtf8(e.evaluacion));
+    if (e.alfabetico)
+        Alfabetico(w.ui()->tabAlumnos, w.ui()->optAlumnos_0);
+    QTest::mouseClick(w.ui()->cmdInformes_2, Qt::LeftButton);
+    EXPECT_TRUE(script.messages.empty()) << script.texts().join('|').toStdString();
+}
+
+void PruebaColegio::PedirMaterias(const Eleccion& e)
+{
+    salida.documentos.clear();
+    script.messages.clear();
+    informes::materias::frmQIAlumnoMateria w;
+    w.show();
+    QApplication::processEvents();
+    ElegirConTeclas(w.ui()->cboResumen_0, QString::fromUtf8(e.tipo));
+    ElegirConTeclas(w.ui()->cboResumen_1, QString::fromUtf8(e.curso));
+    ElegirConTeclas(w.ui()->cboResumen_2, QString::fromUtf8(e.seccion));
+    ElegirConTeclas(w.ui()->cboResumen_3, QString::fromUtf8(e.evaluacion));
+    if (e.alfabetico)
+        Alfabetico(w.ui()->tabResumen, w.ui()->optResumen_1);
+    QTest::mouseClick(w.ui()->cmdResumen_2, Qt::LeftButton);
+    EXPECT_TRUE(script.messages.empty()) << script.texts().join('|').toStdString();
+}
+
 const plat::report::Document& PruebaColegio::Informe()
 {
     static const plat::report::Document ninguno;
@@ -105,6 +185,8 @@ QString PruebaColegio::TextoPdf()
 {
     const QString pdf = ruta(QStringLiteral("informe.pdf"));
     plat::report::writePdf(Informe(), pdf);
+    EXPECT_TRUE(testsupport::sinFallos(
+        testsupport::fallosBajoElCuerpo(pdf, informes::objConfiguracion().objCReport()->reportFileName())));
     return testsupport::pdfText(pdf);
 }
 

@@ -35,6 +35,17 @@ public:
     std::vector<plat::report::Document> documentos;
 };
 
+// What a teacher chooses in a report wizard. The cards' wizard is not asked
+// the course: the section names it.
+struct Eleccion {
+    const char* tipo;
+    const char* curso;
+    const char* seccion;
+    const char* evaluacion;
+    bool formatoEso = false;   // the summary's "Sacar las materias y notas de actitud (formato ESO)"
+    bool alfabetico = false;
+};
+
 // A text of a page and where its box starts, in twips from the left.
 struct Celda {
     int x;
@@ -51,6 +62,13 @@ protected:
     ~PruebaColegio() override;
     void SetUp() override;
     void TearDown() override;
+
+    // The evaluation summary, the report cards or the report by subject of
+    // a choice, asked for in its wizard as a teacher does, with "Ver
+    // Informe"; no message comes.
+    void PedirResumen(const Eleccion& e);
+    void PedirBoletines(const Eleccion& e);
+    void PedirMaterias(const Eleccion& e);
 
     // The one report the last command produced; a failure when there is
     // none or more than one.

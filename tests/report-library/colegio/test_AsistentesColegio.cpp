@@ -40,8 +40,6 @@ const Seccion secciones[] = {
     {sc::seccion1PrimariaA, "Educación Primaria", "1º Primaria", "1º Primaria A"},
 };
 
-void Pulsar(QAbstractButton* boton) { QTest::mouseClick(boton, Qt::LeftButton, {}, QPoint(8, boton->height() / 2)); }
-
 class AsistentesColegioTest : public PruebaColegio {
 protected:
     // Where each pupil's name first appears in the report's texts; -1 when
@@ -96,20 +94,7 @@ TEST_F(AsistentesColegioTest, CardsComeInAlphabeticalOrder)
 {
     for (const Seccion& s : secciones) {
         SCOPED_TRACE(s.nombre);
-        salida.documentos.clear();
-        script.messages.clear();
-        frmQIBoletinFinal w;
-        w.show();
-        QApplication::processEvents();
-        ElegirConTeclas(w.ui()->cboTipoEnsenanza, QString::fromUtf8(s.tipo));
-        ElegirConTeclas(w.ui()->cboSecciones, QString::fromUtf8(s.nombre));
-        ElegirConTeclas(w.ui()->cboEvaluaciones, QStringLiteral("1ª Evaluación"));
-        w.ui()->tabAlumnos->setCurrentIndex(1);
-        QApplication::processEvents();
-        Pulsar(w.ui()->optAlumnos_0);
-        ASSERT_TRUE(w.ui()->optAlumnos_0->isChecked());
-        QTest::mouseClick(w.ui()->cmdInformes_2, Qt::LeftButton);
-        EXPECT_TRUE(script.messages.empty()) << script.texts().join('|').toStdString();
+        PedirBoletines({s.tipo, s.curso, s.nombre, "1ª Evaluación", false, true});
         QList<sc::SchoolPupil> alumnos = PorOrdenAlfabetico(s.id);
         alumnos.removeIf([](const sc::SchoolPupil& a) { return a.id == sc::nuevo; });
         EnOrden(alumnos);
@@ -171,21 +156,7 @@ TEST_F(AsistentesColegioTest, SubjectReportListsPupilsInAlphabeticalOrder)
 {
     for (const Seccion& s : secciones) {
         SCOPED_TRACE(s.nombre);
-        salida.documentos.clear();
-        script.messages.clear();
-        frmQIAlumnoMateria w;
-        w.show();
-        QApplication::processEvents();
-        ElegirConTeclas(w.ui()->cboResumen_0, QString::fromUtf8(s.tipo));
-        ElegirConTeclas(w.ui()->cboResumen_1, QString::fromUtf8(s.curso));
-        ElegirConTeclas(w.ui()->cboResumen_2, QString::fromUtf8(s.nombre));
-        ElegirConTeclas(w.ui()->cboResumen_3, QStringLiteral("1ª Evaluación"));
-        w.ui()->tabResumen->setCurrentIndex(1);
-        QApplication::processEvents();
-        Pulsar(w.ui()->optResumen_1);
-        ASSERT_TRUE(w.ui()->optResumen_1->isChecked());
-        QTest::mouseClick(w.ui()->cmdResumen_2, Qt::LeftButton);
-        EXPECT_TRUE(script.messages.empty()) << script.texts().join('|').toStdString();
+        PedirMaterias({s.tipo, s.curso, s.nombre, "1ª Evaluación", false, true});
         QList<sc::SchoolPupil> alumnos = PorOrdenAlfabetico(s.id);
         alumnos.removeIf([](const sc::SchoolPupil& a) { return a.id == sc::nuevo; });
         EnOrden(alumnos);

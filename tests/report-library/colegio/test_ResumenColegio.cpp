@@ -4,58 +4,20 @@
 
 #include "PruebaColegio.h"
 
-#include "../cards/ListasPrueba.h"
-
-#include "frmQIResumenEvaluacion.h"
-#include "ui_frmQIResumenEvaluacion.h"
-
+#include "FilaContinuada.h"
 #include "PdfText.h"
+#include "cConfiguracion.h"
+#include "report/ReportEngine.h"
 #include "report/Output.h"
 
-#include <QApplication>
 #include <QRegularExpression>
-#include <QTest>
 
 namespace {
 
 namespace sc = fixtures::school;
-using informes::frmQIResumenEvaluacion;
-
-struct Eleccion {
-    const char* tipo;
-    const char* curso;
-    const char* seccion;
-    const char* evaluacion;
-    bool formatoEso = false;   // "Sacar las materias y notas de actitud (formato ESO)"
-    bool alfabetico = false;
-};
 
 class ResumenColegioTest : public PruebaColegio {
 protected:
-    void Pedir(const Eleccion& e)
-    {
-        salida.documentos.clear();
-        script.messages.clear();
-        frmQIResumenEvaluacion w;
-        w.Cargar();
-        w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-        ElegirConTeclas(w.ui()->cboResumen_0, QString::fromUtf8(e.tipo));
-        ElegirConTeclas(w.ui()->cboResumen_1, QString::fromUtf8(e.curso));
-        ElegirConTeclas(w.ui()->cboResumen_2, QString::fromUtf8(e.seccion));
-        ElegirConTeclas(w.ui()->cboResumen_3, QString::fromUtf8(e.evaluacion));
-        if (e.formatoEso)
-            QTest::mouseClick(w.ui()->chkSoloMaterias, Qt::LeftButton, {}, QPoint(8, w.ui()->chkSoloMaterias->height() / 2));
-        if (e.alfabetico) {
-            w.ui()->tabResumen->setCurrentIndex(1);
-            QApplication::processEvents();
-            QTest::mouseClick(w.ui()->optResumen_1, Qt::LeftButton, {}, QPoint(8, w.ui()->optResumen_1->height() / 2));
-            ASSERT_TRUE(w.ui()->optResumen_1->isChecked());
-        }
-        QTest::mouseClick(w.ui()->cmdResumen_2, Qt::LeftButton);
-        EXPECT_TRUE(script.messages.empty()) << script.texts().join('|').toStdString();
-    }
-
     // The short text the summary prints for a pupil's grade in a subject
     // (by its name) in an ordinary evaluation: the grade's abbreviation,
     // with "+" when a passing recovery grade made up for a failed one.
@@ -96,7 +58,7 @@ TEST_F(ResumenColegioTest, TheMatrixShowsEveryPupilsGradeInHisColumn)
     int caso = 0;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.eleccion.seccion);
-        Pedir(c.eleccion);
+        PedirResumen(c.eleccion);
         const std::vector<Pagina> paginas = Paginas();
         ASSERT_EQ(paginas.size(), 1u);
         const Pagina& p = paginas[0];
@@ -123,7 +85,7 @@ TEST_F(ResumenColegioTest, TheMatrixShowsEveryPupilsGradeInHisColumn)
 // heading whole.
 TEST_F(ResumenColegioTest, TheMainLayoutShowsEveryPupilsGradeUnderItsSubject)
 {
-    Pedir({"Educación Secundaria Obligatoria", "2º ESO", "2º ESO A", "2ª Evaluación"});
+    PedirResumen({"Educación Secundaria Obligatoria", "2º ESO", "2º ESO A", "2ª Evaluación"});
     const std::vector<Pagina> paginas = Paginas();
     ASSERT_EQ(paginas.size(), 2u) << "fifteen subjects a page";
     const QStringList materias = sc::schoolSubjects(sc::seccion2EsoA);
@@ -164,14 +126,14 @@ TEST_F(ResumenColegioTest, AlphabeticalOrderIsTheClassListsOrder)
     ASSERT_TRUE(esperados.indexOf(QStringLiteral("Úbeda Núñez, Inés")) < esperados.indexOf(QStringLiteral("Vañó Benítez, Júlia")));
 
     // The matrix: the pupils' columns.
-    Pedir({"Educación Primaria", "1º Primaria", "1º Primaria A", "1ª Evaluación", false, true});
+    PedirResumen({"Educación Primaria", "1º Primaria", "1º Primaria A", "1ª Evaluación", false, true});
     const std::vector<Pagina> matriz = Paginas();
     const Fila* columnas = FilaCon(matriz[0], QStringLiteral("Criterios de evaluación"));
     ASSERT_NE(columnas, nullptr);
     EXPECT_EQ(Textos(*columnas).mid(1), numeros);
 
     // The main layout: the pupils' lines, named as the program names them.
-    Pedir({"Educación Primaria", "1º Primaria", "1º Primaria A", "1ª Evaluación", true, true});
+    PedirResumen({"Educación Primaria", "1º Primaria", "1º Primaria A", "1ª Evaluación", true, true});
     QStringList lineas;
     const std::vector<Pagina> principal = Paginas();
     for (const Fila& f : principal[0])
@@ -192,10 +154,12 @@ protected:
 // page before. Nothing is drawn over anything else.
 TEST_F(ResumenGrandeTest, EachPageOfTheMatrixStartsWithTheEvaluationAndAnArea)
 {
-    Pedir({"Educación Primaria", "3º Primaria", "3º Primaria A", "1ª Evaluación"});
+    PedirResumen({"Educación Primaria", "3º Primaria", "3º Primaria A", "1ª Evaluación"});
     const QString pdf = ruta(QStringLiteral("matriz.pdf"));
     plat::report::writePdf(Informe(), pdf);
     const std::vector<testsupport::PdfWord> palabras = testsupport::pdfWords(pdf);
+    EXPECT_TRUE(testsupport::sinFallos(
+        testsupport::fallosBajoElCuerpo(pdf, informes::objConfiguracion().objCReport()->reportFileName())));
     const int paginas = testsupport::pdfPages(pdf).count;
     ASSERT_GE(paginas, 3);
 

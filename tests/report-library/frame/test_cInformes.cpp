@@ -7,6 +7,7 @@
 #include "cInformes.h"
 #include "frmInforme.h"
 
+#include "FilaContinuada.h"
 #include "PdfText.h"
 #include "com/ComError.h"
 #include "fixtures/ReportDb.h"
@@ -243,6 +244,8 @@ TEST_F(MostrarInformeTest, ThePreviewKeepsItsPagesOnceTheTablesAreEmptied)
     ejecutar(plantilla("104 Resumen Evaluacion.rpt"), 2);
     EXPECT_EQ(vistas, 1);
     const QString texto = testsupport::pdfText(ruta("resumen.pdf"));
+    EXPECT_TRUE(testsupport::sinFallos(
+        testsupport::fallosBajoElCuerpo(ruta("resumen.pdf"), ruta("Informes/104 Resumen Evaluacion.rpt"))));
     EXPECT_TRUE(texto.contains("O'Donnell Ruiz, Sean")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("Álvarez Torres, Elena")) << texto.toStdString();
 }

@@ -10,6 +10,8 @@
 #include "EjecucionInforme.h"
 #include "FilaContinuada.h"
 #include "PdfText.h"
+#include "cConfiguracion.h"
+#include "report/ReportEngine.h"
 #include "cInformes.h"
 #include "db/Database.h"
 #include "fixtures/Ids.h"
@@ -97,6 +99,10 @@ protected:
             return 0;
         });
         QTest::mouseClick(asistente->ui()->cmdResumen_2, Qt::LeftButton);
+        if (vistas > 0) {
+            EXPECT_TRUE(testsupport::sinFallos(
+                testsupport::fallosBajoElCuerpo(pdf, informes::objConfiguracion().objCReport()->reportFileName())));
+        }
         return vistas;
     }
 
@@ -276,6 +282,7 @@ TEST_F(ResumenPdfTest, AnAreaOverThreePagesRepeatsItsWholeRowOnEachPage)
         const int paginas = testsupport::pdfPages(pdf).count;
         const std::vector<testsupport::PdfWord> palabras = testsupport::pdfWords(pdf);
         EXPECT_GE(paginas, 3);
+        EXPECT_TRUE(testsupport::sinFallos(testsupport::fallosBajoElCuerpo(pdf, archivo)));
 
         // A4 landscape; the footer starts 754 twips above the sheet's foot.
         int primera = -1;

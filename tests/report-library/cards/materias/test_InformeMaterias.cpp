@@ -36,6 +36,7 @@ protected:
         plat::report::writePdf(salida.documentos.back().documento, pdf);
         if (paginas)
             *paginas = testsupport::pdfPages(pdf);
+        EXPECT_TRUE(testsupport::sinFallos(testsupport::fallosBajoElCuerpo(pdf, motor.reportFileName())));
         const QString todo = testsupport::pdfText(pdf);
         if (texto)
             *texto = todo;
