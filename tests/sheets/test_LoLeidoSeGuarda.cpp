@@ -162,8 +162,9 @@ TEST_F(LoLeidoSeGuardaTest, ASubjectWithoutItsFinalRowNeverKeepsTheSheetFromSavi
         const QString tabla = c.escritas[0].section(':', 0, 0);
         EXPECT_EQ(leer(QString("SELECT CodNota FROM %1 WHERE rowid=?").arg(tabla), {id(c.escritas[0])}).toInt(),
                   sobresaliente);
-        if (decide)
+        if (decide) {
             EXPECT_EQ(leer("SELECT Promocion FROM Alumno_NumEvaluacion WHERE rowid=?", {id(c.escritas[1])}).toInt(), 1);
+        }
     }
 }
 

@@ -221,9 +221,11 @@ protected:
             const QSet<QString> previas(antes.begin(), antes.end());
             for (const QString& fila : antes)
                 EXPECT_TRUE(ahora.contains(fila)) << "changed or lost: " << fila.toStdString();
-            for (const QString& fila : despues)
-                if (!previas.contains(fila))
+            for (const QString& fila : despues) {
+                if (!previas.contains(fila)) {
                     EXPECT_TRUE(TablasLlevadas.contains(fila.section(',', 0, 0))) << "added: " << fila.toStdString();
+                }
+            }
         }
     }
 

@@ -1,6 +1,7 @@
 #include "CargaNotas.h"
 #include "ValoresLeidos.h"
 
+#include "AcumulacionObjetivos.h"
 #include "BdPublicacion.h"
 #include "NotasPermitidas.h"
 
@@ -46,6 +47,7 @@ void CargaNotas::CargarNotas(Coleccion<cAlumno>& alumnos)
     seleccion.profesor = m_esTutor ? 0 : m_eleccion.IDPersonalUsuario;
     LectorFilasPublicacion lector(m_conexion, FilasOrdinarias, m_eleccion.IDEvaluacion, ids, seleccion);
     m_lector = &lector;
+    m_aprobados.reset();
 
     std::vector<int> fuera;
     for (cAlumno& alumno : alumnos) {
@@ -79,17 +81,8 @@ void CargaNotas::AnotarEstados(const Coleccion<cAlumno>& alumnos)
             m_estados.filas.insert(clave, EstadoFila{estado, notas->Entero(u"CodNotaR")});
         }
     };
-    for (plat::db::Recordset rs = m_conexion.execute(QStringLiteral("SELECT IDNota, Aprobado FROM Nota"));
-         !rs.eof(); rs.moveNext()) {
-        const int nota = rs.int32(QStringLiteral("IDNota"));
-        if (!m_estados.aprobados.contains(nota))
-            m_estados.aprobados.insert(nota, rs.isNull(QStringLiteral("Aprobado"))
-                                                 ? std::nullopt
-                                                 : std::optional<bool>(SiNoLeido(rs, QStringLiteral("Aprobado"))));
-    }
-    plat::db::Recordset seccion = m_conexion.execute(
-        QStringLiteral("SELECT IDSeccion, AcumularObjetivos FROM Seccion WHERE IDSeccion=?"), {m_eleccion.IDSeccion});
-    m_estados.acumula = seccion.recordCount() > 0 && SiNoLeido(seccion, QStringLiteral("AcumularObjetivos"));
+    m_estados.aprobados = Aprobados();
+    m_estados.acumula = SeccionAcumula(m_conexion, m_eleccion.IDSeccion);
     for (const cAlumno& alumno : alumnos) {
         for (const cValor& valor : alumno.Valores())
             anotar(valor.Alumno_MateriaDetalles);
@@ -212,10 +205,29 @@ bool CargaNotas::Aprueba(int32_t idNota)
 {
     if (idNota <= 0)
         return true; // no grade counts as passing
-    const std::optional<bool> aprobado = m_lector->Aprobado(idNota);
-    if (!aprobado)
+    const QHash<int, std::optional<bool>>& aprobados = Aprobados();
+    const auto it = aprobados.constFind(idNota);
+    if (it == aprobados.constEnd())
         throw FilaAusente{};
-    return *aprobado;
+    return it->value_or(false); // Null counts as no
+}
+
+// The whole table is read once per load: recovery entry asks it of the
+// grades it loads, the save of any grade.
+const QHash<int, std::optional<bool>>& CargaNotas::Aprobados()
+{
+    if (!m_aprobados) {
+        m_aprobados.emplace();
+        for (plat::db::Recordset rs = m_conexion.execute(QStringLiteral("SELECT IDNota, Aprobado FROM Nota"));
+             !rs.eof(); rs.moveNext()) {
+            const int nota = rs.int32(QStringLiteral("IDNota"));
+            if (!m_aprobados->contains(nota)) // the first row of an id, as a look-up by id finds it
+                m_aprobados->insert(nota, rs.isNull(QStringLiteral("Aprobado"))
+                                              ? std::nullopt
+                                              : std::optional<bool>(SiNoLeido(rs, QStringLiteral("Aprobado"))));
+        }
+    }
+    return *m_aprobados;
 }
 
 } // namespace brumel

@@ -70,6 +70,9 @@ private:
     void CargarObjetivo(cMateria& materia, const FilaObjetivo& fila);
     // Whether a grade passes; a grade the publication lacks is damage.
     bool Aprueba(int32_t idNota);
+    // Whether each grade of the publication passes (Nota.Aprobado; none
+    // when empty), by its id.
+    const QHash<int, std::optional<bool>>& Aprobados();
     void AnotarEstados(const Coleccion<cAlumno>& alumnos);
 
     plat::db::Connection& m_conexion;
@@ -79,6 +82,7 @@ private:
     LectorFilasPublicacion* m_lector = nullptr; // while CargarNotas runs
     int m_danadas = 0;
     EstadosLeidos m_estados;
+    std::optional<QHash<int, std::optional<bool>>> m_aprobados; // read once per load
 };
 
 } // namespace brumel

@@ -341,17 +341,6 @@ std::optional<QString> LectorFilasPublicacion::CursoSeccion(int idSeccion)
     return m_cursos.value(idSeccion);
 }
 
-std::optional<bool> LectorFilasPublicacion::Aprobado(int idNota)
-{
-    if (!m_aprobados.contains(idNota)) {
-        plat::db::Recordset rs =
-            m_conexion.execute(QStringLiteral("SELECT IDNota, Aprobado FROM Nota WHERE IDNota=?"), {idNota});
-        m_aprobados.insert(idNota, rs.recordCount() > 0 ? std::optional<bool>(SiNoLeido(rs, QStringLiteral("Aprobado")))
-                                                        : std::nullopt);
-    }
-    return m_aprobados.value(idNota);
-}
-
 void AvisarPublicacionDanada()
 {
     plat::sys::beep();

@@ -128,9 +128,6 @@ public:
     bool EnSeccion(int idMateriaDetalles, int idSeccion);
     // the course (its Descripcion) of a section;
     std::optional<QString> CursoSeccion(int idSeccion);
-    // Whether a grade passes (Aprobado; Null counts as no); none when the
-    // publication lacks the grade.
-    std::optional<bool> Aprobado(int idNota);
 
     // Gives a subject the teachers, ids and name of its row's MateriaDetalles
     // row; a name missing is damage (FilaAusente).
@@ -192,7 +189,6 @@ private:
     QHash<int, std::optional<std::pair<int, QString>>> m_valores;
     std::map<std::pair<int, int>, bool> m_enSeccion;
     QHash<int, std::optional<QString>> m_cursos;
-    QHash<int, std::optional<bool>> m_aprobados;
 };
 
 // Tells the teacher, with one message, that the publication is damaged and

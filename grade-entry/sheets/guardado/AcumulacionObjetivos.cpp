@@ -1,6 +1,7 @@
 #include "AcumulacionObjetivos.h"
 
 #include "Textos.h"
+#include "ValoresLeidos.h"
 #include "cIFunciones.h"
 
 #include "db/Database.h"
@@ -30,6 +31,13 @@ QString Causa(const plat::db::DbError& error, const plat::db::Connection& conexi
 }
 
 } // namespace
+
+bool SeccionAcumula(plat::db::Connection& conexion, int idSeccion)
+{
+    plat::db::Recordset rs = conexion.execute(
+        QStringLiteral("SELECT IDSeccion, AcumularObjetivos FROM Seccion WHERE IDSeccion=?"), {idSeccion});
+    return rs.recordCount() > 0 && SiNoLeido(rs, QStringLiteral("AcumularObjetivos"));
+}
 
 // Every insertion says ABORT: a table whose definition resolves its
 // conflicts otherwise (REPLACE, IGNORE) would have the insertion delete

@@ -28,6 +28,10 @@ class Connection;
 
 namespace brumel {
 
+// Whether the section carries its failed objectives into the next
+// evaluation (Seccion.AcumularObjetivos).
+bool SeccionAcumula(plat::db::Connection& conexion, int idSeccion);
+
 class AcumulacionObjetivos {
 public:
     AcumulacionObjetivos(plat::db::Connection& conexion, int idSeccion, int idEvaluacion)

@@ -290,12 +290,8 @@ int GuardadoNotas::NotaRGuardada(int clave) const
 
 bool GuardadoNotas::Acumula()
 {
-    if (!m_acumula) {
-        plat::db::Recordset rs = m_conexion.execute(
-            QStringLiteral("SELECT IDSeccion, AcumularObjetivos FROM Seccion WHERE IDSeccion=?"),
-            {m_eleccion.IDSeccion});
-        m_acumula = rs.recordCount() > 0 && SiNoLeido(rs, QStringLiteral("AcumularObjetivos"));
-    }
+    if (!m_acumula)
+        m_acumula = SeccionAcumula(m_conexion, m_eleccion.IDSeccion);
     return *m_acumula;
 }
 

@@ -111,14 +111,6 @@ int kernelLock(int fd, int command, struct flock& lock, const QString& path)
     return ::fcntl(fd, command, &lock) == 0 ? 0 : errno;
 }
 
-// Both name the same file.
-bool sameFile(int fd, int dir, const QByteArray& name)
-{
-    struct stat opened {}, there {};
-    return ::fstat(fd, &opened) == 0 && ::fstatat(dir, name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0
-        && opened.st_dev == there.st_dev && opened.st_ino == there.st_ino;
-}
-
 constexpr int RetryMs = 50;
 
 } // namespace

@@ -110,6 +110,13 @@ qint64 readRetrying(int fd, char* data, qint64 size, const QString& path, FileEr
     }
 }
 
+bool sameFile(int fd, int dir, const QByteArray& name)
+{
+    struct stat opened {}, there {};
+    return ::fstat(fd, &opened) == 0 && ::fstatat(dir, name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0
+        && opened.st_dev == there.st_dev && opened.st_ino == there.st_ino;
+}
+
 int openRegularFile(const QString& path, FileError* error, Links links)
 {
     return openRegular(AT_FDCWD, QFile::encodeName(path), links, path, error);

@@ -40,6 +40,10 @@ FileError checkRegularName(const QString& path, FileAction action = FileAction::
 // what it is ("no es un archivo normal, sino una tubería") for action.
 FileError notRegularFile(FileAction action, const QString& path, mode_t mode);
 
+// Whether fd is still the file that name in the folder open as dir names: no
+// rename or removal since it was opened has put another there.
+bool sameFile(int fd, int dir, const QByteArray& name);
+
 // Reads up to size bytes of fd, again whenever a signal interrupts the read.
 // Returns the number read, 0 at the end, or -1 and the error naming path.
 qint64 readRetrying(int fd, char* data, qint64 size, const QString& path, FileError* error);

@@ -1,10 +1,10 @@
 #include "system/files/TemporaryFiles.h"
+#include "system/files/RegularFile.h"
 
 #include <QFile>
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace plat::sys {
@@ -22,16 +22,12 @@ struct flock wholeFile()
     return lock;
 }
 
-// True when the regular file of folder opened as fd is still the one named
-// there and no program holds its lock: it is written by nobody.
-bool abandoned(const Folder& folder, const QByteArray& name, int fd)
+// True when no program holds the lock of the file open as fd: nobody
+// writes it any more.
+bool unlocked(int fd)
 {
-    struct stat opened {}, there {};
     struct flock lock = wholeFile();
-    return ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode)
-        && ::fstatat(folder.fd(), name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0
-        && opened.st_dev == there.st_dev && opened.st_ino == there.st_ino
-        && ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type == F_UNLCK;
+    return ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type == F_UNLCK;
 }
 
 } // namespace
@@ -70,14 +66,13 @@ FileError removeLeftTemporaries(const Folder& folder, const QString& targetName)
     for (const QString& name : folder.entries()) {
         if (!(targetName.isEmpty() ? isTemporaryName(name) : isTemporaryOf(name, targetName)))
             continue;
-        const auto entry = folder.entry(name);
-        if (!entry || entry->kind != Folder::Kind::File)
-            continue;
-        const QByteArray encoded = QFile::encodeName(name);
-        const int fd = ::openat(folder.fd(), encoded.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        // Only a regular file is the program's: a link, a folder or a pipe
+        // of that name is left as it is.
+        FileError notOurs;
+        const int fd = openRegularFileIn(folder, name, &notOurs);
         if (fd < 0)
             continue;
-        if (abandoned(folder, encoded, fd))
+        if (sameFile(fd, folder.fd(), QFile::encodeName(name)) && unlocked(fd))
             if (FileError error = folder.remove(name); error && error.code != ENOENT && !first)
                 first = error;
         ::close(fd);
