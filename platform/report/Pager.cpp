@@ -167,6 +167,14 @@ void Pager::placeRun(Pos& p)
     }
 }
 
+// A band of fixed texts goes to a page whole: parted, a signature's name
+// would stand alone under the page's headers. Only one taller than a page's
+// body must be parted all the same.
+bool Pager::partable(const PlacedBand& band) const
+{
+    return band.grows || band.reach > m_bodyBottom - m_bodyTop;
+}
+
 // How far below its start the part from p to q reaches.
 int Pager::bottomOf(const Pos& p, const Pos& q) const
 {
@@ -191,6 +199,8 @@ int Pager::bottomOf(const Pos& p, const Pos& q) const
 std::optional<int> Pager::cutIn(size_t k, int from, int limit, Cuts cuts) const
 {
     const PlacedBand& band = (*m_items)[k].band;
+    if (!partable(band))
+        return std::nullopt;
     const int first = band.printedFrom(from);
     if (cuts == Cuts::Any) {
         // A part that could print a word prints one: otherwise the page ends
@@ -234,9 +244,11 @@ std::optional<Pager::Pos> Pager::firstCut(const Pos& p, size_t last, Cuts cuts) 
     for (size_t k = p.item; k <= last; ++k) {
         const PlacedBand& band = (*m_items)[k].band;
         const int from = k == p.item ? p.at : 0;
+        if (cuts == Cuts::Any && k > p.item)
+            return Pos{k, 0};
+        if (!partable(band))
+            continue;
         if (cuts == Cuts::Any) {
-            if (k > p.item)
-                return Pos{k, 0};
             const int cut = band.cutAfter(from + 1);
             if (cut < band.height)
                 return Pos{k, cut};

@@ -7,8 +7,6 @@ namespace plat::report {
 
 namespace {
 
-// The lines of a text piece that a part may not be cut through: each line of
-// a growing text, any other text whole. `each(top, bottom, text)`.
 // Whether the characters [from, to) of a text hold anything but blanks.
 bool holdsWord(const QString& text, qsizetype from, qsizetype to)
 {
@@ -49,6 +47,7 @@ void PlacedBand::finish()
 {
     reach = height;
     printed.clear();
+    grows = false;
     for (const Piece& piece : pieces) {
         const DrawOp& op = piece.op;
         if (op.kind == DrawOp::Kind::Line)
@@ -59,6 +58,7 @@ void PlacedBand::finish()
             reach = qMax(reach, bottom);
             if (word)
                 printed.emplace_back(top, bottom);
+            grows = grows || (word && piece.grows);
         });
     }
     std::sort(printed.begin(), printed.end());

@@ -25,6 +25,10 @@ struct PlacedBand {
     // The lines that print a word, [top, bottom) from its top, by top: each
     // line of a growing text, every other text as a whole.
     std::vector<std::pair<int, int>> printed;
+    // Whether a growing text of it prints a word. Only such a band may be
+    // parted between its lines: one of fixed texts (a signature's caption
+    // over the name, a legend, a label row) reads as one piece.
+    bool grows = false;
 
     // Sets reach and printed once the pieces are placed.
     void finish();

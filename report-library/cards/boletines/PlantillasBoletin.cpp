@@ -297,8 +297,12 @@ QJsonObject Plantilla(const Variante& v)
         faltas.append(Campo("textoPromocion", 7000, 100, 800, 280, "dato"));
     }
     pie.append(Banda(420, faltas));
-    if (v.leyendaValores)
-        pie.append(Banda(360, {Campo("leyenda", 0, 40, Ancho, 280, "etiqueta", nullptr, Fija, lineas)}));
+    // The legend explains the grades above it: it never starts a page.
+    if (v.leyendaValores) {
+        QJsonObject leyenda = Banda(360, {Campo("leyenda", 0, 40, Ancho, 280, "etiqueta", nullptr, Fija, lineas)});
+        leyenda["keepWithPrevious"] = true;
+        pie.append(leyenda);
+    }
     // Each block of observations under its label, also where it runs on.
     if (observacionesAparte)
         pie.append(ConEncabezado(Banda(520, {

@@ -164,6 +164,21 @@ private:
         return {{"height", height}, {"elements", elements}};
     }
 
+    // A signature: its caption over the name, two fixed texts in one band.
+    QJsonObject signatureBand(int b)
+    {
+        QJsonObject band = fixedBand({QStringLiteral("s%1").arg(b)});
+        QJsonArray elements = band["elements"].toArray();
+        QJsonObject name = elements[0].toObject();
+        const int h = name["h"].toInt();
+        name["y"] = band["height"].toInt();
+        name["field"] = QStringLiteral("sn%1").arg(b);
+        elements.append(name);
+        band["elements"] = elements;
+        band["height"] = band["height"].toInt() + h;
+        return band;
+    }
+
     enum class Detail { Rows, Text, Signature, Totals };
 
     void makeTemplate(Generated& g)
@@ -254,7 +269,7 @@ private:
                 band = rowBand({{QStringLiteral("bx%1").arg(b), 1}});
                 break;
             case Detail::Signature:
-                band = fixedBand({QStringLiteral("s%1").arg(b)});
+                band = signatureBand(b);
                 band["keepWithPrevious"] = true;
                 break;
             case Detail::Totals:
@@ -291,7 +306,8 @@ private:
             columns << QStringLiteral("f%1").arg(gr) << QStringLiteral("fx%1").arg(gr) << QStringLiteral("h%1%2").arg(gr).arg(0)
                     << QStringLiteral("h%1%2").arg(gr).arg(1);
         for (int b = 0; b < 4; ++b)
-            columns << QStringLiteral("bx%1").arg(b) << QStringLiteral("s%1").arg(b) << QStringLiteral("hd%1").arg(b);
+            columns << QStringLiteral("bx%1").arg(b) << QStringLiteral("s%1").arg(b) << QStringLiteral("sn%1").arg(b)
+                    << QStringLiteral("hd%1").arg(b);
         g.main.columns = columns;
         Table& lineas = g.linked["lineas"];
         lineas.columns = QStringList{"k", "bloque", "id", "g", "x1", "x2"};
@@ -412,9 +428,12 @@ private:
                     set(m, QStringLiteral("bx%1").arg(b), text);
                     break;
                 }
-                case Detail::Signature:
-                    set(m, QStringLiteral("s%1").arg(b), word('T', unit(g, Unit::Trailer, m), 0, 1));
+                case Detail::Signature: {
+                    const int u = unit(g, Unit::Trailer, m);
+                    set(m, QStringLiteral("s%1").arg(b), word('T', u, 0, 1));
+                    set(m, QStringLiteral("sn%1").arg(b), word('T', u, 1, 1));
                     break;
+                }
                 case Detail::Totals: {
                     const int lines = pick(1, 4);
                     int first = -1;
@@ -615,10 +634,14 @@ QStringList faults(const Generated& g, const Document& d)
                 out << QStringLiteral("page %1 ends with the heading H%2").arg(p + 1).arg(last.unit);
         }
     }
+    std::map<int, int> trailerPage;   // of each trailer, the page of its first word
     for (const Printed& w : words) {
         const Unit& u = g.units[size_t(w.unit)];
-        // A trailer stands with a line of what it closes.
+        // A trailer stands whole with a line of what it closes.
         if (w.kind == 'T') {
+            if (trailerPage.emplace(w.unit, w.page).first->second != w.page)
+                out << QStringLiteral("T%1 parted between pages %2 and %3").arg(w.unit).arg(trailerPage[w.unit] + 1)
+                           .arg(w.page + 1);
             const int from = u.closesFrom >= 0 ? u.closesFrom : u.main, to = u.closesTo >= 0 ? u.closesTo : u.main;
             const std::set<int>& mains = bodyMainsOn[w.page];
             if (std::none_of(mains.begin(), mains.end(), [&](int m) { return m >= from && m <= to; }))
@@ -691,6 +714,77 @@ TEST(PaginationTest, EveryPageOfLayoutsMadeAtRandomKeepsThePageRules)
                           << f.mid(0, 12).join(u'\n').toStdString() << "\ntemplate: " << g.json.toStdString();
     }
     EXPECT_EQ(failed, 0) << "seeds that break the page rules";
+}
+
+// A card's end: a subject's observation, the tutor's label over an empty
+// frame, and the signature, its caption over the name, kept with them. The
+// page's foot is moved in small steps over the trailers' height and a line
+// more, so that it falls at every height of the observation's last lines:
+// the signature never parts from its caption, and every page holds a line
+// of the observation under the page's header.
+TEST(PaginationTest, ASignatureUnderAnEmptyObservationGoesWholeWithTheLastLine)
+{
+    const auto field = [](const char* name, int y, int h, bool grow) {
+        QJsonObject e{{"type", "field"}, {"field", name}, {"x", 0}, {"y", y}, {"w", 9000}, {"h", h}, {"font", "f"}};
+        if (grow)
+            e["grow"] = true;
+        return e;
+    };
+    const QJsonObject band{{"height", 300}, {"elements", QJsonArray{field("obs", 20, 260, true)}}};
+    QJsonObject tutor{{"height", 620}, {"elements", QJsonArray{
+        QJsonObject{{"type", "box"}, {"x", 0}, {"y", 0}, {"w", 9000}, {"h", 580}, {"width", 10}},
+        field("obsTutor", 20, 540, true)}}};
+    tutor["heading"] = QJsonObject{{"height", 380}, {"elements", QJsonArray{field("etiqueta", 100, 280, false)}}};
+    QJsonObject firma{{"height", 760}, {"keepWithPrevious", true},
+                      {"elements", QJsonArray{field("cargo", 120, 280, false), field("nombre", 460, 280, false)}}};
+
+    const struct {
+        const char* what;
+        int words;
+    } casos[] = {{"most of a page", 740}, {"two pages", 1660}, {"three pages", 2580}};
+    for (const auto& c : casos) {
+        QString observacion;
+        for (int i = 1; i <= c.words; ++i)
+            observacion += QStringLiteral("w%1 ").arg(i, 4, 10, QLatin1Char('0'));
+        Table main;
+        main.columns = QStringList{"cabecera", "obs", "etiqueta", "obsTutor", "cargo", "nombre"};
+        main.rows.push_back({"Cabecera", observacion.trimmed(), "Observaciones", QString(), "Firma", "Nombre"});
+        for (int bottom = 700; bottom <= 700 + 2200; bottom += 20) {
+            SCOPED_TRACE(testing::Message() << c.what << ", bottom margin " << bottom);
+            const QJsonObject t{
+                {"page", QJsonObject{{"size", "A4"}, {"left", 800}, {"right", 800}, {"top", 700}, {"bottom", bottom}}},
+                {"fonts", QJsonObject{{"f", QJsonObject{{"family", "DejaVu Sans"}, {"points", 9}}}}},
+                {"sources", QJsonObject{{"main", QJsonObject{{"sql", "SELECT 1"}}}}},
+                {"pageHeader", QJsonObject{{"height", 400}, {"elements", QJsonArray{field("cabecera", 0, 280, false)}}}},
+                {"detail", QJsonArray{band, tutor, firma}},
+            };
+            const Template report = parseTemplate(QJsonDocument(t).toJson(), QStringLiteral("Firma.rpt"));
+            LayoutInput input;
+            input.report = &report;
+            input.main = &main;
+            const Document d = layOut(input);
+
+            const int bodyBottom = report.pageHeight - bottom;
+            int firmaPage = -1, nombrePage = -1, printed = 0;
+            for (int p = 0; p < int(d.pages.size()); ++p) {
+                bool body = false;
+                for (const DrawOp& op : d.pages[size_t(p)].ops) {
+                    if (op.kind != DrawOp::Kind::Text || op.text.isEmpty())
+                        continue;
+                    EXPECT_LE(inkBottom(op), bodyBottom) << "page " << p + 1 << ": " << op.text.left(20).toStdString();
+                    const int words = int(op.text.count(u'w'));
+                    body = body || words > 0;
+                    printed += words;
+                    firmaPage = op.text == QLatin1String("Firma") ? p : firmaPage;
+                    nombrePage = op.text == QLatin1String("Nombre") ? p : nombrePage;
+                }
+                EXPECT_TRUE(body) << "page " << p + 1 << " of " << d.pages.size() << " holds no line of the observation";
+            }
+            EXPECT_EQ(printed, c.words);
+            EXPECT_GE(firmaPage, 0);
+            EXPECT_EQ(nombrePage, firmaPage);
+        }
+    }
 }
 
 } // namespace

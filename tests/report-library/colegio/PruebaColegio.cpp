@@ -122,6 +122,7 @@ void PruebaColegio::PedirBoletines(const Eleccion& e)
     w.show();
     QApplication::processEvents();
     ElegirConTeclas(w.ui()->cboTipoEnsenanza, QString::fromUtf8(e.tipo));
+    ElegirConTeclas(w.ui()->cboCursos, QString::fromUtf8(e.curso));
     ElegirConTeclas(w.ui()->cboSecciones, QString::fromUtf8(e.seccion));
     ElegirConTeclas(w.ui()->cboEvaluaciones, QString::fromUtf8(e.evaluacion));
     if (e.alfabetico)

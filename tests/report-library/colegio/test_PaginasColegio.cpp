@@ -98,6 +98,8 @@ constexpr int conceptosPrimaria = 1212, observacionPrimaria = 1215, logroPrimari
 // Places in the sections' lists: the first area, and the criterion under
 // Lengua of primary education.
 constexpr int primeraArea = 1, leeEnVozAlta = 61;
+// English in infant education, social sciences in primary.
+constexpr int inglesInfantil = 4, socialesPrimaria = 4;
 
 // The words of each page, in reading order.
 std::map<int, std::vector<const PdfWord*>> PorPagina(const std::vector<PdfWord>& palabras)
@@ -202,6 +204,23 @@ QStringList FallosDeCompania(const std::vector<PdfWord>& palabras, const QString
     return fallos;
 }
 
+// The card's signature whole on each page it stands on: the tutor's name,
+// which the card's header repeats on every page, printed a second time
+// only under "El/La tutor/a", never on a page of its own.
+QStringList FallosDeFirma(const std::vector<PdfWord>& palabras, const QString& tutor)
+{
+    QStringList fallos;
+    for (const auto& [pagina, enPagina] : PorPagina(palabras)) {
+        const auto cuantas = [&](const QString& texto) {
+            return std::count_if(enPagina.begin(), enPagina.end(), [&](const PdfWord* w) { return w->text == texto; });
+        };
+        if (cuantas(tutor) != 1 + cuantas(QStringLiteral("El/La")))
+            fallos << QStringLiteral("page %1: «%2» %3 times, «El/La» %4").arg(pagina + 1).arg(tutor)
+                          .arg(cuantas(tutor)).arg(cuantas(QStringLiteral("El/La")));
+    }
+    return fallos;
+}
+
 // The top of the first text of the first page that reads texto, in twips;
 // -1 when none does.
 int ArribaDe(const plat::report::Document& d, const QString& texto)
@@ -215,12 +234,16 @@ int ArribaDe(const plat::report::Document& d, const QString& texto)
 
 // The pupils of the cases, with surnames no other pupil has.
 const int parvulo = sc::alumno(1, 2);      // Infantil 3 años A, number 2
+const int lucia = sc::alumno(2, 2);        // Infantil 5 años A, number 2
+const int primariaB = sc::alumno(4, 1);    // 1º Primaria B, number 1
 const int ainhoa = sc::ainhoa;             // 1º Primaria A, number 1
 const int maria = sc::maria;               // 1º Primaria A, number 3
 const int alumnoEso = sc::alumno(6, 1);    // 1º ESO A, number 1
 
 const Eleccion infantil{"Educación Infantil", "Infantil 3 años", "Infantil 3 años A", "1ª Evaluación"};
+const Eleccion infantil5{"Educación Infantil", "Infantil 5 años", "Infantil 5 años A", "1ª Evaluación"};
 const Eleccion primaria{"Educación Primaria", "1º Primaria", "1º Primaria A", "1ª Evaluación"};
+const Eleccion primariaGrupoB{"Educación Primaria", "1º Primaria", "1º Primaria B", "1ª Evaluación"};
 const Eleccion eso{"Educación Secundaria Obligatoria", "1º ESO", "1º ESO A", "1ª Evaluación"};
 
 // The rows of the matrix's totals, the last one last.
@@ -236,10 +259,41 @@ Relleno AntesDelFinDeLosTotales(int filas)
     };
 }
 
+// A subject's observation in a card, of a length that leaves about a line
+// and a half of a page under it (the windows come once a page of the
+// observation's column), where the tutor's label, frame and signature once
+// ended a page with the name alone on the next.
+Caso ObservacionYFirma(const char* nombre, int palabras)
+{
+    return {nombre, Asistente::Boletines, infantil5,
+            [palabras](plat::db::Connection& db) {
+                NotaLarga(db, larga1, sistemaInfantil, observacionInfantil, Numeradas("obs", palabras));
+                Calificar(db, lucia, inglesInfantil, sc::evaluacion1, "CodNotaObservacion", larga1);
+            },
+            {{"obs", palabras, {"Inglés"}}}, nullptr,
+            [](const std::vector<PdfWord>& palabras, const testsupport::Pagina&) {
+                return FallosDeFirma(palabras, QStringLiteral("Ibáñez"));
+            }};
+}
+
 std::vector<Caso> Casos()
 {
     const QString zubiri = QStringLiteral("Zubiaurre");
     return {
+        ObservacionYFirma("boletin_infantil_firma_tras_dos_paginas_y_media", 474),
+        ObservacionYFirma("boletin_infantil_firma_tras_tres_paginas_y_media", 652),
+        ObservacionYFirma("boletin_infantil_firma_tras_cuatro_paginas_y_media", 829),
+        {"boletin_primaria_leyenda_con_la_ultima_linea", Asistente::Boletines, primariaGrupoB,
+         [](plat::db::Connection& db) {
+             NotaLarga(db, larga1, sistemaPrimaria, observacionPrimaria, Numeradas("obs", 88));
+             Calificar(db, primariaB, socialesPrimaria, sc::evaluacion1, "CodNotaObservacion", larga1);
+         },
+         {},
+         nullptr,
+         [](const std::vector<PdfWord>& palabras, const testsupport::Pagina&) {
+             // The legend of the values' grades with the card's last line.
+             return FallosDeCompania(palabras, "Hábitos", {"Faltas"});
+         }},
         {"materias_infantil_descripcion_larga", Asistente::Materias, infantil,
          [](plat::db::Connection& db) {
              Apellido(db, parvulo, QStringLiteral("Zumalakarregi"));
