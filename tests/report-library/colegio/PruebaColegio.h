@@ -35,8 +35,7 @@ public:
     std::vector<plat::report::Document> documentos;
 };
 
-// What a teacher chooses in a report wizard. The cards' wizard is not asked
-// the course: the section names it.
+// What a teacher chooses in a report wizard.
 struct Eleccion {
     const char* tipo;
     const char* curso;
