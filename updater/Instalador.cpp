@@ -405,8 +405,11 @@ private:
             return false;
         // Its lock, as every program of the folder takes it, through the folder opened.
         const QString bloqueo = nombre + SufijoBloqueo;
+        const qint64 caduca = m_op.bloqueoAjenoCaducaMs > 0 ? m_op.bloqueoAjenoCaducaMs
+                                                             : plat::registry::Registry::OtherMachineLockStaleMs;
         m_bloqueoRegistro = std::make_unique<plat::sys::LockFile>(m_sistema, bloqueo);
-        m_bloqueoRegistro->setOtherMachineStaleAfter(plat::registry::Registry::OtherMachineLockStaleMs);
+        // Renewed through the whole run, however long it takes.
+        m_bloqueoRegistro->setOtherMachineStaleAfter(caduca);
         switch (m_bloqueoRegistro->tryLock(2000)) {
         case plat::sys::LockFile::State::Held:
             break;
@@ -414,13 +417,13 @@ private:
             return fallo(paso, QStringLiteral("el registro %1 está bloqueado por otro programa")
                                    .arg(m_sistema.pathOf(nombre)));
         case plat::sys::LockFile::State::OtherMachine:
-            // A shared folder: the lock counts only for a while after it was taken.
+            // A shared folder: the lock counts while its holder renews it, and for a while after.
             return fallo(paso, QStringLiteral("el registro %1 está bloqueado desde el equipo %2, según %3; podrá "
                                               "iniciar de nuevo la actualización cuando ese equipo lo libere, o "
-                                              "pasados %4 segundos desde que lo tomó si ya no lo usa")
+                                              "pasados %4 segundos desde que dejó de usarlo")
                                    .arg(m_sistema.pathOf(nombre), m_bloqueoRegistro->holder(),
                                         m_sistema.pathOf(bloqueo))
-                                   .arg(plat::registry::Registry::OtherMachineLockStaleMs / 1000));
+                                   .arg(caduca / 1000));
         default:
             return fallo(paso, m_bloqueoRegistro->error().message);
         }

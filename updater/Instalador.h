@@ -81,6 +81,9 @@ struct OpcionesInstalacion {
     // For tests: called once the allowed folders are open and what earlier
     // runs left is cleared, before the copies.
     std::function<void()> antesDeCopiar;
+    // For tests: how old (ms) another machine's lock of the machine registry
+    // must be to be taken over; 0, the registry's own time.
+    qint64 bloqueoAjenoCaducaMs = 0;
     Progreso* progreso = nullptr;
 };
 

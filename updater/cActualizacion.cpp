@@ -86,6 +86,7 @@ bool cActualizacion::ActualizarAplicacion(Progreso* progreso)
         opciones.programaEnEjecucion = [this, &carpetas] { return programaEnEjecucion(carpetas.aplicacion); };
         opciones.continuarTras = m_opciones.continuarTras;
         opciones.antesDeCopiar = m_opciones.antesDeCopiar;
+        opciones.bloqueoAjenoCaducaMs = m_opciones.bloqueoAjenoCaducaMs;
         opciones.progreso = progreso;
         resultado = Instalador(plan, carpetas, opciones).instalar();
     }

@@ -19,6 +19,7 @@ struct OpcionesActualizacion {
     std::function<bool(const QString& carpetaPrograma)> programaEnEjecucion;
     std::function<bool(int cambios, const QString& cambio)> continuarTras;  // see OpcionesInstalacion
     std::function<void()> antesDeCopiar;                                    // see OpcionesInstalacion
+    qint64 bloqueoAjenoCaducaMs = 0;                                        // see OpcionesInstalacion
 };
 
 class cActualizacion {

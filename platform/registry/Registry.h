@@ -48,8 +48,8 @@ public:
 
     // A registry file's lock (its name and ".lock") whose file names another
     // machine is taken for one left by a crash there once it is older than
-    // this: a shared program folder's file system may not carry kernel locks
-    // from one machine to another.
+    // this, and seen not renewed (see LockFile): a shared program folder's
+    // file system may not carry kernel locks from one machine to another.
     static constexpr qint64 OtherMachineLockStaleMs = 30000;
 };
 

@@ -111,7 +111,7 @@ void RegistryStore::lock()
     case sys::LockFile::State::OtherMachine:
         throw RegistryError(QStringLiteral("El registro '%1' está bloqueado desde el equipo %2, según '%3'. Vuelva a "
                                            "intentarlo cuando ese equipo lo libere, o pasados %4 segundos desde "
-                                           "que lo tomó si ya no lo usa.")
+                                           "que dejó de usarlo.")
                                 .arg(shown, m_lock->holder(), QDir::toNativeSeparators(m_lock->path()))
                                 .arg(Registry::OtherMachineLockStaleMs / 1000));
     default:

@@ -5,6 +5,12 @@
 // running copy of a program holds it (the kernel's lock, and its record);
 // matar() ends that process as a crash does, leaving the file as it was.
 //
+// BloqueoDeOtroEquipo: a lock file held from another machine whose clock is
+// behind, as a shared folder shows it here: its record names that machine,
+// no kernel lock of its reaches this one, and its holder (a process here)
+// renews the file's time, so many seconds back, every so often. matar()
+// ends the holder as a crash there does, leaving the file as it was.
+//
 // VigiaTuberia: a named pipe put at a name a program must never open.
 // Opening it to read waits for a writer, for ever if none comes; should a
 // reader still wait after the time given, the watch opens the other end, so
@@ -68,14 +74,31 @@ inline std::vector<BloqueoDejado> BloqueosDejados()
     };
 }
 
-// Sets a file's modification time so many seconds back.
-inline bool Envejecer(const QString& ruta, qint64 segundos)
+// Sets a file's modification time so many seconds back (ahead, when
+// negative). Safe after a fork.
+inline bool Envejecer(const char* nombre, qint64 segundos)
 {
     struct timespec tiempos[2] {};
     ::clock_gettime(CLOCK_REALTIME, &tiempos[0]);
     tiempos[0].tv_sec -= segundos;
     tiempos[1] = tiempos[0];
-    return ::utimensat(AT_FDCWD, QFile::encodeName(ruta).constData(), tiempos, 0) == 0;
+    return ::utimensat(AT_FDCWD, nombre, tiempos, 0) == 0;
+}
+
+inline bool Envejecer(const QString& ruta, qint64 segundos)
+{
+    return Envejecer(QFile::encodeName(ruta).constData(), segundos);
+}
+
+// How old a file's modification time is now, in milliseconds; -1 when it cannot be read.
+inline qint64 EdadMs(const QString& ruta)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(ruta).constData(), &st) != 0)
+        return -1;
+    struct timespec ahora {};
+    ::clock_gettime(CLOCK_REALTIME, &ahora);
+    return (qint64(ahora.tv_sec) - st.st_mtim.tv_sec) * 1000 + (ahora.tv_nsec - st.st_mtim.tv_nsec) / 1000000;
 }
 
 inline bool EscribirArchivo(const QString& ruta, const QByteArray& contenido)
@@ -119,6 +142,48 @@ public:
     // True while the other process holds the lock.
     bool activo() const { return m_activo; }
     qint64 pid() const { return m_pid; }
+    void matar()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        m_pid = -1;
+        m_activo = false;
+    }
+
+private:
+    pid_t m_pid = -1;
+    bool m_activo = false;
+};
+
+class BloqueoDeOtroEquipo {
+public:
+    BloqueoDeOtroEquipo(const QString& ruta, const QString& maquina, qint64 atrasoSegundos,
+                        std::chrono::milliseconds cada)
+    {
+        const QByteArray nombre = QFile::encodeName(ruta);
+        if (!EscribirArchivo(ruta, RegistroDeBloqueo(4242, maquina)) || !Envejecer(nombre.constData(), atrasoSegundos))
+            return;
+        const struct timespec pausa {
+            time_t(cada.count() / 1000), long(cada.count() % 1000) * 1000000
+        };
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            // Only calls safe after a fork.
+            while (true) {
+                ::nanosleep(&pausa, nullptr);
+                Envejecer(nombre.constData(), atrasoSegundos);
+            }
+        }
+        m_activo = m_pid > 0;
+    }
+    ~BloqueoDeOtroEquipo() { matar(); }
+    BloqueoDeOtroEquipo(const BloqueoDeOtroEquipo&) = delete;
+    BloqueoDeOtroEquipo& operator=(const BloqueoDeOtroEquipo&) = delete;
+
+    // True while the holder renews the lock.
+    bool activo() const { return m_activo; }
     void matar()
     {
         if (m_pid > 0) {

@@ -10,13 +10,16 @@
 #include "system/files/FileOps.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <sys/stat.h>
@@ -582,8 +585,8 @@ TEST_F(InstaladorTest, ARegistryLockLeftByACrashDoesNotHoldTheRerunUp)
 }
 
 // The registry's lock of another machine (a program folder on a shared
-// folder) is named with that machine, and counts only for its first 30
-// seconds: the update then takes it over and runs.
+// folder) is named with that machine, and counts until it is 30 seconds old
+// and seen not renewed: the update then takes it over and runs.
 TEST_F(InstaladorTest, ARegistryLockOfAnotherMachineIsNamedWithIt)
 {
     lista(ListaCompleta);
@@ -595,13 +598,45 @@ TEST_F(InstaladorTest, ARegistryLockOfAnotherMachineIsNamedWithIt)
     EXPECT_TRUE(respuestas.messages[0].text.contains(
         "Motivo: el registro " + registro() + " está bloqueado desde el equipo aula-7, según " + bloqueo
         + "; podrá iniciar de nuevo la actualización cuando ese equipo lo libere, o pasados 30 segundos desde que "
-          "lo tomó si ya no lo usa"))
+          "dejó de usarlo"))
         << respuestas.messages[0].text.toStdString();
     EXPECT_EQ(instantanea(), antes);
 
     ASSERT_TRUE(pruebas::Envejecer(bloqueo, 60));
     respuestas = {};
     EXPECT_TRUE(actualizar(programa(), opcionesDePrueba())) << respuestas.texts().join("\n").toStdString();
+    comprobarActualizada();
+}
+
+// The registry's lock keeps a fresh time through a run that holds it longer
+// than another machine's lock counts: no machine sharing the folder takes it
+// over halfway.
+TEST_F(InstaladorTest, TheRegistryLockStaysFreshThroughALongRun)
+{
+    constexpr qint64 CaducaMs = 300;
+    lista(ListaCompleta);
+    const QString bloqueo = registro() + ".lock";
+    auto opciones = opcionesDePrueba();
+    opciones.bloqueoAjenoCaducaMs = CaducaMs;
+    qint64 retenido = 0;
+    qint64 mayor = -1;
+    opciones.continuarTras = [&](int, const QString&) {
+        // A slow step while the lock is held.
+        if (retenido == 0 && QFile::exists(bloqueo)) {
+            QElapsedTimer reloj;
+            reloj.start();
+            while (reloj.elapsed() < 1000) {
+                mayor = std::max(mayor, pruebas::EdadMs(bloqueo));
+                QThread::msleep(10);
+            }
+            retenido = reloj.elapsed();
+        }
+        return true;
+    };
+    EXPECT_TRUE(actualizar(programa(), opciones)) << respuestas.texts().join("\n").toStdString();
+    EXPECT_GE(retenido, 1000);
+    EXPECT_GE(mayor, 0);
+    EXPECT_LE(mayor, CaducaMs);
     comprobarActualizada();
 }
 

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSysInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -23,6 +24,7 @@ namespace {
 
 // The holder a lock file names.
 struct Record {
+    QByteArray text;   // as read
     bool valid = false;
     qint64 pid = 0;
     QString machine;
@@ -47,7 +49,8 @@ Record readRecord(int fd)
     Record record;
     if (n <= 0)
         return record;
-    const QList<QByteArray> lines = QByteArray(buffer, n).split('\n');
+    record.text = QByteArray(buffer, n);
+    const QList<QByteArray> lines = record.text.split('\n');
     if (lines.size() < 4)   // the third line ends too
         return record;
     bool ok = false;
@@ -89,15 +92,19 @@ bool running(qint64 pid)
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
-// Another machine's lock, older than staleAfter (never, when 0).
+// Another machine's lock, older than staleAfter by this machine's clock
+// (never, when 0). A time in the future is fresh: that machine's clock, or
+// the file server's, is ahead.
 bool staleByAge(int fd, qint64 staleAfter)
 {
     struct stat st {};
     if (staleAfter <= 0 || ::fstat(fd, &st) != 0)
         return false;
     const qint64 modified = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
-    return qAbs(QDateTime::currentMSecsSinceEpoch() - modified) > staleAfter;
+    return QDateTime::currentMSecsSinceEpoch() - modified > staleAfter;
 }
+
+qint64 nanoseconds(const struct timespec& time) { return qint64(time.tv_sec) * 1000000000 + time.tv_nsec; }
 
 // The kernel's lock on the whole file, or its test: the error number, 0
 // when done. Set to an error number on return, l_type tells a test's answer.
@@ -143,14 +150,82 @@ LockFile::State LockFile::tryLock(int waitMs)
 {
     if (isLocked())
         return m_state;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    bool watchSeenThrough = false;
     while (true) {
         m_state = attempt();
-        if ((m_state != State::HeldHere && m_state != State::OtherMachine)
-            || std::chrono::steady_clock::now() >= until)
+        if (m_state == State::Held)
+            startRenewing();
+        if (m_state != State::HeldHere && m_state != State::OtherMachine)
             return m_state;
+        if (std::chrono::steady_clock::now() >= until) {
+            // The watch under way when the wait ends is seen through, once:
+            // a holder that renews its time meanwhile ends the wait refused.
+            if (!m_watch || watchSeenThrough)
+                return m_state;
+            watchSeenThrough = true;
+            until = m_watch->since + 2 * renewEvery();
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(RetryMs));
     }
+}
+
+std::chrono::milliseconds LockFile::renewEvery() const
+{
+    return std::chrono::milliseconds(std::max<qint64>(1, m_renewEvery > 0 ? m_renewEvery
+                                                                           : m_otherMachineStaleAfter / 6));
+}
+
+// Only a holder that another machine may judge by its time renews it: the
+// time then tells that the holder is still there, however long it holds it.
+void LockFile::startRenewing()
+{
+    if (m_otherMachineStaleAfter <= 0 || m_fd < 0)
+        return;
+    m_renewStop = false;
+    m_renewer = std::thread([this, fd = m_fd, every = renewEvery()] {
+        std::unique_lock<std::mutex> guard(m_renewMutex);
+        while (!m_renewWake.wait_for(guard, every, [this] { return m_renewStop; }))
+            ::futimens(fd, nullptr);
+    });
+}
+
+void LockFile::stopRenewing()
+{
+    if (!m_renewer.joinable())
+        return;
+    {
+        const std::lock_guard<std::mutex> guard(m_renewMutex);
+        m_renewStop = true;
+    }
+    m_renewWake.notify_all();
+    m_renewer.join();
+}
+
+bool LockFile::Sighting::sameAs(const Sighting& other) const
+{
+    return device == other.device && inode == other.inode && modified == other.modified
+        && changed == other.changed && size == other.size && record == other.record;
+}
+
+// Whether another machine's lock that looks old has been seen unchanged for
+// twice the renewal interval, by this machine's steady clock: its holder
+// would have renewed it meanwhile. A first sight, or a change (a renewal, a
+// new holder), starts the watch again; the watch goes on in m_watch.
+bool LockFile::seenUnrenewed(int fd, const QByteArray& record, const std::optional<Sighting>& previous)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return false;
+    Sighting now{quint64(st.st_dev), quint64(st.st_ino), nanoseconds(st.st_mtim), nanoseconds(st.st_ctim),
+                 qint64(st.st_size), record, std::chrono::steady_clock::now()};
+    if (previous && previous->sameAs(now)) {
+        if (now.since - previous->since >= 2 * renewEvery())
+            return true;
+        now.since = previous->since;
+    }
+    m_watch = std::move(now);
+    return false;
 }
 
 LockFile::State LockFile::refuse(State state, int fd)
@@ -162,6 +237,9 @@ LockFile::State LockFile::refuse(State state, int fd)
 LockFile::State LockFile::attempt()
 {
     m_holder.clear();
+    // Kept only while this attempt watches the same lock.
+    std::optional<Sighting> watched = std::move(m_watch);
+    m_watch.reset();
     if (m_dir < 0)
         return State::Failed;
     m_error = {};
@@ -214,7 +292,8 @@ LockFile::State LockFile::attempt()
             ::close(fd);
             continue;
         }
-        if (otherMachine && !staleByAge(fd, m_otherMachineStaleAfter))
+        if (otherMachine
+            && (!staleByAge(fd, m_otherMachineStaleAfter) || !seenUnrenewed(fd, record.text, watched)))
             return refuse(State::OtherMachine, fd);
         if (!m_kernel && record.valid && !otherMachine && running(record.pid))
             return refuse(State::HeldHere, fd);
@@ -244,6 +323,7 @@ void LockFile::removeUnused(int fd, const QByteArray& name)
 
 void LockFile::unlock()
 {
+    stopRenewing();
     if (m_fd >= 0) {
         // Only the file held: a name taken over by someone else stays theirs.
         const QByteArray name = QFile::encodeName(m_name);

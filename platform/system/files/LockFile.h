@@ -13,9 +13,14 @@
 // exception to the rule above rests on it. A program folder on a shared folder
 // is locked from each machine that opens it, and not every network file system
 // carries a kernel lock from one machine to another: a free lock whose file
-// names another machine may still be held there. Such a lock is taken over only
-// once it is older than the time set for it (never, unless set); until then it
-// is refused, naming that machine.
+// names another machine may still be held there. Such a lock is judged by its
+// file's time, which its holder renews while it holds it (every sixth of the
+// time set, unless set otherwise). It counts while it is not older than the
+// time set for it (never taken over, unless set); a time in the future (a
+// clock ahead, here or there) counts as fresh. An older one is taken over only
+// once this machine has seen it unchanged for twice the renewal interval: a
+// holder whose clock is behind writes a time that looks old, but it renews
+// it. Until then it is refused, naming that machine.
 //
 // A folder of this machine alone (the user's runtime folder) is not shared:
 // there a free lock is stale whatever machine its record names (after a change
@@ -36,7 +41,14 @@
 #include "system/files/Folder.h"
 #include "system/files/SystemError.h"
 
+#include <QByteArray>
 #include <QString>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 namespace plat::sys {
 
@@ -60,12 +72,19 @@ public:
     LockFile& operator=(const LockFile&) = delete;
 
     // How old (in milliseconds) another machine's lock must be to be taken
-    // over; 0, the default, never.
+    // over; 0, the default, never. A holder with it set renews its lock's time.
     void setOtherMachineStaleAfter(qint64 ms) { m_otherMachineStaleAfter = ms; }
+    // How often (in milliseconds) the holder renews its lock's time; 0, the
+    // default, a sixth of the stale age. An old-looking lock is watched for
+    // twice this before it is taken over, so every program that shares a lock
+    // must use the same.
+    void setRenewEvery(qint64 ms) { m_renewEvery = ms; }
     // The folder is this machine's alone: a record never names another machine.
     void setLocalFolder(bool local) { m_localFolder = local; }
 
-    // Takes the lock, trying again for up to waitMs while another holds it.
+    // Takes the lock, trying again for up to waitMs while another holds it,
+    // and past it while an old-looking lock of another machine is watched
+    // (see above), so that one left by a crash is taken over in one call.
     // Returns the state, Held when taken.
     State tryLock(int waitMs = 0);
     // Lets go, and removes the file.
@@ -81,13 +100,31 @@ public:
     // Whether someone holds the lock at path now, as tryLock would judge it.
     // Only looks: it takes nothing, removes nothing, and opens nothing that is
     // not a regular file (which holds nothing). Another machine's lock counts
-    // while it is not older than otherMachineStaleAfter (0: always).
+    // while it is not older than otherMachineStaleAfter (0: always) by this
+    // machine's clock; it is not watched.
     static bool isHeld(const QString& path, qint64 otherMachineStaleAfter = 0);
 
 private:
+    // An old-looking lock of another machine as first seen, and when.
+    struct Sighting {
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 modified = 0;   // nanoseconds
+        qint64 changed = 0;    // nanoseconds
+        qint64 size = 0;
+        QByteArray record;
+        std::chrono::steady_clock::time_point since;
+
+        bool sameAs(const Sighting& other) const;
+    };
+
     State attempt();
     State refuse(State state, int fd);
     void removeUnused(int fd, const QByteArray& name);
+    bool seenUnrenewed(int fd, const QByteArray& record, const std::optional<Sighting>& previous);
+    std::chrono::milliseconds renewEvery() const;
+    void startRenewing();
+    void stopRenewing();
 
     int m_dir = -1;    // the folder, open
     QString m_name;    // the name in it
@@ -95,7 +132,14 @@ private:
     int m_fd = -1;     // the file, while held
     bool m_kernel = true;   // held by the kernel's lock (not on the record alone)
     qint64 m_otherMachineStaleAfter = 0;
+    qint64 m_renewEvery = 0;
     bool m_localFolder = false;
+    std::optional<Sighting> m_watch;   // the lock watched by the last attempt
+    // The holder's renewal of the file's time.
+    std::thread m_renewer;
+    std::mutex m_renewMutex;
+    std::condition_variable m_renewWake;
+    bool m_renewStop = false;
     State m_state = State::Unlocked;
     QString m_holder;
     FileError m_error;

@@ -251,7 +251,7 @@ TEST_F(RegistryKeyTest, ALockOfAnotherMachineIsNamedWithIt)
         EXPECT_EQ(QString::fromStdString(e.what()),
                   "El registro '" + registro + "' está bloqueado desde el equipo aula-7, según '" + registro
                       + ".lock'. Vuelva a intentarlo cuando ese equipo lo libere, o pasados 30 segundos desde que "
-                        "lo tomó si ya no lo usa.");
+                        "dejó de usarlo.");
     }
     EXPECT_TRUE(QFile::exists(registro + ".lock")) << "left as it was";
 }

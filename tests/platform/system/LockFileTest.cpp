@@ -1,6 +1,7 @@
 // The lock files every program of the folder takes: held by the kernel while
 // their holder runs, taken over once it is gone, another machine's judged by
-// its age, and no name but the lock's own ever opened.
+// its age and by whether its holder renews it, and no name but the lock's own
+// ever opened.
 
 #include "system/files/FileFaults.h"
 #include "system/files/Folder.h"
@@ -18,7 +19,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <optional>
 #include <thread>
 
 using namespace plat::sys;
@@ -59,35 +63,121 @@ TEST(LockFileTest, AHolderIsWaitedForUntilItEnds)
 
 // A free lock whose file names another machine may be held there (a shared
 // folder whose file system does not carry kernel locks between machines): it
-// is refused, naming the machine, until it is older than the time set.
+// is refused, naming the machine, until it is older than the time set (a
+// time in the future, a clock ahead, is fresh), and then taken over in one
+// call once seen unchanged for twice the renewal interval. So too where the
+// file system keeps no kernel locks at all.
 TEST(LockFileTest, AnotherMachinesLockIsJudgedByItsAge)
 {
+    constexpr qint64 RenovarMs = 100;
     const struct {
         qint64 staleAfterMs;
-        qint64 edadSegundos;
+        qint64 edadSegundos;   // negative: in the future
         bool tomado;
     } casos[] = {
         {0, 2 * 24 * 3600, false},
+        {30000, 0, false},
         {30000, 5, false},
+        {30000, 29, false},
+        {30000, 31, true},
         {30000, 60, true},
+        {30000, -3600, false},
     };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(testing::Message() << c.staleAfterMs << " ms, " << c.edadSegundos << " s old");
-        QTemporaryDir dir;
-        const QString ruta = dir.filePath("Brumel.lock");
-        ASSERT_TRUE(pruebas::EscribirArchivo(ruta, pruebas::RegistroDeBloqueo(4242, "aula-3")));
-        ASSERT_TRUE(pruebas::Envejecer(ruta, c.edadSegundos));
-        EXPECT_EQ(LockFile::isHeld(ruta, c.staleAfterMs), !c.tomado);
-        LockFile lock(ruta);
-        lock.setOtherMachineStaleAfter(c.staleAfterMs);
-        EXPECT_EQ(lock.tryLock(), c.tomado ? State::Held : State::OtherMachine);
-        EXPECT_EQ(lock.holder(), c.tomado ? QString() : QString("aula-3"));
-        if (!c.tomado) {
-            QFile f(ruta);
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            EXPECT_EQ(f.readAll(), pruebas::RegistroDeBloqueo(4242, "aula-3")) << "left as it was";
+    for (const bool sinBloqueos : {false, true}) {
+        std::optional<FileFaultGuard> falta;
+        if (sinBloqueos)
+            falta.emplace([](FileStep step, const QString&) { return step == FileStep::Lock ? ENOLCK : 0; });
+        for (const auto& c : casos) {
+            SCOPED_TRACE(testing::Message() << (sinBloqueos ? "no kernel locks, " : "") << c.staleAfterMs << " ms, "
+                                            << c.edadSegundos << " s old");
+            QTemporaryDir dir;
+            const QString ruta = dir.filePath("Brumel.lock");
+            ASSERT_TRUE(pruebas::EscribirArchivo(ruta, pruebas::RegistroDeBloqueo(4242, "aula-3")));
+            ASSERT_TRUE(pruebas::Envejecer(ruta, c.edadSegundos));
+            EXPECT_EQ(LockFile::isHeld(ruta, c.staleAfterMs), !c.tomado);
+            LockFile lock(ruta);
+            lock.setOtherMachineStaleAfter(c.staleAfterMs);
+            lock.setRenewEvery(RenovarMs);
+            QElapsedTimer reloj;
+            reloj.start();
+            EXPECT_EQ(lock.tryLock(), c.tomado ? State::Held : State::OtherMachine);
+            EXPECT_EQ(lock.holder(), c.tomado ? QString() : QString("aula-3"));
+            if (c.tomado) {
+                EXPECT_GE(reloj.elapsed(), 2 * RenovarMs) << "watched first";
+            } else {
+                QFile f(ruta);
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                EXPECT_EQ(f.readAll(), pruebas::RegistroDeBloqueo(4242, "aula-3")) << "left as it was";
+            }
         }
     }
+}
+
+// A holder on another machine whose clock is an hour behind writes a time
+// that looks old here, but renews it: it is not taken over, however long a
+// program waits for it. Once it no longer renews it (that machine crashed),
+// the lock is taken over.
+TEST(LockFileTest, AnOldLookingLockIsTakenOverOnlyOnceItIsNoLongerRenewed)
+{
+    constexpr qint64 RenovarMs = 200;
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath("registry.ini.lock");
+    pruebas::BloqueoDeOtroEquipo otro(ruta, "aula-3", 3600, std::chrono::milliseconds(RenovarMs));
+    ASSERT_TRUE(otro.activo());
+    LockFile lock(ruta);
+    lock.setOtherMachineStaleAfter(30000);
+    lock.setRenewEvery(RenovarMs);
+    QElapsedTimer reloj;
+    reloj.start();
+    EXPECT_EQ(lock.tryLock(1500), State::OtherMachine);
+    EXPECT_EQ(lock.holder(), "aula-3");
+    EXPECT_GE(reloj.elapsed(), 1500);
+    EXPECT_LT(reloj.elapsed(), 10000) << "the wait ends although the lock keeps looking old";
+
+    otro.matar();
+    EXPECT_EQ(lock.tryLock(), State::Held);
+    LockFile segundo(ruta);
+    EXPECT_EQ(segundo.tryLock(), State::HeldHere) << "its own record now holds it";
+}
+
+// A holder renews its lock's time while it holds it: held longer than the
+// time another machine's lock counts, it never looks older than that, so a
+// machine that cannot see its kernel lock never takes it over.
+TEST(LockFileTest, AHolderKeepsItsLockFreshWhileItHoldsIt)
+{
+    constexpr qint64 CaducaMs = 300;
+    // Without kernel locks, as from another machine: the time is all there is.
+    FileFaultGuard sinBloqueos([](FileStep step, const QString&) { return step == FileStep::Lock ? ENOLCK : 0; });
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath("registry.ini.lock");
+    LockFile lock(ruta);
+    lock.setOtherMachineStaleAfter(CaducaMs);
+    lock.setRenewEvery(50);
+    ASSERT_EQ(lock.tryLock(), State::Held);
+    // The record as another machine reads it: its holder is elsewhere.
+    ASSERT_TRUE(pruebas::EscribirArchivo(ruta, pruebas::RegistroDeBloqueo(4242, "aula-3")));
+
+    qint64 mayor = 0;
+    std::atomic<bool> fin{false};
+    std::thread vigia([&] {
+        while (!fin) {
+            mayor = std::max(mayor, pruebas::EdadMs(ruta));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    LockFile otro(ruta);
+    otro.setOtherMachineStaleAfter(CaducaMs);
+    otro.setRenewEvery(50);
+    QElapsedTimer reloj;
+    reloj.start();
+    EXPECT_EQ(otro.tryLock(1000), State::OtherMachine);
+    EXPECT_GE(reloj.elapsed(), 1000);
+    fin = true;
+    vigia.join();
+    EXPECT_LE(mayor, CaducaMs);
+    EXPECT_TRUE(LockFile::isHeld(ruta, CaducaMs));
+    lock.unlock();
+    EXPECT_FALSE(QFile::exists(ruta));
 }
 
 // On a file system that keeps no kernel locks, the record is all there is:
