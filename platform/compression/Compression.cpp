@@ -79,10 +79,15 @@ struct FilePair {
         return std::nullopt;
     }
 
+    // A target whose folder could not be synced once it was in place is
+    // taken back: a failure leaves no target.
     Result commit()
     {
-        if (!out.commit())
+        if (!out.commit()) {
+            if (out.error().inPlace)
+                out.withdraw();
             return ioError(out.error());
+        }
         return {};
     }
 };

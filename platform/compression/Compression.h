@@ -3,7 +3,9 @@
 // not matter, and the target is written through the file service
 // (AtomicFile): it replaces the target only when the whole operation
 // succeeded, so a failure never leaves a partial target, and an existing
-// target stays as it was.
+// target stays as it was. A target put in place whose folder could not be
+// synced after it is removed again (a file it replaced is gone then) and
+// reported as a failure.
 //
 // Inflating is bounded: a damaged or hostile stream that would inflate past
 // a publication's reasonable size, or fill the disk, is stopped and what it

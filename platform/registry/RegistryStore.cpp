@@ -33,8 +33,7 @@ auto inGroup(QSettings& s, const QString& group, F f)
 
 namespace {
 // The whole of a file, read only when it is a regular file: a pipe in its
-// place must not hold the program up. Only the user's own registry may be
-// a link; the machine's lies in the program folder.
+// place must not hold the program up.
 QByteArray contents(const QString& file, bool* ok, sys::Links links = sys::Links::Refuse, QString* why = nullptr)
 {
     QByteArray bytes;
@@ -57,7 +56,11 @@ bool writeCopy(const QString& file, const QByteArray& bytes)
 }
 } // namespace
 
-RegistryStore::RegistryStore(Root root, Access access) : m_file(Registry::rootFile(root))
+// Only the user's own registry may be a link (to a file kept with the
+// user's other settings), read and written through; the machine's lies in
+// the program folder.
+RegistryStore::RegistryStore(Root root, Access access)
+    : m_file(Registry::rootFile(root)), m_links(root == Root::CurrentUser ? sys::Links::Follow : sys::Links::Refuse)
 {
     const QString shown = QDir::toNativeSeparators(m_file);
     if (access == Access::Write) {
@@ -75,7 +78,7 @@ RegistryStore::RegistryStore(Root root, Access access) : m_file(Registry::rootFi
     bool ok = m_scratch->isValid();
     QString why;
     if (ok && QFileInfo::exists(m_file)) {
-        m_read = contents(m_file, &ok, root == Root::CurrentUser ? sys::Links::Follow : sys::Links::Refuse, &why);
+        m_read = contents(m_file, &ok, m_links, &why);
         ok = ok && writeCopy(copy, *m_read);
     }
     if (!ok) {
@@ -274,7 +277,7 @@ void RegistryStore::commit()
                                            "no se ha podido escribir entera; puede que su disco esté lleno.")
                                 .arg(QDir::toNativeSeparators(m_file), QDir::toNativeSeparators(m_scratch->path())));
     QString error;
-    if (!plat::sys::writeFileDurably(m_file, bytes, &error))
+    if (!plat::sys::writeFileDurably(m_file, bytes, &error, std::nullopt, m_links))
         throw RegistryError(error);
 }
 

@@ -24,6 +24,7 @@
 
 namespace plat::sys {
 class LockFile;
+enum class Links;
 }
 
 namespace plat::registry {
@@ -75,6 +76,7 @@ private:
     static std::optional<QString> findChild(const QStringList& children, const QString& name);
 
     QString m_file;
+    sys::Links m_links;   // whether a link at the file's name is read and written through
     bool m_writable = false;
     bool m_unreadable = false;
     std::optional<QByteArray> m_read;        // the file as it was read; nullopt if it did not exist

@@ -273,7 +273,9 @@ TEST_F(ExportarPublicacionTest, ALocalNameWithoutExtensionKeepsItsName)
 // rename refused) keeps an earlier export whole; the local copy, its mark and
 // its register row stay; the box says why in Spanish. With delete after
 // export, nothing of the publication goes. Only once the file and its folder
-// are synced does the export count as done.
+// are synced does the export count as done: a folder that cannot be synced
+// once the new file is in place is told as it is (the file is there, the
+// medium did not confirm it, export again), and nothing is marked exported.
 TEST_F(ExportarPublicacionTest, AFailingDestinationKeepsTheEarlierExportAndThePublication)
 {
     const QByteArray anterior = [this] {
@@ -293,18 +295,24 @@ TEST_F(ExportarPublicacionTest, AFailingDestinationKeepsTheEarlierExportAndThePu
     ASSERT_GT(notas, 0);
 
     const QString destino = ruta("destino/Pub1.mdb");
+    const QString error = Texto(500) + " 75: ";
     const struct {
         const char* nombre;
         plat::sys::FileStep paso;
         int codigo;
-        QString motivo;
+        QString texto;
+        int icono = plat::sys::Critical;
     } fallos[] = {
-        {"a full stick", plat::sys::FileStep::Write, ENOSPC, "No se puede escribir '" + destino + "': el disco está lleno."},
+        {"a full stick", plat::sys::FileStep::Write, ENOSPC,
+         error + "No se puede escribir '" + destino + "': el disco está lleno."},
         {"a failed sync", plat::sys::FileStep::Sync, EIO,
-         "No se puede escribir '" + destino + "': error de lectura o escritura en el disco."},
-        {"a refused rename", plat::sys::FileStep::Rename, EACCES, "No se puede sustituir '" + destino + "': no tiene permiso."},
+         error + "No se puede escribir '" + destino + "': error de lectura o escritura en el disco."},
+        {"a refused rename", plat::sys::FileStep::Rename, EACCES,
+         error + "No se puede sustituir '" + destino + "': no tiene permiso."},
         {"a folder that cannot be synced", plat::sys::FileStep::SyncFolder, EIO,
-         "No se puede escribir '" + destino + "': error de lectura o escritura en el disco."},
+         Texto(4927).arg("'" + destino + "' ya está escrito en su sitio, pero el disco no ha confirmado que quede "
+                         "guardado: error de lectura o escritura en el disco."),
+         plat::sys::Exclamation},
     };
     for (const auto& f : fallos)
         for (const int eliminar : {plat::sys::ResNo, plat::sys::ResYes}) {
@@ -321,13 +329,14 @@ TEST_F(ExportarPublicacionTest, AFailingDestinationKeepsTheEarlierExportAndThePu
                     });
                 exportacion().Ejecutar(1, local);
             }
-            EXPECT_EQ(script.texts().last(), Texto(500) + " 75: " + f.motivo);
-            EXPECT_EQ(script.messages.back().icon(), int(plat::sys::Critical));
-            if (f.paso != plat::sys::FileStep::SyncFolder) {
-                QFile exportado(destino);
-                ASSERT_TRUE(exportado.open(QIODevice::ReadOnly));
+            EXPECT_EQ(script.texts().last(), f.texto);
+            EXPECT_EQ(script.messages.back().icon(), f.icono);
+            QFile exportado(destino);
+            ASSERT_TRUE(exportado.open(QIODevice::ReadOnly));
+            if (f.paso != plat::sys::FileStep::SyncFolder)
                 EXPECT_EQ(exportado.readAll(), anterior) << "the earlier export is whole";
-            }
+            else
+                EXPECT_NE(exportado.readAll(), anterior) << "the new export is in place";
             EXPECT_EQ(QDir(ruta("destino")).entryList(QDir::Files | QDir::Hidden), QStringList{"Pub1.mdb"});
             EXPECT_EQ(eliminadas, 0);
             EXPECT_EQ(marcadas, 0);

@@ -19,6 +19,7 @@
 #include "fixtures/ProgramFolder.h"
 #include "fixtures/TransportFiles.h"
 #include "system/Modal.h"
+#include "system/files/FileFaults.h"
 
 #include <QDate>
 #include <QDir>
@@ -504,6 +505,34 @@ TEST_F(frmCentroTest, AFailureWhileRegisteringUndoesTheWholeImport)
     EXPECT_EQ(c.value(0).toString(), "Mi instituto") << "the centre is not bound";
     EXPECT_EQ(c.value(1).toInt(), 0);
     nadaImportado("PUB1.mdb");
+}
+
+// The copy is in place when the sync of BdImport fails: the import that
+// says it failed takes its copy back, so BdImport is as it was, nothing is
+// registered, and the next import works.
+TEST_F(frmCentroTest, AFolderSyncThatFailsOnceTheCopyIsInPlaceLeavesNothing)
+{
+    agregarCentro(1, "Mi instituto", 0);
+    QDir().mkpath(ruta("BdImport"));
+    const QString publicacion = archivo("PUB1.mdb");
+    {
+        plat::sys::FileFaultGuard fallo([&](plat::sys::FileStep paso, const QString& destino) {
+            return paso == plat::sys::FileStep::SyncFolder && destino == importada("PUB1.mdb") ? EIO : 0;
+        });
+        auto d = abrir();
+        importar(*d, publicacion);
+    }
+    ASSERT_EQ(script.messages.size(), 1u);
+    EXPECT_EQ(script.messages[0].text, Texto(500) + " 53: No se puede escribir '" + importada("PUB1.mdb")
+                                           + "': error de lectura o escritura en el disco.");
+    EXPECT_EQ(QDir(ruta("BdImport")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    nadaImportado("PUB1.mdb");
+
+    script.messages.clear();
+    auto d = abrir();
+    importar(*d, publicacion);
+    EXPECT_EQ(mensajes().last(), Texto(4915));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Publicacion_Usuario"), 1);
 }
 
 TEST_F(frmCentroTest, ACancelledFileDialogKeepsTheDialogOpen)

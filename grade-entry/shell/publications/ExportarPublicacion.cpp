@@ -190,9 +190,17 @@ void ExportarPublicacion::Ejecutar(int idPublicacion, const QString& rutaLocal)
         // Once this returns, the file is on the medium, read back, under its
         // name, and that name synced into its folder: only then may the local
         // copy go.
-        QString error;
-        if (!copyFileDurably(comprimida, destino, &error))
-            fallar(error);
+        FileError copia;
+        if (!copyFileDurably(comprimida, destino, &copia)) {
+            if (!copia.inPlace)
+                fallar(copia.message);
+            // The new file is there, but the medium did not confirm its
+            // name: the teacher exports again before taking the medium away,
+            // and nothing counts it as exported meanwhile.
+            MarcarExportar(cadenaOrigen, false);
+            preguntar(Texto(4927).arg(copia.message), OkOnly | Exclamation);
+            return;
+        }
         m_ventana.setModificado(false);
 
         if (eliminarDespues) {
@@ -200,6 +208,7 @@ void ExportarPublicacion::Ejecutar(int idPublicacion, const QString& rutaLocal)
         } else {
             // The kept local copy becomes the compacted database with the
             // mark; only once it has are the register and the list told so.
+            QString error;
             if (!replaceFile(compactada, rutaLocal, &error))
                 fallar(error);
             m_programa.execute(QStringLiteral("UPDATE Publicacion_Usuario SET Exportada=-1 WHERE IdPublicacion_Usuario=?"),

@@ -193,9 +193,7 @@ bool frmPublicaciones::CargarPublicacion(plat::db::Recordset& registro)
             AgregarIlegible(id, ruta, exportada, evaluacion, fecha);
         }
         plat::sys::beep();
-        plat::sys::msgBox(Texto(4922).arg(QDir::toNativeSeparators(ruta)) + QLatin1Char('\n') + Texto(500)
-                              + QLatin1Char(' ') + QString::number(error.numero) + QStringLiteral(": ")
-                              + error.descripcion,
+        plat::sys::msgBox(Texto(4922).arg(QDir::toNativeSeparators(ruta)) + QLatin1Char('\n') + TextoError(error),
                           plat::sys::Critical | plat::sys::OkOnly, Texto(100));
         return false;
     }

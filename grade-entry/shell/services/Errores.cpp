@@ -18,18 +18,22 @@ InfoError errorActual()
     } catch (const plat::com::ComError& e) {
         return {e.number(), e.description()};
     } catch (const std::exception& e) {
-        return {-1, QString::fromLocal8Bit(e.what())};
+        return {SinNumero, QString::fromLocal8Bit(e.what())};
     } catch (...) {
-        return {-1, QStringLiteral("Error desconocido")};
+        return {SinNumero, QStringLiteral("Error desconocido")};
     }
+}
+
+QString TextoError(const InfoError& error)
+{
+    const QString numero = error.numero == SinNumero ? QString() : QLatin1Char(' ') + QString::number(error.numero);
+    return Texto(500) + numero + QStringLiteral(": ") + error.descripcion;
 }
 
 void MostrarError(const InfoError& error)
 {
     plat::sys::beep();
-    plat::sys::msgBox(Texto(500) + QLatin1Char(' ') + QString::number(error.numero) + QStringLiteral(": ")
-                          + error.descripcion,
-                      plat::sys::Critical, Texto(100));
+    plat::sys::msgBox(TextoError(error), plat::sys::Critical, Texto(100));
 }
 
 void MostrarErrorActual() { MostrarError(errorActual()); }

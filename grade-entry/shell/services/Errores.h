@@ -29,6 +29,10 @@ enum NumeroError : int {
     ErrFormatoNoAdmitido = 3343, // a database whose structure the program cannot work with
 };
 
+// An error that carries no number of its own (a settings file that cannot
+// be written, say).
+inline constexpr int SinNumero = -1;
+
 struct InfoError {
     int numero = 0;
     QString descripcion;
@@ -37,8 +41,12 @@ struct InfoError {
 // Number and description of the exception being handled; call inside a catch.
 InfoError errorActual();
 
-// The error box of the program's handlers: a beep, then "Error <number>:
-// <description>" with a critical icon and the program's title.
+// "Error <number>: <description>", or "Error: <description>" for an error
+// without a number.
+QString TextoError(const InfoError& error);
+
+// The error box of the program's handlers: a beep, then TextoError with a
+// critical icon and the program's title.
 void MostrarError(const InfoError& error);
 void MostrarErrorActual();
 

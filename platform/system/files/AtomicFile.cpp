@@ -6,11 +6,13 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace plat::sys {
 
-AtomicFile::AtomicFile(QString target) : m_target(std::move(target)) {}
+AtomicFile::AtomicFile(QString target, Links links) : m_target(std::move(target)), m_links(links) {}
 
 AtomicFile::~AtomicFile() { cancel(); }
 
@@ -24,11 +26,22 @@ bool AtomicFile::fail(FileError error)
 
 bool AtomicFile::open()
 {
-    const QFileInfo info(m_target);
-    const QString name = info.fileName();
-    if (name.isEmpty())
+    if (QFileInfo(m_target).fileName().isEmpty())
         return fail(fileError(FileAction::Write, m_target, EISDIR));
     FileError error;
+    // The link is followed here, once: from now on the folder it leads to
+    // is acted on by its open descriptor.
+    QString file = m_target;
+    if (QFileInfo(m_target).isSymLink()) {
+        if (m_links == Links::Refuse)
+            return fail(notRegularFile(FileAction::Write, m_target, S_IFLNK));
+        file = followLinks(m_target, &error);
+        if (file.isEmpty())
+            return fail(error);
+    }
+    const QFileInfo info(file);
+    const QString name = info.fileName();
+    m_name = name;
     m_folder = Folder::open(info.absolutePath(), &error);
     if (!m_folder.isOpen())
         return fail(fileError(FileAction::Write, m_target, error.code));
@@ -82,25 +95,52 @@ bool AtomicFile::commit()
         return false;
     if (FileError error = m_file->finish())
         return fail(error);
-    const QString name = QFileInfo(m_target).fileName();
     if (const int fault = injectedFault(FileStep::Rename, m_target))
         return fail(fileError(FileAction::Replace, m_target, fault));
-    if (FileError error = m_folder.rename(m_file->name(), name))
+    struct stat written {};
+    const bool known = ::fstatat(m_folder.fd(), QFile::encodeName(m_file->name()).constData(), &written,
+                                 AT_SYMLINK_NOFOLLOW) == 0;
+    if (FileError error = m_folder.rename(m_file->name(), m_name))
         return fail(fileError(FileAction::Replace, m_target, error.code));
     m_file->keep();
     m_file.reset();
     // The file is in place; only a crash could still take its name back.
-    if (const int fault = injectedFault(FileStep::SyncFolder, m_target))
-        m_error = fileError(FileAction::Write, m_target, fault);
-    else if (FileError error = m_folder.sync())
-        m_error = fileError(FileAction::Write, m_target, error.code);
+    int code = injectedFault(FileStep::SyncFolder, m_target);
+    if (!code)
+        code = m_folder.sync().code;
+    if (!code) {
+        m_folder = Folder();
+        return true;
+    }
+    m_error = unconfirmedError(m_target, code);
+    if (known)
+        m_placed = std::pair{written.st_dev, written.st_ino};
+    return false;
+}
+
+bool AtomicFile::withdraw()
+{
+    if (!m_placed || !m_folder.isOpen())
+        return false;
+    struct stat there {};
+    const QByteArray name = QFile::encodeName(m_name);
+    // Only the file this one put there: anything put in its place since stays.
+    const bool ours = ::fstatat(m_folder.fd(), name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0
+        && there.st_dev == m_placed->first && there.st_ino == m_placed->second;
+    const bool removed = ours && !m_folder.remove(m_name);
+    if (removed) {
+        m_folder.sync();
+        m_error = fileError(FileAction::Write, m_target, m_error.code);
+    }
+    m_placed.reset();
     m_folder = Folder();
-    return !m_error;
+    return removed;
 }
 
 void AtomicFile::cancel()
 {
     m_file.reset();
+    m_placed.reset();
     m_folder = Folder();
 }
 

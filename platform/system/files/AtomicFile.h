@@ -6,12 +6,18 @@
 // Until the rename the target is exactly as it was; any failure removes the
 // new file and says why, naming the target. Before it writes, the temporary
 // files that earlier writes of the target left when they were stopped half
-// way are removed.
+// way are removed. Only the folder's sync can fail once the file is in
+// place: the error then says so (FileError::inPlace), and the writer may
+// take the file back (withdraw) or tell the user as it is.
 //
-// A target that is a symbolic link is replaced by the file, never written
-// through.
+// A target that is a symbolic link is written through, as it is read: the
+// link is followed once, the new file made beside the file it leads to and
+// renamed over that one, which keeps its permissions; the link stays. Where
+// a target's reader refuses links (Links::Refuse), so does the writer,
+// naming the link.
 
 #include "system/files/NewFile.h"
+#include "system/files/RegularFile.h"
 
 #include <QIODevice>
 #include <QString>
@@ -23,7 +29,7 @@ namespace plat::sys {
 
 class AtomicFile {
 public:
-    explicit AtomicFile(QString target);
+    explicit AtomicFile(QString target, Links links = Links::Follow);
     ~AtomicFile();   // cancels unless committed
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -38,6 +44,11 @@ public:
     // Copies the whole of an open file.
     bool copyFrom(int sourceFd, const QString& sourcePath);
     bool commit();
+    // After a commit that failed with the file in place: removes that file
+    // again, when its name still holds it, so that the target is gone
+    // rather than unconfirmed. The error then says the file could not be
+    // written. False when the file could not be removed.
+    bool withdraw();
 
     // Empty while nothing has failed.
     const FileError& error() const { return m_error; }
@@ -50,10 +61,13 @@ private:
     void cancel();
 
     QString m_target;
+    Links m_links;
+    QString m_name;   // of the file written, in m_folder: the target's, or that of the file its link leads to
     std::optional<mode_t> m_mode;
     Folder m_folder;
     std::unique_ptr<NewFile> m_file;
     FileError m_error;
+    std::optional<std::pair<dev_t, ino_t>> m_placed;   // the file put in place, while unconfirmed
 };
 
 // An AtomicFile as a write-only device, for writers that take one (a PDF).
@@ -65,7 +79,7 @@ class AtomicFileDevice : public QIODevice {
 public:
     static constexpr qint64 BufferSize = 64 * 1024;
 
-    explicit AtomicFileDevice(const QString& target) : m_file(target) {}
+    explicit AtomicFileDevice(const QString& target, Links links = Links::Follow) : m_file(target, links) {}
 
     bool open(OpenMode mode) override;
     bool commit();

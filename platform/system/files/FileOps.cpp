@@ -53,9 +53,10 @@ bool copyFileDurably(const QString& source, const QString& target, FileError* er
     return false;
 }
 
-bool writeFileDurably(const QString& target, const QByteArray& data, QString* error, std::optional<mode_t> mode)
+bool writeFileDurably(const QString& target, const QByteArray& data, QString* error, std::optional<mode_t> mode,
+                      Links links)
 {
-    AtomicFile out(target);
+    AtomicFile out(target, links);
     if (mode)
         out.setPermissions(*mode);
     return (out.open() && out.write(data) && out.commit()) || failed(error, out.error());
@@ -65,15 +66,19 @@ bool replaceFile(const QString& source, const QString& target, QString* error)
 {
     if (const int code = syncPath(source))
         return failed(error, fileError(FileAction::Read, source, code));
+    FileError cause;
+    const QString file = followLinks(target, &cause);
+    if (file.isEmpty())
+        return failed(error, cause);
     if (const int fault = injectedFault(FileStep::Rename, target))
         return failed(error, fileError(FileAction::Replace, target, fault));
-    if (::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0)
+    if (::rename(QFile::encodeName(source).constData(), QFile::encodeName(file).constData()) != 0)
         return failed(error, fileError(FileAction::Replace, target, errno));
     int code = injectedFault(FileStep::SyncFolder, target);
     if (!code)
-        code = syncPath(QFileInfo(target).absolutePath());
+        code = syncPath(QFileInfo(file).absolutePath());
     if (code && code != EINVAL && code != ENOTSUP)
-        return failed(error, fileError(FileAction::Write, target, code));
+        return failed(error, unconfirmedError(target, code));
     return true;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // File steps by path that must not lose a file half way, on the file service
 // (AtomicFile): a target is replaced whole, after its new contents are on
-// disk and read back, or stays exactly as it was. A failure's text says, in
-// Spanish, what could not be done to which file and why.
+// disk and read back, or stays exactly as it was; or, when only the sync of
+// its folder failed, the failure says that the new file is in place,
+// unconfirmed. A failure's text says, in Spanish, what could not be done to
+// which file and why. A target that is a link is written through it.
 
+#include "system/files/RegularFile.h"
 #include "system/files/SystemError.h"
 
 #include <QByteArray>
@@ -18,11 +21,13 @@ namespace plat::sys {
 bool copyFileDurably(const QString& source, const QString& target, QString* error = nullptr);
 // The same, with the failure's error number.
 bool copyFileDurably(const QString& source, const QString& target, FileError* error);
-// Makes data the whole of target; without a mode a replaced file keeps its permissions.
+// Makes data the whole of target; without a mode a replaced file keeps its
+// permissions. With Links::Refuse a link at target is refused, as its reader
+// refuses it.
 bool writeFileDurably(const QString& target, const QByteArray& data, QString* error = nullptr,
-                      std::optional<mode_t> mode = std::nullopt);
-// Syncs source, then renames it over target in one step (both on one file
-// system) and syncs target's folder.
+                      std::optional<mode_t> mode = std::nullopt, Links links = Links::Follow);
+// Syncs source, then renames it over target (over the file a link there
+// leads to) in one step (both on one file system) and syncs that folder.
 bool replaceFile(const QString& source, const QString& target, QString* error = nullptr);
 // True when both files exist and hold the same bytes.
 bool sameContents(const QString& a, const QString& b);

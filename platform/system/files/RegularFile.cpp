@@ -1,8 +1,11 @@
 #include "system/files/RegularFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -115,6 +118,29 @@ bool sameFile(int fd, int dir, const QByteArray& name)
     struct stat opened {}, there {};
     return ::fstat(fd, &opened) == 0 && ::fstatat(dir, name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0
         && opened.st_dev == there.st_dev && opened.st_ino == there.st_ino;
+}
+
+QString followLinks(const QString& path, FileError* error)
+{
+    QString current = path;
+    // As many links as the system itself follows in one path.
+    for (int links = 0; links <= 40; ++links) {
+        const QByteArray name = QFile::encodeName(current);
+        struct stat st {};
+        if (::lstat(name.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return current;
+        QByteArray target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(name.constData(), target.data(), size_t(target.size()));
+        if (n < 0) {
+            setError(error, fileError(FileAction::Read, path, errno));
+            return {};
+        }
+        target.truncate(n);
+        const QString next = QFile::decodeName(target);
+        current = QDir::cleanPath(QDir::isAbsolutePath(next) ? next : QFileInfo(current).absolutePath() + u'/' + next);
+    }
+    setError(error, fileError(FileAction::Write, path, ELOOP));
+    return {};
 }
 
 int openRegularFile(const QString& path, FileError* error, Links links)

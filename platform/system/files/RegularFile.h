@@ -16,6 +16,12 @@ namespace plat::sys {
 // Whether the last name of a path may be a symbolic link.
 enum class Links { Follow, Refuse };
 
+// The path of the file that path names once the links at its last name are
+// followed (a link to a link too): the path itself when it is no link. The
+// file need not exist yet (a link that leads to a name not made yet).
+// Empty, with the error naming path, when the links go round (ELOOP).
+QString followLinks(const QString& path, FileError* error);
+
 // Opens a file for reading by its path without waiting on it (O_NONBLOCK),
 // and keeps it only when fstat finds a regular file; with Links::Refuse a
 // link at its last name is refused too (O_NOFOLLOW). Returns the

@@ -104,4 +104,15 @@ FileError fileError(FileAction action, const QString& path, const QString& cause
     return {0, QStringLiteral("%1 '%2': %3.").arg(actionText(action), QDir::toNativeSeparators(path), cause)};
 }
 
+FileError unconfirmedError(const QString& path, int code)
+{
+    FileError error;
+    error.code = code;
+    error.inPlace = true;
+    error.message = QStringLiteral("'%1' ya está escrito en su sitio, pero el disco no ha confirmado que quede "
+                                   "guardado: %2.")
+                        .arg(QDir::toNativeSeparators(path), systemErrorText(code));
+    return error;
+}
+
 } // namespace plat::sys

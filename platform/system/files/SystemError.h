@@ -24,6 +24,10 @@ enum class FileAction {
 struct FileError {
     int code = 0;
     QString message;
+    // The new file took its name, but the sync of its folder, which makes
+    // that name last through a power cut, failed: the file is there, and
+    // the disk has not confirmed it.
+    bool inPlace = false;
 
     bool failed() const { return !message.isEmpty(); }
     explicit operator bool() const { return failed(); }
@@ -34,5 +38,7 @@ struct FileError {
 FileError fileError(FileAction action, const QString& path, int code);
 // The same with a cause of the caller's own ("no es un archivo normal").
 FileError fileError(FileAction action, const QString& path, const QString& cause);
+// A file written whole and in place whose folder's sync failed (inPlace).
+FileError unconfirmedError(const QString& path, int code);
 
 } // namespace plat::sys

@@ -19,17 +19,17 @@ InfoError ErrorActual()
     } catch (const plat::report::ReportError& e) {
         return {int(e.code()), e.reason()};
     } catch (const std::exception& e) {
-        return {-1, QString::fromLocal8Bit(e.what())};
+        return {SinNumero, QString::fromLocal8Bit(e.what())};
     } catch (...) {
-        return {-1, QStringLiteral("Error desconocido")};
+        return {SinNumero, QStringLiteral("Error desconocido")};
     }
 }
 
 void MostrarErrorAsistente(const InfoError& error, TextosError textos)
 {
     plat::sys::beep();
-    plat::sys::msgBox(TextoRecurso(textos.error) + QLatin1Char(' ') + QString::number(error.numero)
-                          + TextoRecurso(textos.separador) + error.descripcion,
+    const QString numero = error.numero == SinNumero ? QString() : QLatin1Char(' ') + QString::number(error.numero);
+    plat::sys::msgBox(TextoRecurso(textos.error) + numero + TextoRecurso(textos.separador) + error.descripcion,
                       plat::sys::Critical, TextoRecurso(100));
 }
 

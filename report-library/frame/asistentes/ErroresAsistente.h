@@ -10,6 +10,10 @@
 
 namespace informes {
 
+// An error that carries no number of its own (a settings file that cannot
+// be written, say): its box shows no number.
+inline constexpr int SinNumero = -1;
+
 struct InfoError {
     int numero = 0;
     QString descripcion;
@@ -18,7 +22,8 @@ struct InfoError {
 // Number and description of the exception being handled; call inside a catch.
 InfoError ErrorActual();
 
-// The string ids the error box is made of: "<error> <number><separador><description>".
+// The string ids the error box is made of: "<error> <number><separador><description>",
+// or "<error><separador><description>" without a number.
 struct TextosError {
     int error = 500;
     int separador = 116;

@@ -3,6 +3,12 @@
 #include "registry/RegistryKey.h"
 #include "registry/Settings.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
 using namespace plat::registry;
 
 namespace {
@@ -30,6 +36,46 @@ TEST_F(SettingsTest, SavedSettingIsReadBackFromTheUserRoot)
     ASSERT_TRUE(key);
     EXPECT_EQ(key->valueNames(), QStringList{"0"});
     EXPECT_FALSE(RegistryKey::open(Root::LocalMachine, "Software"));
+}
+
+// A settings file kept with the user's other settings and linked from its
+// place is read and written through the link: the link stays, the file it
+// leads to holds what was saved, with the permissions it had.
+TEST_F(SettingsTest, ASettingsFileThatIsALinkIsWrittenThroughIt)
+{
+    const QString enlace = dir.filePath("user/registry.ini");
+    const QString guardado = dir.filePath("dotfiles/brumel.ini");
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("user")));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("dotfiles")));
+    for (const bool existe : {true, false}) {
+        SCOPED_TRACE(existe ? "a file of its own" : "a file not made yet");
+        QFile::remove(guardado);
+        QFile::remove(enlace);
+        if (existe) {
+            saveSetting("Norvex", kSection, "0", "4000");
+            ASSERT_TRUE(QFile::rename(enlace, guardado));
+            ASSERT_EQ(::chmod(QFile::encodeName(guardado).constData(), 0600), 0);
+        }
+        ASSERT_TRUE(QFile::link(guardado, enlace));
+        if (existe)
+            EXPECT_EQ(getSetting("Norvex", kSection, "0"), "4000");
+
+        saveSetting("Norvex", kSection, "1", "1425");
+
+        EXPECT_TRUE(QFileInfo(enlace).isSymLink());
+        EXPECT_EQ(QFileInfo(enlace).symLinkTarget(), guardado);
+        EXPECT_EQ(getSetting("Norvex", kSection, "1"), "1425");
+        EXPECT_EQ(getSetting("Norvex", kSection, "0"), existe ? "4000" : "");
+        QFile file(guardado);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().contains("1=1425"));
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(guardado).constData(), &st), 0);
+        if (existe)
+            EXPECT_EQ(st.st_mode & 07777, 0600u);
+        EXPECT_EQ(QDir(dir.filePath("user")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                  QStringList{"registry.ini"});
+    }
 }
 
 } // namespace

@@ -205,25 +205,60 @@ TEST_F(FileServiceTest, ACopyThatDoesNotReadBackAsWrittenIsRefused)
 }
 
 // After the rename the new file is the target: a folder that cannot be
-// synced is reported, so that nobody counts on the name lasting.
-TEST_F(FileServiceTest, AFolderSyncThatFailsIsReported)
+// synced is reported as it is, the new file in place and unconfirmed, so
+// that nobody counts on the name lasting; a writer that would rather have
+// no file takes it back.
+TEST_F(FileServiceTest, AFolderSyncThatFailsIsReportedWithTheFileInPlace)
 {
-    write("destino.mdb", "antes");
     FileFaultGuard fault([](FileStep step, const QString&) { return step == FileStep::SyncFolder ? EIO : 0; });
-    QString error;
-    EXPECT_FALSE(writeFileDurably(path("destino.mdb"), "después", &error));
-    EXPECT_EQ(error, "No se puede escribir '" + path("destino.mdb") + "': error de lectura o escritura en el disco.");
-    EXPECT_EQ(entries(), QStringList{"destino.mdb"});
+    for (const bool withdrawn : {false, true}) {
+        SCOPED_TRACE(withdrawn ? "withdrawn" : "kept");
+        write("destino.mdb", "antes");
+        AtomicFile out(path("destino.mdb"));
+        ASSERT_TRUE(out.open() && out.write("después"));
+        EXPECT_FALSE(out.commit());
+        EXPECT_TRUE(out.error().inPlace);
+        EXPECT_EQ(out.error().code, EIO);
+        EXPECT_EQ(out.error().message, "'" + path("destino.mdb")
+                                           + "' ya está escrito en su sitio, pero el disco no ha confirmado que "
+                                             "quede guardado: error de lectura o escritura en el disco.");
+        if (withdrawn) {
+            EXPECT_TRUE(out.withdraw());
+            EXPECT_FALSE(out.error().inPlace);
+            EXPECT_EQ(out.error().message,
+                      "No se puede escribir '" + path("destino.mdb") + "': error de lectura o escritura en el disco.");
+            EXPECT_EQ(entries(), QStringList{});
+        } else {
+            EXPECT_EQ(read("destino.mdb"), "después");
+            EXPECT_EQ(entries(), QStringList{"destino.mdb"});
+        }
+    }
+
+    // The steps by path say the same.
+    write("origen", "nuevo");
+    for (const auto& step : std::vector<std::function<bool(QString*)>>{
+             [&](QString* e) { return writeFileDurably(path("a"), "nuevo", e); },
+             [&](QString* e) { return copyFileDurably(path("origen"), path("a"), e); },
+             [&](QString* e) {
+                 write("otro", "nuevo");
+                 return replaceFile(path("otro"), path("a"), e);
+             },
+         }) {
+        QString error;
+        EXPECT_FALSE(step(&error));
+        EXPECT_TRUE(error.startsWith("'" + path("a") + "' ya está escrito en su sitio")) << error.toStdString();
+        EXPECT_EQ(read("a"), "nuevo");
+    }
 }
 
-TEST_F(FileServiceTest, AReplacedFileKeepsItsPermissionsAndALinkIsReplacedNotFollowed)
+// A file read through a link is written through it: the link stays, the
+// file it leads to takes the new contents and keeps its permissions. One
+// whose reader refuses links is refused too, naming the link.
+TEST_F(FileServiceTest, AReplacedFileKeepsItsPermissionsAndALinkIsWrittenThrough)
 {
     write("propio.ini", "antes");
     ASSERT_TRUE(QFile::setPermissions(path("propio.ini"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     const QFile::Permissions permissions = QFile::permissions(path("propio.ini"));
-    write("fuera/ajeno.txt", "no me toques");
-    ASSERT_TRUE(QFile::link(path("fuera/ajeno.txt"), path("enlace.txt")));
-
     QString error;
     ASSERT_TRUE(writeFileDurably(path("propio.ini"), pattern(200000, 'p'), &error)) << error.toStdString();
     EXPECT_EQ(read("propio.ini"), pattern(200000, 'p'));
@@ -232,11 +267,64 @@ TEST_F(FileServiceTest, AReplacedFileKeepsItsPermissionsAndALinkIsReplacedNotFol
     ASSERT_TRUE(writeFileDurably(path("secreto.udl"), "clave", &error, 0600));
     EXPECT_EQ(QFileInfo(path("secreto.udl")).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
 
-    ASSERT_TRUE(copyFileDurably(path("propio.ini"), path("enlace.txt"), &error)) << error.toStdString();
-    EXPECT_FALSE(QFileInfo(path("enlace.txt")).isSymLink());
-    EXPECT_EQ(read("enlace.txt"), pattern(200000, 'p'));
-    EXPECT_EQ(read("fuera/ajeno.txt"), "no me toques");
-    EXPECT_EQ(entries(), (QStringList{"enlace.txt", "fuera", "propio.ini", "secreto.udl"}));
+    const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner;
+    const struct {
+        const char* what;
+        QString link;         // where the link at enlace.ini points
+        QString file;         // the file it leads to, once the links are followed
+        bool there;           // that file is there before, with permissions for its owner only
+        std::function<bool(const QString&, QString*)> write;
+        bool keepsMode = true;   // a file renamed over it brings its own
+    } cases[] = {
+        {"a link to a file", path("fuera/ajeno.ini"), "fuera/ajeno.ini", true,
+         [](const QString& t, QString* e) { return writeFileDurably(t, "nuevo", e); }},
+        {"a relative link through another link", "otro.ini", "fuera/ajeno.ini", true,
+         [&](const QString& t, QString* e) { return copyFileDurably(path("origen"), t, e); }},
+        {"a link to a name not made yet", path("fuera/nuevo.ini"), "fuera/nuevo.ini", false,
+         [](const QString& t, QString* e) { return writeFileDurably(t, "nuevo", e); }},
+        {"a link renamed over", path("fuera/ajeno.ini"), "fuera/ajeno.ini", true, [&](const QString& t, QString* e) {
+             write("compactada", "nuevo");
+             return replaceFile(path("compactada"), t, e);
+         }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(path("fuera")).removeRecursively();
+        QFile::remove(path("enlace.ini"));
+        QFile::remove(path("otro.ini"));
+        write("origen", "nuevo");
+        QFile::Permissions before;
+        if (c.there) {
+            write(c.file, "antes");
+            ASSERT_TRUE(QFile::setPermissions(path(c.file), owner));
+            before = QFile::permissions(path(c.file));
+        } else {
+            ASSERT_TRUE(QDir().mkpath(path("fuera")));
+        }
+        ASSERT_TRUE(QFile::link(path("fuera/ajeno.ini"), path("otro.ini")));
+        ASSERT_EQ(::symlink(QFile::encodeName(c.link).constData(), QFile::encodeName(path("enlace.ini")).constData()), 0);
+        ASSERT_TRUE(c.write(path("enlace.ini"), &error)) << error.toStdString();
+        EXPECT_TRUE(QFileInfo(path("enlace.ini")).isSymLink());
+        EXPECT_EQ(QFileInfo(path("enlace.ini")).symLinkTarget(), QFileInfo(path("enlace.ini")).absoluteDir().absoluteFilePath(c.link));
+        EXPECT_EQ(read(c.file), "nuevo");
+        if (c.there && c.keepsMode)
+            EXPECT_EQ(QFile::permissions(path(c.file)), before);
+        EXPECT_EQ(QDir(path("fuera")).entryList(QDir::Files), QStringList{QFileInfo(c.file).fileName()});
+    }
+
+    // Refused: nothing changes, and the message names the link.
+    write("fuera/ajeno.ini", "antes");
+    EXPECT_FALSE(writeFileDurably(path("enlace.ini"), "nuevo", &error, std::nullopt, Links::Refuse));
+    EXPECT_EQ(error, "No se puede escribir '" + path("enlace.ini")
+                         + "': no es un archivo normal, sino un enlace simbólico.");
+    EXPECT_TRUE(QFileInfo(path("enlace.ini")).isSymLink());
+    EXPECT_EQ(read("fuera/ajeno.ini"), "antes");
+
+    // Links that go round are no file to write.
+    QFile::remove(path("enlace.ini"));
+    ASSERT_TRUE(QFile::link(path("enlace.ini"), path("enlace.ini")));
+    EXPECT_FALSE(writeFileDurably(path("enlace.ini"), "nuevo", &error));
+    EXPECT_TRUE(QFileInfo(path("enlace.ini")).isSymLink());
 }
 
 // Nothing is read from a source before it is known to be a regular file: a

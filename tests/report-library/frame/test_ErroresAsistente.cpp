@@ -1,7 +1,8 @@
 // The wizards' error boxes show a database failure in their own form, the
 // description in Spanish naming the file: "Error <number>: <description>"
 // for the cards and the report by subject, "Error <number>:<description>"
-// for the evaluation summary.
+// for the evaluation summary; an error without a number of its own (the
+// settings') without one.
 
 #include "ErroresAsistente.h"
 
@@ -10,6 +11,8 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 TEST(ErroresAsistenteTest, ADatabaseFailureShowsInSpanishInEachWizardsBox)
 {
@@ -30,4 +33,22 @@ TEST(ErroresAsistenteTest, ADatabaseFailureShowsInSpanishInEachWizardsBox)
             EXPECT_EQ(script.messages[0].icon(), int(plat::sys::Critical));
             EXPECT_EQ(script.messages[0].title, "Aplicación Brumel");
         }
+}
+
+TEST(ErroresAsistenteTest, AnErrorWithoutANumberShowsNone)
+{
+    plat::sys::ScriptedResponder script;
+    plat::sys::ResponderGuard guardia(&script);
+    const struct {
+        informes::TextosError textos;
+        const char* texto;
+    } formas[] = {{informes::ErrorAsistentes, "Error: No se puede modificar el registro."},
+                  {informes::ErrorResumen, "Error:No se puede modificar el registro."}};
+    for (const auto& forma : formas) {
+        script.messages.clear();
+        EXPECT_FALSE(informes::Atrapar([] { throw std::runtime_error("No se puede modificar el registro."); }, {},
+                                       forma.textos));
+        ASSERT_EQ(script.messages.size(), 1u);
+        EXPECT_EQ(script.messages[0].text, forma.texto);
+    }
 }
