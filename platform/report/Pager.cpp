@@ -169,10 +169,14 @@ void Pager::placeRun(Pos& p)
 
 // A band of fixed texts goes to a page whole: parted, a signature's name
 // would stand alone under the page's headers. Only one taller than a page's
-// body must be parted all the same.
-bool Pager::partable(const PlacedBand& band) const
+// body must be parted all the same. Keeping company, only the body is
+// parted: a part of a leader would end a page, a part of a trailer (a
+// signature whose name runs over lines) would start one.
+bool Pager::partable(const Item& item, Cuts cuts) const
 {
-    return band.grows || band.reach > m_bodyBottom - m_bodyTop;
+    if (cuts == Cuts::Kept && item.kind != Item::Kind::Body)
+        return false;
+    return item.band.grows || item.band.reach > m_bodyBottom - m_bodyTop;
 }
 
 // How far below its start the part from p to q reaches.
@@ -199,7 +203,7 @@ int Pager::bottomOf(const Pos& p, const Pos& q) const
 std::optional<int> Pager::cutIn(size_t k, int from, int limit, Cuts cuts) const
 {
     const PlacedBand& band = (*m_items)[k].band;
-    if (!partable(band))
+    if (!partable((*m_items)[k], cuts))
         return std::nullopt;
     const int first = band.printedFrom(from);
     if (cuts == Cuts::Any) {
@@ -246,7 +250,7 @@ std::optional<Pager::Pos> Pager::firstCut(const Pos& p, size_t last, Cuts cuts) 
         const int from = k == p.item ? p.at : 0;
         if (cuts == Cuts::Any && k > p.item)
             return Pos{k, 0};
-        if (!partable(band))
+        if (!partable((*m_items)[k], cuts))
             continue;
         if (cuts == Cuts::Any) {
             const int cut = band.cutAfter(from + 1);

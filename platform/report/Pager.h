@@ -78,7 +78,7 @@ private:
     void placeRun(Pos& p);
     bool keepBlockWhole(const Pos& p);
 
-    bool partable(const PlacedBand& band) const;
+    bool partable(const Item& item, Cuts cuts) const;
     int bottomOf(const Pos& p, const Pos& q) const;
     std::optional<Pos> bestCut(const Pos& p, size_t last, int room, Cuts cuts) const;
     std::optional<Pos> firstCut(const Pos& p, size_t last, Cuts cuts) const;

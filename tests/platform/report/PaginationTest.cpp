@@ -720,8 +720,9 @@ TEST(PaginationTest, EveryPageOfLayoutsMadeAtRandomKeepsThePageRules)
 // frame, and the signature, its caption over the name, kept with them. The
 // page's foot is moved in small steps over the trailers' height and a line
 // more, so that it falls at every height of the observation's last lines:
-// the signature never parts from its caption, and every page holds a line
-// of the observation under the page's header.
+// the signature never parts from its caption, whether the name is a fixed
+// text or one that grows over lines, and every page holds a line of the
+// observation under the page's header.
 TEST(PaginationTest, ASignatureUnderAnEmptyObservationGoesWholeWithTheLastLine)
 {
     const auto field = [](const char* name, int y, int h, bool grow) {
@@ -735,20 +736,23 @@ TEST(PaginationTest, ASignatureUnderAnEmptyObservationGoesWholeWithTheLastLine)
         QJsonObject{{"type", "box"}, {"x", 0}, {"y", 0}, {"w", 9000}, {"h", 580}, {"width", 10}},
         field("obsTutor", 20, 540, true)}}};
     tutor["heading"] = QJsonObject{{"height", 380}, {"elements", QJsonArray{field("etiqueta", 100, 280, false)}}};
-    QJsonObject firma{{"height", 760}, {"keepWithPrevious", true},
-                      {"elements", QJsonArray{field("cargo", 120, 280, false), field("nombre", 460, 280, false)}}};
 
     const struct {
         const char* what;
         int words;
-    } casos[] = {{"most of a page", 740}, {"two pages", 1660}, {"three pages", 2580}};
+        bool grows;   // the name
+    } casos[] = {{"most of a page", 740, false}, {"two pages", 1660, false}, {"three pages", 2580, false},
+                 {"most of a page, a name over lines", 740, true}, {"two pages, a name over lines", 1660, true}};
     for (const auto& c : casos) {
         QString observacion;
         for (int i = 1; i <= c.words; ++i)
             observacion += QStringLiteral("w%1 ").arg(i, 4, 10, QLatin1Char('0'));
         Table main;
         main.columns = QStringList{"cabecera", "obs", "etiqueta", "obsTutor", "cargo", "nombre"};
-        main.rows.push_back({"Cabecera", observacion.trimmed(), "Observaciones", QString(), "Firma", "Nombre"});
+        main.rows.push_back({"Cabecera", observacion.trimmed(), "Observaciones", QString(), "Firma",
+                             c.grows ? "Nombre\nNombre\nNombre" : "Nombre"});
+        const QJsonObject firma{{"height", 760}, {"keepWithPrevious", true},
+                                {"elements", QJsonArray{field("cargo", 120, 280, false), field("nombre", 460, 280, c.grows)}}};
         for (int bottom = 700; bottom <= 700 + 2200; bottom += 20) {
             SCOPED_TRACE(testing::Message() << c.what << ", bottom margin " << bottom);
             const QJsonObject t{
@@ -765,7 +769,8 @@ TEST(PaginationTest, ASignatureUnderAnEmptyObservationGoesWholeWithTheLastLine)
             const Document d = layOut(input);
 
             const int bodyBottom = report.pageHeight - bottom;
-            int firmaPage = -1, nombrePage = -1, printed = 0;
+            int firmaPage = -1, printed = 0;
+            std::set<int> nombrePages;
             for (int p = 0; p < int(d.pages.size()); ++p) {
                 bool body = false;
                 for (const DrawOp& op : d.pages[size_t(p)].ops) {
@@ -776,13 +781,14 @@ TEST(PaginationTest, ASignatureUnderAnEmptyObservationGoesWholeWithTheLastLine)
                     body = body || words > 0;
                     printed += words;
                     firmaPage = op.text == QLatin1String("Firma") ? p : firmaPage;
-                    nombrePage = op.text == QLatin1String("Nombre") ? p : nombrePage;
+                    if (op.text.contains(QLatin1String("Nombre")))
+                        nombrePages.insert(p);
                 }
                 EXPECT_TRUE(body) << "page " << p + 1 << " of " << d.pages.size() << " holds no line of the observation";
             }
             EXPECT_EQ(printed, c.words);
             EXPECT_GE(firmaPage, 0);
-            EXPECT_EQ(nombrePage, firmaPage);
+            EXPECT_EQ(nombrePages, std::set<int>{firmaPage});
         }
     }
 }
