@@ -107,7 +107,35 @@ inline bool EscribirArchivo(const QString& ruta, const QByteArray& contenido)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(contenido) == contenido.size();
 }
 
-class BloqueoAjeno {
+// A child process that stands for another program holding a lock; it is
+// ended (SIGKILL, as a crash would end it) at the latest with this object.
+class ProcesoAjeno {
+public:
+    ~ProcesoAjeno() { matar(); }
+    ProcesoAjeno(const ProcesoAjeno&) = delete;
+    ProcesoAjeno& operator=(const ProcesoAjeno&) = delete;
+
+    // True while the process holds its lock, or renews it.
+    bool activo() const { return m_activo; }
+    qint64 pid() const { return m_pid; }
+    void matar()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        m_pid = -1;
+        m_activo = false;
+    }
+
+protected:
+    ProcesoAjeno() = default;
+
+    pid_t m_pid = -1;
+    bool m_activo = false;
+};
+
+class BloqueoAjeno : public ProcesoAjeno {
 public:
     explicit BloqueoAjeno(const QString& ruta)
     {
@@ -135,29 +163,12 @@ public:
         if (m_activo)
             m_activo = EscribirArchivo(ruta, RegistroDeBloqueo(m_pid));
     }
-    ~BloqueoAjeno() { matar(); }
-    BloqueoAjeno(const BloqueoAjeno&) = delete;
-    BloqueoAjeno& operator=(const BloqueoAjeno&) = delete;
-
-    // True while the other process holds the lock.
-    bool activo() const { return m_activo; }
-    qint64 pid() const { return m_pid; }
-    void matar()
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-        m_pid = -1;
-        m_activo = false;
-    }
-
-private:
-    pid_t m_pid = -1;
-    bool m_activo = false;
 };
 
-class BloqueoDeOtroEquipo {
+// Another machine's lock, on a file system that carries no kernel lock
+// between machines, whose holder's clock is behind: its holder renews it
+// every `cada`, and each renewal sets its time atrasoSegundos back.
+class BloqueoDeOtroEquipo : public ProcesoAjeno {
 public:
     BloqueoDeOtroEquipo(const QString& ruta, const QString& maquina, qint64 atrasoSegundos,
                         std::chrono::milliseconds cada)
@@ -178,25 +189,6 @@ public:
         }
         m_activo = m_pid > 0;
     }
-    ~BloqueoDeOtroEquipo() { matar(); }
-    BloqueoDeOtroEquipo(const BloqueoDeOtroEquipo&) = delete;
-    BloqueoDeOtroEquipo& operator=(const BloqueoDeOtroEquipo&) = delete;
-
-    // True while the holder renews the lock.
-    bool activo() const { return m_activo; }
-    void matar()
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-        m_pid = -1;
-        m_activo = false;
-    }
-
-private:
-    pid_t m_pid = -1;
-    bool m_activo = false;
 };
 
 class VigiaTuberia {
