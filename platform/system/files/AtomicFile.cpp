@@ -29,16 +29,13 @@ bool AtomicFile::open()
     if (QFileInfo(m_target).fileName().isEmpty())
         return fail(fileError(FileAction::Write, m_target, EISDIR));
     FileError error;
-    // The link is followed here, once: from now on the folder it leads to
-    // is acted on by its open descriptor.
-    QString file = m_target;
-    if (QFileInfo(m_target).isSymLink()) {
-        if (m_links == Links::Refuse)
-            return fail(notRegularFile(FileAction::Write, m_target, S_IFLNK));
-        file = followLinks(m_target, &error);
-        if (file.isEmpty())
-            return fail(error);
-    }
+    if (m_links == Links::Refuse && QFileInfo(m_target).isSymLink())
+        return fail(notRegularFile(FileAction::Write, m_target, S_IFLNK));
+    // A link is followed here, once: from now on the folder it leads to is
+    // acted on by its open descriptor.
+    const QString file = followLinks(m_target, &error);
+    if (file.isEmpty())
+        return fail(error);
     const QFileInfo info(file);
     const QString name = info.fileName();
     m_name = name;

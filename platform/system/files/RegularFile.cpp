@@ -137,7 +137,15 @@ QString followLinks(const QString& path, FileError* error)
         }
         target.truncate(n);
         const QString next = QFile::decodeName(target);
-        current = QDir::cleanPath(QDir::isAbsolutePath(next) ? next : QFileInfo(current).absolutePath() + u'/' + next);
+        if (QDir::isAbsolutePath(next)) {
+            current = QDir::cleanPath(next);
+            continue;
+        }
+        // A relative link starts from the real folder of its own name: ".."
+        // in it goes up from there, whatever links led to that folder.
+        const QString folder = QFileInfo(current).absolutePath();
+        const QString real = QDir(folder).canonicalPath();
+        current = QDir::cleanPath((real.isEmpty() ? folder : real) + u'/' + next);
     }
     setError(error, fileError(FileAction::Write, path, ELOOP));
     return {};
