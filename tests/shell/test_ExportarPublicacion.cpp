@@ -310,8 +310,7 @@ TEST_F(ExportarPublicacionTest, AFailingDestinationKeepsTheEarlierExportAndThePu
         {"a refused rename", plat::sys::FileStep::Rename, EACCES,
          error + "No se puede sustituir '" + destino + "': no tiene permiso."},
         {"a folder that cannot be synced", plat::sys::FileStep::SyncFolder, EIO,
-         Texto(4927).arg("'" + destino + "' ya está escrito en su sitio, pero el disco no ha confirmado que quede "
-                         "guardado: error de lectura o escritura en el disco."),
+         Texto(4927).arg(destino, "error de lectura o escritura en el disco"),
          plat::sys::Exclamation},
     };
     for (const auto& f : fallos)

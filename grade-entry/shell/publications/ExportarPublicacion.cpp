@@ -198,7 +198,8 @@ void ExportarPublicacion::Ejecutar(int idPublicacion, const QString& rutaLocal)
             // name: the teacher exports again before taking the medium away,
             // and nothing counts it as exported meanwhile.
             MarcarExportar(cadenaOrigen, false);
-            preguntar(Texto(4927).arg(copia.message), OkOnly | Exclamation);
+            preguntar(Texto(4927).arg(QDir::toNativeSeparators(destino), systemErrorText(copia.code)),
+                      OkOnly | Exclamation);
             return;
         }
         m_ventana.setModificado(false);

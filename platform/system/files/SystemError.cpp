@@ -45,9 +45,9 @@ QString missingText(const QString& path)
     return QStringLiteral("no existe");
 }
 
-// A Spanish description of a system error number, as it reads after a
-// colon: "el disco está lleno", "no tiene permiso", ... A number without a
-// description of its own is named by its number.
+} // namespace
+
+// A number without a description of its own is named by its number.
 QString systemErrorText(int code)
 {
     switch (code) {
@@ -89,8 +89,6 @@ QString systemErrorText(int code)
         return QStringLiteral("error del sistema número %1").arg(code);
     }
 }
-
-} // namespace
 
 FileError fileError(FileAction action, const QString& path, int code)
 {

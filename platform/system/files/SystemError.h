@@ -40,5 +40,8 @@ FileError fileError(FileAction action, const QString& path, int code);
 FileError fileError(FileAction action, const QString& path, const QString& cause);
 // A file written whole and in place whose folder's sync failed (inPlace).
 FileError unconfirmedError(const QString& path, int code);
+// What a system error number means, as it reads after a colon: "el disco
+// está lleno", "no tiene permiso", ...
+QString systemErrorText(int code);
 
 } // namespace plat::sys
