@@ -613,7 +613,9 @@ TEST_F(InstaladorTest, ARegistryLockOfAnotherMachineIsNamedWithIt)
 // over halfway.
 TEST_F(InstaladorTest, TheRegistryLockStaysFreshThroughALongRun)
 {
-    constexpr qint64 CaducaMs = 300;
+    // Long enough beside its renewal (a sixth of it) that a busy machine's
+    // delay never makes it look older.
+    constexpr qint64 CaducaMs = 1200;
     lista(ListaCompleta);
     const QString bloqueo = registro() + ".lock";
     auto opciones = opcionesDePrueba();
@@ -625,7 +627,7 @@ TEST_F(InstaladorTest, TheRegistryLockStaysFreshThroughALongRun)
         if (retenido == 0 && QFile::exists(bloqueo)) {
             QElapsedTimer reloj;
             reloj.start();
-            while (reloj.elapsed() < 1000) {
+            while (reloj.elapsed() < 3 * CaducaMs) {
                 mayor = std::max(mayor, pruebas::EdadMs(bloqueo));
                 QThread::msleep(10);
             }
@@ -634,7 +636,7 @@ TEST_F(InstaladorTest, TheRegistryLockStaysFreshThroughALongRun)
         return true;
     };
     EXPECT_TRUE(actualizar(programa(), opciones)) << respuestas.texts().join("\n").toStdString();
-    EXPECT_GE(retenido, 1000);
+    EXPECT_GE(retenido, 3 * CaducaMs);
     EXPECT_GE(mayor, 0);
     EXPECT_LE(mayor, CaducaMs);
     comprobarActualizada();

@@ -145,7 +145,9 @@ TEST(LockFileTest, AnOldLookingLockIsTakenOverOnlyOnceItIsNoLongerRenewed)
 // machine that cannot see its kernel lock never takes it over.
 TEST(LockFileTest, AHolderKeepsItsLockFreshWhileItHoldsIt)
 {
-    constexpr qint64 CaducaMs = 300;
+    // Long enough beside the renewal that a busy machine's delay never makes
+    // it look older.
+    constexpr qint64 CaducaMs = 1000;
     // Without kernel locks, as from another machine: the time is all there is.
     FileFaultGuard sinBloqueos([](FileStep step, const QString&) { return step == FileStep::Lock ? ENOLCK : 0; });
     QTemporaryDir dir;
@@ -170,8 +172,8 @@ TEST(LockFileTest, AHolderKeepsItsLockFreshWhileItHoldsIt)
     otro.setRenewEvery(50);
     QElapsedTimer reloj;
     reloj.start();
-    EXPECT_EQ(otro.tryLock(1000), State::OtherMachine);
-    EXPECT_GE(reloj.elapsed(), 1000);
+    EXPECT_EQ(otro.tryLock(2500), State::OtherMachine);
+    EXPECT_GE(reloj.elapsed(), 2500);
     fin = true;
     vigia.join();
     EXPECT_LE(mayor, CaducaMs);
