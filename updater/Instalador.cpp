@@ -83,14 +83,18 @@ public:
 
         if (!abrirRaices())
             return {Estado::Fallida, m_paso, m_motivo, {}};
+        if (!tomarCarpeta())
+            return {m_ocupada ? Estado::Ocupada : Estado::Fallida, m_paso, m_motivo, {}};
         if (!recuperar()) {
             if (m_diarioRechazado)
                 return {Estado::DiarioRechazado, m_paso, m_motivo, {}};
             return {Estado::SinRestaurar, m_paso, m_motivo,
                     QStringLiteral("la actualización interrumpida anterior sigue a medias")};
         }
-        if (!limpiarRestos() || !antesDeCopiar() || !preparar() || !escribirDiario() || !colocarRegistrador()
-            || !desregistrar() || !colocar() || !registrar() || !colocarRegistro() || !completar()) {
+        if (!limpiarRestos() || !antesDeCopiar() || !preparar() || !bloqueosPropios()
+            || !escribirDiario() || !colocarRegistrador() || !desregistrar() || !colocar() || !registrar()
+            || !bloqueosPropios() || !colocarRegistro() || !bloqueosPropios()
+            || !completar()) {
             if (m_interrumpida)
                 return {Estado::Interrumpida, m_paso, m_motivo, {}};
             const QString pendiente = deshacer(m_diario);
@@ -155,6 +159,64 @@ private:
         }
         if (m_plan.sistemaPermitido)
             m_sistema = carpeta(m_lugarSistema, &m_errorSistema);
+        return true;
+    }
+
+    // How old another machine's lock must look to be watched, and taken over
+    // once seen unrenewed.
+    qint64 caducaAjeno() const
+    {
+        return m_op.bloqueoAjenoCaducaMs > 0 ? m_op.bloqueoAjenoCaducaMs
+                                             : plat::registry::Registry::OtherMachineLockStaleMs;
+    }
+
+    // Step 0: the program folder is this run's alone, from before anything
+    // in it is looked at to the end. Its lock, renewed, tells another run of
+    // any user, or of another machine that shares the folder.
+    bool tomarCarpeta()
+    {
+        const Folder& programa = m_raices.front();
+        const QString paso = QStringLiteral("Bloquear carpeta: ") + programa.path();
+        m_bloqueoCarpeta = std::make_unique<plat::sys::LockFile>(programa, NombreBloqueoCarpeta);
+        m_bloqueoCarpeta->setOtherMachineStaleAfter(caducaAjeno());
+        const QString bloqueo = programa.pathOf(NombreBloqueoCarpeta);
+        switch (m_bloqueoCarpeta->tryLock()) {
+        case plat::sys::LockFile::State::Held:
+            return true;
+        case plat::sys::LockFile::State::HeldHere: {
+            m_ocupada = true;
+            const qint64 pid = m_bloqueoCarpeta->holderPid();
+            const QString quien =
+                pid > 0 ? QStringLiteral("%1 (proceso %2) en este equipo")
+                              .arg(m_bloqueoCarpeta->holderProgram().isEmpty() ? QStringLiteral("otro programa")
+                                                                               : m_bloqueoCarpeta->holderProgram())
+                              .arg(pid)
+                        : QStringLiteral("otro programa de este equipo");
+            return fallo(paso, QStringLiteral("la carpeta %1 la está actualizando %2, según %3; podrá iniciar "
+                                              "de nuevo la actualización cuando termine")
+                                   .arg(programa.path(), quien, bloqueo));
+        }
+        case plat::sys::LockFile::State::OtherMachine:
+            m_ocupada = true;
+            return fallo(paso, QStringLiteral("la carpeta %1 la está actualizando el equipo %2, según %3; podrá "
+                                              "iniciar de nuevo la actualización cuando ese equipo termine, o "
+                                              "pasados %4 segundos desde que dejó de hacerlo")
+                                   .arg(programa.path(), m_bloqueoCarpeta->holder(), bloqueo)
+                                   .arg(caducaAjeno() / 1000));
+        default:
+            return fallo(paso, m_bloqueoCarpeta->error().message);
+        }
+    }
+
+    // Whether the run's locks are still its own: a renewal that failed may
+    // have let another machine take one over, and the run stops before its
+    // next write.
+    bool bloqueosPropios()
+    {
+        for (const plat::sys::LockFile* bloqueo : {m_bloqueoCarpeta.get(), m_bloqueoRegistro.get()})
+            if (bloqueo)
+                if (const FileError error = bloqueo->verify())
+                    return fallo(QStringLiteral("Mantener el bloqueo: ") + bloqueo->path(), error.message);
         return true;
     }
 
@@ -405,8 +467,7 @@ private:
             return false;
         // Its lock, as every program of the folder takes it, through the folder opened.
         const QString bloqueo = nombre + SufijoBloqueo;
-        const qint64 caduca = m_op.bloqueoAjenoCaducaMs > 0 ? m_op.bloqueoAjenoCaducaMs
-                                                             : plat::registry::Registry::OtherMachineLockStaleMs;
+        const qint64 caduca = caducaAjeno();
         m_bloqueoRegistro = std::make_unique<plat::sys::LockFile>(m_sistema, bloqueo);
         // Renewed through the whole run, however long it takes.
         m_bloqueoRegistro->setOtherMachineStaleAfter(caduca);
@@ -772,7 +833,9 @@ private:
     const Lugar m_lugarRegistro;
     Folder m_sistema;               // opened once, at the start
     FileError m_errorSistema;       // why it could not be
+    std::unique_ptr<plat::sys::LockFile> m_bloqueoCarpeta;    // held from the start to the run's end
     std::unique_ptr<plat::sys::LockFile> m_bloqueoRegistro;   // held from the registry's copy to the run's end
+    bool m_ocupada = false;         // another run holds the program folder
     Diario m_diario;                // what this run has changed, or is about to
     bool m_interrumpida = false;
     bool m_diarioRechazado = false; // the journal left by an earlier run is not this update's

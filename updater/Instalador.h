@@ -11,6 +11,10 @@
 // copied and written, only through it, and only while the folder is still
 // the one at its place (a link put there since stops the run).
 //
+// 0. The program folder is taken for the run: its lock, in the folder, is
+//    held, and renewed, to the run's end, before anything there is read,
+//    renamed or removed. Another run on the folder, of any user or machine,
+//    is refused with nothing changed, naming who holds it.
 // 1. An interrupted run is completed or undone from its journal (see
 //    DiarioActualizacion.h), once every name the journal holds is known to
 //    be one of this update's own; a journal that names anything else is
@@ -38,6 +42,9 @@
 //    the registry changes in one step, last.
 // 7. The journal says the run is complete; only then are the backups and
 //    the journal removed.
+// Before the registry takes its place and before the journal says the run
+// is complete, the run makes sure its locks are still its own (their
+// renewals did not fail); if not, it stops there.
 // A failure at any step (a copy, a rename, the tool's exit code, its time
 // limit) puts every backup back over its target, the registry's included,
 // removes every file the run added and the journal. The folder is then as
@@ -56,6 +63,8 @@ namespace actualizador {
 
 // The registration tool, in the system folder and in the update's folder.
 inline const QString NombreRegistrador = QStringLiteral("regsvr32");
+// The lock a run holds on the program folder, in it.
+inline const QString NombreBloqueoCarpeta = QStringLiteral("Actualizacion") + SufijoBloqueoCarpeta;
 
 // Where a run shows how far it has gone.
 class Progreso {
@@ -81,8 +90,9 @@ struct OpcionesInstalacion {
     // For tests: called once the allowed folders are open and what earlier
     // runs left is cleared, before the copies.
     std::function<void()> antesDeCopiar;
-    // For tests: how old (ms) another machine's lock of the machine registry
-    // must be to be taken over; 0, the registry's own time.
+    // For tests: how old (ms) another machine's lock of the machine registry,
+    // or of the program folder, must be to be taken over; 0, the registry's
+    // own time.
     qint64 bloqueoAjenoCaducaMs = 0;
     Progreso* progreso = nullptr;
 };
@@ -94,6 +104,7 @@ struct ResultadoInstalacion {
         Fallida,       // a step failed and the folder is as it was
         SinRestaurar,  // a step failed and the folder could not be put back
         DiarioRechazado,  // an earlier run's journal is not this update's: nothing was touched
+        Ocupada,       // another run holds the program folder: nothing was touched
         Interrumpida,  // stopped by the test hook, as by a crash
     };
     Estado estado = Estado::Completa;

@@ -117,7 +117,7 @@ public:
             if (!destino)
                 continue;   // a blank entry, or one without a file name
             const QString nombre = destino->lugar.nombre;
-            for (const QString& sufijo : {SufijoNuevo, SufijoAnterior, SufijoDiario})
+            for (const QString& sufijo : {SufijoNuevo, SufijoAnterior, SufijoDiario, SufijoBloqueoCarpeta})
                 if (nombre.endsWith(sufijo))
                     return Rechazo{entrada.linea, entrada.texto,
                                    QStringLiteral("el nombre del archivo termina en \"%1\", que la actualización "

@@ -39,6 +39,8 @@ namespace actualizador {
 inline const QString SufijoNuevo = QStringLiteral(".duruzevodevu-nuevo");
 inline const QString SufijoAnterior = QStringLiteral(".duruzevodevu-anterior");
 inline const QString SufijoDiario = QStringLiteral(".duruzevodevu-diario");
+// The ending of the lock a run holds on the program folder.
+inline const QString SufijoBloqueoCarpeta = QStringLiteral(".duruzevodevu-bloqueo");
 
 // The folders a run works with, without trailing separators.
 struct Carpetas {

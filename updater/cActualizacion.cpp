@@ -118,6 +118,13 @@ bool cActualizacion::ActualizarAplicacion(Progreso* progreso)
                    .arg(aplicacion, resultado.paso, frase(resultado.motivo)),
                Exclamation, TituloPrograma());
         return false;
+    case Estado::Ocupada:
+        beep();
+        msgBox(QStringLiteral("No se puede iniciar la actualización de %1.\n\nPaso: %2\nMotivo: %3\n\n"
+                              "No se ha cambiado nada.")
+                   .arg(aplicacion, resultado.paso, frase(resultado.motivo)),
+               Exclamation, TituloPrograma());
+        return false;
     case Estado::SinRestaurar:
         beep();
         msgBox(QStringLiteral("No se ha podido completar la actualización de %1.\n\nPaso: %2\nMotivo: %3\n\n"

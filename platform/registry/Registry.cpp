@@ -40,7 +40,10 @@ QString canonical(const QString& folder)
 
 } // namespace
 
-RegistryError::RegistryError(const QString& message) : std::runtime_error(message.toStdString()) {}
+RegistryError::RegistryError(const QString& message, bool unconfirmed)
+    : std::runtime_error(message.toStdString()), m_unconfirmed(unconfirmed)
+{
+}
 
 QString Registry::rootFile(Root root)
 {

@@ -27,7 +27,13 @@ enum class Root { CurrentUser, LocalMachine };
 // A registry file that could not be written.
 class RegistryError : public std::runtime_error {
 public:
-    explicit RegistryError(const QString& message);
+    explicit RegistryError(const QString& message, bool unconfirmed = false);
+    // The file was written whole and is in place, but the disk did not
+    // confirm it (its folder's sync failed): what was written stands.
+    bool unconfirmed() const { return m_unconfirmed; }
+
+private:
+    bool m_unconfirmed;
 };
 
 class Registry {

@@ -3,6 +3,7 @@
 #include "system/files/FileOps.h"
 #include "system/files/LockFile.h"
 #include "system/files/RegularFile.h"
+#include "system/Hourglass.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,7 +107,13 @@ void RegistryStore::lock()
     const QString shown = QDir::toNativeSeparators(m_file);
     m_lock = std::make_unique<sys::LockFile>(m_file + QStringLiteral(".lock"));
     m_lock->setOtherMachineStaleAfter(Registry::OtherMachineLockStaleMs);
-    switch (m_lock->tryLock(LockWaitMs)) {
+    sys::LockFile::State state = m_lock->tryLock();
+    if (state == sys::LockFile::State::HeldHere || state == sys::LockFile::State::OtherMachine) {
+        // The window waits with it: the pointer says so.
+        const sys::Hourglass busy;
+        state = m_lock->tryLock(LockWaitMs);
+    }
+    switch (state) {
     case sys::LockFile::State::Held:
         return;
     case sys::LockFile::State::HeldHere:
@@ -276,9 +283,14 @@ void RegistryStore::commit()
         throw RegistryError(QStringLiteral("No se puede modificar el registro '%1': su copia de trabajo en '%2' "
                                            "no se ha podido escribir entera; puede que su disco esté lleno.")
                                 .arg(QDir::toNativeSeparators(m_file), QDir::toNativeSeparators(m_scratch->path())));
-    QString error;
+    // A lock whose renewal failed may have been taken over meanwhile: the
+    // file is not written over what another program may be writing.
+    if (const sys::FileError lost = m_lock ? m_lock->verify() : sys::FileError{})
+        throw RegistryError(QStringLiteral("No se puede modificar el registro '%1': %2")
+                                .arg(QDir::toNativeSeparators(m_file), lost.message));
+    sys::FileError error;
     if (!plat::sys::writeFileDurably(m_file, bytes, &error, std::nullopt, m_links))
-        throw RegistryError(error);
+        throw RegistryError(error.message, error.inPlace);
 }
 
 } // namespace plat::registry

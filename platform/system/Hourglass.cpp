@@ -18,6 +18,9 @@ bool& explicitBusy()
 }
 void apply()
 {
+    // A program without windows (the registration tool) shows no pointer.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
     bool busy = depth() > 0 || explicitBusy();
     bool shown = QGuiApplication::overrideCursor() != nullptr;
     if (busy && !shown)

@@ -276,6 +276,11 @@ QStringList ScriptedResponder::texts() const
 ResponderGuard::ResponderGuard(Responder* r) : m_previous(current()) { current() = r; }
 ResponderGuard::~ResponderGuard() { current() = m_previous; }
 
+QString errorNumberText(int number)
+{
+    return number == SinNumero ? QString() : QLatin1Char(' ') + QString::number(number);
+}
+
 int msgBox(const QString& text, int style, const QString& title)
 {
     return current()->message(MessageRecord{text, style, titleOr(title)});

@@ -123,6 +123,13 @@ void beep();
 // The title a box gets when the caller gives none: the application's name.
 void setDefaultTitle(const QString& title);
 
+// The number of an error that carries none of its own (a settings file that
+// cannot be written, say): its box shows no number.
+inline constexpr int SinNumero = -1;
+// An error's number as its box shows it after "Error": " 53", and nothing
+// for SinNumero.
+QString errorNumberText(int number);
+
 // Converts "Description|*.mdb|Other|*.x" to a Qt file-dialog filter.
 QString toQtFilter(const QString& pipeFilter);
 

@@ -22,6 +22,7 @@
 #include "registry/Registry.h"
 #include "registry/Settings.h"
 #include "system/Help.h"
+#include "system/files/FileFaults.h"
 
 #include <QDate>
 #include <QDir>
@@ -35,6 +36,8 @@
 #include <QTest>
 #include <map>
 #include <set>
+
+#include <cerrno>
 
 #include <sys/stat.h>
 
@@ -607,6 +610,35 @@ TEST_F(frmPublicacionesTest, ColumnWidthsPersistPerUserAndVersion)
     for (int c = 0; c < 6; ++c)
         EXPECT_EQ(rejilla(*v)->colWidth(c), anchos[c]) << c;
     EXPECT_TRUE(rejilla(*v)->view()->isColumnHidden(2)) << "a width stored as 0 keeps the column hidden";
+}
+
+// A width the disk did not confirm (its folder's sync failed once the file
+// was in place) stands: the widths after it are still written, and the
+// teacher is told once, without an invented number.
+TEST_F(frmPublicacionesTest, AWidthTheDiskDidNotConfirmLeavesTheOthersWritten)
+{
+    registrar("PUB1.mdb");
+    int anchos[7] = {};
+    {
+        auto v = abrir();
+        for (int c = 0; c < 7; ++c) {
+            rejilla(*v)->setColWidth(c, 1000 + 10 * c);
+            anchos[c] = rejilla(*v)->colWidth(c);
+        }
+        const QString ajustes = plat::registry::Registry::rootFile(plat::registry::Root::CurrentUser);
+        int fallos = 0;
+        plat::sys::FileFaultGuard falla([&](plat::sys::FileStep paso, const QString& objetivo) {
+            return paso == plat::sys::FileStep::SyncFolder && objetivo == ajustes && fallos++ == 0 ? EIO : 0;
+        });
+        v->close();
+        EXPECT_EQ(fallos, 7) << "every width written";
+    }
+    for (int c = 0; c < 7; ++c)
+        EXPECT_EQ(plat::registry::getSetting("Norvex", Seccion, QString::number(c)), QString::number(anchos[c])) << c;
+    ASSERT_EQ(mensajes().size(), 1);
+    EXPECT_TRUE(mensajes()[0].startsWith(Texto(500) + ": '")) << mensajes()[0].toStdString();
+    EXPECT_TRUE(mensajes()[0].contains("ya está escrito en su sitio, pero el disco no ha confirmado"))
+        << mensajes()[0].toStdString();
 }
 
 TEST_F(frmPublicacionesTest, ClosingRemindsOfSavedGradesNotExported)

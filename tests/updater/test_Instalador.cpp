@@ -642,6 +642,73 @@ TEST_F(InstaladorTest, TheRegistryLockStaysFreshThroughALongRun)
     comprobarActualizada();
 }
 
+// One update of a program folder at a time: a second run, of another user
+// or started by mistake, while the first holds the folder halfway (its
+// journal written, backups made, new files in place) is refused before it
+// looks at anything there, naming the holder, and changes nothing; the first
+// run then completes with its new files.
+TEST_F(InstaladorTest, ASecondRunOnAFolderBeingUpdatedIsRefusedAndChangesNothing)
+{
+    lista(ListaCompleta);
+    auto primera = opcionesDePrueba();
+    std::optional<std::map<QString, QByteArray>> antes;
+    std::map<QString, QByteArray> despues;
+    bool segundaActualiza = true;
+    QStringList avisosSegunda;
+    primera.continuarTras = [&](int, const QString& cambio) {
+        if (!antes && cambio == "renombrar " + enPrograma("Nuevo.txt")) {
+            antes = instantanea();
+            const std::size_t previos = respuestas.messages.size();
+            segundaActualiza = actualizar(programa(), opcionesDePrueba());
+            for (std::size_t i = previos; i < respuestas.messages.size(); ++i)
+                avisosSegunda << respuestas.messages[i].text;
+            despues = instantanea();
+        }
+        return true;
+    };
+    EXPECT_TRUE(actualizar(programa(), primera)) << respuestas.texts().join("\n").toStdString();
+    ASSERT_TRUE(antes) << "the first run got halfway";
+    const auto hay = [&](const QString& relativa) { return antes->count("programa/" + relativa) > 0; };
+    EXPECT_TRUE(hay(NombreDiario));
+    EXPECT_TRUE(hay("ayuda/index.html" + SufijoAnterior));
+    EXPECT_TRUE(hay("libprueba.so" + SufijoNuevo));
+
+    EXPECT_FALSE(segundaActualiza);
+    EXPECT_EQ(despues, *antes) << "the second run changed nothing";
+    ASSERT_EQ(avisosSegunda.size(), 1);
+    EXPECT_TRUE(avisosSegunda[0].startsWith("No se puede iniciar la actualización de Brumel."))
+        << avisosSegunda[0].toStdString();
+    EXPECT_TRUE(avisosSegunda[0].contains(
+        "Motivo: la carpeta " + programa() + " la está actualizando " + QCoreApplication::applicationName()
+        + " (proceso " + QString::number(QCoreApplication::applicationPid()) + ") en este equipo, según "
+        + enPrograma(NombreBloqueoCarpeta)))
+        << avisosSegunda[0].toStdString();
+    EXPECT_TRUE(avisosSegunda[0].endsWith("No se ha cambiado nada.")) << avisosSegunda[0].toStdString();
+    comprobarActualizada();
+}
+
+// A run whose lock can no longer be renewed no longer trusts it (another
+// machine sharing the folder may have taken it over): it stops before its
+// next write, says why, and puts the folder back.
+TEST_F(InstaladorTest, ARunWhoseLockRenewalFailsStopsBeforeItWrites)
+{
+    lista(ListaCompleta);
+    const auto antes = instantanea();
+    auto opciones = opcionesDePrueba();
+    opciones.bloqueoAjenoCaducaMs = 600;   // renewed every 100 ms
+    opciones.antesDeCopiar = [] { QThread::msleep(400); };
+    plat::sys::FileFaultGuard falla([](plat::sys::FileStep paso, const QString& objetivo) {
+        return paso == plat::sys::FileStep::Renew && objetivo.endsWith("/" + NombreBloqueoCarpeta) ? EIO : 0;
+    });
+    EXPECT_FALSE(actualizar(programa(), opciones));
+    ASSERT_EQ(respuestas.messages.size(), 1u);
+    const QString aviso = respuestas.messages[0].text;
+    EXPECT_TRUE(aviso.contains("Paso: Mantener el bloqueo: " + enPrograma(NombreBloqueoCarpeta))) << aviso.toStdString();
+    EXPECT_TRUE(aviso.contains("no se ha podido renovar el bloqueo")) << aviso.toStdString();
+    EXPECT_TRUE(aviso.contains("Los archivos de la aplicación han quedado como estaban.")) << aviso.toStdString();
+    EXPECT_EQ(instantanea(), antes);
+}
+
 // A run cut short at any change it makes (a kill, a power cut: after each
 // copy, link, rename, removal, folder sync, journal written and run of the
 // registration tool) leaves every target, and the machine registry, as it

@@ -156,7 +156,8 @@ bool clsEditUdl::SaveUdl(const QString& cadena)
 {
     RutaPorDefecto();
     // The string may carry a password: only its owner reads the file.
-    return plat::sys::writeFileDurably(RutaConexion(), (cadena + QStringLiteral("\r\n")).toUtf8(), nullptr, 0600);
+    plat::sys::FileError error;
+    return plat::sys::writeFileDurably(RutaConexion(), (cadena + QStringLiteral("\r\n")).toUtf8(), &error, 0600);
 }
 
 bool clsEditUdl::UdlExists() const

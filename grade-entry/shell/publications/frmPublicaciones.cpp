@@ -16,6 +16,7 @@
 #include "modPrincipal.h"
 
 #include "db/Database.h"
+#include "registry/Registry.h"
 #include "registry/Settings.h"
 #include "system/EventThrottle.h"
 #include "system/Help.h"
@@ -32,6 +33,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
+
+#include <optional>
 
 namespace brumel {
 
@@ -308,9 +311,22 @@ void frmPublicaciones::AjustarColumnas()
 void frmPublicaciones::GuardarAnchosColumnas()
 {
     const plat::grid::ListGrid* rejilla = m_ui->msgPublicaciones;
-    for (int c = 0; c <= rejilla->cols() - 3; ++c)
-        plat::registry::saveSetting(AplicacionAnchos, seccionAnchos(), QString::number(c),
-                                    QString::number(rejilla->colWidth(c)));
+    // A width written but not confirmed by the disk stands: the others are
+    // still written, and the teacher is told once.
+    std::optional<plat::registry::RegistryError> sinConfirmar;
+    for (int c = 0; c <= rejilla->cols() - 3; ++c) {
+        try {
+            plat::registry::saveSetting(AplicacionAnchos, seccionAnchos(), QString::number(c),
+                                        QString::number(rejilla->colWidth(c)));
+        } catch (const plat::registry::RegistryError& e) {
+            if (!e.unconfirmed())
+                throw;
+            if (!sinConfirmar)
+                sinConfirmar = e;
+        }
+    }
+    if (sinConfirmar)
+        throw *sinConfirmar;
 }
 
 namespace {

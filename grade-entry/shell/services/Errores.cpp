@@ -26,8 +26,7 @@ InfoError errorActual()
 
 QString TextoError(const InfoError& error)
 {
-    const QString numero = error.numero == SinNumero ? QString() : QLatin1Char(' ') + QString::number(error.numero);
-    return Texto(500) + numero + QStringLiteral(": ") + error.descripcion;
+    return Texto(500) + plat::sys::errorNumberText(error.numero) + QStringLiteral(": ") + error.descripcion;
 }
 
 void MostrarError(const InfoError& error)

@@ -2,6 +2,8 @@
 // The run-time errors the program's handlers trap, with the number and text
 // the error box shows ("Error <number>: <description>").
 
+#include "system/Messages.h"
+
 #include <QString>
 #include <stdexcept>
 
@@ -29,9 +31,7 @@ enum NumeroError : int {
     ErrFormatoNoAdmitido = 3343, // a database whose structure the program cannot work with
 };
 
-// An error that carries no number of its own (a settings file that cannot
-// be written, say).
-inline constexpr int SinNumero = -1;
+using plat::sys::SinNumero;
 
 struct InfoError {
     int numero = 0;

@@ -16,6 +16,7 @@ enum class FileStep {
     SyncFolder,  // the sync of the target's folder after the rename
     Lock,        // the kernel's lock on a lock file (target: the lock file)
     Link,        // a second name for a file (a hard link), by the new name's path
+    Renew,       // a holder's renewal of its lock file's time (target: the lock file)
 };
 
 // Given the step and the target's path, the error number to fail with, or 0.

@@ -56,10 +56,21 @@ bool copyFileDurably(const QString& source, const QString& target, FileError* er
 bool writeFileDurably(const QString& target, const QByteArray& data, QString* error, std::optional<mode_t> mode,
                       Links links)
 {
+    FileError cause;
+    return writeFileDurably(target, data, &cause, mode, links) || failed(error, cause);
+}
+
+bool writeFileDurably(const QString& target, const QByteArray& data, FileError* error, std::optional<mode_t> mode,
+                      Links links)
+{
     AtomicFile out(target, links);
     if (mode)
         out.setPermissions(*mode);
-    return (out.open() && out.write(data) && out.commit()) || failed(error, out.error());
+    if (out.open() && out.write(data) && out.commit())
+        return true;
+    if (error)
+        *error = out.error();
+    return false;
 }
 
 bool replaceFile(const QString& source, const QString& target, QString* error)

@@ -26,6 +26,9 @@ bool copyFileDurably(const QString& source, const QString& target, FileError* er
 // refuses it.
 bool writeFileDurably(const QString& target, const QByteArray& data, QString* error = nullptr,
                       std::optional<mode_t> mode = std::nullopt, Links links = Links::Follow);
+// The same, with the failure's error number, and whether the file is in place.
+bool writeFileDurably(const QString& target, const QByteArray& data, FileError* error,
+                      std::optional<mode_t> mode = std::nullopt, Links links = Links::Follow);
 // Syncs source, then renames it over target (over the file a link there
 // leads to) in one step (both on one file system) and syncs that folder.
 bool replaceFile(const QString& source, const QString& target, QString* error = nullptr);

@@ -10,6 +10,7 @@
 #include <QSysInfo>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -27,6 +28,7 @@ struct Record {
     QByteArray text;   // as read
     bool valid = false;
     qint64 pid = 0;
+    QString program;
     QString machine;
 
     // A machine other than this one (a record without one is this machine's).
@@ -59,6 +61,7 @@ Record readRecord(int fd)
         return record;
     record.valid = true;
     record.pid = pid;
+    record.program = QString::fromUtf8(lines[1]);
     record.machine = QString::fromUtf8(lines[2]);
     return record;
 }
@@ -92,16 +95,17 @@ bool running(qint64 pid)
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
-// Another machine's lock, older than staleAfter by this machine's clock
-// (never, when 0). A time in the future is fresh: that machine's clock, or
-// the file server's, is ahead.
-bool staleByAge(int fd, qint64 staleAfter)
+// Another machine's lock whose time lies further than staleAfter from this
+// machine's clock (never, when 0), in the past or in the future: either its
+// holder stopped renewing it, or that machine's clock, or the file server's,
+// is that far off. Only watching it tells which.
+bool looksStale(int fd, qint64 staleAfter)
 {
     struct stat st {};
     if (staleAfter <= 0 || ::fstat(fd, &st) != 0)
         return false;
     const qint64 modified = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
-    return QDateTime::currentMSecsSinceEpoch() - modified > staleAfter;
+    return std::abs(QDateTime::currentMSecsSinceEpoch() - modified) > staleAfter;
 }
 
 qint64 nanoseconds(const struct timespec& time) { return qint64(time.tv_sec) * 1000000000 + time.tv_nsec; }
@@ -150,23 +154,30 @@ LockFile::State LockFile::tryLock(int waitMs)
 {
     if (isLocked())
         return m_state;
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-    bool watchSeenThrough = false;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point waited = start + std::chrono::milliseconds(std::max(waitMs, 0));
+    // A watch may run past the wait, up to one watch from the start (and the
+    // first attempt, which starts it): never the wait and a watch one after
+    // the other.
+    const Clock::time_point longest = std::max(waited, start + watchFor() + std::chrono::milliseconds(RetryMs));
     while (true) {
         m_state = attempt();
         if (m_state == State::Held)
             startRenewing();
         if (m_state != State::HeldHere && m_state != State::OtherMachine)
             return m_state;
-        if (std::chrono::steady_clock::now() >= until) {
-            // The watch under way when the wait ends is seen through, once:
-            // a holder that renews its time meanwhile ends the wait refused.
-            if (!m_watch || watchSeenThrough)
-                return m_state;
-            watchSeenThrough = true;
-            until = m_watch->since + 2 * renewEvery();
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(RetryMs));
+        Clock::time_point until = waited;
+        // The watch under way goes on past the wait only when it can end in
+        // time: a holder that renews its time starts it again, and ends the
+        // wait refused.
+        if (m_watch && m_watch->since + watchFor() <= longest)
+            until = std::max(until, m_watch->since + watchFor());
+        const Clock::time_point now = Clock::now();
+        if (now >= until)
+            return m_state;
+        std::this_thread::sleep_for(
+            std::min<Clock::duration>(std::chrono::milliseconds(RetryMs), until - now));
     }
 }
 
@@ -183,10 +194,18 @@ void LockFile::startRenewing()
     if (m_otherMachineStaleAfter <= 0 || m_fd < 0)
         return;
     m_renewStop = false;
+    m_renewFailure = 0;
     m_renewer = std::thread([this, fd = m_fd, every = renewEvery()] {
         std::unique_lock<std::mutex> guard(m_renewMutex);
-        while (!m_renewWake.wait_for(guard, every, [this] { return m_renewStop; }))
-            ::futimens(fd, nullptr);
+        while (!m_renewWake.wait_for(guard, every, [this] { return m_renewStop; })) {
+            int code = injectedFault(FileStep::Renew, m_path);
+            if (!code && ::futimens(fd, nullptr) != 0)
+                code = errno;
+            // Once one is missed, another machine may have taken the lock
+            // over: the holder is told, and its later renewals change nothing.
+            if (code && !m_renewFailure)
+                m_renewFailure = code;
+        }
     });
 }
 
@@ -200,6 +219,29 @@ void LockFile::stopRenewing()
     }
     m_renewWake.notify_all();
     m_renewer.join();
+}
+
+FileError LockFile::verify() const
+{
+    if (m_state != State::Held || m_fd < 0)
+        return fileError(FileAction::Write, m_path, QStringLiteral("el bloqueo no está tomado"));
+    int renewFailure = 0;
+    {
+        const std::lock_guard<std::mutex> guard(m_renewMutex);
+        renewFailure = m_renewFailure;
+    }
+    if (renewFailure) {
+        FileError error = fileError(FileAction::Write, m_path,
+                                    QStringLiteral("no se ha podido renovar el bloqueo (%1), y otro equipo puede "
+                                                   "haberlo tomado entretanto")
+                                        .arg(systemErrorText(renewFailure)));
+        error.code = renewFailure;
+        return error;
+    }
+    if (!sameFile(m_fd, m_dir, QFile::encodeName(m_name)) || readRecord(m_fd).text != ownRecord())
+        return fileError(FileAction::Write, m_path,
+                         QStringLiteral("el bloqueo ya no es de este programa: otro lo ha tomado o lo ha quitado"));
+    return {};
 }
 
 bool LockFile::Sighting::sameAs(const Sighting& other) const
@@ -220,7 +262,7 @@ bool LockFile::seenUnrenewed(int fd, const QByteArray& record, const std::option
     Sighting now{quint64(st.st_dev), quint64(st.st_ino), nanoseconds(st.st_mtim), nanoseconds(st.st_ctim),
                  qint64(st.st_size), record, std::chrono::steady_clock::now()};
     if (previous && previous->sameAs(now)) {
-        if (now.since - previous->since >= 2 * renewEvery())
+        if (now.since - previous->since >= watchFor())
             return true;
         now.since = previous->since;
     }
@@ -237,6 +279,8 @@ LockFile::State LockFile::refuse(State state, int fd)
 LockFile::State LockFile::attempt()
 {
     m_holder.clear();
+    m_holderPid = 0;
+    m_holderProgram.clear();
     // Kept only while this attempt watches the same lock.
     std::optional<Sighting> watched = std::move(m_watch);
     m_watch.reset();
@@ -284,6 +328,10 @@ LockFile::State LockFile::attempt()
         const bool otherMachine = record.otherMachine() && !m_localFolder;
         if (otherMachine)
             m_holder = record.machine;
+        else if (record.valid) {
+            m_holderPid = record.pid;
+            m_holderProgram = record.program;
+        }
         if (code == EAGAIN || code == EACCES)
             return refuse(otherMachine ? State::OtherMachine : State::HeldHere, fd);
         // Any other refusal: a file system without kernel locks.
@@ -293,11 +341,13 @@ LockFile::State LockFile::attempt()
             continue;
         }
         if (otherMachine
-            && (!staleByAge(fd, m_otherMachineStaleAfter) || !seenUnrenewed(fd, record.text, watched)))
+            && (!looksStale(fd, m_otherMachineStaleAfter) || !seenUnrenewed(fd, record.text, watched)))
             return refuse(State::OtherMachine, fd);
         if (!m_kernel && record.valid && !otherMachine && running(record.pid))
             return refuse(State::HeldHere, fd);
         m_holder.clear();
+        m_holderPid = 0;
+        m_holderProgram.clear();
         if (!writeRecord(fd)) {
             m_error = fileError(FileAction::Write, m_path, errno);
             if (made)
@@ -349,7 +399,7 @@ bool LockFile::isHeld(const QString& path, qint64 otherMachineStaleAfter)
     if (code == 0 && lock.l_type != F_UNLCK)
         held = true;
     else if (record.otherMachine())
-        held = !staleByAge(fd, otherMachineStaleAfter);
+        held = !looksStale(fd, otherMachineStaleAfter);
     else
         held = code != 0 && record.valid && running(record.pid);
     ::close(fd);

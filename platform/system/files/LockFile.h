@@ -15,12 +15,20 @@
 // carries a kernel lock from one machine to another: a free lock whose file
 // names another machine may still be held there. Such a lock is judged by its
 // file's time, which its holder renews while it holds it (every sixth of the
-// time set, unless set otherwise). It counts while it is not older than the
-// time set for it (never taken over, unless set); a time in the future (a
-// clock ahead, here or there) counts as fresh. An older one is taken over only
-// once this machine has seen it unchanged for twice the renewal interval: a
-// holder whose clock is behind writes a time that looks old, but it renews
-// it. Until then it is refused, naming that machine.
+// time set, unless set otherwise). It counts while its time is within the
+// time set for it of this machine's clock (never taken over, unless set). One
+// whose time is further away, older or ahead (a clock ahead or behind, there
+// or on the file server), is judged by what this machine sees: it is taken
+// over only once this machine has seen it unchanged for twice the renewal
+// interval, by its own steady clock. A live holder renews its time whatever
+// its clock says, so it is never taken over; one that stopped is taken over
+// one watch later, however far its clock was. Until then it is refused,
+// naming that machine.
+//
+// A holder whose renewal fails no longer trusts its lock: another machine may
+// have seen it unrenewed and taken it over. verify() says so, and says too
+// when the file at the lock's name is no longer the one held, or names
+// another holder; a holder asks it before the write that the lock guards.
 //
 // A folder of this machine alone (the user's runtime folder) is not shared:
 // there a free lock is stale whatever machine its record names (after a change
@@ -82,9 +90,11 @@ public:
     // The folder is this machine's alone: a record never names another machine.
     void setLocalFolder(bool local) { m_localFolder = local; }
 
-    // Takes the lock, trying again for up to waitMs while another holds it,
-    // and past it while an old-looking lock of another machine is watched
-    // (see above), so that one left by a crash is taken over in one call.
+    // Takes the lock, trying again for up to waitMs while another holds it.
+    // An old-looking lock of another machine must be watched (see above)
+    // before it is taken over: the call then lasts until the watch ends, when
+    // that is later, so that one left by a crash is taken over in one call.
+    // Either way it returns within the longer of the two, never their sum.
     // Returns the state, Held when taken.
     State tryLock(int waitMs = 0);
     // Lets go, and removes the file.
@@ -94,6 +104,16 @@ public:
     State state() const { return m_state; }
     // The machine the file names, when it is another one.
     const QString& holder() const { return m_holder; }
+    // The process the file names, and its program, when a program of this
+    // machine holds the lock (HeldHere) and its record says who: 0 and empty
+    // otherwise.
+    qint64 holderPid() const { return m_holderPid; }
+    const QString& holderProgram() const { return m_holderProgram; }
+
+    // Whether the lock is still this object's, as far as can be told: held,
+    // every renewal of its time done, and its name still the file held, with
+    // this program's record. The error says why not, naming the lock file.
+    FileError verify() const;
     const FileError& error() const { return m_error; }
     const QString& path() const { return m_path; }
 
@@ -123,6 +143,7 @@ private:
     void removeUnused(int fd, const QByteArray& name);
     bool seenUnrenewed(int fd, const QByteArray& record, const std::optional<Sighting>& previous);
     std::chrono::milliseconds renewEvery() const;
+    std::chrono::milliseconds watchFor() const { return 2 * renewEvery(); }
     void startRenewing();
     void stopRenewing();
 
@@ -137,11 +158,14 @@ private:
     std::optional<Sighting> m_watch;   // the lock watched by the last attempt
     // The holder's renewal of the file's time.
     std::thread m_renewer;
-    std::mutex m_renewMutex;
+    mutable std::mutex m_renewMutex;
     std::condition_variable m_renewWake;
     bool m_renewStop = false;
+    int m_renewFailure = 0;   // the error number of the first renewal that failed, under m_renewMutex
     State m_state = State::Unlocked;
     QString m_holder;
+    qint64 m_holderPid = 0;
+    QString m_holderProgram;
     FileError m_error;
 };
 

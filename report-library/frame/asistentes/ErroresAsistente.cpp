@@ -28,8 +28,8 @@ InfoError ErrorActual()
 void MostrarErrorAsistente(const InfoError& error, TextosError textos)
 {
     plat::sys::beep();
-    const QString numero = error.numero == SinNumero ? QString() : QLatin1Char(' ') + QString::number(error.numero);
-    plat::sys::msgBox(TextoRecurso(textos.error) + numero + TextoRecurso(textos.separador) + error.descripcion,
+    plat::sys::msgBox(TextoRecurso(textos.error) + plat::sys::errorNumberText(error.numero)
+                          + TextoRecurso(textos.separador) + error.descripcion,
                       plat::sys::Critical, TextoRecurso(100));
 }
 

@@ -4,15 +4,15 @@
 // loop, so every handler runs through Atrapar, which puts the window back as
 // the handler found it and shows the error box; the wizard and Brumel go on.
 
+#include "system/Messages.h"
+
 #include <QString>
 
 #include <functional>
 
 namespace informes {
 
-// An error that carries no number of its own (a settings file that cannot
-// be written, say): its box shows no number.
-inline constexpr int SinNumero = -1;
+using plat::sys::SinNumero;
 
 struct InfoError {
     int numero = 0;

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -63,10 +64,11 @@ TEST(LockFileTest, AHolderIsWaitedForUntilItEnds)
 
 // A free lock whose file names another machine may be held there (a shared
 // folder whose file system does not carry kernel locks between machines): it
-// is refused, naming the machine, until it is older than the time set (a
-// time in the future, a clock ahead, is fresh), and then taken over in one
-// call once seen unchanged for twice the renewal interval. So too where the
-// file system keeps no kernel locks at all.
+// is refused, naming the machine, while its time is within the time set of
+// this machine's clock, and otherwise (older, or further ahead: a crashed
+// machine whose clock ran fast) taken over in one call once seen unchanged
+// for twice the renewal interval. So too where the file system keeps no
+// kernel locks at all.
 TEST(LockFileTest, AnotherMachinesLockIsJudgedByItsAge)
 {
     constexpr qint64 RenovarMs = 100;
@@ -81,7 +83,9 @@ TEST(LockFileTest, AnotherMachinesLockIsJudgedByItsAge)
         {30000, 29, false},
         {30000, 31, true},
         {30000, 60, true},
-        {30000, -3600, false},
+        {30000, -5, false},
+        {30000, -3600, true},
+        {30000, -10 * 365 * 24 * 3600LL, true},
     };
     for (const bool sinBloqueos : {false, true}) {
         std::optional<FileFaultGuard> falta;
@@ -113,31 +117,86 @@ TEST(LockFileTest, AnotherMachinesLockIsJudgedByItsAge)
     }
 }
 
-// A holder on another machine whose clock is an hour behind writes a time
-// that looks old here, but renews it: it is not taken over, however long a
-// program waits for it. Once it no longer renews it (that machine crashed),
-// the lock is taken over.
-TEST(LockFileTest, AnOldLookingLockIsTakenOverOnlyOnceItIsNoLongerRenewed)
+// A holder on another machine whose clock is an hour behind, or ahead,
+// writes a time that looks stale here, but renews it: it is not taken over,
+// however long a program waits for it, and a wait lasts what it says, or one
+// watch when that is longer, never the two together. Once it no longer
+// renews it (that machine crashed), the lock is taken over.
+TEST(LockFileTest, AStaleLookingLockIsTakenOverOnlyOnceItIsNoLongerRenewed)
 {
-    constexpr qint64 RenovarMs = 200;
-    QTemporaryDir dir;
-    const QString ruta = dir.filePath("registry.ini.lock");
-    pruebas::BloqueoDeOtroEquipo otro(ruta, "aula-3", 3600, std::chrono::milliseconds(RenovarMs));
-    ASSERT_TRUE(otro.activo());
-    LockFile lock(ruta);
-    lock.setOtherMachineStaleAfter(30000);
-    lock.setRenewEvery(RenovarMs);
-    QElapsedTimer reloj;
-    reloj.start();
-    EXPECT_EQ(lock.tryLock(1500), State::OtherMachine);
-    EXPECT_EQ(lock.holder(), "aula-3");
-    EXPECT_GE(reloj.elapsed(), 1500);
-    EXPECT_LT(reloj.elapsed(), 10000) << "the wait ends although the lock keeps looking old";
+    constexpr qint64 RenovarMs = 500;
+    constexpr qint64 VigiaMs = 2 * RenovarMs;
+    // What a busy machine may add to a wait.
+    constexpr qint64 HolguraMs = 300;
+    for (const qint64 desfase : {3600, -3600}) {
+        for (const int esperaMs : {0, 1500, 3000}) {
+            SCOPED_TRACE(testing::Message() << "clock " << (desfase > 0 ? "behind" : "ahead") << ", tryLock("
+                                            << esperaMs << ")");
+            QTemporaryDir dir;
+            const QString ruta = dir.filePath("registry.ini.lock");
+            pruebas::BloqueoDeOtroEquipo otro(ruta, "aula-3", desfase, std::chrono::milliseconds(RenovarMs));
+            ASSERT_TRUE(otro.activo());
+            LockFile lock(ruta);
+            lock.setOtherMachineStaleAfter(30000);
+            lock.setRenewEvery(RenovarMs);
+            QElapsedTimer reloj;
+            reloj.start();
+            EXPECT_EQ(lock.tryLock(esperaMs), State::OtherMachine);
+            EXPECT_EQ(lock.holder(), "aula-3");
+            EXPECT_GE(reloj.elapsed(), esperaMs);
+            EXPECT_LE(reloj.elapsed(), std::max<qint64>(esperaMs, VigiaMs) + HolguraMs);
 
-    otro.matar();
-    EXPECT_EQ(lock.tryLock(), State::Held);
-    LockFile segundo(ruta);
-    EXPECT_EQ(segundo.tryLock(), State::HeldHere) << "its own record now holds it";
+            otro.matar();
+            reloj.restart();
+            EXPECT_EQ(lock.tryLock(), State::Held);
+            EXPECT_LE(reloj.elapsed(), VigiaMs + HolguraMs) << "taken within one watch";
+            LockFile segundo(ruta);
+            EXPECT_EQ(segundo.tryLock(), State::HeldHere) << "its own record now holds it";
+        }
+    }
+}
+
+// A holder whose renewal of its lock's time fails, or whose lock file was
+// taken over or removed, no longer trusts it: verify() says why, naming the
+// lock file.
+TEST(LockFileTest, AHolderKnowsWhenItsLockIsNoLongerItsOwn)
+{
+    const struct {
+        const char* caso;
+        bool renovacionFalla;
+        std::function<void(const QString&)> despues;
+        const char* motivo;   // empty: still its own
+    } casos[] = {
+        {"left alone", false, [](const QString&) {}, ""},
+        {"its renewal fails", true, [](const QString&) {}, "no se ha podido renovar el bloqueo"},
+        {"another machine's record written over it", false,
+         [](const QString& ruta) { pruebas::EscribirArchivo(ruta, pruebas::RegistroDeBloqueo(4242, "aula-3")); },
+         "el bloqueo ya no es de este programa"},
+        {"removed", false, [](const QString& ruta) { QFile::remove(ruta); }, "el bloqueo ya no es de este programa"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath("registry.ini.lock");
+        FileFaultGuard falta([&](FileStep step, const QString& target) {
+            return c.renovacionFalla && step == FileStep::Renew && target == ruta ? EIO : 0;
+        });
+        LockFile lock(ruta);
+        lock.setOtherMachineStaleAfter(1200);
+        lock.setRenewEvery(20);
+        ASSERT_EQ(lock.tryLock(), State::Held);
+        EXPECT_FALSE(lock.verify()) << lock.verify().message.toStdString();
+        c.despues(ruta);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const FileError error = lock.verify();
+        if (*c.motivo) {
+            EXPECT_TRUE(error.message.contains(ruta)) << error.message.toStdString();
+            EXPECT_TRUE(error.message.contains(c.motivo)) << error.message.toStdString();
+        } else {
+            EXPECT_FALSE(error) << error.message.toStdString();
+        }
+        lock.unlock();
+    }
 }
 
 // A holder renews its lock's time while it holds it: held longer than the
