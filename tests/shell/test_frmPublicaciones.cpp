@@ -3,6 +3,7 @@
 
 #include "VentanaPublicacionesPrueba.h"
 
+#include "BloqueosPrueba.h"
 #include "NombresRaros.h"
 
 #include "ImportacionPublicacion.h"
@@ -25,6 +26,7 @@
 #include "system/files/FileFaults.h"
 
 #include <QDate>
+#include <QGuiApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -36,6 +38,8 @@
 #include <QTest>
 #include <map>
 #include <set>
+#include <thread>
+#include <vector>
 
 #include <cerrno>
 
@@ -639,6 +643,37 @@ TEST_F(frmPublicacionesTest, AWidthTheDiskDidNotConfirmLeavesTheOthersWritten)
     EXPECT_TRUE(mensajes()[0].startsWith(Texto(500) + ": '")) << mensajes()[0].toStdString();
     EXPECT_TRUE(mensajes()[0].contains("ya está escrito en su sitio, pero el disco no ha confirmado"))
         << mensajes()[0].toStdString();
+}
+
+// While the widths wait for another program's lock on the settings file,
+// the busy pointer says so; it goes once they are written.
+TEST_F(frmPublicacionesTest, WaitingForTheSettingsLockShowsTheBusyPointer)
+{
+    registrar("PUB1.mdb");
+    auto v = abrir();
+    const QString bloqueo = plat::registry::Registry::rootFile(plat::registry::Root::CurrentUser) + ".lock";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(bloqueo).absolutePath()));
+    pruebas::BloqueoAjeno otro(bloqueo);
+    ASSERT_TRUE(otro.activo());
+    // Each try at the lock, as the window's thread makes it.
+    std::vector<bool> ocupado;
+    plat::sys::FileFaultGuard mirar([&](plat::sys::FileStep paso, const QString& objetivo) {
+        if (paso == plat::sys::FileStep::Lock && objetivo == bloqueo)
+            ocupado.push_back(QGuiApplication::overrideCursor()
+                              && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor);
+        return 0;
+    });
+    std::thread termina([&otro] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        otro.matar();
+    });
+    v->close();
+    termina.join();
+    ASSERT_GE(ocupado.size(), 3u);
+    EXPECT_FALSE(ocupado.front()) << "nothing to wait for yet";
+    EXPECT_TRUE(ocupado[1]) << "waiting";
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(mensajes(), QStringList());
 }
 
 TEST_F(frmPublicacionesTest, ClosingRemindsOfSavedGradesNotExported)

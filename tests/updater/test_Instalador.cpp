@@ -202,9 +202,9 @@ TEST_F(InstaladorTest, AFullDiskChangesNothing)
         const char* mensaje;
         bool desdeElPrincipio = false;   // no file may grow at all
     } casos[] = {
-        // With the registration tool in place: the registry's lock is the first file the run writes.
+        // With the registration tool in place: the folder's lock is the first file the run writes.
         {"from the start", ListaCompleta, nullptr,
-         "Paso: Copiar archivo: registry.ini\nMotivo: No se puede escribir '%1/system/registry.ini.lock': el "
+         "Paso: Bloquear carpeta: %1\nMotivo: No se puede escribir '%1/Actualizacion.duruzevodevu-bloqueo': el "
          "archivo supera el tamaño máximo permitido.",
          true},
         {"a file", "[FILES]\n$APPPATH/ayuda/index.html\n$APPPATH/Nuevo.txt\n", "/Nuevo.txt",
@@ -267,6 +267,8 @@ TEST_F(InstaladorTest, AFolderSwappedForALinkWhileTheUpdateRunsGetsNothing)
         opciones.antesDeCopiar = [&] {
             ASSERT_TRUE(sacarFuera(carpeta));
             antes = instantanea();
+            // The run's own lock on the folder, held meanwhile, goes with it.
+            antes.erase("programa/" + NombreBloqueoCarpeta);
         };
         EXPECT_FALSE(actualizar(programa(), opciones));
         EXPECT_EQ(instantanea(), antes) << "nothing written where the link leads, nothing left in the folder";
