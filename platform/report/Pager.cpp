@@ -196,6 +196,26 @@ int Pager::bottomOf(const Pos& p, const Pos& q) const
     }
 }
 
+// How far below its start the least part from p that a page may hold
+// reaches: up to the first place where it may end, or the whole run.
+int Pager::leastFrom(const Pos& p, size_t last, Cuts cuts) const
+{
+    const std::optional<Pos> least = firstCut(p, last, cuts);
+    return bottomOf(p, least ? *least : Pos{last + 1, 0});
+}
+
+// How far below its start the items from p end before the item k: the
+// height the page goes down by when they are placed.
+int Pager::heightOf(const Pos& p, size_t k) const
+{
+    int y = 0;
+    for (size_t i = p.item; i < k; ++i) {
+        const int from = i == p.item ? p.at : 0;
+        y += leadAt(from) + (*m_items)[i].band.height - from;
+    }
+    return y;
+}
+
 // Where a part of the item k that starts at from may end, at limit or above
 // it, as near to it as can be: between lines, after a line of its words,
 // and, keeping company, no later than the top of its last one. None when
@@ -343,13 +363,19 @@ void Pager::startPage(const Pos& p)
 
     const size_t last = m_chainEnd[p.item];
     const int body = m_bodyBottom - m_y;
+    // Blank lines before the run's first words give way before anything the
+    // page starts with: placeRun leaves them out when they keep those words
+    // from the page.
+    const std::optional<Pos> words = skipBlanks(p, last);
     std::optional<Prefix> chosen;
     for (const Cuts cuts : {Cuts::Kept, Cuts::Any}) {
-        const std::optional<Pos> least = firstCut(p, last, cuts);
-        const int need = bottomOf(p, least ? *least : Pos{last + 1, 0});
+        const int need = leastFrom(p, last, cuts);
+        const int needWithout = words ? qMax(bottomOf(p, {words->item, 0}),
+                                             heightOf(p, words->item) + leastFrom(*words, last, cuts))
+                                      : need;
         for (int level = 0; level < Levels && !chosen; ++level) {
             Prefix prefix = prefixAt(p, level);
-            if (prefix.reach <= body && prefix.height + need <= body)
+            if (prefix.reach <= body && prefix.height + qMin(need, needWithout) <= body)
                 chosen = std::move(prefix);
         }
         if (chosen)

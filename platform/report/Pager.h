@@ -80,6 +80,8 @@ private:
 
     bool partable(const Item& item, Cuts cuts) const;
     int bottomOf(const Pos& p, const Pos& q) const;
+    int heightOf(const Pos& p, size_t k) const;
+    int leastFrom(const Pos& p, size_t last, Cuts cuts) const;
     std::optional<Pos> bestCut(const Pos& p, size_t last, int room, Cuts cuts) const;
     std::optional<Pos> firstCut(const Pos& p, size_t last, Cuts cuts) const;
     std::optional<int> cutIn(size_t k, int from, int limit, Cuts cuts) const;

@@ -19,6 +19,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
@@ -691,6 +692,16 @@ Document layOutGenerated(const Generated& g)
     return layOut(input);
 }
 
+// A field across the width of an A4 page's body, in the font "f"; one that
+// grows holds its text at any length.
+QJsonObject textField(const char* name, int y, int h, bool grow)
+{
+    QJsonObject e{{"type", "field"}, {"field", name}, {"x", 0}, {"y", y}, {"w", 9000}, {"h", h}, {"font", "f"}};
+    if (grow)
+        e["grow"] = true;
+    return e;
+}
+
 // Seeds that once broke a rule, kept as cases of their own: a text that
 // starts with more blank lines than a page holds (1001), or with blank lines
 // that keep the totals under it from the page (3584, 4838); a report's
@@ -725,12 +736,7 @@ TEST(PaginationTest, EveryPageOfLayoutsMadeAtRandomKeepsThePageRules)
 // observation under the page's header.
 TEST(PaginationTest, ASignatureUnderAnEmptyObservationGoesWholeWithTheLastLine)
 {
-    const auto field = [](const char* name, int y, int h, bool grow) {
-        QJsonObject e{{"type", "field"}, {"field", name}, {"x", 0}, {"y", y}, {"w", 9000}, {"h", h}, {"font", "f"}};
-        if (grow)
-            e["grow"] = true;
-        return e;
-    };
+    const auto field = textField;
     const QJsonObject band{{"height", 300}, {"elements", QJsonArray{field("obs", 20, 260, true)}}};
     QJsonObject tutor{{"height", 620}, {"elements", QJsonArray{
         QJsonObject{{"type", "box"}, {"x", 0}, {"y", 0}, {"w", 9000}, {"h", 580}, {"width", 10}},
@@ -789,6 +795,94 @@ TEST(PaginationTest, ASignatureUnderAnEmptyObservationGoesWholeWithTheLastLine)
             EXPECT_EQ(printed, c.words);
             EXPECT_GE(firmaPage, 0);
             EXPECT_EQ(nombrePages, std::set<int>{firmaPage});
+        }
+    }
+}
+
+// A card whose tutor's observation starts with blank lines, nearly a page
+// of them, then words: the card's header (a group's header printed again on
+// every page it runs onto: the title and the pupil's box) heads every page
+// of the card, above the observation, and the blank lines that would keep
+// the observation's first words from a page under that header are left
+// out. The blank lines are swept over the heights at which the first words
+// fall below a page that holds the header but not below one that does not,
+// for several feet of the page; every word prints once, in order, and
+// nothing below the page's body.
+TEST(PaginationTest, ACardWhoseObservationStartsWithBlankLinesRepeatsItsHeaderOnEveryPage)
+{
+    const QJsonArray cabecera{
+        QJsonObject{{"height", 800}, {"elements", QJsonArray{textField("titulo", 0, 360, false)}}},
+        QJsonObject{{"height", 1380}, {"elements", QJsonArray{
+            QJsonObject{{"type", "box"}, {"x", 0}, {"y", 40}, {"w", 9000}, {"h", 1260}, {"width", 10}},
+            textField("alumno", 120, 280, false), textField("curso", 400, 280, false)}}},
+        QJsonObject{{"height", 320}, {"elements", QJsonArray{textField("sistema", 20, 280, false)}}},
+    };
+    QJsonObject tutor{{"height", 620}, {"elements", QJsonArray{
+        QJsonObject{{"type", "box"}, {"x", 0}, {"y", 0}, {"w", 9000}, {"h", 580}, {"width", 10}},
+        textField("obsTutor", 20, 540, true)}}};
+    tutor["heading"] = QJsonObject{{"height", 380}, {"elements", QJsonArray{textField("etiqueta", 100, 280, false)}}};
+    QJsonObject firma{{"height", 760}, {"elements", QJsonArray{textField("cargo", 120, 280, false),
+                                                                 textField("tutor", 460, 280, false)}}};
+    firma["keepWithPrevious"] = true;
+    const QJsonArray pie{QJsonObject{{"height", 420}, {"elements", QJsonArray{textField("faltas", 100, 280, false)}}},
+                         tutor, firma};
+    const QJsonObject materias{{"height", 300}, {"elements", QJsonArray{textField("materias", 20, 260, true)}}};
+
+    const struct {
+        const char* what;
+        int words;
+    } casos[] = {{"a line of words", 8}, {"words over a page", 900}};
+    for (const auto& c : casos) {
+        QString palabras;
+        for (int i = 1; i <= c.words; ++i)
+            palabras += QStringLiteral("w%1 ").arg(i, 4, 10, QLatin1Char('0'));
+        for (int blancas = 40; blancas <= 90; ++blancas) {
+            Table main;
+            main.columns = QStringList{"id", "titulo", "alumno", "curso", "sistema", "materias", "faltas", "etiqueta",
+                                       "obsTutor", "cargo", "tutor"};
+            main.rows.push_back({1, "INFORME", "Alumno/a: Lucía", "Curso: Infantil", "Sistema", "Lengua\nInglés\nArte",
+                                 "Faltas: 2", "Observaciones", QString(blancas, u'\n') + palabras.trimmed(), "Firma",
+                                 "Ibáñez"});
+            for (const int bottom : {700, 1100, 1700, 2500}) {
+                SCOPED_TRACE(testing::Message() << c.what << ", " << blancas << " blank lines, bottom margin " << bottom);
+                const QJsonObject t{
+                    {"page", QJsonObject{{"size", "A4"}, {"left", 800}, {"right", 800}, {"top", 700}, {"bottom", bottom}}},
+                    {"fonts", QJsonObject{{"f", QJsonObject{{"family", "DejaVu Sans"}, {"points", 9}}}}},
+                    {"sources", QJsonObject{{"main", QJsonObject{{"sql", "SELECT 1"}}}}},
+                    {"groups", QJsonArray{QJsonObject{{"keys", QJsonArray{"id"}}, {"pageBreak", true}, {"repeatHeader", true},
+                                                      {"header", cabecera}, {"footer", pie}}}},
+                    {"detail", materias},
+                };
+                const Template report = parseTemplate(QJsonDocument(t).toJson(), QStringLiteral("Boletin.rpt"));
+                LayoutInput input;
+                input.report = &report;
+                input.main = &main;
+                const Document d = layOut(input);
+
+                const int bodyBottom = report.pageHeight - bottom;
+                QStringList printed;
+                for (int p = 0; p < int(d.pages.size()); ++p) {
+                    int header = INT_MAX, observation = INT_MAX;   // the tops of the pupil's box and the words
+                    for (const DrawOp& op : d.pages[size_t(p)].ops) {
+                        if (op.kind != DrawOp::Kind::Text || op.text.isEmpty())
+                            continue;
+                        EXPECT_LE(inkBottom(op), bodyBottom) << "page " << p + 1 << ": " << op.text.left(20).toStdString();
+                        if (op.text.startsWith(QLatin1String("Alumno/a:")))
+                            header = qMin(header, op.rect.top());
+                        const QStringList words = op.text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)
+                                                      .filter(QRegularExpression(QStringLiteral("^w\\d{4}$")));
+                        if (!words.isEmpty())
+                            observation = qMin(observation, qFloor(op.textTop));
+                        printed << words;
+                    }
+                    if (header == INT_MAX) {
+                        ADD_FAILURE() << "page " << p + 1 << " of " << d.pages.size() << " without the card's header";
+                    } else if (observation != INT_MAX) {
+                        EXPECT_LT(header, observation) << "page " << p + 1 << ": the observation above the card's header";
+                    }
+                }
+                EXPECT_EQ(printed, palabras.trimmed().split(u' '));
+            }
         }
     }
 }

@@ -86,6 +86,13 @@ void Calificar(plat::db::Connection& db, int alumno, int puesto, int evaluacion,
                {nota, sc::filaAlumno(alumno, puesto) * 10 + evaluacion});
 }
 
+// Gives the pupil's tutor observation in an evaluation that grade.
+void ObservarTutor(plat::db::Connection& db, int alumno, int evaluacion, int nota)
+{
+    db.execute("UPDATE Alumno_NumEvaluacion SET CodNotaObservacion=? WHERE IDAlumno_NumEvaluacion=?",
+               {nota, alumno * 10 + evaluacion});
+}
+
 void Apellido(plat::db::Connection& db, int alumno, const QString& apellido)
 {
     db.execute("UPDATE Alumno SET Apellido_1=? WHERE IDAlumno=?", {apellido, alumno});
@@ -221,6 +228,24 @@ QStringList FallosDeFirma(const std::vector<PdfWord>& palabras, const QString& t
     return fallos;
 }
 
+// Every page headed by a card's header: its word on every page, above the
+// first word of a numbered text there.
+QStringList FallosDeCabecera(const std::vector<PdfWord>& palabras, const QString& cabecera, const QString& prefijo)
+{
+    QStringList fallos;
+    for (const auto& [pagina, enPagina] : PorPagina(palabras)) {
+        const auto cabeza = std::find_if(enPagina.begin(), enPagina.end(),
+                                         [&](const PdfWord* w) { return w->text == cabecera; });
+        const auto texto = std::find_if(enPagina.begin(), enPagina.end(),
+                                        [&](const PdfWord* w) { return w->text.startsWith(prefijo); });
+        if (cabeza == enPagina.end())
+            fallos << QStringLiteral("page %1 without «%2»").arg(pagina + 1).arg(cabecera);
+        else if (texto != enPagina.end() && (*cabeza)->box.bottom() > (*texto)->box.top() + 0.5)
+            fallos << QStringLiteral("page %1: %2… above «%3»").arg(pagina + 1).arg(prefijo, cabecera);
+    }
+    return fallos;
+}
+
 // The top of the first text of the first page that reads texto, in twips;
 // -1 when none does.
 int ArribaDe(const plat::report::Document& d, const QString& texto)
@@ -276,6 +301,30 @@ Caso ObservacionYFirma(const char* nombre, int palabras)
             }};
 }
 
+// The tutor's observation of a card, so many blank lines and then a line of
+// words, that start a page the card runs onto: the blank lines that would
+// keep the words from that page under the card's header are left out, and
+// the header heads it as every page of a card.
+Caso ObservacionDelTutorTrasBlancas(const char* nombre, int blancas)
+{
+    return {nombre, Asistente::Boletines, infantil5,
+            [blancas](plat::db::Connection& db) {
+                NotaLarga(db, larga1, sistemaInfantil, observacionInfantil,
+                          QString(blancas, u'\n') + Numeradas("tut", 8));
+                ObservarTutor(db, lucia, sc::evaluacion1, larga1);
+            },
+            {}, nullptr,
+            [](const std::vector<PdfWord>& palabras, const testsupport::Pagina&) {
+                QStringList fallos = FallosDeCabecera(palabras, QStringLiteral("Alumno/a:"), QStringLiteral("tut"));
+                const std::vector<const PdfWord*> tutor = testsupport::numeradas(palabras, "tut");
+                fallos << testsupport::fallosDeOrden(tutor, "tut", 8);
+                // Lucía's card comes first, on the first page.
+                if (!tutor.empty() && tutor.front()->page == 0)
+                    fallos << "the tutor's observation does not start a page the card runs onto";
+                return fallos;
+            }};
+}
+
 std::vector<Caso> Casos()
 {
     const QString zubiri = QStringLiteral("Zubiaurre");
@@ -283,6 +332,9 @@ std::vector<Caso> Casos()
         ObservacionYFirma("boletin_infantil_firma_tras_dos_paginas_y_media", 474),
         ObservacionYFirma("boletin_infantil_firma_tras_tres_paginas_y_media", 652),
         ObservacionYFirma("boletin_infantil_firma_tras_cuatro_paginas_y_media", 829),
+        ObservacionDelTutorTrasBlancas("boletin_infantil_observacion_del_tutor_tras_57_lineas_en_blanco", 57),
+        ObservacionDelTutorTrasBlancas("boletin_infantil_observacion_del_tutor_tras_63_lineas_en_blanco", 63),
+        ObservacionDelTutorTrasBlancas("boletin_infantil_observacion_del_tutor_tras_69_lineas_en_blanco", 69),
         {"boletin_primaria_leyenda_con_la_ultima_linea", Asistente::Boletines, primariaGrupoB,
          [](plat::db::Connection& db) {
              NotaLarga(db, larga1, sistemaPrimaria, observacionPrimaria, Numeradas("obs", 88));
