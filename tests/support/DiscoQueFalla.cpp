@@ -189,7 +189,12 @@ DiscoQueFalla::~DiscoQueFalla()
 void DiscoQueFalla::Armar(Fallo fallo, const QString& baseDatos, int veces)
 {
     estado.fallo = fallo;
-    estado.baseDatos = QFile::encodeName(QFileInfo(baseDatos).canonicalFilePath()).toStdString();
+    // Its folder's real path, as SQLite names the files: the database
+    // itself may not be there yet (an import's copy).
+    const QFileInfo archivo(baseDatos);
+    estado.baseDatos =
+        QFile::encodeName(QFileInfo(archivo.absolutePath()).canonicalFilePath() + u'/' + archivo.fileName())
+            .toStdString();
     estado.veces = veces;
 }
 

@@ -30,8 +30,8 @@ public:
     DiscoQueFalla(const DiscoQueFalla&) = delete;
     DiscoQueFalla& operator=(const DiscoQueFalla&) = delete;
 
-    // The next times faults of that kind on the database at baseDatos
-    // (which must exist), replacing what was armed before.
+    // The next times faults of that kind on the database at baseDatos (in
+    // a folder that exists), replacing what was armed before.
     void Armar(Fallo fallo, const QString& baseDatos, int veces = 1);
     // The faults that have failed a sync since the guard was made.
     int Disparados() const;
