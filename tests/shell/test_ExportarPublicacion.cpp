@@ -622,8 +622,9 @@ TEST_F(ExportarPublicacionTest, ADestinationThatLeadsToSomethingElseThanAFileIsR
             << script.messages[1].text.toStdString();
         EXPECT_EQ(script.messages[1].icon(), int(plat::sys::Critical));
         EXPECT_EQ(fixtures::folderContents(carpeta.path()), antes);
-        if (c.lleva != "/dev/null")
+        if (c.lleva != "/dev/null") {
             EXPECT_EQ(pruebas::ClaseDe(c.lleva), lleva) << "what the link leads to stays as it was";
+        }
         EXPECT_EQ(marca(), 0);
         EXPECT_EQ(exportada(), 0);
         EXPECT_EQ(marcadas + eliminadas, 0);
