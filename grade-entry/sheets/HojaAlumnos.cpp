@@ -1,5 +1,6 @@
 #include "HojaAlumnos.h"
 
+#include "AvisosSinConfirmar.h"
 #include "Errores.h"
 #include "LectorFilasPublicacion.h"
 #include "NavegacionHoja.h"
@@ -118,6 +119,9 @@ void HojaAlumnos::Aceptar(const std::function<void()>& guardar)
     if (frmPublicaciones* publicaciones = frmPublicaciones::Instancia())
         publicaciones->setModificado(true);
     plat::sys::setBusy(false);
+    // Saved, though the disk may not have confirmed it: the sheet closes as
+    // saved, once the teacher has been told.
+    AvisarSinConfirmar({&conNotas()});
     setEnabled(true);
     accept();
 }

@@ -100,7 +100,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     // Runs the save with the sheet disabled. A failure is reported and the
     // sheet stays; a save done marks the publication modified and closes
-    // the sheet.
+    // the sheet, after saying what the disk did not confirm of it, if
+    // anything.
     void Aceptar(const std::function<void()>& guardar);
     // The connection was opened again on another file: what the load read
     // of the publication to spare the save a reading no longer stands.

@@ -1,6 +1,7 @@
 #include "frmPrincipal.h"
 #include "ui_frmPrincipal.h"
 
+#include "AvisosSinConfirmar.h"
 #include "EliminarTodo.h"
 #include "Errores.h"
 #include "CarpetaTemporal.h"
@@ -255,12 +256,14 @@ void frmPrincipal::mnuArchivoElimTodo_Click()
 
     plat::sys::Hourglass reloj;
     QStringList noBorrados;
+    plat::db::Connection& programa = denBrumel::instancia().conPublicacion();
     try {
-        noBorrados = EliminarTodasLasPublicaciones(denBrumel::instancia().conPublicacion());
+        noBorrados = EliminarTodasLasPublicaciones(programa);
     } catch (...) {
         MostrarErrorActual();
         return;
     }
+    AvisarSinConfirmar({&programa});
     if (!noBorrados.isEmpty()) {
         plat::sys::beep();
         plat::sys::msgBox(Texto(1917) + QLatin1Char('\n') + noBorrados.join(QLatin1Char('\n')),

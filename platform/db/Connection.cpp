@@ -1,3 +1,4 @@
+#include "CommitCheck.h"
 #include "RecordsetData.h"
 #include "SqliteError.h"
 #include "StatementCache.h"
@@ -9,8 +10,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <memory>
 #include <optional>
 #include <sqlite3.h>
+#include <utility>
 
 namespace plat::db {
 
@@ -64,7 +68,10 @@ int bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
 // cannot be read, its schema (CHECK, DEFAULT, generated columns) may call only
 // harmless functions, and no statement can write the file's structure
 // directly. Every commit lasts: the rollback journal's removal, which commits,
-// is followed by a sync of its folder. Set before anything else runs.
+// is followed by a sync of its folder. A transaction writes nothing into the
+// file before it commits (its cache is never spilled there), so that the
+// file tells whether a commit reported failed is in it (CommitCheck). Set
+// before anything else runs.
 int makeDefensive(sqlite3* db)
 {
     const std::pair<int, int> settings[] = {
@@ -80,7 +87,8 @@ int makeDefensive(sqlite3* db)
         if (now != value)
             return SQLITE_ERROR;
     }
-    return sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA", nullptr, nullptr, nullptr);
+    return sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA; PRAGMA cache_spill=OFF", nullptr,
+                        nullptr, nullptr);
 }
 
 // The files SQLite keeps beside a database: its rollback journal, and a
@@ -217,6 +225,8 @@ void Connection::open()
     m_db = db;
     m_file = file.absoluteFilePath();
     m_statements = std::make_unique<StatementCache>(m_db);
+    m_commits = std::make_unique<CommitCheck>(m_db);
+    m_unconfirmed = {};
 }
 
 void Connection::close()
@@ -224,6 +234,7 @@ void Connection::close()
     if (!m_db)
         return;
     m_statements.reset();   // finalized first, or the close would be deferred
+    m_commits.reset();
     sqlite3_close_v2(m_db);  // an open transaction is rolled back
     m_db = nullptr;
 }
@@ -241,8 +252,23 @@ Recordset Connection::executeReadOnly(const QString& sql, const QVariantList& pa
 void Connection::executeScript(const QString& sql)
 {
     requireOpen();
-    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        fail(sqlite3_extended_errcode(m_db));
+    const QByteArray text = sql.toUtf8();
+    const char* rest = text.constData();
+    const char* const end = rest + text.size();
+    while (rest < end) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(m_db, rest, int(end - rest), &statement, &rest) != SQLITE_OK)
+            fail(sqlite3_extended_errcode(m_db));
+        if (!statement)
+            continue;   // blanks or a comment
+        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> held(statement, sqlite3_finalize);
+        m_commits->watch();
+        int rc = SQLITE_ROW;
+        while (rc == SQLITE_ROW)
+            rc = sqlite3_step(statement);
+        if (rc != SQLITE_DONE)
+            failUnlessLanded(statement, rc);
+    }
 }
 
 Recordset Connection::run(const QString& sql, const QVariantList& params, bool readOnly)
@@ -282,6 +308,7 @@ Recordset Connection::run(const QString& sql, const QVariantList& params, bool r
         if (int rc = bindValue(statement, i + 1, params[i]); rc != SQLITE_OK)
             fail(rc);
 
+    m_commits->watch();
     int rc = sqlite3_step(statement);
     // Column names are read after the first step: a cached statement is
     // compiled again there if the schema changed since.
@@ -297,13 +324,31 @@ Recordset Connection::run(const QString& sql, const QVariantList& params, bool r
         rc = sqlite3_step(statement);
     }
     if (rc != SQLITE_DONE)
-        fail(rc);
+        failUnlessLanded(statement, rc);
 
     Recordset result;
     if (returnsRows)
         result.attach(std::move(data));
     return result;
 }
+
+void Connection::failUnlessLanded(sqlite3_stmt* statement, int rc)
+{
+    const DbError error = sqliteError(m_db, rc);
+    // A commit that fails ends its transaction; one left open (a lock not
+    // had) committed nothing.
+    if (!m_commits->committing() || inTransaction())
+        throw error;
+    sqlite3_reset(statement);   // the statement holds nothing while the file is read
+    if (!m_commits->landed())
+        throw error;
+    // SQLite keeps no error number of the sync that failed: it was the
+    // disk's, an input or output error.
+    if (!m_unconfirmed)
+        m_unconfirmed = plat::sys::unconfirmedError(m_file, EIO);
+}
+
+plat::sys::FileError Connection::takeUnconfirmedCommit() { return std::exchange(m_unconfirmed, {}); }
 
 void Connection::setBusyTimeout(int milliseconds)
 {

@@ -2,6 +2,8 @@
 // A small ADO-like layer over SQLite: connections built from Jet-style
 // connection strings and client-side recordsets that hold every row at once.
 
+#include "system/files/SystemError.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -13,6 +15,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace plat::db {
 
@@ -129,6 +132,7 @@ private:
     std::vector<std::pair<QString, QString>> m_fields;
 };
 
+class CommitCheck;
 class Recordset;
 class StatementCache;
 
@@ -173,19 +177,30 @@ public:
     // QVariant as Null, bool as -1/0. A statement that returns rows gives them
     // all in an open recordset; any other gives a closed one. Errors throw
     // DbError with SQLite's extended result code and message.
+    //
+    // A commit (COMMIT, or a statement that commits by itself) that SQLite
+    // reports failed is looked for in the file first: one whose data is
+    // there (only the sync of the folder after the journal's removal
+    // failed) is done, and the statement returns as done; the connection
+    // keeps, until taken, that the disk did not confirm it
+    // (takeUnconfirmedCommit). One that is not there throws, as any failure.
     Recordset execute(const QString& sql, const QVariantList& params = {});
     // As execute, for a statement that only reads: one that would change the
     // database (or attach another file) is refused with SQLITE_READONLY.
     Recordset executeReadOnly(const QString& sql, const QVariantList& params = {});
     // Runs every statement of a script in order (a schema and its rows); the
-    // first failure throws, leaving the statements before it done.
+    // first failure throws, leaving the statements before it done. Commits
+    // as execute.
     void executeScript(const QString& sql);
 
     // How long a statement waits for another connection's lock before it
     // fails with SQLITE_BUSY (5 seconds unless set).
     void setBusyTimeout(int milliseconds);
 
-    // Rows changed by the last INSERT, UPDATE or DELETE.
+    // Rows changed by the last INSERT, UPDATE or DELETE. SQLite counts none
+    // for a statement that committed by itself and whose commit was found
+    // in the file after a failure: a caller that counts rows runs its
+    // statement in a transaction.
     int rowsAffected() const;
     qint64 lastInsertId() const;
 
@@ -197,6 +212,15 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const;
+
+    // A commit of this connection whose data is in the file, but which the
+    // disk did not confirm: the message of the file service for a file in
+    // place but unconfirmed ("'<file>' ya está escrito en su sitio, pero el
+    // disco no ha confirmado que quede guardado: <cause>."), for the
+    // operation that made it to tell once. Taking it empties it; it is empty
+    // when every commit since the last take (or the open) was confirmed.
+    plat::sys::FileError takeUnconfirmedCommit();
+    bool hasUnconfirmedCommit() const { return m_unconfirmed.failed(); }
 
     // User tables of the database, in the order the schema lists them.
     QStringList tableNames();
@@ -218,11 +242,16 @@ private:
     void requireClosed() const;
     [[noreturn]] void fail(int rc) const;   // throws the connection's last SQLite error
     Recordset run(const QString& sql, const QVariantList& params, bool readOnly);
+    // After statement failed with rc: returns when what failed was its
+    // commit and the commit is in the file; throws the failure otherwise.
+    void failUnlessLanded(sqlite3_stmt* statement, int rc);
     ConnectionString m_fields;
     sqlite3* m_db = nullptr;
     QString m_file;   // the absolute path of the open file
 
     std::unique_ptr<StatementCache> m_statements;
+    std::unique_ptr<CommitCheck> m_commits;
+    plat::sys::FileError m_unconfirmed;
     int m_busyTimeout;
 };
 

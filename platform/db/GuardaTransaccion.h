@@ -19,7 +19,8 @@ public:
     }
     ~GuardaTransaccion()
     {
-        if (!m_abierta)
+        // A commit that failed has ended the transaction already.
+        if (!m_abierta || !m_conexion.inTransaction())
             return;
         try {
             m_conexion.rollback();

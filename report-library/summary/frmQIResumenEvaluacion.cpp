@@ -20,6 +20,7 @@
 #include "com/ComError.h"
 #include "db/Database.h"
 #include "system/Help.h"
+#include "system/Messages.h"
 
 #include <QDir>
 
@@ -237,6 +238,12 @@ void frmQIResumenEvaluacion::Reparar()
     } catch (...) {
         // A publication that cannot be repaired is left as it is; the
         // builders meet the missing table and say so.
+    }
+    // A repair in the file, though the disk did not confirm it, is done:
+    // the teacher is told once.
+    if (const plat::sys::FileError aviso = conPublicacion().takeUnconfirmedCommit()) {
+        plat::sys::beep();
+        plat::sys::msgBox(aviso.message, plat::sys::Exclamation | plat::sys::OkOnly, TextoRecurso(100));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "cIFunciones.h"
 #include "denBrumel.h"
 
+#include "DiscoQueFalla.h"
 #include "db/Database.h"
 #include "fixtures/BrumelDb.h"
 #include "fixtures/Folders.h"
@@ -14,6 +15,7 @@
 #include "system/Hourglass.h"
 #include "system/files/FileFaults.h"
 #include "system/files/FileOps.h"
+#include "system/files/SystemError.h"
 
 #include <QDir>
 #include <QFile>
@@ -509,5 +511,124 @@ TEST_F(ExportarPublicacionTest, AnExportThroughALinkOutOfTheProgramFolderIsRefus
         EXPECT_EQ(fixtures::folderContents(carpeta.path()), programaAntes);
         EXPECT_EQ(exportada(), 0);
         EXPECT_EQ(marcadas, 0);
+    }
+}
+
+// The commits of an export that SQLite reports failed (the mark on the local
+// copy, the register's Exportada) are looked for in their files. Found
+// there (only the sync of the folder after them failed), the export is done:
+// the list shows it exported, and a warning names the file the disk did not
+// confirm, once, before the closing message. Not found (the sync of the
+// database itself failed), the export failed, as before. Either way the
+// list says what a new start of the program reads in Brumel.mdb.
+TEST_F(ExportarPublicacionTest, TheListSaysWhatTheRegisterHoldsWhateverTheDiskConfirmed)
+{
+    using Fallo = pruebas::DiscoQueFalla::Fallo;
+    pruebas::DiscoQueFalla disco;
+    Connection& programa = brumel::denBrumel::instancia().conPublicacion();
+    programa.close();
+    programa.open();   // through the disk that fails
+    const QString brumel = ruta("Brumel.mdb");
+    const struct {
+        const char* nombre;
+        QString baseDatos;   // whose commit fails
+        Fallo fallo;
+        bool exportada;
+    } casos[] = {
+        {"the register, past its commit point", brumel, Fallo::CarpetaTrasElCommit, true},
+        {"the register, before it", brumel, Fallo::ArchivoAntesDelCommit, false},
+        {"the mark, past its commit point", local, Fallo::CarpetaTrasElCommit, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        programa.execute("UPDATE Publicacion_Usuario SET Exportada=0");
+        {
+            Connection pub("Data Source=" + local + ";");
+            pub.open();
+            pub.execute("UPDATE Centro_Usuario SET Exportar=0");
+        }
+        QFile::remove(ruta("destino/Pub1.mdb"));
+        script.messages.clear();
+        marcadas = 0;
+        modificado = true;
+        const int disparados = disco.Disparados();
+        responder(plat::sys::ResNo, ruta("destino/Pub1.mdb"));
+        disco.Armar(c.fallo, c.baseDatos);
+        exportacion().Ejecutar(1, local);
+
+        EXPECT_EQ(disco.Disparados() - disparados, 1);
+        EXPECT_EQ(exportada(), c.exportada ? -1 : 0);
+        EXPECT_EQ(marcadas, c.exportada ? 1 : 0) << "the list shows what Brumel.mdb holds";
+        EXPECT_EQ(marca(), c.exportada ? -1 : 0);
+        EXPECT_TRUE(QFileInfo(ruta("destino/Pub1.mdb")).isFile());
+        EXPECT_TRUE(sinTemporales());
+        if (c.exportada) {
+            EXPECT_EQ(script.texts(), (QStringList{Texto(4902), plat::sys::unconfirmedError(c.baseDatos, EIO).message,
+                                                   Texto(4914)}));
+            EXPECT_EQ(script.messages[1].icon(), int(plat::sys::Exclamation));
+        } else {
+            EXPECT_EQ(script.texts(), (QStringList{Texto(4902), Texto(500) + " 1034: No se ha podido leer o escribir en "
+                                                                              "el disco la base de datos '" + brumel + "'."}));
+        }
+    }
+}
+
+// A destination that leads, through a link, to a pipe, a device or a
+// folder is named with what it leads to before anything is asked: nothing
+// is marked, written or replaced there. Through a link to a regular file
+// the export writes as it does through any link, once asked.
+TEST_F(ExportarPublicacionTest, ADestinationThatLeadsToSomethingElseThanAFileIsRefusedBeforeTheQuestion)
+{
+    const QString destino = ruta("destino/Pub1.mdb");
+    const struct {
+        const char* nombre;
+        std::function<bool()> poner;
+        QString lleva;   // where the link leads; empty when the export goes on through it
+    } casos[] = {
+        {"a link to a named pipe", [&] { return pruebas::CrearRaro(pruebas::Raro::EnlaceATuberia, destino); },
+         destino + "-destino"},
+        {"a link to a folder", [&] { return pruebas::CrearRaro(pruebas::Raro::EnlaceACarpeta, destino); },
+         destino + "-destino"},
+        {"a link to a device", [&] { return QFile::link("/dev/null", destino); }, "/dev/null"},
+        {"a link to a file", [&] { return pruebas::CrearRaro(pruebas::Raro::EnlaceAArchivo, destino); }, QString()},
+    };
+    QDir(carpeta.path()).mkpath("Temporal");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        pruebas::QuitarRaro(destino);
+        ASSERT_TRUE(c.poner());
+        const mode_t lleva = pruebas::ClaseDe(destino + "-destino");
+        const auto antes = fixtures::folderContents(carpeta.path());
+        script.messages.clear();
+        marcadas = 0;
+        modificado = true;
+
+        responder(plat::sys::ResNo, destino);
+        script.answerMessage(plat::sys::ResYes);   // replace, if asked
+        exportacion().Ejecutar(1, local);
+        EXPECT_EQ(pruebas::ClaseDe(destino), mode_t(S_IFLNK)) << "the link stays a link";
+        if (c.lleva.isEmpty()) {
+            EXPECT_EQ(script.texts().filter(Texto(4906)).size(), 1);
+            EXPECT_EQ(script.texts().last(), Texto(4914));
+            EXPECT_EQ(pruebas::ClaseDe(destino + "-destino"), mode_t(S_IFREG));
+            EXPECT_GT(QFileInfo(destino + "-destino").size(), 7) << "the export is where the link leads";
+            EXPECT_EQ(marcadas, 1);
+            brumel::denBrumel::instancia().conPublicacion().execute("UPDATE Publicacion_Usuario SET Exportada=0");
+            continue;
+        }
+        ASSERT_EQ(script.messages.size(), 2u) << script.texts().join('|').toStdString();
+        EXPECT_EQ(script.messages[0].text, Texto(4902));
+        EXPECT_TRUE(script.messages[1].text.startsWith("No se puede escribir '" + destino + "'"))
+            << script.messages[1].text.toStdString();
+        EXPECT_EQ(script.messages[1].icon(), int(plat::sys::Critical));
+        EXPECT_EQ(fixtures::folderContents(carpeta.path()), antes);
+        if (c.lleva != "/dev/null") {
+            EXPECT_EQ(pruebas::ClaseDe(c.lleva), lleva) << "what the link leads to stays as it was";
+        }
+        EXPECT_EQ(marca(), 0);
+        EXPECT_EQ(exportada(), 0);
+        EXPECT_EQ(marcadas + eliminadas, 0);
+        EXPECT_TRUE(modificado);
+        script.messageAnswers.clear();
     }
 }

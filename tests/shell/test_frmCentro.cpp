@@ -3,6 +3,7 @@
 
 #include "VentanaPublicacionesPrueba.h"
 
+#include "DiscoQueFalla.h"
 #include "IndicesPublicacion.h"
 #include "Textos.h"
 #include "cIFunciones.h"
@@ -20,12 +21,15 @@
 #include "fixtures/TransportFiles.h"
 #include "system/Modal.h"
 #include "system/files/FileFaults.h"
+#include "system/files/SystemError.h"
 
 #include <QDate>
 #include <QDir>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
 
 using brumel::denBrumel;
 using brumel::frmCentro;
@@ -533,6 +537,113 @@ TEST_F(frmCentroTest, AFolderSyncThatFailsOnceTheCopyIsInPlaceLeavesNothing)
     importar(*d, publicacion);
     EXPECT_EQ(mensajes().last(), Texto(4915));
     EXPECT_EQ(contar("SELECT COUNT(*) FROM Publicacion_Usuario"), 1);
+}
+
+// A commit of the import that SQLite reports failed is looked for in its
+// file. Found there (only the sync of the folder after it failed), the
+// publication is imported: its copy stays with its registration, and a
+// warning names the file the disk did not confirm, once; importing the file
+// again is refused as for a publication loaded. Not found (the sync of the
+// database itself failed), nothing is left, as after any failure, and the
+// next import goes on.
+TEST_F(frmCentroTest, AnImportWhoseCommitTheDiskDidNotConfirmKeepsItsCopyAndItsRegistration)
+{
+    using Fallo = pruebas::DiscoQueFalla::Fallo;
+    pruebas::DiscoQueFalla disco;
+    programa().close();
+    programa().open();   // through the disk that fails
+    agregarCentro(1, "IES Río Ebro", centro);
+    const QString publicacion = archivo("PUB1.mdb");
+    const QString brumel = ruta("Brumel.mdb");
+    const QString copia = importada("PUB1.mdb");
+    // The register as a new start of the program reads it.
+    const auto registradas = [&] {
+        Connection leida(programa().connectionString());
+        leida.open();
+        return leida.execute("SELECT BD FROM Publicacion_Usuario").recordCount();
+    };
+    const struct {
+        const char* nombre;
+        QString baseDatos;   // whose commit fails
+        Fallo fallo;
+        bool importada;
+    } casos[] = {
+        {"the registration, past its commit point", brumel, Fallo::CarpetaTrasElCommit, true},
+        {"the registration, before it", brumel, Fallo::ArchivoAntesDelCommit, false},
+        {"the copy's lookup indexes, past their commit point", copia, Fallo::CarpetaTrasElCommit, true},
+        {"the copy's lookup indexes, before it", copia, Fallo::ArchivoAntesDelCommit, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        programa().execute("DELETE FROM Publicacion_Usuario");
+        programa().execute("DELETE FROM Usuario");
+        programa().execute("DROP TABLE IF EXISTS Aux");
+        QFile::remove(copia);
+        script.messages.clear();
+        const int disparados = disco.Disparados();
+        {
+            auto d = abrir();
+            disco.Armar(c.fallo, c.baseDatos);
+            importar(*d, publicacion);
+        }
+        EXPECT_EQ(disco.Disparados() - disparados, 1);
+        if (c.importada) {
+            EXPECT_EQ(mensajes(), QStringList{plat::sys::unconfirmedError(c.baseDatos, EIO).message} + textos({4915}));
+            EXPECT_EQ(script.messages[0].icon(), int(plat::sys::Exclamation));
+            EXPECT_EQ(registradas(), 1);
+            EXPECT_TRUE(QFileInfo(copia).isFile());
+            EXPECT_EQ(contar("SELECT COUNT(*) FROM Aux WHERE codPublicacionUsuario=1"), 7);
+        } else {
+            EXPECT_EQ(mensajes(), QStringList{Texto(500) + " 1034: No se ha podido leer o escribir en el disco la base "
+                                                           "de datos '" + c.baseDatos + "'."});
+            EXPECT_EQ(registradas(), 0);
+            nadaImportado("PUB1.mdb");
+        }
+
+        script.messages.clear();
+        auto d = abrir();
+        importar(*d, publicacion);
+        EXPECT_EQ(mensajes(), textos({c.importada ? 2902 : 4915}));
+        EXPECT_EQ(registradas(), 1);
+        EXPECT_TRUE(QFileInfo(copia).isFile());
+    }
+}
+
+// A new centre whose commit SQLite reports failed: found in Brumel.mdb, it
+// is listed and chosen as stored, and a warning names the file once; not
+// found, the error closes the dialog, as any error of the command does.
+TEST_F(frmCentroTest, ANewCentreTheDiskDidNotConfirmIsListedAsStored)
+{
+    using Fallo = pruebas::DiscoQueFalla::Fallo;
+    pruebas::DiscoQueFalla disco;
+    programa().close();
+    programa().open();   // through the disk that fails
+    const QString brumel = ruta("Brumel.mdb");
+    for (const bool enElArchivo : {true, false}) {
+        SCOPED_TRACE(enElArchivo ? "past the commit point" : "before it");
+        programa().execute("DELETE FROM Centro");
+        script.messages.clear();
+        auto d = abrir();
+        script.answerInput(QString("IES Nuevo"));
+        disco.Armar(enElArchivo ? Fallo::CarpetaTrasElCommit : Fallo::ArchivoAntesDelCommit, brumel);
+        QTest::mouseClick(d->ui()->cmdNuevo, Qt::LeftButton);
+
+        Connection leida(programa().connectionString());
+        leida.open();
+        EXPECT_EQ(leida.execute("SELECT NombreCentro FROM Centro").recordCount(), enElArchivo ? 1 : 0);
+        ASSERT_EQ(script.messages.size(), 1u);
+        if (enElArchivo) {
+            EXPECT_EQ(script.messages[0].text, plat::sys::unconfirmedError(brumel, EIO).message);
+            EXPECT_EQ(script.messages[0].icon(), int(plat::sys::Exclamation));
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ(d->ui()->cboCentro->currentText(), "IES Nuevo");
+            EXPECT_TRUE(d->ui()->cmdCentro_0->isEnabled());
+        } else {
+            EXPECT_EQ(script.messages[0].text,
+                      Texto(500) + " 1034: No se ha podido leer o escribir en el disco la base de datos '" + brumel + "'.");
+            EXPECT_FALSE(d->isVisible());
+        }
+    }
 }
 
 TEST_F(frmCentroTest, ACancelledFileDialogKeepsTheDialogOpen)

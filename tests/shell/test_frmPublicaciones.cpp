@@ -4,6 +4,7 @@
 #include "VentanaPublicacionesPrueba.h"
 
 #include "BloqueosPrueba.h"
+#include "DiscoQueFalla.h"
 #include "NombresRaros.h"
 
 #include "ImportacionPublicacion.h"
@@ -24,6 +25,7 @@
 #include "registry/Settings.h"
 #include "system/Help.h"
 #include "system/files/FileFaults.h"
+#include "system/files/SystemError.h"
 
 #include <QDate>
 #include <QGuiApplication>
@@ -36,6 +38,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
 #include <map>
 #include <set>
 #include <thread>
@@ -543,6 +547,45 @@ TEST_F(frmPublicacionesTest, AFailedDeleteKeepsTheRegisterAndTheIndexTogether)
     EXPECT_EQ(contar("SELECT COUNT(*) FROM Aux WHERE codPublicacionUsuario=?", {id}), 7);
     EXPECT_TRUE(QFile::exists(importada("PUB1.mdb")));
     EXPECT_EQ(rejilla(*v)->rows(), 11);
+}
+
+// A delete whose commit SQLite reports failed is looked for in Brumel.mdb.
+// Found there, the publication is gone whole, its rows and its file with
+// its registration, and a warning names the file once. Not found, it stays
+// whole, as after any failure: never a registration without its file, nor
+// a file without its registration.
+TEST_F(frmPublicacionesTest, ADeleteTheDiskDidNotConfirmRemovesThePublicationWhole)
+{
+    using Fallo = pruebas::DiscoQueFalla::Fallo;
+    pruebas::DiscoQueFalla disco;
+    programa().close();
+    programa().open();   // through the disk that fails
+    const QString brumel = ruta("Brumel.mdb");
+    for (const bool enElArchivo : {true, false}) {
+        SCOPED_TRACE(enElArchivo ? "past the commit point" : "before it");
+        sinPublicaciones();
+        registrar("PUB1.mdb");
+        auto v = abrir();
+        pulsarFila(*v, 1);
+        script.messages.clear();
+        script.answerMessage(plat::sys::ResYes);
+        disco.Armar(enElArchivo ? Fallo::CarpetaTrasElCommit : Fallo::ArchivoAntesDelCommit, brumel);
+        QTest::mouseClick(v->ui()->cmdEliminar, Qt::LeftButton);
+
+        Connection leida(programa().connectionString());
+        leida.open();
+        EXPECT_EQ(leida.execute("SELECT BD FROM Publicacion_Usuario").recordCount(), enElArchivo ? 0 : 1);
+        EXPECT_EQ(QFile::exists(importada("PUB1.mdb")), !enElArchivo);
+        EXPECT_EQ(rejilla(*v)->rows(), enElArchivo ? 1 : 11);
+        ASSERT_EQ(script.messages.size(), 2u);
+        if (enElArchivo) {
+            EXPECT_EQ(script.messages[1].text, plat::sys::unconfirmedError(brumel, EIO).message);
+            EXPECT_EQ(script.messages[1].icon(), int(plat::sys::Exclamation));
+        } else {
+            EXPECT_EQ(script.messages[1].text,
+                      Texto(500) + " 1034: No se ha podido leer o escribir en el disco la base de datos '" + brumel + "'.");
+        }
+    }
 }
 
 // The column's width in pixels leaves its heading and every text of it whole.

@@ -2,6 +2,7 @@
 #include "CarpetaImportacion.h"
 
 #include "db/Database.h"
+#include "db/GuardaTransaccion.h"
 #include "system/ProgramFolder.h"
 
 #include <QDir>
@@ -55,18 +56,13 @@ QStringList EliminarTodasLasPublicaciones(plat::db::Connection& programa)
     for (const QString& tabla : programa.tableNames())
         hayAux = hayAux || tabla.toUpper() == QLatin1String("AUX");
 
-    programa.begin();
-    try {
-        programa.execute(QStringLiteral("DELETE FROM Usuario"));
-        programa.execute(QStringLiteral("DELETE FROM Publicacion_Usuario"));
-        // The index does not exist before the first import: nothing to empty.
-        if (hayAux)
-            programa.execute(QStringLiteral("DELETE FROM Aux"));
-        programa.commit();
-    } catch (...) {
-        programa.rollback();
-        throw;
-    }
+    plat::db::GuardaTransaccion transaccion(programa);
+    programa.execute(QStringLiteral("DELETE FROM Usuario"));
+    programa.execute(QStringLiteral("DELETE FROM Publicacion_Usuario"));
+    // The index does not exist before the first import: nothing to empty.
+    if (hayAux)
+        programa.execute(QStringLiteral("DELETE FROM Aux"));
+    transaccion.Confirmar();
 
     // The register is empty now, so no row points to a file deleted below.
     return BorrarArchivosImportados();

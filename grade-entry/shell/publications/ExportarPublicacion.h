@@ -3,6 +3,8 @@
 // compacts and compresses it, and copies the publication file to a folder the
 // teacher chooses; then keeps it (marked exported) or deletes it.
 
+#include "AvisosSinConfirmar.h"
+
 #include <QString>
 #include <functional>
 
@@ -23,7 +25,9 @@ public:
 
     ExportarPublicacion(plat::db::Connection& programa, Ventana ventana);
 
-    // Runs the whole command for the publication at rutaLocal.
+    // Runs the whole command for the publication at rutaLocal. What the disk
+    // did not confirm of the commits it made (the mark, the register) is
+    // said once, before the closing message.
     void Ejecutar(int idPublicacion, const QString& rutaLocal);
 
     // The connection strings of the program database with the data source
@@ -39,8 +43,11 @@ public:
     bool CompactarPublicacion(const QString& cadenaOrigen, const QString& cadenaDestino);
 
 private:
+    class Ejecucion;
+
     plat::db::Connection& m_programa;
     Ventana m_ventana;
+    AvisosSinConfirmar m_avisos;
 };
 
 } // namespace brumel

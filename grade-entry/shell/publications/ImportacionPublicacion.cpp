@@ -1,4 +1,5 @@
 #include "ImportacionPublicacion.h"
+#include "AvisosSinConfirmar.h"
 #include "CarpetaImportacion.h"
 #include "Errores.h"
 #include "EsquemaPublicacion.h"
@@ -133,6 +134,8 @@ public:
     bool IndexarSecciones();
     void ReconciliarCentroYUsuario();
     void Registrar();
+    // Tells once what the disk did not confirm of what the import wrote.
+    void AvisarSinConfirmar() { m_avisos.Mostrar(); }
 
     // The outcome, once the import has ended, and after undoing what it did.
     Informe Terminar(Resultado resultado)
@@ -154,6 +157,7 @@ private:
     int m_codCentroElegido = 0; // dialog: the central centre the chosen one is bound to, or 0
     int m_idUsuarioNuevo = 0;   // dialog: the id of a user row the import may add
     QString m_nombreElegido;    // dialog: the name of the centre that takes the import
+    AvisosSinConfirmar m_avisos;
 };
 
 ImportacionPublicacion::Informe ImportacionPublicacion::importar(const QString& rutaElegida, const Entrada& e)
@@ -195,6 +199,7 @@ ImportacionPublicacion::Informe ImportacionPublicacion::importar(const QString& 
         if (e.dialogo)
             importacion.ReconciliarCentroYUsuario();
         importacion.Registrar();
+        importacion.AvisarSinConfirmar();
         return importacion.Terminar(Resultado::Importada);
     } catch (...) {
         const InfoError error = errorActual();
@@ -398,7 +403,8 @@ void ImportacionPublicacion::Ejecucion::ReconciliarCentroYUsuario()
 }
 
 // The publication's register row; the window reads the list rows it shows
-// for it before the transaction ends.
+// for it before the transaction ends. A commit the disk did not confirm is
+// done all the same: the copy stays with its registration.
 void ImportacionPublicacion::Ejecucion::Registrar()
 {
     m_programa.execute(QStringLiteral("INSERT INTO Publicacion_Usuario VALUES(?, ?, ?, ?, ?, 0, ?, ?)"),
@@ -411,6 +417,8 @@ void ImportacionPublicacion::Ejecucion::Registrar()
         procesarEventos();
     }
     m_programa.commit();
+    m_avisos.Tomar(m_publicacion);
+    m_avisos.Tomar(m_programa);
     m_publicacion.close();
 }
 

@@ -3,7 +3,9 @@
 // check whom it belongs to, then index its sections and evaluations,
 // reconcile centre and user and register it, all in one transaction of the
 // program database. A refused or failed import leaves no index row, no
-// register row and no file behind. One stopped half way (a kill, a power
+// register row and no file behind. One whose commits are in their files,
+// though the disk did not confirm them, is done: it keeps its copy and its
+// registration, and says once what the disk did not confirm. One stopped half way (a kill, a power
 // cut) registers nothing either: the copy it was writing keeps a temporary
 // name, which the next start of the program removes, and a copy already in
 // place is replaced, with its journal, by the next import of its file.

@@ -2,6 +2,7 @@
 #include "ValoresLeidos.h"
 
 #include "db/Database.h"
+#include "db/GuardaTransaccion.h"
 #include "system/EventThrottle.h"
 #include "system/ProgramFolder.h"
 
@@ -126,17 +127,11 @@ bool ExisteIndiceSecciones(plat::db::Connection& programa)
 void EliminarRegistroPublicacion(plat::db::Connection& programa, int idPublicacion)
 {
     const bool hayIndice = ExisteIndiceSecciones(programa);
-    programa.begin();
-    try {
-        programa.execute(QStringLiteral("DELETE FROM Publicacion_Usuario WHERE IdPublicacion_Usuario=?"),
-                         {idPublicacion});
-        if (hayIndice)
-            programa.execute(QStringLiteral("DELETE FROM AUX WHERE codPublicacionUsuario=?"), {idPublicacion});
-        programa.commit();
-    } catch (...) {
-        programa.rollback();
-        throw;
-    }
+    plat::db::GuardaTransaccion transaccion(programa);
+    programa.execute(QStringLiteral("DELETE FROM Publicacion_Usuario WHERE IdPublicacion_Usuario=?"), {idPublicacion});
+    if (hayIndice)
+        programa.execute(QStringLiteral("DELETE FROM AUX WHERE codPublicacionUsuario=?"), {idPublicacion});
+    transaccion.Confirmar();
 }
 
 } // namespace brumel

@@ -1,6 +1,7 @@
 #include "frmCentro.h"
 #include "ui_frmCentro.h"
 
+#include "AvisosSinConfirmar.h"
 #include "CarpetaImportacion.h"
 #include "Errores.h"
 #include "ImportacionPublicacion.h"
@@ -85,8 +86,10 @@ void frmCentro::cmdNuevo_Click()
             return;
         // The name as typed, cut to what the table holds.
         const QString nombre = respuesta->left(LargoNombreCentro);
-        denBrumel::instancia().conPublicacion().execute(
-            QStringLiteral("INSERT INTO Centro (IdCentro,NombreCentro) VALUES(?, ?)"), {id, nombre});
+        plat::db::Connection& programa = denBrumel::instancia().conPublicacion();
+        programa.execute(QStringLiteral("INSERT INTO Centro (IdCentro,NombreCentro) VALUES(?, ?)"), {id, nombre});
+        // Stored, though the disk may not have confirmed it.
+        AvisarSinConfirmar({&programa});
         m_ui->cboCentro->addItem(nombre, id);
         m_ui->cboCentro->setCurrentIndex(m_ui->cboCentro->count() - 1);
         if (m_ui->cboCentro->count() == 1)

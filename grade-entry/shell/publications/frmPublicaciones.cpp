@@ -1,6 +1,7 @@
 #include "frmPublicaciones.h"
 #include "ui_frmPublicaciones.h"
 
+#include "AvisosSinConfirmar.h"
 #include "CarpetaImportacion.h"
 #include "EntregaInformes.h"
 #include "Errores.h"
@@ -563,8 +564,11 @@ void frmPublicaciones::EliminarPublicacion(int id, const QString& ruta)
     try {
         plat::sys::Hourglass reloj;
         // Register and index rows go together, so the index never holds rows
-        // under an id that the next import may draw again.
-        EliminarRegistroPublicacion(denBrumel::instancia().conPublicacion(), id);
+        // under an id that the next import may draw again. Gone, though the
+        // disk may not have confirmed it: the file goes too.
+        plat::db::Connection& programa = denBrumel::instancia().conPublicacion();
+        EliminarRegistroPublicacion(programa, id);
+        AvisarSinConfirmar({&programa});
         procesarEventos();
         QuitarDeLista(id);
         if (!ruta.isEmpty() && BorrarArchivoImportado(ruta))

@@ -2,6 +2,7 @@
 #include "Errores.h"
 
 #include "db/Database.h"
+#include "db/GuardaTransaccion.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -31,6 +32,14 @@ QString ClaveDe(const QString& donde, const QVariantList& valores)
 
 void ActualizarFila(plat::db::Connection& conexion, const QString& sentencia, const QVariantList& valores)
 {
+    // A statement that commits by itself is told no rows when its commit
+    // was found in the file after a failure.
+    if (!conexion.inTransaction()) {
+        plat::db::GuardaTransaccion transaccion(conexion);
+        ActualizarFila(conexion, sentencia, valores);
+        transaccion.Confirmar();
+        return;
+    }
     conexion.execute(sentencia, valores);
     const int cambiadas = conexion.rowsAffected();
     if (cambiadas == 1)

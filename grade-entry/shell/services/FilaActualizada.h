@@ -19,7 +19,9 @@ namespace brumel {
 // last among the values. It must change exactly one row; a statement
 // without a WHERE clause is meant for every row of its table, which must
 // then have one at least. Otherwise it raises error 3021 (no row) or 3022
-// (several) naming the file, the table and the key.
+// (several) naming the file, the table and the key. Outside a transaction
+// the statement runs in one of its own, so that such a change is taken
+// back, and the rows it changed are counted however its commit ends.
 void ActualizarFila(plat::db::Connection& conexion, const QString& sentencia, const QVariantList& valores);
 
 } // namespace brumel

@@ -225,9 +225,12 @@ void CrearIndicesAlAbrir(plat::db::Connection& publicacion)
     } catch (const plat::db::DbError&) {
         // Without them the sheets read the same rows, only more slowly.
     }
+    // Nor is a commit of theirs the disk did not confirm the teacher's to
+    // hear of: what the teacher saves next tells of its own.
+    publicacion.takeUnconfirmedCommit();
 }
 
-void QuitarIndicesConsulta(const QString& cadenaConexion)
+plat::sys::FileError QuitarIndicesConsulta(const QString& cadenaConexion)
 {
     plat::db::Connection copia(cadenaConexion);
     copia.open();
@@ -236,12 +239,13 @@ void QuitarIndicesConsulta(const QString& cadenaConexion)
         if (EsIndiceConsulta(nombre, sentencia))
             quitar << nombre;
     if (quitar.empty())
-        return;
+        return {};
     copia.begin();
     for (const QString& nombre : quitar)
         copia.execute(QStringLiteral("DROP INDEX [%1]").arg(nombre));
     copia.commit();
     copia.close();
+    return copia.takeUnconfirmedCommit();
 }
 
 } // namespace brumel

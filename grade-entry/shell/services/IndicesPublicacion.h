@@ -21,6 +21,9 @@
 namespace plat::db {
 class Connection;
 }
+namespace plat::sys {
+struct FileError;
+}
 
 namespace brumel {
 
@@ -46,7 +49,8 @@ void CrearIndicesAlAbrir(plat::db::Connection& publicacion);
 // Opens the database of the connection string and drops the indexes that
 // EsIndiceConsulta finds the program's, and no other, so that a compacted
 // copy made next carries the publication's own schema alone. Database
-// errors reach the caller.
-void QuitarIndicesConsulta(const QString& cadenaConexion);
+// errors reach the caller; what the disk did not confirm of the commit is
+// returned (nothing when it did).
+plat::sys::FileError QuitarIndicesConsulta(const QString& cadenaConexion);
 
 } // namespace brumel

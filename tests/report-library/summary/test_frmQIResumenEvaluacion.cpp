@@ -4,6 +4,8 @@
 
 #include "PruebaResumen.h"
 
+#include "DiscoQueFalla.h"
+
 #include "ReparacionPublicacion.h"
 #include "frmInforme.h"
 #include "frmQIResumenEvaluacion.h"
@@ -20,6 +22,9 @@
 #include <QTreeWidget>
 
 #include "system/Modal.h"
+#include "system/files/SystemError.h"
+
+#include <cerrno>
 
 namespace {
 
@@ -366,6 +371,43 @@ TEST_F(frmQIResumenEvaluacionTest, ThePublicationIsRepairedOnceAndWhollyOrNotAtA
     EXPECT_FALSE(informes::RepararPublicacion(conPublicacion())) << "nothing left to add";
     EXPECT_EQ(bytes(archivo), reparada);
     EXPECT_TRUE(script.messages.empty());
+}
+
+// A repair whose commit SQLite reports failed is looked for in the file.
+// Found there (only the sync of the folder after it failed), the tables are
+// kept, and a warning names the file the disk did not confirm, once. Not
+// found (the sync of the file itself failed), nothing was added, and
+// nothing is said, as for any repair that fails.
+TEST_F(frmQIResumenEvaluacionTest, ARepairTheDiskDidNotConfirmIsKeptAndToldOnce)
+{
+    using Fallo = pruebas::DiscoQueFalla::Fallo;
+    pruebas::DiscoQueFalla disco;
+    const auto tablas = [](const QString& archivo) {
+        plat::db::Connection leida("Data Source=" + archivo + ";");
+        leida.open();
+        return leida.tableNames();
+    };
+    for (const bool enElArchivo : {true, false}) {
+        SCOPED_TRACE(enElArchivo ? "past the commit point" : "before it");
+        script.messages.clear();
+        conPublicacion().close();
+        // The newest registration is the one connected.
+        const QString archivo = registrar(enElArchivo ? "PUB1.mdb" : "PUB2.mdb");
+        unUsuario();
+        const int disparados = disco.Disparados();
+        disco.Armar(enElArchivo ? Fallo::CarpetaTrasElCommit : Fallo::ArchivoAntesDelCommit, archivo);
+        const auto w = abrir();
+        ASSERT_EQ(conPublicacion().dataSource(), archivo);
+        EXPECT_EQ(disco.Disparados() - disparados, 1);
+        EXPECT_EQ(tablas(archivo).contains("Seccion_MateriaDetalles"), enElArchivo);
+        if (enElArchivo) {
+            ASSERT_EQ(script.messages.size(), 1u);
+            EXPECT_EQ(script.messages[0].text, plat::sys::unconfirmedError(archivo, EIO).message);
+            EXPECT_EQ(script.messages[0].icon(), int(plat::sys::Exclamation));
+        } else {
+            EXPECT_TRUE(script.messages.empty()) << script.texts().join('\n').toStdString();
+        }
+    }
 }
 
 // Rows of one section, subject and evaluation that differ only in their
