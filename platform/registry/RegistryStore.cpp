@@ -93,11 +93,13 @@ RegistryStore::RegistryStore(Root root, Access access)
         ok = ok && writeCopy(copy, *m_read);
     }
     if (!ok) {
+        if (why.isEmpty())
+            why = QStringLiteral("No se puede leer el registro '%1'.").arg(shown);
         if (access == Access::Write)
-            throw RegistryError(why.isEmpty() ? QStringLiteral("No se puede leer el registro '%1'.").arg(shown) : why);
+            throw RegistryError(why);
         // Read as empty, and known to be unreadable.
         m_unreadable = true;
-        m_readError = why.isEmpty() ? QStringLiteral("No se puede leer el registro '%1'.").arg(shown) : why;
+        m_readError = why;
         m_settings = std::make_unique<QSettings>(m_scratch->filePath(QStringLiteral("vacio.ini")),
                                                  QSettings::IniFormat);
         return;
