@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "system/files/FileOps.h"
+#include "system/files/RegularFile.h"
 #include "system/Messages.h"
 
 #include <QCoreApplication>
@@ -322,7 +323,13 @@ void cBasesDeDatos::CompactarBD(plat::db::Connection& conBaseDatos, bool& o_blnE
         o_blnError = true;
     } else {
         origen.setValue(QStringLiteral("Data Source"), ruta);
-        const QString compactada = QDir(carpeta).filePath(QStringLiteral("Compact.mdb"));
+        // The compacted copy is made beside the file the database's name
+        // leads to, if it is a link: it takes that file's place in one
+        // rename, on that file's disk. Links that go round are named by
+        // the replacement.
+        const QString real = plat::sys::followLinks(ruta, nullptr);
+        const QString compactada =
+            QDir(real.isEmpty() ? carpeta : QFileInfo(real).absolutePath()).filePath(QStringLiteral("Compact.mdb"));
         QString error;
         try {
             FinalizarTransacciones(conBaseDatos);

@@ -111,11 +111,19 @@ std::optional<QString> registeredLibrary(const QString& progId)
     return std::nullopt;
 }
 
+ComError notRegistered(const QString& progId)
+{
+    const QString detail = QStringLiteral("%1 is not registered").arg(progId);
+    const QString unreadable = registry::Registry::readError(registry::Root::LocalMachine);
+    return unreadable.isEmpty() ? ComError(ErrCantCreateObject, detail)
+                                : ComError(ErrCantCreateObject, detail, unreadable);
+}
+
 QObject* createObject(const QString& progId)
 {
     const auto path = registeredLibrary(progId);
     if (!path)
-        throw ComError(ErrCantCreateObject, QStringLiteral("%1 is not registered").arg(progId));
+        throw notRegistered(progId);
 
     // A library that cannot be loaded is named, with the cause, in Spanish.
     if (const sys::FileError refused = unloadable(*path))

@@ -1,11 +1,11 @@
 #pragma once
 // Whole-file compression. Files are streamed in chunks, so their size does
 // not matter, and the target is written through the file service
-// (AtomicFile): it replaces the target only when the whole operation
-// succeeded, so a failure never leaves a partial target, and an existing
-// target stays as it was. A target put in place whose folder could not be
-// synced after it is removed again (a file it replaced is gone then) and
-// reported as a failure.
+// (AtomicFile), so a failure never leaves a partial target. A failure before
+// the new file takes the target's name leaves an existing target as it was.
+// Only the sync of the folder can fail after that: the new file is then
+// removed again and the failure reported, so the target is gone, and so is
+// a file it replaced.
 //
 // Inflating is bounded: a damaged or hostile stream that would inflate past
 // a publication's reasonable size, or fill the disk, is stopped and what it

@@ -69,6 +69,12 @@ bool Registry::readable(Root root)
     return store.readable();
 }
 
+QString Registry::readError(Root root)
+{
+    RegistryStore store(root);
+    return store.readError();
+}
+
 QString Registry::machineFileOf(const QString& programFolder)
 {
     return QDir(plat::sys::systemFolderOf(programFolder)).filePath(QStringLiteral("registry.ini"));

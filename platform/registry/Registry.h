@@ -46,6 +46,10 @@ public:
     // False when root's file is there but cannot be read (no permission, not
     // a file, not in the registry's format): its keys then seem to be missing.
     static bool readable(Root root);
+    // Why root's file is there but cannot be read, in Spanish, naming it
+    // (a link where links are refused, a pipe, a damaged file); empty when
+    // it can be read or is not there.
+    static QString readError(Root root);
 
     // The machine registry file of a program folder.
     static QString machineFileOf(const QString& programFolder);

@@ -65,6 +65,11 @@ RegistryStore::RegistryStore(Root root, Access access)
 {
     const QString shown = QDir::toNativeSeparators(m_file);
     if (access == Access::Write) {
+        // What a link leads to is written as a file is: a pipe or a device
+        // there is refused before anything is locked or read, naming both.
+        if (m_links == sys::Links::Follow)
+            if (const sys::FileError refused = sys::checkRegularName(m_file, sys::FileAction::Write, sys::Links::Follow))
+                throw RegistryError(refused.message);
         const QString folder = QFileInfo(m_file).absolutePath();
         if (!QDir().mkpath(folder))
             throw RegistryError(QStringLiteral("No se puede crear la carpeta '%1' del registro.")
@@ -80,13 +85,22 @@ RegistryStore::RegistryStore(Root root, Access access)
     QString why;
     if (ok && QFileInfo::exists(m_file)) {
         m_read = contents(m_file, &ok, m_links, &why);
+        // The machine registry is read only where it stands, never through
+        // a link: say so, rather than only that it is no regular file.
+        if (!ok && m_links == sys::Links::Refuse && QFileInfo(m_file).isSymLink())
+            why = QStringLiteral("No se puede leer el registro '%1': es un enlace simbólico, y el registro de la "
+                                 "máquina no se lee a través de enlaces.")
+                      .arg(shown);
         ok = ok && writeCopy(copy, *m_read);
     }
     if (!ok) {
+        if (why.isEmpty())
+            why = QStringLiteral("No se puede leer el registro '%1'.").arg(shown);
         if (access == Access::Write)
-            throw RegistryError(why.isEmpty() ? QStringLiteral("No se puede leer el registro '%1'.").arg(shown) : why);
+            throw RegistryError(why);
         // Read as empty, and known to be unreadable.
         m_unreadable = true;
+        m_readError = why;
         m_settings = std::make_unique<QSettings>(m_scratch->filePath(QStringLiteral("vacio.ini")),
                                                  QSettings::IniFormat);
         return;
@@ -131,6 +145,16 @@ void RegistryStore::lock()
 }
 
 RegistryStore::~RegistryStore() = default;
+
+QString RegistryStore::readError() const
+{
+    if (m_unreadable)
+        return m_readError;
+    if (m_settings->status() != QSettings::NoError)
+        return QStringLiteral("No se puede leer el registro '%1': su contenido no es válido.")
+            .arg(QDir::toNativeSeparators(m_file));
+    return {};
+}
 
 QStringList RegistryStore::splitPath(const QString& path)
 {

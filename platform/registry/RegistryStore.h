@@ -60,6 +60,8 @@ public:
     QSettings& settings() { return *m_settings; }
     // False when the file is there but could not be read (it is then read as empty).
     bool readable() const { return !m_unreadable && m_settings->status() == QSettings::NoError; }
+    // Why it could not be read, naming the file; empty when it could.
+    QString readError() const;
     // Writes pending changes; throws RegistryError, saying why in Spanish, if
     // the file cannot be written. The file is then as it was. A file that
     // would be written with the bytes it already holds is left untouched.
@@ -79,6 +81,7 @@ private:
     sys::Links m_links;   // whether a link at the file's name is read and written through
     bool m_writable = false;
     bool m_unreadable = false;
+    QString m_readError;                     // why, when it is unreadable
     std::optional<QByteArray> m_read;        // the file as it was read; nullopt if it did not exist
     std::unique_ptr<sys::LockFile> m_lock;
     std::unique_ptr<QTemporaryDir> m_scratch;

@@ -96,8 +96,15 @@ void writePdf(const Document& document, const QString& path)
         paintDocument(painter, writer, document);
         painter.end();
     }
-    if (!file.commit())
-        throw ReportError(ReportError::OutputFailed, file.error().message);
+    if (!file.commit()) {
+        const plat::sys::FileError& error = file.error();
+        if (error.inPlace)
+            throw ReportError(ReportError::OutputUnconfirmed,
+                              QStringLiteral("El PDF se ha guardado en '%1', pero el disco no ha confirmado que quede "
+                                             "guardado: %2. Vuelva a guardarlo antes de retirar el disco.")
+                                  .arg(QDir::toNativeSeparators(path), plat::sys::systemErrorText(error.code)));
+        throw ReportError(ReportError::OutputFailed, error.message);
+    }
 }
 
 namespace {
@@ -177,14 +184,20 @@ void PreviewDialog::saveAsPdf()
     const std::optional<QString> path = plat::sys::saveFileDialog(
         QStringLiteral("Guardar como PDF"), QDir::homePath(), QStringLiteral("Documentos PDF (*.pdf)|*.pdf"),
         m_document.title.isEmpty() ? QStringLiteral("informe.pdf") : m_document.title + QStringLiteral(".pdf"));
-    // The dialog gives the name with ".pdf", and has asked about that file.
+    // The dialog gives the name with ".pdf", and has asked about that file
+    // (after refusing what is no file to replace, as the writer refuses it).
     if (!path || path->isEmpty())
         return;
     try {
         writePdf(m_document, *path);
     } catch (const ReportError& e) {
         plat::sys::beep();
-        plat::sys::msgBox(QStringLiteral("No se ha podido guardar el PDF: %1").arg(e.reason()), plat::sys::Critical);
+        // A file in place, but unconfirmed, is no failure to save it.
+        if (e.code() == ReportError::OutputUnconfirmed)
+            plat::sys::msgBox(e.reason(), plat::sys::Exclamation);
+        else
+            plat::sys::msgBox(QStringLiteral("No se ha podido guardar el PDF: %1").arg(e.reason()),
+                              plat::sys::Critical);
     }
 }
 

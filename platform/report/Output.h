@@ -34,6 +34,8 @@ private:
 };
 
 // Writes the document as a PDF file; the file appears whole or not at all.
+// A file in its place whose folder's sync failed is OutputUnconfirmed, with
+// the whole message for the teacher as its reason.
 void writePdf(const Document& document, const QString& path);
 
 // The preview window: the document's pages at the zoom asked for, the

@@ -21,6 +21,7 @@ public:
         DataFailed,             // a source's statement failed
         NoPrinter,              // printing with no default printer
         OutputFailed,           // the printer or the PDF file could not be written
+        OutputUnconfirmed,      // the PDF file is in its place, but its disk has not confirmed it
     };
 
     ReportError(Code code, const QString& reason) : std::runtime_error(reason.toStdString()), m_code(code), m_reason(reason) {}

@@ -1,4 +1,5 @@
 #include "system/Messages.h"
+#include "system/files/RegularFile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -95,6 +96,17 @@ private:
             return;
         }
         const QString file = withExtension(files.first(), filterExtensions(selectedNameFilter()));
+        // What cannot be replaced by a file (a pipe, a device, a folder,
+        // also where a link leads) is refused before anything is asked, as
+        // the writer refuses it; the dialog stays for another name.
+        if (m_askToReplace) {
+            if (const FileError refused = checkRegularName(file, FileAction::Write, Links::Follow)) {
+                QMessageBox box(QMessageBox::Critical, windowTitle(), refused.message, QMessageBox::Ok, this);
+                box.setTextFormat(Qt::PlainText);
+                box.exec();
+                return;
+            }
+        }
         if (m_askToReplace && QFileInfo::exists(file)) {
             QMessageBox box(QMessageBox::Warning, windowTitle(),
                             QStringLiteral("El archivo '%1' ya existe.\n¿Desea reemplazarlo?")

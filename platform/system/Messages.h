@@ -55,6 +55,8 @@ struct FileDialogRecord {
     // A save dialog asks before a file that exists is chosen, unless the
     // caller asks that question itself. It asks about, and gives, the name
     // with the chosen filter's extension where it was typed without one.
+    // What no file may replace (checkRegularName with links followed) it
+    // refuses instead, and stays open.
     bool askToReplace = true;
 };
 

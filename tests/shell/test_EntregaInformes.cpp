@@ -125,6 +125,23 @@ TEST_F(EntregaInformesTest, OnlyTheLibraryOfTheSystemFolderIsUsed)
     EXPECT_TRUE(entregado().isEmpty());
 }
 
+// A machine registry that is a link is not read: "Imprimir" names it, and
+// why, rather than only that the library's object cannot be made.
+TEST_F(EntregaInformesTest, AMachineRegistryThatIsALinkIsNamed)
+{
+    instalar(INFORME_PRUEBA);
+    ASSERT_TRUE(QFile::rename(ruta("system/registry.ini"), ruta("registro-guardado.ini")));
+    ASSERT_TRUE(QFile::link(ruta("registro-guardado.ini"), ruta("system/registry.ini")));
+    brumel::ImprimirInformes(11, 301, 1);
+    ASSERT_EQ(script.messages.size(), 1u);
+    EXPECT_EQ(script.messages[0].text, Texto(500) + " 429: No se puede leer el registro '" + ruta("system/registry.ini")
+                                           + "': es un enlace simbólico, y el registro de la máquina no se lee a "
+                                             "través de enlaces.");
+    EXPECT_EQ(script.messages[0].icon(), int(plat::sys::Critical));
+    EXPECT_TRUE(entregado().isEmpty());
+    EXPECT_TRUE(QFileInfo(ruta("system/registry.ini")).isSymLink());
+}
+
 // What stands at the library's name and is not a regular file (a folder, a
 // pipe, a link to either) is no library: the command says the library is
 // not installed, as with nothing there, and a pipe holds nothing up. A

@@ -297,7 +297,8 @@ TEST_F(frmSeguridadTest, ChoosingAnotherCentreEmptiesBothBoxes)
 // A missing or failing cipher class, like a database error, shows the error
 // box and closes the dialog without a login. A cipher library that cannot be
 // loaded is named in Spanish, with the cause; a pipe in its place holds
-// nothing up. Each case breaks the cipher further than the one before.
+// nothing up; so is a machine registry that cannot be read. Each case breaks
+// the cipher further than the one before.
 TEST_F(frmSeguridadTest, ACipherThatCannotBeCreatedShowsTheErrorBox)
 {
     const QString clase = "Cifralia.cCifralia";
@@ -336,6 +337,14 @@ TEST_F(frmSeguridadTest, ACipherThatCannotBeCreatedShowsTheErrorBox)
          Texto(500) + " 429: No se puede cargar '" + danada + "': el archivo está dañado o no es una biblioteca."},
         {"class not registered",
          [&] { plat::registry::RegistryKey::deleteKey(Root::LocalMachine, plat::com::classKeyPath(clase)); }, noCrea},
+        // The registry is read only where it stands: its link is named, and why.
+        {"the machine registry, a link",
+         [this] {
+             ASSERT_TRUE(QFile::rename(ruta("system/registry.ini"), ruta("registro-guardado.ini")));
+             ASSERT_TRUE(QFile::link(ruta("registro-guardado.ini"), ruta("system/registry.ini")));
+         },
+         Texto(500) + " 429: No se puede leer el registro '" + ruta("system/registry.ini")
+             + "': es un enlace simbólico, y el registro de la máquina no se lee a través de enlaces."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);

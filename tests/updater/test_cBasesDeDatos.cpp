@@ -254,6 +254,48 @@ TEST_F(cBasesDeDatosTest, CompactarBDReplacesTheDatabaseInPlace)
     EXPECT_EQ(rs.value(1).toString(), "guardado");
 }
 
+// A database whose name is a link to another disk is compacted there: the
+// compacted copy is made beside the file the link leads to and takes its
+// place; the link stays, and no copy is left on either disk.
+TEST_F(cBasesDeDatosTest, CompactarBDThroughALinkToAnotherDiskReplacesTheFileItLeadsTo)
+{
+    struct stat aqui {}, alli {};
+    if (::stat("/dev/shm", &alli) != 0 || ::stat(QFile::encodeName(dir.path()).constData(), &aqui) != 0
+        || aqui.st_dev == alli.st_dev)
+        GTEST_SKIP() << "/dev/shm is not another disk here";
+    QTemporaryDir otroDisco(QStringLiteral("/dev/shm/brumel-prueba-XXXXXX"));
+    ASSERT_TRUE(otroDisco.isValid());
+    const QString real = otroDisco.filePath("local.mdb");
+    const QString hecha = baseDeDatos(2000);
+    ASSERT_TRUE(QFile::copy(hecha, real));
+    ASSERT_TRUE(QFile::remove(hecha));
+    const QString enlace = dir.filePath("local.mdb");
+    ASSERT_TRUE(QFile::link(real, enlace));
+    {
+        plat::db::Connection con("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + real);
+        con.open();
+        con.execute("DELETE FROM Nota WHERE IdNota > 10");
+    }
+    const qint64 antes = QFileInfo(real).size();
+
+    plat::db::Connection con("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + enlace);
+    con.open();
+    bool error = true;
+    QString carpeta;
+    bd.CompactarBD(con, error, carpeta);
+    EXPECT_FALSE(error);
+    EXPECT_TRUE(respuestas.messages.empty()) << respuestas.texts().join('|').toStdString();
+    EXPECT_TRUE(QFileInfo(enlace).isSymLink());
+    EXPECT_EQ(QFileInfo(enlace).symLinkTarget(), real);
+    EXPECT_LT(QFileInfo(real).size(), antes);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+              QStringList{"local.mdb"});
+    EXPECT_EQ(QDir(otroDisco.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+              QStringList{"local.mdb"});
+    ASSERT_TRUE(con.isOpen());
+    EXPECT_EQ(con.execute("SELECT COUNT(*) FROM Nota").value(0).toInt(), 10);
+}
+
 TEST_F(cBasesDeDatosTest, CompactarBDOfAMissingDatabaseSaysSo)
 {
     plat::db::Connection con("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + dir.filePath("falta.mdb"));

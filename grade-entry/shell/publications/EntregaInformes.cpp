@@ -40,7 +40,9 @@ void ImprimirInformes(int idPersonal, int idUsuarioOriginal, int idUsuario)
     try {
         // Only the library of the system folder is trusted with the session.
         const auto registrada = plat::com::registeredLibrary(QString::fromLatin1(kClaseInformes));
-        if (!registrada || QFileInfo(*registrada).canonicalFilePath() != QFileInfo(libreria).canonicalFilePath())
+        if (!registrada)
+            throw plat::com::notRegistered(QString::fromLatin1(kClaseInformes));
+        if (QFileInfo(*registrada).canonicalFilePath() != QFileInfo(libreria).canonicalFilePath())
             throw plat::com::ComError(plat::com::ErrCantCreateObject, QStringLiteral("not the system folder's library"));
 
         auto sesion = std::make_unique<cDatosSesion>();

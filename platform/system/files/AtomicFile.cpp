@@ -29,13 +29,17 @@ bool AtomicFile::open()
     if (QFileInfo(m_target).fileName().isEmpty())
         return fail(fileError(FileAction::Write, m_target, EISDIR));
     FileError error;
-    if (m_links == Links::Refuse && QFileInfo(m_target).isSymLink())
+    struct stat st {};
+    if (m_links == Links::Refuse && ::lstat(QFile::encodeName(m_target).constData(), &st) == 0 && S_ISLNK(st.st_mode))
         return fail(notRegularFile(FileAction::Write, m_target, S_IFLNK));
-    // A link is followed here, once: from now on the folder it leads to is
-    // acted on by its open descriptor.
-    const QString file = followLinks(m_target, &error);
+    // A link is followed here, once, as the system follows it: from now on
+    // the folder it leads to is acted on by its open descriptor. What is
+    // there must be a file to replace, or nothing: a pipe or a device a link
+    // leads to is never put aside for a file.
+    const QString file = fileToReplace(m_target, FileAction::Write, &error);
     if (file.isEmpty())
         return fail(error);
+    // Its folder is real: the text can be cut at its last '/'.
     const QFileInfo info(file);
     const QString name = info.fileName();
     m_name = name;

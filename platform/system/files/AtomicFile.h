@@ -11,10 +11,13 @@
 // take the file back (withdraw) or tell the user as it is.
 //
 // A target that is a symbolic link is written through, as it is read: the
-// link is followed once, the new file made beside the file it leads to and
-// renamed over that one, which keeps its permissions; the link stays. Where
-// a target's reader refuses links (Links::Refuse), so does the writer,
-// naming the link.
+// link is followed once, as the system follows it (followLinks), the new
+// file made beside the file it leads to, on that file's disk, and renamed
+// over that one, which keeps its permissions; the link stays. What the
+// target, or the link, leads to must be a regular file or nothing: a pipe, a
+// device, a folder or a socket is refused, naming the link and what it leads
+// to, and nothing is changed. Where a target's reader refuses links
+// (Links::Refuse), so does the writer, naming the link.
 
 #include "system/files/NewFile.h"
 #include "system/files/RegularFile.h"

@@ -75,12 +75,12 @@ bool writeFileDurably(const QString& target, const QByteArray& data, FileError* 
 
 bool replaceFile(const QString& source, const QString& target, QString* error)
 {
-    if (const int code = syncPath(source))
-        return failed(error, fileError(FileAction::Read, source, code));
     FileError cause;
-    const QString file = followLinks(target, &cause);
+    const QString file = fileToReplace(target, FileAction::Replace, &cause);
     if (file.isEmpty())
         return failed(error, cause);
+    if (const int code = syncPath(source))
+        return failed(error, fileError(FileAction::Read, source, code));
     if (const int fault = injectedFault(FileStep::Rename, target))
         return failed(error, fileError(FileAction::Replace, target, fault));
     if (::rename(QFile::encodeName(source).constData(), QFile::encodeName(file).constData()) != 0)

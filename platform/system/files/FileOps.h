@@ -30,7 +30,10 @@ bool writeFileDurably(const QString& target, const QByteArray& data, QString* er
 bool writeFileDurably(const QString& target, const QByteArray& data, FileError* error,
                       std::optional<mode_t> mode = std::nullopt, Links links = Links::Follow);
 // Syncs source, then renames it over target (over the file a link there
-// leads to) in one step (both on one file system) and syncs that folder.
+// leads to, as followLinks finds it) in one step and syncs that folder. Both
+// must be on one file system: the caller makes source beside the file the
+// link leads to. What is there must be a regular file or nothing, as for
+// AtomicFile; anything else is refused and nothing is changed.
 bool replaceFile(const QString& source, const QString& target, QString* error = nullptr);
 // True when both files exist and hold the same bytes.
 bool sameContents(const QString& a, const QString& b);

@@ -57,7 +57,10 @@ Folder Folder::open(const QString& path, FileError* error)
 {
     const int fd = ::open(encoded(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        setError(error, fileError(FileAction::OpenFolder, path, errno));
+        // Links are followed here: ELOOP is links that go round.
+        const int code = errno;
+        setError(error, code == ELOOP ? linkLoopError(FileAction::OpenFolder, path)
+                                      : fileError(FileAction::OpenFolder, path, code));
         return {};
     }
     return Folder(fd, QDir::cleanPath(path));

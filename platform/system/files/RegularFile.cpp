@@ -10,6 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <utility>
+
 namespace plat::sys {
 
 namespace {
@@ -22,30 +25,53 @@ void setError(FileError* error, FileError value)
         *error = std::move(value);
 }
 
+// What a kind of file that is not a regular one is ("una tubería"), and the
+// error number that comes nearest; empty for a kind without a name.
+QString kindOf(mode_t mode, int* code)
+{
+    *code = EINVAL;
+    if (S_ISDIR(mode)) {
+        *code = EISDIR;
+        return QStringLiteral("una carpeta");
+    }
+    if (S_ISFIFO(mode))
+        return QStringLiteral("una tubería");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("un dispositivo");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("un socket");
+    if (S_ISLNK(mode)) {
+        *code = ELOOP;
+        return QStringLiteral("un enlace simbólico");
+    }
+    return {};
+}
+
+QString notRegularText(mode_t mode, int* code)
+{
+    const QString kind = kindOf(mode, code);
+    return kind.isEmpty() ? QStringLiteral("no es un archivo normal")
+                          : QStringLiteral("no es un archivo normal, sino %1").arg(kind);
+}
+
 } // namespace
 
 // The refusal of what is not a regular file: what it is, and the error
 // number that comes nearest.
 FileError notRegularFile(FileAction action, const QString& path, mode_t mode)
 {
-    QString kind;
-    int code = EINVAL;
-    if (S_ISDIR(mode)) {
-        kind = QStringLiteral("una carpeta");
-        code = EISDIR;
-    } else if (S_ISFIFO(mode)) {
-        kind = QStringLiteral("una tubería");
-    } else if (S_ISCHR(mode) || S_ISBLK(mode)) {
-        kind = QStringLiteral("un dispositivo");
-    } else if (S_ISSOCK(mode)) {
-        kind = QStringLiteral("un socket");
-    } else if (S_ISLNK(mode)) {
-        kind = QStringLiteral("un enlace simbólico");
-        code = ELOOP;
-    }
+    int code = 0;
+    FileError error = fileError(action, path, notRegularText(mode, &code));
+    error.code = code;
+    return error;
+}
+
+FileError notRegularTarget(FileAction action, const QString& path, const QString& target, mode_t mode)
+{
+    int code = 0;
     FileError error = fileError(action, path,
-                                kind.isEmpty() ? QStringLiteral("no es un archivo normal")
-                                               : QStringLiteral("no es un archivo normal, sino %1").arg(kind));
+                                QStringLiteral("es un enlace simbólico a '%1', que %2")
+                                    .arg(QDir::toNativeSeparators(target), notRegularText(mode, &code)));
     error.code = code;
     return error;
 }
@@ -60,7 +86,9 @@ int openRegular(int dirFd, const QByteArray& name, Links links, const QString& p
     const bool follow = links == Links::Follow;
     struct stat st {};
     if (::fstatat(dirFd, name.constData(), &st, follow ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
-        setError(error, fileError(FileAction::Read, path, errno));
+        // Looked at, links on the way are followed: ELOOP is links that go round.
+        const int code = errno;
+        setError(error, code == ELOOP ? linkLoopError(FileAction::Read, path) : fileError(FileAction::Read, path, code));
         return -1;
     }
     if (!S_ISREG(st.st_mode)) {
@@ -120,34 +148,113 @@ bool sameFile(int fd, int dir, const QByteArray& name)
         && opened.st_dev == there.st_dev && opened.st_ino == there.st_ino;
 }
 
-QString followLinks(const QString& path, FileError* error)
+namespace {
+
+// As many links as the system itself follows in one path.
+constexpr int MostLinks = 40;
+
+// A path cut at its last '/': its folder ("." for none, "/" for the root)
+// and its last name, as the text has them.
+std::pair<QString, QString> cutLast(const QString& path)
 {
+    const qsizetype cut = path.lastIndexOf(u'/');
+    if (cut < 0)
+        return {QStringLiteral("."), path};
+    return {cut == 0 ? QStringLiteral("/") : path.left(cut), path.mid(cut + 1)};
+}
+
+QString joined(const QString& folder, const QString& name)
+{
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+// The real path of what path names, as the system resolves it (its links
+// and its ".." one step at a time); empty, with the error number, when it
+// cannot be had.
+QString realPath(const QString& path, int* code)
+{
+    char* real = ::realpath(QFile::encodeName(path).constData(), nullptr);
+    if (!real) {
+        *code = errno;
+        return {};
+    }
+    const QString resolved = QFile::decodeName(real);
+    ::free(real);
+    return resolved;
+}
+
+// followLinks, also telling how many links were followed.
+QString follow(const QString& path, FileAction action, FileError* error, int* followed)
+{
+    *followed = 0;
     QString current = path;
-    // As many links as the system itself follows in one path.
-    for (int links = 0; links <= 40; ++links) {
-        const QByteArray name = QFile::encodeName(current);
+    for (; *followed <= MostLinks; ++*followed) {
+        // The folder of the name, made real by the system: the link's own
+        // name the first time, then the folder a link leads into.
+        const auto [folder, name] = cutLast(current);
+        const bool plain = !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..");
+        int code = 0;
+        const QString real = plain ? realPath(folder, &code) : realPath(current, &code);
+        if (real.isEmpty()) {
+            FileError failed;
+            if (code == ELOOP) {
+                failed = linkLoopError(action, path);
+            } else if (*followed == 0) {
+                failed = fileError(action, path, code);
+            } else {
+                failed = fileError(action, path,
+                                   QStringLiteral("es un enlace simbólico a '%1': %2")
+                                       .arg(QDir::toNativeSeparators(current),
+                                            code == ENOENT ? QStringLiteral("no existe su carpeta")
+                                                           : systemErrorText(code)));
+                failed.code = code;
+            }
+            setError(error, failed);
+            return {};
+        }
+        // A name that is no plain name ("..", a trailing '/') is a folder
+        // the system has resolved whole.
+        if (!plain)
+            return real;
+        current = joined(real, name);
+        const QByteArray encoded = QFile::encodeName(current);
         struct stat st {};
-        if (::lstat(name.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+        if (::lstat(encoded.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
             return current;
         QByteArray target(PATH_MAX, '\0');
-        const ssize_t n = ::readlink(name.constData(), target.data(), size_t(target.size()));
+        const ssize_t n = ::readlink(encoded.constData(), target.data(), size_t(target.size()));
         if (n < 0) {
-            setError(error, fileError(FileAction::Read, path, errno));
+            setError(error, fileError(action, path, errno));
             return {};
         }
         target.truncate(n);
+        // A relative link starts from the real folder of its own name.
         const QString next = QFile::decodeName(target);
-        if (QDir::isAbsolutePath(next)) {
-            current = QDir::cleanPath(next);
-            continue;
-        }
-        // A relative link starts from the real folder of its own name: ".."
-        // in it goes up from there, whatever links led to that folder.
-        const QString folder = QFileInfo(current).absolutePath();
-        const QString real = QDir(folder).canonicalPath();
-        current = QDir::cleanPath((real.isEmpty() ? folder : real) + u'/' + next);
+        current = QDir::isAbsolutePath(next) ? next : joined(real, next);
     }
-    setError(error, fileError(FileAction::Write, path, ELOOP));
+    setError(error, linkLoopError(action, path));
+    return {};
+}
+
+} // namespace
+
+QString followLinks(const QString& path, FileError* error, FileAction action)
+{
+    int followed = 0;
+    return follow(path, action, error, &followed);
+}
+
+QString fileToReplace(const QString& path, FileAction action, FileError* error)
+{
+    int followed = 0;
+    const QString file = follow(path, action, error, &followed);
+    if (file.isEmpty())
+        return {};
+    struct stat st {};
+    if (::lstat(QFile::encodeName(file).constData(), &st) != 0 || S_ISREG(st.st_mode))
+        return file;
+    setError(error, followed == 0 ? notRegularFile(action, path, st.st_mode)
+                                  : notRegularTarget(action, path, file, st.st_mode));
     return {};
 }
 
@@ -177,10 +284,20 @@ FileError readRegularFileIn(const Folder& folder, const QString& name, QByteArra
 
 FileError checkRegularName(const QString& path, FileAction action, Links links)
 {
+    if (links == Links::Follow) {
+        FileError error;
+        // A name that leads nowhere, or into no folder, holds nothing.
+        if (!fileToReplace(path, action, &error).isEmpty() || error.code == ENOENT || error.code == ENOTDIR)
+            return {};
+        return error;
+    }
     struct stat st {};
-    const QByteArray name = QFile::encodeName(path);
-    if ((links == Links::Follow ? ::stat(name.constData(), &st) : ::lstat(name.constData(), &st)) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? FileError{} : fileError(action, path, errno);
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
+        const int code = errno;
+        if (code == ENOENT || code == ENOTDIR)
+            return {};
+        return code == ELOOP ? linkLoopError(action, path) : fileError(action, path, code);
+    }
     return S_ISREG(st.st_mode) ? FileError{} : notRegularFile(action, path, st.st_mode);
 }
 

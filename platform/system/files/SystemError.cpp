@@ -113,4 +113,11 @@ FileError unconfirmedError(const QString& path, int code)
     return error;
 }
 
+FileError linkLoopError(FileAction action, const QString& path)
+{
+    FileError error = fileError(action, path, QStringLiteral("los enlaces simbólicos de la ruta forman un bucle"));
+    error.code = ELOOP;
+    return error;
+}
+
 } // namespace plat::sys

@@ -40,6 +40,10 @@ FileError fileError(FileAction action, const QString& path, int code);
 FileError fileError(FileAction action, const QString& path, const QString& cause);
 // A file written whole and in place whose folder's sync failed (inPlace).
 FileError unconfirmedError(const QString& path, int code);
+// Links on the way to path that lead round to one another (ELOOP where the
+// links are followed): "los enlaces simbólicos de la ruta forman un bucle".
+// ELOOP's own text stays for a link that is refused where it stands.
+FileError linkLoopError(FileAction action, const QString& path);
 // What a system error number means, as it reads after a colon: "el disco
 // está lleno", "no tiene permiso", ...
 QString systemErrorText(int code);

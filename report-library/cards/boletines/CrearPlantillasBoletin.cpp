@@ -25,8 +25,11 @@ int main(int argc, char* argv[])
     }
     for (const QString& nombre : informes::boletines::NombresPlantillasBoletin()) {
         QString error;
+        // The report engine reads a report file only when it is no link:
+        // one at a file's name is refused here too, by its name, and what
+        // it leads to is left as it is.
         if (!plat::sys::writeFileDurably(carpeta.filePath(nombre), informes::boletines::PlantillaBoletin(nombre),
-                                         &error)) {
+                                         &error, std::nullopt, plat::sys::Links::Refuse)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }

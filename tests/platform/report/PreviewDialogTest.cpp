@@ -98,6 +98,82 @@ TEST_F(PreviewDialogTest, ShowsThePagesAtTheZoomAskedAndSavesThemAsPdf)
     EXPECT_EQ(guardado.readAll(), antes);
 }
 
+// A page with one line of text: enough to save.
+Document unaPagina()
+{
+    Document document;
+    document.title = QStringLiteral("informe");
+    FontSpec font;
+    font.family = QStringLiteral("DejaVu Sans");
+    font.points = 10;
+    document.fonts.push_back(font);
+    DrawOp texto;
+    texto.rect = QRect(600, 600, 6000, 400);
+    texto.text = QStringLiteral("Resumen de evaluación");
+    document.pages.emplace_back().ops.push_back(texto);
+    return document;
+}
+
+// "Guardar como PDF" on a name that is a link to a pipe refuses it, naming
+// the link and the pipe: the pipe stays a pipe, nothing is written into it,
+// and nothing is left beside it.
+TEST_F(PreviewDialogTest, APdfNameThatLeadsToAPipeIsRefusedAndThePipeStays)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("fuera"));
+    const QString tuberia = path("fuera/tuberia");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tuberia).constData(), 0600), 0);
+    const int lector = ::open(QFile::encodeName(tuberia).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(lector, 0);
+    ASSERT_TRUE(QFile::link(tuberia, path("informe.pdf")));
+
+    QPrinter printer;
+    PreviewDialog dialog(unaPagina(), 90, &printer);
+    plat::sys::ScriptedResponder script;
+    plat::sys::ResponderGuard guard(&script);
+    script.answerFile(path("informe.pdf"));
+    dialog.saveAsPdfAction()->trigger();
+
+    ASSERT_EQ(script.messages.size(), 1u);
+    EXPECT_EQ(script.messages[0].text, "No se ha podido guardar el PDF: No se puede escribir '" + path("informe.pdf")
+                                           + "': es un enlace simbólico a '" + QFileInfo(tuberia).canonicalFilePath()
+                                           + "', que no es un archivo normal, sino una tubería.");
+    EXPECT_EQ(script.messages[0].icon(), int(plat::sys::Critical));
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(tuberia).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe is not replaced";
+    EXPECT_TRUE(QFileInfo(path("informe.pdf")).isSymLink());
+    char byte;
+    EXPECT_LE(::read(lector, &byte, 1), 0) << "nothing is written into the pipe";
+    ::close(lector);
+    EXPECT_EQ(QDir(path("fuera")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+              QStringList{"tuberia"});
+}
+
+// A PDF in its place whose folder the disk did not confirm is told as it
+// is: saved there, unconfirmed, with the cause; never as a PDF that could
+// not be saved.
+TEST_F(PreviewDialogTest, APdfInPlaceButUnconfirmedIsSaidToBeThere)
+{
+    QPrinter printer;
+    PreviewDialog dialog(unaPagina(), 90, &printer);
+    plat::sys::ScriptedResponder script;
+    plat::sys::ResponderGuard guard(&script);
+    {
+        plat::sys::FileFaultGuard sinConfirmar(
+            [](plat::sys::FileStep paso, const QString&) { return paso == plat::sys::FileStep::SyncFolder ? EIO : 0; });
+        script.answerFile(path("informe.pdf"));
+        dialog.saveAsPdfAction()->trigger();
+    }
+    ASSERT_EQ(script.messages.size(), 1u);
+    EXPECT_EQ(script.messages[0].text, "El PDF se ha guardado en '" + path("informe.pdf")
+                                           + "', pero el disco no ha confirmado que quede guardado: error de lectura "
+                                             "o escritura en el disco. Vuelva a guardarlo antes de retirar el disco.");
+    EXPECT_EQ(script.messages[0].icon(), int(plat::sys::Exclamation));
+    QFile guardado(path("informe.pdf"));
+    ASSERT_TRUE(guardado.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(guardado.readAll().startsWith("%PDF"));
+}
+
 // The print button asks for a printer only: its dialog offers no printing
 // into a file, whose name Qt's own dialog opens as typed (a pipe there held
 // the program for ever). A printer whose file name is a pipe, as printing

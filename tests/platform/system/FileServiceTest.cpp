@@ -20,8 +20,11 @@
 
 #include <cerrno>
 #include <functional>
+#include <iostream>
+#include <optional>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -474,6 +477,240 @@ TEST_F(FileServiceTest, ALinkOnThePathOutOfTheProgramFolderIsFound)
         EXPECT_EQ(linkLeadingOutside(path("acceso"), path("acceso") + "/" + c.ruta),
                   porAcceso.isEmpty() ? QString() : path(porAcceso));
     }
+}
+
+// The kind of what is at a path, without following a link there.
+mode_t kindAt(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & S_IFMT) : 0;
+}
+
+// Where the link at path points, as written in it; empty for no link.
+QString linkText(const QString& path)
+{
+    QByteArray target(4096, '\0');
+    const ssize_t n = ::readlink(QFile::encodeName(path).constData(), target.data(), size_t(target.size()));
+    return n < 0 ? QString() : QFile::decodeName(target.left(n));
+}
+
+// A link is followed as the system follows it: "l/.." in what it leads to
+// is the folder above where l leads, never the folder l is in. Every writer
+// writes the file a read through the link gives, on that file's disk (the
+// caller of replaceFile makes its new file beside it), and makes nothing
+// where the text of the link, tidied, would point.
+TEST_F(FileServiceTest, ALinkIsFollowedAsTheSystemFollowsIt)
+{
+    // Another disk: a folder of the memory's file system, where that is not
+    // the test folder's.
+    std::optional<QTemporaryDir> otroDisco;
+    struct stat aqui {}, alli {};
+    if (::stat("/dev/shm", &alli) == 0 && ::stat(QFile::encodeName(dir.path()).constData(), &aqui) == 0
+        && aqui.st_dev != alli.st_dev)
+        otroDisco.emplace(QStringLiteral("/dev/shm/brumel-prueba-XXXXXX"));
+    const struct {
+        const char* what;
+        QString base;     // the folder that holds w/l (a link to real/a) and real/
+        QString link;     // where enlace.ini points
+    } cases[] = {
+        {"an absolute target through a folder link and ..", dir.path(), path("w/l/../destino.ini")},
+        {"a relative target through a folder link and ..", dir.path(), "w/l/../destino.ini"},
+        {"a link to a link through a folder link and ..", dir.path(), "otro.ini"},
+        {"a target on another disk through a folder link and ..", otroDisco ? otroDisco->path() : QString(),
+         otroDisco ? otroDisco->filePath("w/l/../destino.ini") : QString()},
+    };
+    const struct {
+        const char* name;
+        std::function<bool(const QString&, QString*)> write;
+        bool keepsMode;
+    } writers[] = {
+        {"writeFileDurably", [](const QString& t, QString* e) { return writeFileDurably(t, "nuevo", e); }, true},
+        {"copyFileDurably", [&](const QString& t, QString* e) { return copyFileDurably(path("origen"), t, e); }, true},
+        {"replaceFile",
+         [](const QString& t, QString* e) {
+             // Made beside the file the link leads to, as the callers make it.
+             FileError error;
+             const QString file = followLinks(t, &error);
+             const QString nuevo = QFileInfo(file).absolutePath() + "/compactada.mdb";
+             QFile f(nuevo);
+             if (file.isEmpty() || !f.open(QIODevice::WriteOnly) || f.write("nuevo") != 5)
+                 return false;
+             f.close();
+             return replaceFile(nuevo, t, e);
+         },
+         false},
+    };
+    write("origen", "nuevo");
+    for (const auto& c : cases) {
+        if (c.base.isEmpty()) {
+            std::cout << "[  SKIPPED ] " << c.what << ": /dev/shm is not another disk here\n";
+            continue;
+        }
+        const QDir base(c.base);
+        ASSERT_TRUE(base.mkpath("w") && base.mkpath("real/a"));
+        ASSERT_TRUE(QFile::link(base.filePath("real/a"), base.filePath("w/l")));
+        ASSERT_TRUE(QFile::link("w/l/../destino.ini", path("otro.ini")));
+        ASSERT_EQ(::symlink(QFile::encodeName(c.link).constData(), QFile::encodeName(path("enlace.ini")).constData()),
+                  0);
+        const QString real = QFileInfo(base.filePath("real")).canonicalFilePath() + "/destino.ini";
+        for (const auto& w : writers) {
+            SCOPED_TRACE(testing::Message() << c.what << ", " << w.name);
+            {
+                QFile antes(real);
+                ASSERT_TRUE(antes.open(QIODevice::WriteOnly | QIODevice::Truncate) && antes.write("antes") == 5);
+            }
+            ASSERT_EQ(::chmod(QFile::encodeName(real).constData(), 0600), 0);
+
+            FileError error;
+            EXPECT_EQ(followLinks(path("enlace.ini"), &error), real) << error.message.toStdString();
+            EXPECT_FALSE(checkRegularName(path("enlace.ini"), FileAction::Write, Links::Follow));
+            QString message;
+            ASSERT_TRUE(w.write(path("enlace.ini"), &message)) << message.toStdString();
+            EXPECT_EQ(read("enlace.ini"), "nuevo") << "the next read gives what was written";
+            QFile escrito(real);
+            ASSERT_TRUE(escrito.open(QIODevice::ReadOnly));
+            EXPECT_EQ(escrito.readAll(), "nuevo");
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(real).constData(), &st), 0);
+            if (w.keepsMode) {
+                EXPECT_EQ(st.st_mode & 07777, 0600u);
+            }
+            EXPECT_EQ(linkText(path("enlace.ini")), c.link) << "the link stays as it was";
+            EXPECT_EQ(QDir(base.filePath("w")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                      QStringList{"l"})
+                << "nothing where the tidied text points";
+            EXPECT_EQ(QDir(base.filePath("real")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                      (QStringList{"a", "destino.ini"}));
+        }
+        QFile::remove(path("enlace.ini"));
+        QFile::remove(path("otro.ini"));
+        QFile::remove(base.filePath("w/l"));
+        base.rmdir("w");
+        QDir(base.filePath("real")).removeRecursively();
+    }
+}
+
+// What a link finally leads to must be a file to replace, or nothing: a
+// pipe, a device, a folder or a socket there is refused by every writer
+// that follows links, and by the look a writer takes before it asks
+// whether to replace a file, naming the link and what it leads to, with
+// nothing changed. A device is made in the test's own folder (never one of
+// the system's), where that is allowed.
+TEST_F(FileServiceTest, WhatALinkLeadsToThatIsNoFileIsRefusedNamingBoth)
+{
+    ASSERT_TRUE(QDir().mkpath(path("fuera")));
+    const QString fuera = QFileInfo(path("fuera")).canonicalFilePath();
+    int sock = -1;
+    const struct {
+        const char* what;
+        const char* kind;
+        std::function<bool(const QString&)> make;
+    } cases[] = {
+        {"a pipe", "una tubería", [](const QString& p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; }},
+        {"a character device", "un dispositivo",
+         [](const QString& p) { return ::mknod(QFile::encodeName(p).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0; }},
+        {"a folder", "una carpeta", [](const QString& p) { return QDir().mkdir(p); }},
+        {"a socket", "un socket",
+         [&](const QString& p) {
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             const QByteArray name = QFile::encodeName(p);
+             if (size_t(name.size()) >= sizeof address.sun_path)
+                 return false;
+             qstrcpy(address.sun_path, name.constData());
+             sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             return ::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+         }},
+    };
+    const struct {
+        const char* name;
+        const char* action;
+        std::function<bool(const QString&, QString*)> write;
+    } writers[] = {
+        {"writeFileDurably", "escribir",
+         [](const QString& t, QString* e) { return writeFileDurably(t, "nuevo", e); }},
+        {"copyFileDurably", "escribir",
+         [&](const QString& t, QString* e) { return copyFileDurably(path("origen"), t, e); }},
+        {"replaceFile", "sustituir",
+         [&](const QString& t, QString* e) {
+             write("fuera/nueva", "nuevo");
+             return replaceFile(path("fuera/nueva"), t, e);
+         }},
+        {"an AtomicFile device", "escribir",
+         [](const QString& t, QString* e) {
+             AtomicFileDevice device(t);
+             if (device.open(QIODevice::WriteOnly) && device.write("nuevo") == 5 && device.commit())
+                 return true;
+             *e = device.error().message;
+             return false;
+         }},
+        {"the look before the question", "escribir",
+         [](const QString& t, QString* e) {
+             *e = checkRegularName(t, FileAction::Write, Links::Follow).message;
+             return e->isEmpty();
+         }},
+    };
+    write("origen", "nuevo");
+    for (const auto& c : cases) {
+        const QString cosa = path("fuera/cosa");
+        if (!c.make(cosa)) {
+            std::cout << "[  SKIPPED ] " << c.what << ": it cannot be made here\n";
+            continue;
+        }
+        for (const bool twice : {false, true}) {
+            ASSERT_TRUE(QFile::link(path("fuera/cosa"), path("puente")));
+            ASSERT_TRUE(QFile::link(twice ? path("puente") : path("fuera/cosa"), path("enlace")));
+            for (const auto& w : writers) {
+                SCOPED_TRACE(testing::Message() << c.what << (twice ? ", through two links, " : ", ") << w.name);
+                QString error;
+                EXPECT_FALSE(w.write(path("enlace"), &error));
+                EXPECT_EQ(error, QStringLiteral("No se puede %1 '%2': es un enlace simbólico a '%3', que no es un "
+                                                "archivo normal, sino %4.")
+                                     .arg(w.action, path("enlace"), fuera + "/cosa", QString::fromUtf8(c.kind)));
+                EXPECT_EQ(kindAt(path("enlace")), mode_t(S_IFLNK));
+                EXPECT_NE(kindAt(cosa), mode_t(S_IFREG));
+                EXPECT_NE(kindAt(cosa), mode_t(0));
+                QDir(path("fuera")).remove("nueva");
+                EXPECT_EQ(entries("fuera"), QStringList{"cosa"}) << "nothing is left beside it";
+            }
+            QFile::remove(path("enlace"));
+            QFile::remove(path("puente"));
+        }
+        if (QFileInfo(cosa).isDir())
+            QDir().rmdir(cosa);
+        else
+            QFile::remove(cosa);
+    }
+    if (sock >= 0)
+        ::close(sock);
+}
+
+// Links that lead round to one another are told as a loop, whether the
+// last name or a folder on the way goes round, by writers and readers
+// alike; "the path goes through a link" is the refusal of a link where
+// links are not followed.
+TEST_F(FileServiceTest, LinksThatGoRoundAreNamedAsALoop)
+{
+    ASSERT_TRUE(QFile::link(path("vuelta2.ini"), path("vuelta.ini")));
+    ASSERT_TRUE(QFile::link(path("vuelta.ini"), path("vuelta2.ini")));
+    ASSERT_TRUE(QFile::link(path("rueda"), path("rueda")));
+    write("otra", "nuevo");
+    const QString loop = QStringLiteral("los enlaces simbólicos de la ruta forman un bucle.");
+    for (const QString& target : {path("vuelta.ini"), path("rueda/destino.ini")}) {
+        SCOPED_TRACE(target.toStdString());
+        QString error;
+        EXPECT_FALSE(writeFileDurably(target, "nuevo", &error));
+        EXPECT_EQ(error, "No se puede escribir '" + target + "': " + loop);
+        EXPECT_FALSE(replaceFile(path("otra"), target, &error));
+        EXPECT_EQ(error, "No se puede sustituir '" + target + "': " + loop);
+        EXPECT_EQ(checkRegularName(target, FileAction::Write, Links::Follow).message,
+                  "No se puede escribir '" + target + "': " + loop);
+        QByteArray data;
+        EXPECT_EQ(readRegularFile(target, data).message, "No se puede leer '" + target + "': " + loop);
+        EXPECT_EQ(read("otra"), "nuevo");
+    }
+    EXPECT_EQ(entries(), (QStringList{"otra", "rueda", "vuelta.ini", "vuelta2.ini"}));
+    EXPECT_EQ(kindAt(path("vuelta.ini")), mode_t(S_IFLNK));
 }
 
 } // namespace

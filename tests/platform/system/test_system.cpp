@@ -129,21 +129,29 @@ TEST(MessagesTest, PipeFiltersBecomeQtFilters)
 // The save dialog adds the chosen filter's extension to a name typed
 // without it before it asks whether to replace a file, so that the question
 // is about the file that will be written; a name that has it is taken as
-// typed. Asked, No leaves the dialog open.
+// typed. Asked, No leaves the dialog open. A name that leads to what no file
+// may replace (a link to a pipe) is refused instead of asked about, naming
+// both, and the dialog stays open.
 TEST(MessagesTest, TheSaveDialogAsksAboutTheFileItWillGive)
 {
     QTemporaryDir dir;
     writeFile(dir.filePath("informe.pdf"), "antiguo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("tuberia")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(dir.filePath("tuberia"), dir.filePath("enlace.pdf")));
+    const QString rechazo = "No se puede escribir '" + dir.filePath("enlace.pdf") + "': es un enlace simbólico a '"
+        + QFileInfo(dir.filePath("tuberia")).canonicalFilePath() + "', que no es un archivo normal, sino una tubería.";
     const struct {
         const char* escrito;
         int respuesta;          // to the replace question; 0: none expected
         const char* devuelto;   // nullptr: the dialog is cancelled
+        bool rechazado = false; // the box shown refuses the name instead
     } casos[] = {
         {"informe", QMessageBox::No, nullptr},
         {"informe", QMessageBox::Yes, "informe.pdf"},
         {"nuevo", 0, "nuevo.pdf"},
         {"informe.v2", 0, "informe.v2.pdf"},
         {"otro.PDF", 0, "otro.PDF"},
+        {"enlace", 0, nullptr, true},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.escrito);
@@ -160,7 +168,12 @@ TEST(MessagesTest, TheSaveDialogAsksAboutTheFileItWillGive)
             if (auto* caja = qobject_cast<QMessageBox*>(delante)) {
                 pregunta = caja->text();
                 ++preguntas;
-                caja->button(QMessageBox::StandardButton(c.respuesta ? c.respuesta : QMessageBox::No))->click();
+                // A refusal has OK only; anything else is answered No.
+                QAbstractButton* boton =
+                    caja->button(QMessageBox::StandardButton(c.respuesta ? c.respuesta : QMessageBox::No));
+                if (!boton)
+                    boton = caja->button(QMessageBox::Ok);
+                boton->click();
             } else if (auto* dialogo = qobject_cast<QFileDialog*>(delante); dialogo && !escrito) {
                 auto* nombre = dialogo->findChild<QLineEdit*>("fileNameEdit");
                 if (!nombre->hasFocus() && ++esperas < 500)
@@ -183,10 +196,11 @@ TEST(MessagesTest, TheSaveDialogAsksAboutTheFileItWillGive)
         usuario.stop();
         EXPECT_EQ(elegido.value_or("<cancelado>").toStdString(),
                   (c.devuelto ? dir.filePath(c.devuelto) : QString("<cancelado>")).toStdString());
-        EXPECT_EQ(preguntas, c.respuesta ? 1 : 0) << "asked once, when the file is there";
+        EXPECT_EQ(preguntas, c.respuesta || c.rechazado ? 1 : 0) << "asked once, when the file is there";
         EXPECT_EQ(pregunta.toStdString(),
-                  (c.respuesta ? "El archivo '" + dir.filePath("informe.pdf") + "' ya existe.\n¿Desea reemplazarlo?"
-                               : QString())
+                  (c.rechazado ? rechazo
+                   : c.respuesta ? "El archivo '" + dir.filePath("informe.pdf") + "' ya existe.\n¿Desea reemplazarlo?"
+                                 : QString())
                       .toStdString());
     }
     // A script answers as the dialog does.
