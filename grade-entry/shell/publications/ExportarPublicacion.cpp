@@ -240,11 +240,13 @@ void ExportarPublicacion::Ejecucion::Exportar()
 }
 
 // The compacted copy takes the local copy's place by a rename: it is made
-// beside it, on the same disk; the compressed copy and its check in
-// Temporal.
+// beside it (beside the file a link there leads to), on the same disk; the
+// compressed copy and its check in Temporal.
 void ExportarPublicacion::Ejecucion::PrepararIntermedias()
 {
-    m_carpetaLocal = Folder::open(QFileInfo(m_rutaLocal).absolutePath(), &m_errorLocal);
+    const QString local = followLinks(m_rutaLocal, &m_errorLocal);
+    if (!local.isEmpty())
+        m_carpetaLocal = Folder::open(QFileInfo(local).absolutePath(), &m_errorLocal);
     m_junto.emplace(m_carpetaLocal);
     m_intermedias.emplace(m_temporal.carpeta);
     m_compactada = m_junto->filePath(QStringLiteral("compactada.mdb"));
