@@ -84,7 +84,7 @@ public:
         if (!abrirRaices())
             return {Estado::Fallida, m_paso, m_motivo, {}};
         if (!tomarCarpeta())
-            return {m_ocupada ? Estado::Ocupada : Estado::Fallida, m_paso, m_motivo, {}};
+            return {ocupada() ? Estado::Ocupada : Estado::Fallida, m_paso, m_motivo, {}};
         if (!recuperar()) {
             if (m_diarioRechazado)
                 return {Estado::DiarioRechazado, m_paso, m_motivo, {}};
@@ -184,7 +184,6 @@ private:
         case plat::sys::LockFile::State::Held:
             return true;
         case plat::sys::LockFile::State::HeldHere: {
-            m_ocupada = true;
             const qint64 pid = m_bloqueoCarpeta->holderPid();
             const QString quien =
                 pid > 0 ? QStringLiteral("%1 (proceso %2) en este equipo")
@@ -197,7 +196,6 @@ private:
                                    .arg(programa.path(), quien, bloqueo));
         }
         case plat::sys::LockFile::State::OtherMachine:
-            m_ocupada = true;
             return fallo(paso, QStringLiteral("la carpeta %1 la está actualizando el equipo %2, según %3; podrá "
                                               "iniciar de nuevo la actualización cuando ese equipo termine, o "
                                               "pasados %4 segundos desde que dejó de hacerlo")
@@ -206,6 +204,14 @@ private:
         default:
             return fallo(paso, m_bloqueoCarpeta->error().message);
         }
+    }
+
+    // Another run, here or on another machine, holds the program folder.
+    bool ocupada() const
+    {
+        using State = plat::sys::LockFile::State;
+        return m_bloqueoCarpeta && (m_bloqueoCarpeta->state() == State::HeldHere
+                                    || m_bloqueoCarpeta->state() == State::OtherMachine);
     }
 
     // Whether the run's locks are still its own: a renewal that failed may
@@ -835,7 +841,6 @@ private:
     FileError m_errorSistema;       // why it could not be
     std::unique_ptr<plat::sys::LockFile> m_bloqueoCarpeta;    // held from the start to the run's end
     std::unique_ptr<plat::sys::LockFile> m_bloqueoRegistro;   // held from the registry's copy to the run's end
-    bool m_ocupada = false;         // another run holds the program folder
     Diario m_diario;                // what this run has changed, or is about to
     bool m_interrumpida = false;
     bool m_diarioRechazado = false; // the journal left by an earlier run is not this update's

@@ -23,6 +23,17 @@ QString frase(const QString& motivo)
 {
     return motivo.endsWith(QLatin1Char('.')) ? motivo : motivo + QLatin1Char('.');
 }
+
+// The box of a run that did not complete: what did not happen, the step and
+// why, and what became of the folder.
+void avisoSinCompletar(const QString& que, const ResultadoInstalacion& resultado, const QString& desenlace,
+                       int icono)
+{
+    beep();
+    msgBox(QStringLiteral("%1.\n\nPaso: %2\nMotivo: %3\n\n%4")
+               .arg(que, resultado.paso, frase(resultado.motivo), desenlace),
+           icono, TituloPrograma());
+}
 } // namespace
 
 cActualizacion::cActualizacion(const ListaActualizacion& lista, const QString& carpetaActualizacion,
@@ -92,6 +103,7 @@ bool cActualizacion::ActualizarAplicacion(Progreso* progreso)
     }
 
     const QString aplicacion = constantes.SplashAplicacion();
+    const QString sinCompletar = QStringLiteral("No se ha podido completar la actualización de ") + aplicacion;
     using Estado = ResultadoInstalacion::Estado;
     switch (resultado.estado) {
     case Estado::Completa:
@@ -105,33 +117,25 @@ bool cActualizacion::ActualizarAplicacion(Progreso* progreso)
         avisoEnEjecucion();
         return false;
     case Estado::Fallida:
-        beep();
-        msgBox(QStringLiteral("No se ha podido completar la actualización de %1.\n\nPaso: %2\nMotivo: %3\n\n"
-                              "Los archivos de la aplicación han quedado como estaban.")
-                   .arg(aplicacion, resultado.paso, frase(resultado.motivo)),
-               Exclamation, TituloPrograma());
+        avisoSinCompletar(sinCompletar, resultado,
+                          QStringLiteral("Los archivos de la aplicación han quedado como estaban."), Exclamation);
         return false;
     case Estado::DiarioRechazado:
-        beep();
-        msgBox(QStringLiteral("No se ha podido completar la actualización de %1.\n\nPaso: %2\nMotivo: %3\n\n"
-                              "No se ha cambiado nada. Consulte con el proveedor para solucionar el problema.")
-                   .arg(aplicacion, resultado.paso, frase(resultado.motivo)),
-               Exclamation, TituloPrograma());
+        avisoSinCompletar(sinCompletar, resultado,
+                          QStringLiteral("No se ha cambiado nada. Consulte con el proveedor para solucionar el "
+                                         "problema."),
+                          Exclamation);
         return false;
     case Estado::Ocupada:
-        beep();
-        msgBox(QStringLiteral("No se puede iniciar la actualización de %1.\n\nPaso: %2\nMotivo: %3\n\n"
-                              "No se ha cambiado nada.")
-                   .arg(aplicacion, resultado.paso, frase(resultado.motivo)),
-               Exclamation, TituloPrograma());
+        avisoSinCompletar(QStringLiteral("No se puede iniciar la actualización de ") + aplicacion, resultado,
+                          QStringLiteral("No se ha cambiado nada."), Exclamation);
         return false;
     case Estado::SinRestaurar:
-        beep();
-        msgBox(QStringLiteral("No se ha podido completar la actualización de %1.\n\nPaso: %2\nMotivo: %3\n\n"
-                              "No se ha podido dejar la aplicación como estaba (%4). Vuelva a ejecutar la "
-                              "actualización para completarla.")
-                   .arg(aplicacion, resultado.paso, frase(resultado.motivo), resultado.restauracion),
-               Critical, TituloPrograma());
+        avisoSinCompletar(sinCompletar, resultado,
+                          QStringLiteral("No se ha podido dejar la aplicación como estaba (%1). Vuelva a ejecutar "
+                                         "la actualización para completarla.")
+                              .arg(resultado.restauracion),
+                          Critical);
         return false;
     case Estado::Interrumpida:
         return false;

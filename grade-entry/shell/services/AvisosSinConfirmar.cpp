@@ -17,7 +17,7 @@ void AvisosSinConfirmar::Agregar(const plat::sys::FileError& aviso)
 
 void AvisosSinConfirmar::Mostrar()
 {
-    if (Vacio())
+    if (m_textos.isEmpty())
         return;
     const QString texto = m_textos.join(QLatin1Char('\n'));
     m_textos.clear();

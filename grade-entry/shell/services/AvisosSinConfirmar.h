@@ -23,7 +23,6 @@ public:
     // Takes what the connection keeps, if anything.
     void Tomar(plat::db::Connection& conexion);
     void Agregar(const plat::sys::FileError& aviso);
-    bool Vacio() const { return m_textos.isEmpty(); }
     // The box, a warning, when there is anything to tell; then nothing is left.
     void Mostrar();
 
